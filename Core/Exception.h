@@ -37,12 +37,16 @@ private:
                           << ::Tavrin::ErrorDescription(std::string(description))           \
                           << ::Tavrin::ErrorCallStack(::Tavrin::Core::StackDebugInfo::Descr()))
 
-// Declares a leaf exception that adds only a name.
-#define TAVRIN_DECLARE_EXCEPTION(Name, Base)     \
-    class Name : public virtual Base {           \
-    public:                                      \
-        Name() = default;                        \
-        using Base::Base;                        \
+// Declares a leaf exception that adds only a name. The description is attached in the
+// body because virtual bases are built by the most derived class alone.
+#define TAVRIN_DECLARE_EXCEPTION(Name, Base)                                         \
+    class Name : public virtual Base {                                               \
+    public:                                                                          \
+        Name() = default;                                                            \
+        explicit Name(const std::string& description)                                \
+        {                                                                            \
+            *this << ::Tavrin::ErrorDescription(description);                        \
+        }                                                                            \
     }
 
 #include "Core/StackDebugInfo.h"
