@@ -1,0 +1,152 @@
+#include "Tracking/Runledger/RunledgerImpl.h"
+
+#include "Tracking/Runledger/Details/ProductInformation.h"
+#include "Tracking/Runledger/Details/SessionId.h"
+#include "Util/ProcessUtils.h"
+
+#include <glog/logging.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace Tracking {
+namespace {
+
+const QString SessionKey = QStringLiteral("Session");
+const QString DangerAreasGroup = QStringLiteral("DangerAreas");
+const QString TagKey = QStringLiteral("Tag");
+const QString DebugInfoKey = QStringLiteral("DebugInfo");
+
+QString SessionFilePath()
+{
+    using namespace Details;
+    const QString separator = QDir::separator();
+    const QString folder = QString::fromStdString(PRODUCT_IDENTIFIER + " " + PRODUCT_VERSION_MAJOR + "." + PRODUCT_VERSION_MINOR);
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+        + separator + QString::fromStdString(ORGANIZATION_NAME)
+        + separator + folder
+        + separator + QFileInfo(QCoreApplication::applicationFilePath()).baseName() + ".ini";
+}
+
+QString CurrentProcessGroup()
+{
+    return QString::number(QCoreApplication::applicationPid());
+}
+
+QString DangerAreaGroup(int index)
+{
+    return CurrentProcessGroup() + '/' + DangerAreasGroup + '/' + QString::number(index);
+}
+
+// Every entered group is left again, whichever way the scope ends.
+Tavrin::Core::ScopedFunctionCall EnterGroup(QSettings& settings, const QString& name)
+{
+    return Tavrin::Core::ScopedFunctionCall(
+        [&settings, name] { settings.beginGroup(name); },
+        [&settings] { settings.endGroup(); });
+}
+
+std::string ReadText(const QSettings& settings, const QString& key)
+{
+    return settings.value(key).toString().toStdString();
+}
+
+}  // namespace
+
+Runledger::Impl::Impl(bool stopOnDestroy)
+    : stopSessionOnDestroy(stopOnDestroy)
+    , settings(SessionFilePath(), QSettings::IniFormat)
+    , sessionId(Details::MakeSessionId(QDateTime::currentDateTime()))
+{
+}
+
+void Runledger::Impl::OpenSession()
+{
+    const QString executable = QCoreApplication::applicationFilePath();
+    const QStringList groups = settings.childGroups();
+    for (const QString& group : groups) {
+        const unsigned long processId = group.toULong(nullptr, 10);
+        if (Tavrin::Util::IsProcessRunning(processId, executable.toStdString()))
+            continue;
+        CollectDeadSession(group);
+    }
+
+    {
+        const auto current = EnterGroup(settings, CurrentProcessGroup());
+        settings.setValue(SessionKey, QString::fromStdString(sessionId));
+        settings.sync();
+    }
+    LOG(INFO) << "Session " << sessionId << " opened in " << settings.fileName().toStdString() << "; "
+              << badSessions.size() << " earlier session(s) ended abnormally";
+}
+
+void Runledger::Impl::CollectDeadSession(const QString& group)
+{
+    {
+        const auto process = EnterGroup(settings, group);
+        const std::string deadSession = ReadText(settings, SessionKey);
+        badSessions.push_back(deadSession);
+        VLOG(1) << "Process " << group.toStdString() << " died in session " << deadSession;
+
+        const auto dangerAreas = EnterGroup(settings, DangerAreasGroup);
+        const QStringList indices = settings.childGroups();
+        for (const QString& index : indices) {
+            const auto area = EnterGroup(settings, index);
+            failedDangerAreas[deadSession][index.toInt(nullptr, 10)] =
+                DangerArea{ReadText(settings, TagKey), ReadText(settings, DebugInfoKey)};
+        }
+    }
+    settings.remove(group);
+}
+
+void Runledger::Impl::StopSessionLocked()
+{
+    settings.remove(CurrentProcessGroup());
+    settings.sync();
+}
+
+void Runledger::Impl::ClearHistoryLocked()
+{
+    badSessions.clear();
+    failedDangerAreas.clear();
+    interruptedSessions.clear();
+    settings.clear();
+    settings.sync();
+}
+
+void Runledger::Impl::InterruptSessionLocked(unsigned long long processId)
+{
+    // The interrupted run may have opened its session after this one started: read the
+    // file afresh rather than trust what was loaded then.
+    settings.sync();
+    const QString group = QString::number(processId);
+    if (!settings.childGroups().contains(group, Qt::CaseSensitive)) {
+        LOG(WARNING) << "The interrupted process does not have an open session";
+        return;
+    }
+    interruptedSessions.push_back(ReadText(settings, group + '/' + SessionKey));
+    settings.remove(group);
+    settings.sync();
+}
+
+int Runledger::Impl::EnterDangerAreaLocked(const DangerArea& area)
+{
+    const int index = dangerAreaCounter++;
+    const auto dangerArea = EnterGroup(settings, DangerAreaGroup(index));
+    settings.setValue(TagKey, QString::fromStdString(area.tag));
+    settings.setValue(DebugInfoKey, QString::fromStdString(area.debugInfo));
+    settings.sync();
+    return index;
+}
+
+void Runledger::Impl::LeaveDangerAreaLocked(int index)
+{
+    settings.remove(DangerAreaGroup(index));
+    settings.sync();
+}
+
+}  // namespace Tracking

@@ -1,0 +1,45 @@
+#pragma once
+#include "Tracking/Runledger/Runledger.h"
+
+#include <QSettings>
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace Tracking {
+
+// The session file holds one group per recorded process, named by its id:
+//   [<pid>]
+//   Session=<session id>
+//   DangerAreas\<index>\Tag=...
+//   DangerAreas\<index>\DebugInfo=...
+struct RUNLEDGER_NO_EXPORT Runledger::Impl {
+    explicit Impl(bool stopOnDestroy);
+
+    // Collects the dead runs' groups and writes the current run's one. Runs before the
+    // object is shared, so it takes no lock.
+    void OpenSession();
+    void CollectDeadSession(const QString& group);
+
+    // The rest run under the lock.
+    void StopSessionLocked();
+    void ClearHistoryLocked();
+    void InterruptSessionLocked(unsigned long long processId);
+    int EnterDangerAreaLocked(const DangerArea& area);
+    void LeaveDangerAreaLocked(int index);
+
+    bool stopSessionOnDestroy;
+    QSettings settings;
+    std::string sessionId;
+    mutable std::mutex mutex;
+    std::deque<std::string> badSessions;
+    std::deque<std::string> interruptedSessions;
+    std::int32_t dangerAreaCounter = 0;
+    std::map<std::string, std::map<int, DangerArea>> failedDangerAreas;
+};
+
+}  // namespace Tracking
