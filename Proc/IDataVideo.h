@@ -2,21 +2,20 @@
 // One decoded video frame of the engine, shared by reference count between the decoder,
 // the effects and the records that keep an image (watermarks). Format ids follow FFmpeg's
 // AVPixelFormat numbering. A frame handed to others is treated as read-only.
+// Implementations derive from RefCountImpl<IDataVideo>.
 #include "Conf/FrameInfo.h"
+#include "Core/RefCountable.h"
 
 #include <boost/intrusive_ptr.hpp>
-#include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
 #include <cstdint>
 
 namespace Tavrin::Proc {
 
-class IDataVideo : public boost::intrusive_ref_counter<IDataVideo, boost::thread_safe_counter> {
+class IDataVideo : public IRefCountable {
 public:
     using SP = boost::intrusive_ptr<IDataVideo>;
     static constexpr int MAX_PLANES = 8;
-
-    virtual ~IDataVideo() = default;
 
     virtual int32_t GetFormat() const = 0;
     virtual Conf::FrameInfo GetFrameInfo() const = 0;
