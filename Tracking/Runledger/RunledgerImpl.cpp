@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
@@ -42,6 +43,11 @@ QString DangerAreaGroup(int index)
     return CurrentProcessGroup() + '/' + DangerAreasGroup + '/' + QString::number(index);
 }
 
+class DeferredWriteFilter : public QObject {
+public:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override { return event->type() == QEvent::UpdateRequest; }
+};
+
 // Every entered group is left again, whichever way the scope ends.
 Tavrin::Core::ScopedFunctionCall EnterGroup(QSettings& settings, const QString& name)
 {
@@ -61,7 +67,9 @@ Runledger::Impl::Impl(bool stopOnDestroy)
     : stopSessionOnDestroy(stopOnDestroy)
     , settings(SessionFilePath(), QSettings::IniFormat)
     , sessionId(Details::MakeSessionId(QDateTime::currentDateTime()))
+    , explicitWritesOnly(std::make_unique<DeferredWriteFilter>())
 {
+    settings.installEventFilter(explicitWritesOnly.get());
 }
 
 void Runledger::Impl::OpenSession()

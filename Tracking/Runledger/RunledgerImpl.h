@@ -1,12 +1,14 @@
 #pragma once
 #include "Tracking/Runledger/Runledger.h"
 
+#include <QObject>
 #include <QSettings>
 #include <QString>
 
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -40,6 +42,10 @@ struct RUNLEDGER_NO_EXPORT Runledger::Impl {
     std::deque<std::string> interruptedSessions;
     std::int32_t dangerAreaCounter = 0;
     std::map<std::string, std::map<int, DangerArea>> failedDangerAreas;
+
+    // Every change is written at once under the lock; this keeps Qt from writing the file
+    // again later from the event loop of the settings' thread, outside the lock.
+    std::unique_ptr<QObject> explicitWritesOnly;
 };
 
 }  // namespace Tracking

@@ -249,6 +249,7 @@ TEST_F(RunledgerTest, GuardsOnManyThreadsKeepTheFileConsistent)
     constexpr int Threads = 6;
     constexpr int GuardsPerThread = 20;
     std::atomic<bool> failed{false};
+    std::atomic<bool> finished[Threads] = {};
     std::vector<std::thread> threads;
     for (int t = 0; t < Threads; ++t) {
         threads.emplace_back([&, t] {
@@ -258,10 +259,15 @@ TEST_F(RunledgerTest, GuardsOnManyThreadsKeepTheFileConsistent)
                 if (tracker->HasUnreportedSessions() || !tracker->BadSessionsList().empty())
                     failed = true;
             }
+            finished[t] = true;
         });
     }
-    for (auto& thread : threads)
+    // The settings' own thread keeps running its event loop meanwhile, as the GUI thread would.
+    for (auto& thread : threads) {
+        while (!finished[&thread - threads.data()])
+            QCoreApplication::processEvents();
         thread.join();
+    }
 
     EXPECT_FALSE(failed);
     EXPECT_THAT(File().Keys(OwnGroup()), ElementsAre("Session"));
