@@ -20,7 +20,8 @@ public:
     void AddAngle90();
     void SubAngle90();
     int32_t GetAngle() const { return m_angle; }
-    // Any multiple of 90 degrees, negative ones included; other angles round down to one.
+    // Any multiple of 90 degrees, negative ones included (-90 is 270); other angles are
+    // truncated towards 0 to a multiple of 90.
     void SetAngle(int32_t angle);
     Rotation GetRotation() const { return static_cast<Rotation>(m_angle / 90); }
 

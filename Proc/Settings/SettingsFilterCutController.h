@@ -4,6 +4,7 @@
 // entry is kept. So (0, whole, erase) + (0, whole, keep) erases nothing and
 // (0, whole, erase) + (a, b, keep) keeps only [a, b). Times are µs; an entry's times are
 // filter times, item time = filter time - offset. An offset given as NOPTS is stored as 0.
+// An end at or after WHOLE_ITEM reaches to the end of the item, however long it is.
 #include "Proc/Settings/Settings.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class SettingsFilterCutController : public SettingsT<SettingsFilterCutController
 public:
     static constexpr const char* CLASS_ID = "$$CUT_CONTROLLER$$";
     static constexpr int64_t NOPTS = std::numeric_limits<int64_t>::min();
-    // 30 days: stands for "the whole item".
+    // 30 days: stands for "the whole item" as an end.
     static constexpr int64_t WHOLE_ITEM = 2592000000000LL;
     static constexpr int64_t NO_END = std::numeric_limits<int64_t>::max();
 

@@ -1,0 +1,65 @@
+#include "Proc/TranscodingErrors.h"
+
+#include <array>
+
+namespace Tavrin::Proc {
+
+namespace {
+
+// Index = code - 1.
+constexpr std::array<const char*, 43> kNames = {
+    "NO_ELIGIBLE_STREAMS",
+    "UNSUPPORTED_MEDIA_TYPE",
+    "DATAHELPER_UNAVAILABLE",
+    "UNSUPPORTED_STREAM_TYPE_BY_FORMAT",
+    "TOO_MANY_STREAMS_FOR_FORMAT",
+    "UNSUPPORTED_CODEC_BY_FORMAT",
+    "NO_INPUT_AUDIO_STREAM_FOR_AUDIO_PRESET",
+    "ENCODER_NOT_EXISTS",
+    "DECODER_NOT_EXISTS",
+    "ALL_ENCODERS_DISABLED",
+    "ALL_DECODERS_DISABLED",
+    "NEED_TO_DISABLE_IM_ACCELERATION",
+    "MUXER_NOT_EXISTS",
+    "ALL_MUXERS_DISABLED",
+    "UNSUPPORTED_RESOLUTION",
+    "TARGET_AREA_BEYOND_FRAME",
+    "SOURCE_FRAME_TOO_SMALL",
+    "INVALID_FRAME_PARAMETERS",
+    "ALL_ENCODERS_NOT_ACTIVATED",
+    "ALL_DECODERS_NOT_ACTIVATED",
+    "TRANSCODING_EXCEPTION",
+    "NOT_ENOUGH_DISK_SPACE",
+    "IPC_ERROR",
+    "INTERNAL_ERROR",
+    "OPERATION_ABORTED",
+    "COPY_PROTECTED_MEDIA",
+    "INCONSISTENT_VIDEO_STREAMS_FOR_JOIN",
+    "INCONSISTENT_AUDIO_STREAMS_FOR_JOIN",
+    "AUDIO_STREAM_SELECTION_DEFICIT_FOR_JOIN",
+    "NO_VIDEO_STREAMS_FOR_VIDEO_JOIN",
+    "NO_AUDIO_STREAMS_FOR_AUDIO_JOIN",
+    "NOT_ENOUGH_FILES_FOR_JOIN",
+    "CAN_NOT_CREATE_OUTPUT_FILE",
+    "MEMORY_ENCODER_NOT_ENOUGH",
+    "MEMORY_FILTER_NOT_ENOUGH",
+    "SOURCE_FILE_IO_ERROR",
+    "CANT_OPEN_FILE",
+    "FORMAT_DISABLED",
+    "UNKNOWN_FORMAT",
+    "STREAM_INFO_NOT_FOUND",
+    "DURATION_NOT_FOUND",
+    "EXTRACTOR_PIPE_CRASHED",
+    "INCORRECT_FILE_PATH",
+};
+
+}  // namespace
+
+std::string TranscodingErrorName(int32_t code)
+{
+    if (code < 1 || code > static_cast<int32_t>(kNames.size()))
+        return {};
+    return kNames[static_cast<size_t>(code - 1)];
+}
+
+}  // namespace Tavrin::Proc
