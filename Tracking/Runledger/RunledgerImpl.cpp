@@ -14,6 +14,9 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <mutex>
+#include <set>
+
 namespace Tracking {
 namespace {
 
@@ -61,6 +64,43 @@ std::string ReadText(const QSettings& settings, const QString& key)
     return settings.value(key).toString().toStdString();
 }
 
+// The sessions of the trackers alive in this process. A group named by this process's id whose
+// session is none of them was left by an earlier process with the same id: ids are reused, and
+// in a PID namespace the same small id comes back at every start.
+class LiveSessions {
+public:
+    static LiveSessions& Instance()
+    {
+        static auto* instance = new LiveSessions;  // never destroyed: trackers may outlive statics
+        return *instance;
+    }
+    void Add(const std::string& id)
+    {
+        std::lock_guard lock(m_mutex);
+        m_ids.insert(id);
+    }
+    void Remove(const std::string& id)
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto found = m_ids.find(id); found != m_ids.end())
+            m_ids.erase(found);
+    }
+    bool Contains(const std::string& id) const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_ids.count(id) != 0;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::multiset<std::string> m_ids;
+};
+
+bool IsOpenInThisProcess(const QSettings& settings, const QString& group)
+{
+    return LiveSessions::Instance().Contains(ReadText(settings, group + '/' + SessionKey));
+}
+
 }  // namespace
 
 Runledger::Impl::Impl(bool stopOnDestroy)
@@ -72,16 +112,24 @@ Runledger::Impl::Impl(bool stopOnDestroy)
     settings.installEventFilter(explicitWritesOnly.get());
 }
 
+Runledger::Impl::~Impl()
+{
+    LiveSessions::Instance().Remove(sessionId);
+}
+
 void Runledger::Impl::OpenSession()
 {
     const QString executable = QCoreApplication::applicationFilePath();
+    const auto ownProcessId = static_cast<unsigned long>(QCoreApplication::applicationPid());
     const QStringList groups = settings.childGroups();
     for (const QString& group : groups) {
         const unsigned long processId = group.toULong(nullptr, 10);
-        if (Tavrin::Util::IsProcessRunning(processId, executable.toStdString()))
-            continue;
-        CollectDeadSession(group);
+        const bool alive = Tavrin::Util::IsProcessRunning(processId, executable.toStdString())
+            && (processId != ownProcessId || IsOpenInThisProcess(settings, group));
+        if (!alive)
+            CollectDeadSession(group);
     }
+    LiveSessions::Instance().Add(sessionId);
 
     {
         const auto current = EnterGroup(settings, CurrentProcessGroup());

@@ -21,6 +21,9 @@ namespace Tracking {
 //   DangerAreas\<index>\DebugInfo=...
 struct RUNLEDGER_NO_EXPORT Runledger::Impl {
     explicit Impl(bool stopOnDestroy);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     // Collects the dead runs' groups and writes the current run's one. Runs before the
     // object is shared, so it takes no lock.

@@ -14,18 +14,20 @@ constexpr int TimeoutMs = 10000;
 
 }  // namespace
 
-ChildTracker::ChildTracker(const QString& dataHome) : m_process(std::make_unique<QProcess>())
+ChildTracker::ChildTracker(const QString& dataHome, const QStringList& launcher)
+    : m_process(std::make_unique<QProcess>())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", dataHome);
     m_process->setProcessEnvironment(environment);
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start(RUNLEDGER_CHILD_PATH, QStringList{});
+    QStringList command = launcher;
+    command << RUNLEDGER_CHILD_PATH;
+    m_process->start(command.takeFirst(), command);
     if (!m_process->waitForStarted(TimeoutMs)) {
         ADD_FAILURE() << "The child did not start: " << m_process->errorString().toStdString();
         return;
     }
-    m_pid = m_process->processId();
     m_started = ReadReply();
 }
 

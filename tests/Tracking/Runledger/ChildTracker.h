@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -11,15 +12,17 @@ namespace Tracking::Test {
 
 class ChildTracker {
 public:
-    // Starts the child with the given data home and waits until its session is open.
-    explicit ChildTracker(const QString& dataHome);
+    // Starts the child with the given data home and waits until its session is open. A
+    // launcher (a program and its arguments) runs the child through it.
+    explicit ChildTracker(const QString& dataHome, const QStringList& launcher = {});
     ~ChildTracker();
     ChildTracker(const ChildTracker&) = delete;
     ChildTracker& operator=(const ChildTracker&) = delete;
 
     static QString SessionFilePath(const QString& dataHome);
 
-    qint64 Pid() const { return m_pid; }
+    // The process id as the child sees it (and names its group by).
+    qint64 Pid() const { return static_cast<qint64>(m_started.value("pid").toDouble()); }
     QString Session() const { return m_started.value("session").toString(); }
     // The state reported at start.
     const QJsonObject& Started() const { return m_started; }
@@ -37,7 +40,6 @@ private:
     QJsonObject ReadReply();
 
     std::unique_ptr<QProcess> m_process;
-    qint64 m_pid = 0;
     QJsonObject m_started;
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace Tracking::Test {
@@ -28,7 +29,10 @@ class RunledgerProcessTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_home.isValid()); }
 
-    std::unique_ptr<ChildTracker> StartRun() const { return std::make_unique<ChildTracker>(m_home.path()); }
+    std::unique_ptr<ChildTracker> StartRun(const QStringList& launcher = {}) const
+    {
+        return std::make_unique<ChildTracker>(m_home.path(), launcher);
+    }
     SessionFile File() const { return SessionFile(ChildTracker::SessionFilePath(m_home.path())); }
     static QString Group(const ChildTracker& run) { return QString::number(run.Pid()); }
 
@@ -112,6 +116,29 @@ TEST_F(RunledgerProcessTest, InterruptSessionTakesTheRunOutOfTheFile)
     EXPECT_THAT(Strings(next->Started().value("bad")), IsEmpty());
     EXPECT_EQ(next->Finish(), 0);
     EXPECT_EQ(reporter->Finish(), 0);
+    EXPECT_THAT(File().Groups(), IsEmpty());
+}
+
+// Each run in a fresh PID namespace gets the same process id, as inside a container or sandbox.
+TEST_F(RunledgerProcessTest, KilledRunIsReportedByTheNextRunWithTheSameProcessId)
+{
+    const QStringList ownNamespace{"unshare", "--pid", "--fork", "--mount-proc", "--kill-child"};
+    QProcess probe;
+    probe.start(ownNamespace.first(), ownNamespace.mid(1) << "true");
+    if (!probe.waitForFinished(5000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "No PID namespaces here";
+
+    auto crashed = StartRun(ownNamespace);
+    crashed->OpenDangerArea("decode", "in.mp4");
+    const QString crashedSession = crashed->Session();
+    crashed->Kill();
+
+    auto next = StartRun(ownNamespace);
+    ASSERT_EQ(next->Pid(), crashed->Pid());
+    EXPECT_THAT(Strings(next->Started().value("bad")), ElementsAre(crashedSession));
+    EXPECT_EQ(next->Started().value("failed").toObject().value(crashedSession).toArray().size(), 1);
+    EXPECT_THAT(File().Keys(Group(*next)), ElementsAre("Session"));
+    EXPECT_EQ(next->Finish(), 0);
     EXPECT_THAT(File().Groups(), IsEmpty());
 }
 

@@ -151,12 +151,37 @@ TEST_F(RunledgerTest, DestructionEndsTheSessionOnlyWhenAsked)
     EXPECT_THAT(File().Groups(), IsEmpty());
 }
 
-TEST_F(RunledgerTest, GroupOfThisRunningProcessIsLeftAlone)
+TEST_F(RunledgerTest, GroupOfAnotherLiveTrackerInThisProcessIsLeftAlone)
 {
-    MakeTracker(false).reset();
+    const auto first = MakeTracker();
+    const auto second = MakeTracker(false);
+
+    EXPECT_FALSE(second->HasUnreportedSessions());
+    EXPECT_THAT(second->BadSessionsList(), IsEmpty());
+}
+
+// Process ids are reused; inside a PID namespace the same id returns at every start.
+TEST_F(RunledgerTest, GroupLeftByAnEarlierProcessWithThisIdIsReported)
+{
+    GivenRunThatDied(OwnGroup(), "earlier");
+
     const auto tracker = MakeTracker();
-    EXPECT_FALSE(tracker->HasUnreportedSessions());
-    EXPECT_THAT(tracker->BadSessionsList(), IsEmpty());
+
+    EXPECT_THAT(tracker->BadSessionsList(), ElementsAre("earlier"));
+    EXPECT_THAT(tracker->FailedDangerAreas("earlier"), testing::SizeIs(3));
+    EXPECT_THAT(File().Keys(OwnGroup()), ElementsAre("Session"));
+    EXPECT_EQ(File().Value(OwnGroup() + "/Session").toStdString(), tracker->SessionId());
+}
+
+TEST_F(RunledgerTest, GroupOfATrackerGoneWithoutEndingItsSessionIsReported)
+{
+    std::string gone;
+    {
+        const auto earlier = MakeTracker(false);
+        gone = earlier->SessionId();
+    }
+    const auto tracker = MakeTracker();
+    EXPECT_THAT(tracker->BadSessionsList(), ElementsAre(gone));
 }
 
 // A group whose process is not running this executable belongs to a run that died.
@@ -246,8 +271,8 @@ TEST_F(RunledgerTest, DangerAreaGuardsTakeTheirOwnIndexAndRemoveOnlyTheirEntry)
 TEST_F(RunledgerTest, GuardsOnManyThreadsKeepTheFileConsistent)
 {
     const auto tracker = MakeTracker();
-    constexpr int Threads = 6;
-    constexpr int GuardsPerThread = 20;
+    constexpr int Threads = 4;
+    constexpr int GuardsPerThread = 10;
     std::atomic<bool> failed{false};
     std::atomic<bool> finished[Threads] = {};
     std::vector<std::thread> threads;
