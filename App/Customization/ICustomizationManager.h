@@ -1,7 +1,7 @@
 #pragma once
 // The product's fixed values, read from the customization file. Texts are UTF-8.
 // SetCurrentLocale records the interface locale; everything else only reads.
-#include "App/Version.h"
+#include "Core/Version.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "App/Links/LinksManager.h"
 #include "App/Settings/SettingsManagers.h"
 #include "App/LookAndFeel/LookAndFeelManager.h"
-#include "App/Version.h"
+#include "Core/Version.h"
 #include "TempXdgHome.h"
 
 #include <QFile>

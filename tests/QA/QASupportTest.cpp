@@ -2,7 +2,7 @@
 
 #include "App/Customization/CustomizationManager.h"
 #include "App/Network/InternetConnectionChecker.h"
-#include "App/Version.h"
+#include "Core/Version.h"
 
 #include <QCommandLineParser>
 #include <QFile>
