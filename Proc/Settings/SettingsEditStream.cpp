@@ -6,17 +6,28 @@
 
 namespace Tavrin::Proc {
 
+namespace {
+
+// The record of the class under exactly this tag; for the empty tag, failing that, the
+// first record of the class under any tag.
+template <class Entries>
+auto Lookup(Entries& entries, const std::string& classId, const std::string& tag)
+{
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
+        return e.tag == tag && e.settings->GetClassId() == classId;
+    });
+    if (it != entries.end() || !tag.empty())
+        return it;
+    return std::find_if(entries.begin(), entries.end(),
+                        [&](const auto& e) { return e.settings->GetClassId() == classId; });
+}
+
+}  // namespace
+
 struct SettingsEditStream::Impl {
     mutable std::mutex mutex;
     std::vector<Entry> entries;
     std::map<int32_t, std::vector<std::string>> skipped;
-
-    std::vector<Entry>::iterator Find(const std::string& classId, const std::string& tag)
-    {
-        return std::find_if(entries.begin(), entries.end(), [&](const Entry& e) {
-            return e.tag == tag && e.settings->GetClassId() == classId;
-        });
-    }
 };
 
 SettingsEditStream::SP SettingsEditStream::Create()
@@ -34,8 +45,11 @@ void SettingsEditStream::AddSettings(const SettingsPtr& settings, const std::str
         return;
     const std::string classId = settings->GetClassId();
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    auto it = m_impl->Find(classId, tag);
-    if (it != m_impl->entries.end()) {
+    auto& entries = m_impl->entries;
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) {
+        return e.tag == tag && e.settings->GetClassId() == classId;
+    });
+    if (it != entries.end()) {
         it->settings = settings;
         it->start = start;
     } else {
@@ -46,25 +60,18 @@ void SettingsEditStream::AddSettings(const SettingsPtr& settings, const std::str
 void SettingsEditStream::RemoveSettings(const std::string& classId, const std::string& tag)
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    auto it = m_impl->Find(classId, tag);
-    if (it != m_impl->entries.end())
-        m_impl->entries.erase(it);
+    auto& entries = m_impl->entries;
+    auto it = Lookup(entries, classId, tag);
+    if (it != entries.end())
+        entries.erase(it);
 }
 
 SettingsPtr SettingsEditStream::GetSettings(const std::string& classId, const std::string& tag) const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     const auto& entries = m_impl->entries;
-    auto exact = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) {
-        return e.tag == tag && e.settings->GetClassId() == classId;
-    });
-    if (exact != entries.end())
-        return exact->settings;
-    if (!tag.empty())
-        return nullptr;
-    auto any = std::find_if(entries.begin(), entries.end(),
-                            [&](const Entry& e) { return e.settings->GetClassId() == classId; });
-    return any != entries.end() ? any->settings : nullptr;
+    auto it = Lookup(entries, classId, tag);
+    return it != entries.end() ? it->settings : nullptr;
 }
 
 void SettingsEditStream::RemoveAllSettings()

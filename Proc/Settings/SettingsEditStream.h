@@ -39,11 +39,13 @@ public:
 
     // Adds the record, replacing one of the same class id and tag. A null record is ignored.
     void AddSettings(const SettingsPtr& settings, const std::string& tag = {}, int64_t start = 0);
-    // Removes the record of this class id and exactly this tag; absent is no error.
-    void RemoveSettings(const std::string& classId, const std::string& tag = {});
     // The record of this class id and tag, or null. An empty tag matches a record under
     // the empty tag first and otherwise the first record of the class under any tag.
     SettingsPtr GetSettings(const std::string& classId, const std::string& tag = {}) const;
+    // Removes the record GetSettings(classId, tag) finds; absent is no error. So an empty
+    // tag also reaches a tagged record: a page that resets its classes untagged (crop and
+    // rotation live under their own tags) does remove them.
+    void RemoveSettings(const std::string& classId, const std::string& tag = {});
     void RemoveAllSettings();
 
     // Every entry in processing order.

@@ -72,16 +72,24 @@ TEST_F(SettingsEditStreamTest, EmptyTagLookupFallsBackToAnyTag)
     EXPECT_EQ(stream->GetSettings(SettingsEffectFlip::CLASS_ID), untagged) << "the empty tag wins when present";
 }
 
-TEST_F(SettingsEditStreamTest, RemoveIsExactAndAbsentIsNoError)
+TEST_F(SettingsEditStreamTest, RemoveTakesWhatTheLookupFinds)
 {
-    stream->AddSettings(std::make_shared<SettingsEffectFlip>(), ROTATE);
-    stream->RemoveSettings(SettingsEffectFlip::CLASS_ID);  // empty tag: not the rotate one
-    stream->RemoveSettings(SettingsEffectCrop::CLASS_ID, "$$GUI_EFFECT_CROP$$");
-    EXPECT_NE(stream->GetSettings(SettingsEffectFlip::CLASS_ID, ROTATE), nullptr);
+    auto untagged = std::make_shared<SettingsEffectFlip>(true, false);
+    auto rotated = std::make_shared<SettingsEffectFlip>();
+    stream->AddSettings(rotated, ROTATE);
+    stream->AddSettings(untagged);
+    stream->RemoveSettings(SettingsEffectCrop::CLASS_ID, "$$GUI_EFFECT_CROP$$");  // absent: no error
+    stream->RemoveSettings(SettingsEffectFlip::CLASS_ID, CAPTIONS);              // named tag is exact
+    EXPECT_EQ(stream->GetEntries().size(), 2U);
 
-    stream->RemoveSettings(SettingsEffectFlip::CLASS_ID, ROTATE);
+    stream->RemoveSettings(SettingsEffectFlip::CLASS_ID);
+    EXPECT_EQ(stream->GetSettings(SettingsEffectFlip::CLASS_ID), rotated) << "the untagged one went first";
+
+    // A page resetting its classes untagged also clears the tagged crop and rotation.
+    stream->AddSettings(std::make_shared<SettingsEffectCrop>(0, 0, 8, 8), "$$GUI_EFFECT_CROP$$");
+    stream->RemoveSettings(SettingsEffectCrop::CLASS_ID);
+    stream->RemoveSettings(SettingsEffectFlip::CLASS_ID);
     EXPECT_TRUE(stream->IsEmpty());
-    EXPECT_EQ(stream->GetSettings(SettingsEffectFlip::CLASS_ID), nullptr);
 }
 
 TEST_F(SettingsEditStreamTest, NullRecordIsIgnored)
