@@ -1,0 +1,30 @@
+#pragma once
+// Runs functions on the thread that created the forwarder.
+//
+// Forward may be called from any thread; the function is always queued (never run
+// inside Forward, even on the owner thread) and runs later from the owner thread's
+// event loop. Functions run one at a time in the order Forward received them.
+// Functions still queued when the forwarder is destroyed are discarded unrun.
+#include "Core/PropagateConstPtr.h"
+
+#include <functional>
+
+namespace Tavrin::Util {
+
+class FunctorExecutionForwarder {
+public:
+    using Functor = std::function<void()>;
+
+    FunctorExecutionForwarder();
+    ~FunctorExecutionForwarder();
+    FunctorExecutionForwarder(const FunctorExecutionForwarder&) = delete;
+    FunctorExecutionForwarder& operator=(const FunctorExecutionForwarder&) = delete;
+
+    void Forward(Functor functor);
+
+private:
+    struct Impl;
+    PropagateConstPtr<Impl> m_impl;
+};
+
+}  // namespace Tavrin::Util

@@ -1,0 +1,108 @@
+#include "Util/FunctorExecutionForwarder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <stdexcept>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Tavrin::Util::FunctorExecutionForwarder;
+
+// Runs the event loop until the condition holds or two seconds pass.
+bool ProcessEventsUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+class FunctorExecutionForwarderTest : public testing::Test {
+protected:
+    // Nothing queued by one test may run in the next.
+    void TearDown() override { QCoreApplication::processEvents(); }
+};
+
+TEST_F(FunctorExecutionForwarderTest, RunsLaterOnTheOwnerThreadNeverInsideForward)
+{
+    FunctorExecutionForwarder forwarder;
+    bool ran = false;
+    QThread* ranOn = nullptr;
+    forwarder.Forward([&] {
+        ran = true;
+        ranOn = QThread::currentThread();
+    });
+    EXPECT_FALSE(ran) << "a forwarded call must be queued even on the owner thread";
+    ASSERT_TRUE(ProcessEventsUntil([&] { return ran; }));
+    EXPECT_EQ(ranOn, QThread::currentThread());
+}
+
+TEST_F(FunctorExecutionForwarderTest, CallsFromOtherThreadsRunOnOwnerInTheirOrder)
+{
+    FunctorExecutionForwarder forwarder;
+    std::vector<int> order;
+    std::atomic<int> offOwner{0};
+    QThread* const owner = QThread::currentThread();
+    std::thread worker([&] {
+        for (int i = 0; i < 500; ++i)
+            forwarder.Forward([&order, &offOwner, owner, i] {
+                if (QThread::currentThread() != owner)
+                    ++offOwner;
+                order.push_back(i);
+            });
+    });
+    worker.join();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return order.size() == 500; }));
+    EXPECT_EQ(offOwner.load(), 0);
+    for (int i = 0; i < 500; ++i)
+        ASSERT_EQ(order[static_cast<std::size_t>(i)], i);
+}
+
+TEST_F(FunctorExecutionForwarderTest, PendingCallsAreDroppedWhenDestroyed)
+{
+    auto calls = std::make_shared<int>(0);
+    {
+        FunctorExecutionForwarder forwarder;
+        for (int i = 0; i < 10; ++i)
+            forwarder.Forward([calls] { ++*calls; });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*calls, 0);
+}
+
+TEST_F(FunctorExecutionForwarderTest, DestroyedOnAnotherThreadStillDropsPendingCalls)
+{
+    auto calls = std::make_shared<int>(0);
+    auto forwarder = std::make_unique<FunctorExecutionForwarder>();
+    forwarder->Forward([calls] { ++*calls; });
+    std::thread([&] { forwarder.reset(); }).join();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*calls, 0);
+}
+
+TEST_F(FunctorExecutionForwarderTest, ACallMayForwardAnotherAndAThrowingCallStopsNothing)
+{
+    FunctorExecutionForwarder forwarder;
+    std::vector<int> order;
+    forwarder.Forward([&] {
+        order.push_back(1);
+        forwarder.Forward([&] { order.push_back(3); });
+    });
+    forwarder.Forward([] { throw std::runtime_error("boom"); });
+    forwarder.Forward([&] { order.push_back(2); });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return order.size() == 3; }));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+}  // namespace
