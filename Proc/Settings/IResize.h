@@ -1,6 +1,7 @@
 #pragma once
-// Names of the resize settings node (under IFilterResize::CLASS_ID in a preset's stream)
-// and of its children. Width and height sit under the codec tags TAG_WIDTH / TAG_HEIGHT.
+// Names of the resize settings node of a video stream in a preset
+// (<stream>/IFilterResize::CLASS_ID/IResize::CLASS_ID) and of its children. A custom
+// size is given by the video codec tags TAG_WIDTH, TAG_HEIGHT, TAG_ASPECTX, TAG_ASPECTY.
 namespace Tavrin::Proc {
 
 struct IResize {
@@ -11,14 +12,11 @@ struct IResize {
     static constexpr const char* FRAME_SIZE_MODE = "frameSize";
     static constexpr const char* FRAME_SIZE_ORIGINAL = "original";
     static constexpr const char* FRAME_SIZE_CUSTOM = "custom";
-    static constexpr const char* TAG_ASPECTX = "aspect_x";
-    static constexpr const char* TAG_ASPECTY = "aspect_y";
-    // String child: how a custom size is met.
+    // String child: how a custom size is reached; absent means exactly that size.
     static constexpr const char* MODE = "mode";
-    static constexpr const char* MODE_SMART_FIT = "smartFit";  // fit inside, keep aspect
-    static constexpr const char* MODE_UP_TO = "upTo";          // shrink only, keep aspect
-    static constexpr const char* MODE_STRETCH = "stretch";
-    // String child: scaling algorithm name.
+    static constexpr const char* MODE_SMART_FIT = "smart_fit";  // fit inside, keep the aspect
+    static constexpr const char* MODE_UP_TO = "up_to";          // fit inside, never enlarge
+    // String child: the scaling method, an FFmpeg scaler name ("bicubic", "lanczos").
     static constexpr const char* METHOD = "method";
 };
 
