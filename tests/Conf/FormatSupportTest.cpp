@@ -4,11 +4,14 @@
 #include "Conf/IFormatCodecSubtitle.h"
 #include "Conf/IFormatCodecVideo.h"
 #include "Conf/IFormatFile.h"
+#include "Conf/ImplLists.h"
 #include "Conf/LayoutRecord.h"
+#include "Proc/ImplNames.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 using namespace Tavrin::Conf;
 
@@ -199,4 +202,19 @@ TEST(FormatCodecTest, DescriptionsReadTheirTree)
     EXPECT_EQ(LayoutRecord::Find(audio->GetChannelLayout()).name, "stereo");
     audio->GetProperty().SetChildT(IFormatCodecAudio::TAG_LAYOUT, "no layout");
     EXPECT_EQ(audio->GetChannelLayout(), 0u);
+}
+
+TEST(ImplListsTest, SoftwareCodecsBringTheFfmpegImplementation)
+{
+    const auto flacEncoders = GetEncoderImplList(IFormatCodecAudio::CODEC_ID_FLAC);
+    EXPECT_NE(std::find(flacEncoders.begin(), flacEncoders.end(), Tavrin::Proc::ImplNames::FFMPEG), flacEncoders.end());
+    const auto h264Decoders = GetDecoderImplList(IFormatCodecVideo::CODEC_ID_H264);
+    EXPECT_NE(std::find(h264Decoders.begin(), h264Decoders.end(), Tavrin::Proc::ImplNames::FFMPEG), h264Decoders.end());
+    for (const auto& list : {flacEncoders, h264Decoders})
+        EXPECT_EQ(std::set<std::string>(list.begin(), list.end()).size(), list.size());
+    EXPECT_TRUE(GetEncoderImplList(IFormatCodec::CODEC_ID_AUTO).empty());
+    EXPECT_TRUE(GetDecoderImplList("no_such_codec").empty());
+    // Decoders that exist without an encoder.
+    EXPECT_TRUE(GetEncoderImplList(IFormatCodecAudio::CODEC_ID_WMAVOICE).empty());
+    EXPECT_FALSE(GetDecoderImplList(IFormatCodecAudio::CODEC_ID_WMAVOICE).empty());
 }

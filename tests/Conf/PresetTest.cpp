@@ -4,6 +4,7 @@
 #include "Conf/IFormatFile.h"
 #include "Conf/OutputSettings.h"
 #include "Conf/Preset.h"
+#include "Conf/PresetKinds.h"
 #include "Core/PropertySerializer.h"
 #include "Proc/Settings/IFilterResize.h"
 #include "Proc/Settings/IResize.h"
@@ -170,3 +171,39 @@ TEST(OutputSettingsTest, OriginalSizeAndAutomaticCodec)
     broken.RemoveChild(IPreset::KEY_FILTER_VIDEO_CODEC);
     EXPECT_THROW(ReadVideoOutputSettings(*Preset::Create(GivenPresetTree("mkv", {broken}))), Core::PropertyException);
 }
+
+struct KindRow {
+    const char* name;
+    std::string container;
+    bool video;
+    bool audio;
+    bool image;
+    bool still;
+    bool modifiable;
+    bool audioOnly;
+};
+
+class PresetKinds : public testing::TestWithParam<KindRow> {};
+
+TEST_P(PresetKinds, FollowContainerAndStreams)
+{
+    std::vector<Property> streams;
+    if (GetParam().video)
+        streams.push_back(VideoStream());
+    if (GetParam().audio)
+        streams.push_back(AudioStream());
+    const IPresetPtr preset = Preset::Create(GivenPresetTree(GetParam().container, streams));
+    EXPECT_EQ(Utils::IsImagePreset(*preset), GetParam().image);
+    EXPECT_EQ(Utils::IsStillImagePreset(*preset), GetParam().still);
+    EXPECT_EQ(Utils::IsModyfiableImagePreset(*preset), GetParam().modifiable);
+    EXPECT_EQ(Utils::IsAudioPreset(*preset), GetParam().audioOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, PresetKinds,
+                         testing::Values(KindRow{"Mp4", "mp4", true, true, false, false, false, false},
+                                         KindRow{"Mp3", "mp3", false, true, false, false, false, true},
+                                         KindRow{"Jpg", "jpg", true, false, true, true, true, false},
+                                         KindRow{"PngWithoutStreams", "png", false, false, true, true, false, false},
+                                         KindRow{"Gif", "gif", true, false, true, false, false, false},
+                                         KindRow{"WavWithoutStreams", "wav", false, false, false, false, false, true}),
+                         [](const testing::TestParamInfo<KindRow>& row) { return row.param.name; });
