@@ -110,10 +110,29 @@ public:
         // Sound-only formats carry one audio stream; the others as many as they like.
         m_description.GetOrAddChild(IFormatFile::TAG_LIMITS)
             .SetChildT(IFormatFile::TAG_LIMITS_AUDIO, IsAudioContainer(container) ? 1 : 0);
-        AddCodecs(muxer, AVMEDIA_TYPE_VIDEO, muxer->video_codec, IPreset::STREAM_TYPE_VIDEO,
-                  IPreset::KEY_FILTER_VIDEO_CODEC);
-        AddCodecs(muxer, AVMEDIA_TYPE_AUDIO, muxer->audio_codec, IPreset::STREAM_TYPE_AUDIO,
-                  IPreset::KEY_FILTER_AUDIO_CODEC);
+        const std::string fileName = "x." + container;
+        if (IsImageContainer(container)) {
+            // A picture file holds the one codec its extension names (png in .png).
+            const AVCodecID picture = av_guess_codec(muxer, nullptr, fileName.c_str(), nullptr, AVMEDIA_TYPE_VIDEO);
+            m_constraints[Key(IPreset::STREAM_TYPE_VIDEO, IPreset::KEY_FILTER_VIDEO_CODEC)] =
+                MakeList(avcodec_find_encoder(picture) ? std::vector<std::string>{FromAVCodecID(picture)}
+                                                       : std::vector<std::string>{});
+            m_constraints[Key(IPreset::STREAM_TYPE_AUDIO, IPreset::KEY_FILTER_AUDIO_CODEC)] =
+                MakeList(std::vector<std::string>{});
+            return;
+        }
+        if (IsAudioContainer(container)) {
+            // Their video "codec" is cover art, not a video stream.
+            m_constraints[Key(IPreset::STREAM_TYPE_VIDEO, IPreset::KEY_FILTER_VIDEO_CODEC)] =
+                MakeList(std::vector<std::string>{});
+        } else {
+            AddCodecs(muxer, AVMEDIA_TYPE_VIDEO,
+                      av_guess_codec(muxer, nullptr, fileName.c_str(), nullptr, AVMEDIA_TYPE_VIDEO),
+                      IPreset::STREAM_TYPE_VIDEO, IPreset::KEY_FILTER_VIDEO_CODEC);
+        }
+        AddCodecs(muxer, AVMEDIA_TYPE_AUDIO,
+                  av_guess_codec(muxer, nullptr, fileName.c_str(), nullptr, AVMEDIA_TYPE_AUDIO),
+                  IPreset::STREAM_TYPE_AUDIO, IPreset::KEY_FILTER_AUDIO_CODEC);
     }
 
     void Correct(Core::Property& settings) const override

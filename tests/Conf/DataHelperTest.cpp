@@ -129,3 +129,36 @@ TEST(DataHelperTest, VideoCorrectionFollowsTheEncoder)
     EXPECT_EQ(p[IFormatCodecVideo::TAG_FPS][IFormatCodecVideo::TAG_NUM].GetInt64(), 25);
     EXPECT_EQ(p[IFormatCodecVideo::TAG_FPS][IFormatCodecVideo::TAG_DEN].GetInt64(), 1);
 }
+
+struct FormatCodecRow {
+    const char* container;
+    std::vector<std::string> video;  // exactly these, or the first of them when more follow
+    std::vector<std::string> audio;
+    bool exact;
+};
+
+class FormatCodecs : public testing::TestWithParam<FormatCodecRow> {};
+
+TEST_P(FormatCodecs, FitTheContainer)
+{
+    const auto helper = CreateDataHelper(IPreset::KEY_FORMAT, GetParam().container);
+    const auto video = AllowedTexts(*helper, VIDEO_CODECS_KEY);
+    const auto audio = AllowedTexts(*helper, AUDIO_CODECS_KEY);
+    if (GetParam().exact) {
+        EXPECT_EQ(video, GetParam().video);
+        EXPECT_EQ(audio, GetParam().audio);
+    } else {
+        ASSERT_FALSE(video.empty());
+        ASSERT_FALSE(audio.empty());
+        EXPECT_EQ(video.front(), GetParam().video.front());
+        EXPECT_EQ(audio.front(), GetParam().audio.front());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, FormatCodecs,
+    testing::Values(FormatCodecRow{"png", {"png"}, {}, true}, FormatCodecRow{"jpg", {"mjpeg"}, {}, true},
+                    FormatCodecRow{"bmp", {"bmp"}, {}, true}, FormatCodecRow{"gif", {"gif"}, {}, true},
+                    FormatCodecRow{"flac", {}, {"flac"}, true}, FormatCodecRow{"avi", {"mpeg4"}, {"mp3"}, false},
+                    FormatCodecRow{"webm", {"vp9"}, {"opus"}, false}),
+    [](const testing::TestParamInfo<FormatCodecRow>& row) { return std::string(row.param.container); });
