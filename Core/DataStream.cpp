@@ -67,13 +67,14 @@ DataOutputFile::~DataOutputFile()
 
 void DataOutputFile::Flush()
 {
+    // A failed flush is reported to its caller once; the destructor does not retry it.
+    m_dirty = false;
     QSaveFile file(m_path.toQString());
     if (!file.open(QIODevice::WriteOnly))
         TAVRIN_THROW(IOException, "Cannot create '" + m_path.utf8string() + "': " + file.errorString().toStdString());
     const auto size = static_cast<qint64>(m_buffer.size());
     if (file.write(m_buffer.data(), size) != size || !file.commit())
         TAVRIN_THROW(IOException, "Cannot write '" + m_path.utf8string() + "': " + file.errorString().toStdString());
-    m_dirty = false;
 }
 
 }  // namespace Tavrin::Core

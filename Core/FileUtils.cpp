@@ -50,17 +50,18 @@ void UpdateFilePathIfExist(const std::set<ioPath>& reserved, bool allowEmpty, co
         throw std::invalid_argument("UpdateFilePathIfExist: empty path");
     }
     ioPath base = path;
-    if (!extension.empty())
-        base.replace_extension(ioPath("." + extension));
+    const std::string ext = !extension.empty() && extension[0] == '.' ? extension.substr(1) : extension;
+    if (!ext.empty())
+        base.replace_extension(ioPath("." + ext));
     if (!IsTaken(base, reserved)) {
         path = base;
         return;
     }
     const ioPath folder = base.parent_path();
     const std::string stem = base.stem().utf8string();
-    const std::string ext = base.extension().utf8string();
+    const std::string dotExt = base.extension().utf8string();
     for (unsigned n = 1;; ++n) {
-        const std::string name = stem + " (" + std::to_string(n) + ")" + ext;
+        const std::string name = stem + " (" + std::to_string(n) + ")" + dotExt;
         ioPath candidate = folder.empty() ? ioPath(name) : folder / ioPath(name);
         if (!IsTaken(candidate, reserved)) {
             path = candidate;

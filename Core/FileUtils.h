@@ -17,8 +17,8 @@ bool FileExists(const ioPath& path);
 bool RemoveFile(const ioPath& path);
 
 // Makes path name no existing file and none of reserved, in place: when taken, " (1)",
-// " (2)", ... is added to the base name. A non-empty extension (without dot) replaces the
-// path's extension first. An empty path stays empty when allowEmpty is true and throws
+// " (2)", ... is added to the base name. A non-empty extension ("mp4" or ".mp4") replaces
+// the path's extension first. An empty path stays empty when allowEmpty is true and throws
 // std::invalid_argument otherwise; callers pass path.empty() for allowEmpty.
 void UpdateFilePathIfExist(const std::set<ioPath>& reserved, bool allowEmpty, const std::string& extension,
                            ioPath& path);

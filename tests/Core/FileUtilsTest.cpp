@@ -74,6 +74,10 @@ TEST(FileUtilsTest, UpdateFilePathIfExistFindsAFreeName)
     Core::UpdateFilePathIfExist({}, false, "mp4", otherExtension);
     EXPECT_EQ(otherExtension, folder / "clip_2 (2).mp4");
 
+    ioPath dotted = folder / "clip_2";
+    Core::UpdateFilePathIfExist({}, false, ".mp4", dotted);
+    EXPECT_EQ(dotted, folder / "clip_2 (2).mp4");
+
     ioPath empty;
     Core::UpdateFilePathIfExist({}, empty.empty(), "mp4", empty);
     EXPECT_TRUE(empty.empty());
