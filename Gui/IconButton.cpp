@@ -1,0 +1,22 @@
+#include "Gui/IconButton.h"
+
+namespace Tavrin::GUI {
+
+IconButton::IconButton(QWidget* parent) : QPushButton(parent)
+{
+    setAutoDefault(false);
+}
+
+void IconButton::SetButtonText(const QString& text) { setText(text); }
+
+void IconButton::SetAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    // Text alignment of a push button is a style-sheet property.
+    const char* align = (alignment & Qt::AlignLeft) ? "left" : (alignment & Qt::AlignRight) ? "right" : "center";
+    setStyleSheet(QStringLiteral("text-align: %1;").arg(QLatin1String(align)));
+}
+
+Qt::Alignment IconButton::GetAlignment() const { return m_alignment; }
+
+}  // namespace Tavrin::GUI

@@ -1,0 +1,25 @@
+#pragma once
+// Helpers of the widget library around the style sheet.
+#include <QString>
+
+class QWidget;
+
+namespace Tavrin::GUI {
+
+class MFrame;
+
+// A frame named objectName whose zero-margin box holds widget; the frame takes the widget.
+MFrame* CreateTableCell(QWidget* widget, const QString& objectName);
+
+// Re-applies the style sheet to widget after one of its dynamic properties changed; with
+// recursive, to its descendants too.
+void RepolishStyle(QWidget* widget, bool recursive);
+
+// Marks a top-level pop-up as rounded (dynamic property "rounded"), so the style sheet can
+// draw its border with the same radius.
+void SetRoundedProperty(QWidget* widget, bool rounded = true);
+// Clips a top-level pop-up to a rounded rectangle, kept in step with its size. Works
+// without a compositor, where translucent windows would show black corners.
+void RoundWidgetCorners(QWidget* widget, int radius = 8);
+
+}  // namespace Tavrin::GUI

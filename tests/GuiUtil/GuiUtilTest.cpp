@@ -1,0 +1,74 @@
+#include "GuiUtil/Formats.h"
+#include "GuiUtil/WidgetUtils.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Tavrin::Util;
+
+struct SizeRow {
+    const char* name;
+    std::uint64_t bytes;
+    const char* text;
+};
+
+class FileSizeTest : public ::testing::TestWithParam<SizeRow> {};
+
+TEST_P(FileSizeTest, FormatsWithItsOwnPrecision)
+{
+    const auto& row = GetParam();
+    EXPECT_EQ(FormatFileSize(row.bytes, PrecisionForFileSize(row.bytes), 0, 1000), QString::fromUtf8(row.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FileSizeTest,
+                         ::testing::Values(SizeRow{"Bytes", 512, "512 B"}, SizeRow{"Kilo", 12345, "12 KB"},
+                                           SizeRow{"Mega", 1500000, "1.5 MB"}, SizeRow{"Giga", 2340000000ULL, "2.34 GB"},
+                                           SizeRow{"Zero", 0, "0 B"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Formats, BitrateTexts)
+{
+    EXPECT_EQ(FormatBitrate(128000), QStringLiteral("128 Kbps"));
+    EXPECT_EQ(FormatBitrate(1500000), QStringLiteral("1.5 Mbps"));
+    EXPECT_EQ(FormatBitrate(800), QStringLiteral("800 bps"));
+    EXPECT_TRUE(FormatBitrate(0).isEmpty());
+}
+
+TEST(Formats, DurationTexts)
+{
+    EXPECT_EQ(DurationInSecondsToString(59, QStringLiteral("HH:mm:ss")), QStringLiteral("00:00:59"));
+    EXPECT_EQ(DurationInSecondsToString(3723, QStringLiteral("HH:mm:ss")), QStringLiteral("01:02:03"));
+    EXPECT_EQ(DurationInSecondsToString(100 * 3600, QStringLiteral("HH:mm:ss")), QStringLiteral("100:00:00"));
+    EXPECT_EQ(DurationInSecondsToString(-5, QStringLiteral("HH:mm:ss")), QStringLiteral("00:00:00"));
+}
+
+TEST(WidgetUtils, FilenameValidatorRefusesFoldersAndReservedCharacters)
+{
+    std::unique_ptr<QValidator> validator(GetFilenameValidator(nullptr));
+    auto check = [&](QString text) {
+        int pos = 0;
+        return validator->validate(text, pos);
+    };
+    EXPECT_EQ(check(QStringLiteral("clip 2.mp4")), QValidator::Acceptable);
+    EXPECT_NE(check(QStringLiteral("../clip.mp4")), QValidator::Acceptable);
+    EXPECT_NE(check(QStringLiteral("a/b.mp4")), QValidator::Acceptable);
+    EXPECT_NE(check(QStringLiteral("a:b")), QValidator::Acceptable);
+    EXPECT_NE(check(QString(256, QLatin1Char('a'))), QValidator::Acceptable);
+}
+
+TEST(WidgetUtils, StyleHintGoesToTheProperty)
+{
+    QWidget widget;
+    ApplyWidgetStyle(&widget, QStringLiteral("smallButton"), "styleHint");
+    EXPECT_EQ(widget.property("styleHint").toString(), QStringLiteral("smallButton"));
+}
+
+TEST(WidgetUtils, MemberPrefixIsRemoved)
+{
+    EXPECT_EQ(removeClassMemberPrefix(QStringLiteral("m_statusWidget")), QStringLiteral("statusWidget"));
+    EXPECT_EQ(removeClassMemberPrefix(QStringLiteral("statusWidget")), QStringLiteral("statusWidget"));
+}
