@@ -1,0 +1,183 @@
+#pragma once
+// One media item of the conversion model: its source and what loading learnt of it,
+// its output path and preset, its effect settings and its conversion state.
+//
+// Shared between the model, the GUI thread and worker threads. Status and progress are
+// atomic; every other field is guarded by the item's own lock, and getters return copies.
+// The edit streams and records handed out are shared with the item (writing through
+// them changes the item); the subtitles manager is the item's own and is used on the
+// GUI thread only.
+#include "Conf/IPreset.h"
+#include "Core/PropagateConstPtr.h"
+#include "Core/Exception.h"
+#include "Core/ioPath.h"
+#include "Proc/ProcessingError.h"
+#include "Proc/Settings/Settings.h"
+#include "Proc/Settings/SettingsEditStream.h"
+#include "Transcoder/DataItemStatus.h"
+#include "Transcoder/MediaInfo.h"
+#include "Transcoder/ModelStreamInfo.h"
+#include "Transcoder/SubtitlesManager.h"
+#include "Transcoder/TrimmedPreset.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tavrin {
+
+// Loading the media information of a source failed; the item's status and error say why.
+TAVRIN_DECLARE_EXCEPTION(MediaInfoException, Exception);
+
+// Four one-byte flags, in this order.
+struct EffectsAvailability {
+    std::uint8_t hasVideo = 0;
+    std::uint8_t hasAudio = 0;
+    std::uint8_t picturePreset = 0;  // the output preset writes a still image
+    std::uint8_t isImage = 0;        // the source is a still image
+};
+
+class DataItem {
+public:
+    using PresetPtr = Conf::IPresetPtr;
+
+    struct ExtractOptions {
+        std::chrono::milliseconds timeout{20000};
+        const std::atomic<bool>* abort = nullptr;  // not owned
+    };
+
+    // A new item with a fresh uid, status 0 (analysing), checked.
+    DataItem(const ioPath& source, PresetPtr preset);
+    ~DataItem();
+    DataItem(const DataItem&) = delete;
+    DataItem& operator=(const DataItem&) = delete;
+
+    // Makes the item one DVD title read from its VOB parts in order; call before loading.
+    void SetDvdTitle(std::vector<ioPath> parts, std::string label);
+
+    // Loads the media information from the source, blocking. On failure the status
+    // (5 or 6) and the processing error are set and MediaInfoException is thrown.
+    void ExtractStreamsInfo();
+    void ExtractStreamsInfo(const ExtractOptions& options);
+
+    std::uint32_t GetUid() const { return m_uid; }
+
+    DataItemStatus GetStatus() const { return m_status.load(); }
+    void SetStatus(DataItemStatus status) { m_status.store(status); }
+    int GetProgress() const { return m_progress.load(); }
+    void SetProgress(int percent) { m_progress.store(percent); }
+    Proc::ProcessingError GetProcessingError() const;
+    void SetProcessingError(const Proc::ProcessingError& error);
+
+    bool IsChecked() const { return m_checked.load(); }
+    void SetChecked(bool checked) { m_checked.store(checked); }
+    // Loaded and openable: ready, converting, finished, failed or being exported.
+    bool IsValidForTranscoding() const;
+    bool IsDVD() const;
+    // The file name without extension, or the disc name of a DVD (UTF-8).
+    std::string GetTitle() const;
+
+    ioPath GetSourcePath() const;
+    // The DVD title's parts; empty for a plain file.
+    std::vector<ioPath> GetSourceParts() const;
+    ioPath GetOutputPath() const;
+    void SetOutputPath(const ioPath& path);
+    // True once the output path was set for this item alone (not by the folder rules).
+    bool IsOutputPathCustom() const;
+    void SetOutputPathCustom(bool custom);
+
+    PresetPtr GetPreset() const;
+    // Takes a new preset; the trimmed preset starts again from it.
+    void UpdatePreset(PresetPtr preset);
+    TrimmedPreset GetTrimmedPreset() const;
+    void SetTrimmedPreset(const TrimmedPreset& preset);
+    // The container id of the output (from the trimmed preset); empty without a preset.
+    std::string GetOutputContainerId() const;
+
+    // What loading found; empty before loading and after a failure.
+    MediaInfo GetMediaInfo() const;
+    // The source's container id ("mp4", "mkv"); empty before loading.
+    std::string GetSourceContainerId() const;
+    std::int64_t GetSourceDuration() const;
+    std::int64_t GetSourceFileSize() const;
+    bool IsStillImage() const;
+
+    std::vector<ModelStreamInfo> GetVideoStreamsInfo() const;
+    std::vector<ModelStreamInfo> GetAudioStreamsInfo() const;
+    std::vector<ModelStreamInfo> GetEnabledAudioStreamsInfo() const;
+    std::vector<ModelStreamInfo> GetSubtitleStreamsInfo() const;
+    // Position in GetAudioStreamsInfo of the first enabled audio stream; -1 when none.
+    int GetSelectedAudioStream() const;
+    void DisableAllAudioStreams();
+    // Enables or disables the audio stream with this stream id; false when there is none.
+    bool EnableAudioStream(std::uint32_t streamId, bool enable = true);
+
+    SubtitlesManager* GetSubtitlesManager() { return m_subtitles.get(); }
+    const SubtitlesManager* GetSubtitlesManager() const { return m_subtitles.get(); }
+    // Takes the subtitles manager's choice into the output settings.
+    void UpdateSubtitlesSettings();
+    // The subtitle track chosen for the output: 0 none, else 1 .. number of tracks.
+    std::uint32_t GetOutputSubtitleTrack() const;
+
+    PreviewFrame GetPreviewFrame() const;
+    bool IsLowVolume() const;
+    void SetLowVolume(bool lowVolume);
+
+    // The output duration in µs: the source duration with the cut record's erased parts
+    // taken out. Both forms read the current cut record.
+    std::int64_t GetDestinationDuration(bool optimized) const;
+
+    // Item-level records (the cut, soft subtitles), one per class id.
+    Proc::SettingsPtr GetItemSettings(const std::string& classId) const;
+    void SetItemSettings(const Proc::SettingsPtr& settings);
+    void RemoveItemSettings(const std::string& classId);
+
+    // One edit stream per output stream; empty before loading.
+    std::vector<Proc::SettingsEditStream::SP> GetVideoEditStreams() const;
+    std::vector<Proc::SettingsEditStream::SP> GetAudioEditStreams() const;
+
+    EffectsAvailability GetEffectsAvailabilitySettings() const;
+    // The editor page last opened for the item.
+    std::string GetEditorPageId() const;
+    void SetEditorPageId(const std::string& pageId);
+
+    // Acceleration kind chosen for the item (TranscodingFeatures: 1 no re-encoding,
+    // 2 Intel, 3 none, 4 NVIDIA, 5 AMD) and whether it is only an estimate.
+    int GetTranscodingFeatures() const;
+    bool IsTranscodingFeaturesEstimated() const;
+    void SetTranscodingFeatures(int features, bool estimated);
+    bool GetAutoConvertFlag() const;
+    void SetAutoConvertFlag(bool autoConvert);
+    // Predicted output size in bytes and whether a prediction was made.
+    std::uint64_t GetPredictedSize() const;
+    bool IsPredictedSizeSet() const;
+    void SetPredictedSize(std::uint64_t bytes);
+
+    // A deep copy. keepUid: the editors' working copy with the same uid; otherwise a new
+    // item (fresh uid) for the list.
+    std::shared_ptr<DataItem> Clone(bool keepUid) const;
+    // True exactly when the settings that ApplySettingsFromItem takes over are equal.
+    bool operator==(const DataItem& other) const;
+    bool operator!=(const DataItem& other) const { return !(*this == other); }
+    // Takes over the other item's effects, cut, crop, rotation, audio choice and
+    // subtitles (deep copies); afterwards this item equals the other.
+    void ApplySettingsFromItem(const DataItem& other);
+
+private:
+    explicit DataItem(std::uint32_t uid);  // an empty item, for Clone
+    static std::uint32_t NextUid();
+    void ApplyMediaInfo(MediaInfo info);
+
+    const std::uint32_t m_uid;
+    std::atomic<DataItemStatus> m_status{DataItemStatusAnalyzing};
+    std::atomic<int> m_progress{0};
+    std::atomic<bool> m_checked{true};
+    std::unique_ptr<SubtitlesManager> m_subtitles;
+    struct Impl;
+    PropagateConstPtr<Impl> m_impl;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,545 @@
+#include "Transcoder/Details/MediaProbe.h"
+
+#include "Conf/FFmpegIds.h"
+#include "Proc/TranscodingErrors.h"
+
+#include <glog/logging.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/display.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace Tavrin::Details {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct InterruptState {
+    Clock::time_point deadline;
+    const std::atomic<bool>* abort = nullptr;
+
+    bool Aborted() const { return abort && abort->load(std::memory_order_relaxed); }
+    bool Expired() const { return Clock::now() > deadline; }
+};
+
+int InterruptCallback(void* opaque)
+{
+    const auto* state = static_cast<const InterruptState*>(opaque);
+    return (state->Aborted() || state->Expired()) ? 1 : 0;
+}
+
+std::string AvErrorText(int err)
+{
+    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(err, buf, sizeof buf);
+    return buf;
+}
+
+ProbeResult Failure(DataItemStatus status, Proc::TranscodingErrors code, std::string description)
+{
+    ProbeResult r;
+    r.status = status;
+    r.errorCode = code;
+    r.description = std::move(description);
+    return r;
+}
+
+ProbeResult InterruptedFailure(const InterruptState& state)
+{
+    if (state.Aborted())
+        return Failure(DataItemStatusCannotOpen, Proc::OPERATION_ABORTED, "reading was aborted");
+    return Failure(DataItemStatusCannotOpen, Proc::SOURCE_FILE_IO_ERROR, "reading timed out");
+}
+
+struct FormatContextCloser {
+    void operator()(AVFormatContext* ctx) const { avformat_close_input(&ctx); }
+};
+using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextCloser>;
+
+struct CodecContextCloser {
+    void operator()(AVCodecContext* ctx) const { avcodec_free_context(&ctx); }
+};
+using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextCloser>;
+
+struct FrameFree {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketFree {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct SwsFree {
+    void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+
+struct IoCloser {
+    void operator()(AVIOContext* io) const { avio_closep(&io); }
+};
+using IoPtr = std::unique_ptr<AVIOContext, IoCloser>;
+
+std::string DictValue(const AVDictionary* dict, const char* key)
+{
+    const AVDictionaryEntry* e = av_dict_get(dict, key, nullptr, 0);
+    return e && e->value ? std::string(e->value) : std::string();
+}
+
+std::uint32_t RotationOf(const AVStream* st)
+{
+    const std::uint8_t* side = av_stream_get_side_data(st, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+    if (!side)
+        return 0;
+    const double ccw = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(side));
+    if (std::isnan(ccw))
+        return 0;
+    // The matrix angle is counter-clockwise; the display rotation we report is clockwise.
+    long quarter = std::lround(-ccw / 90.0) % 4;
+    if (quarter < 0)
+        quarter += 4;
+    return static_cast<std::uint32_t>(quarter * 90);
+}
+
+std::string ExtensionOf(const std::string& name)
+{
+    std::string ext = std::filesystem::path(name).extension().string();
+    if (!ext.empty() && ext.front() == '.')
+        ext.erase(0, 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+bool IsImageDemuxer(const AVInputFormat* fmt)
+{
+    if (!fmt || !fmt->name)
+        return false;
+    const std::string name = fmt->name;
+    return name == "image2" || (name.size() > 5 && name.compare(name.size() - 5, 5, "_pipe") == 0);
+}
+
+bool IsAttachedPicture(const AVStream* st)
+{
+    return (st->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+}
+
+MediaStreamDetails DescribeStream(const AVStream* st, MediaStreamKind kind)
+{
+    const AVCodecParameters* par = st->codecpar;
+    MediaStreamDetails s;
+    s.kind = kind;
+    s.sourceIndex = static_cast<std::uint32_t>(st->index);
+    s.streamId = static_cast<std::uint32_t>(st->id);
+    s.codecId = avcodec_get_name(par->codec_id);
+    if (const AVCodecDescriptor* d = avcodec_descriptor_get(par->codec_id); d && d->long_name)
+        s.codecName = d->long_name;
+    else
+        s.codecName = s.codecId;
+    s.language = DictValue(st->metadata, "language");
+    s.title = DictValue(st->metadata, "title");
+    s.bitrate = par->bit_rate > 0 ? par->bit_rate : 0;
+    s.isDefault = (st->disposition & AV_DISPOSITION_DEFAULT) != 0;
+    if (kind == MediaStreamKind::Video) {
+        s.video.width = static_cast<std::uint32_t>(std::max(par->width, 0));
+        s.video.height = static_cast<std::uint32_t>(std::max(par->height, 0));
+        AVRational sar = st->sample_aspect_ratio.num > 0 ? st->sample_aspect_ratio : par->sample_aspect_ratio;
+        if (sar.num > 0 && sar.den > 0) {
+            av_reduce(&sar.num, &sar.den, sar.num, sar.den, 1 << 16);
+            s.video.pixelAspectX = static_cast<std::uint32_t>(sar.num);
+            s.video.pixelAspectY = static_cast<std::uint32_t>(sar.den);
+        }
+        AVRational fps = st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? st->avg_frame_rate : st->r_frame_rate;
+        if (fps.num > 0 && fps.den > 0) {
+            s.video.frameRateNum = fps.num;
+            s.video.frameRateDen = fps.den;
+        }
+        s.video.rotation = RotationOf(st);
+        if (const char* name = av_get_pix_fmt_name(static_cast<AVPixelFormat>(par->format)))
+            s.video.pixelFormat = name;
+    } else if (kind == MediaStreamKind::Audio) {
+        s.audio.channels = static_cast<std::uint32_t>(std::max(par->ch_layout.nb_channels, 0));
+        s.audio.sampleRate = static_cast<std::uint32_t>(std::max(par->sample_rate, 0));
+        char layout[128] = {};
+        AVChannelLayout named{};
+        // Sources that give only a channel count get the usual layout for that count.
+        if (par->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&named, par->ch_layout.nb_channels);
+        else
+            av_channel_layout_copy(&named, &par->ch_layout);
+        if (named.nb_channels > 0 && av_channel_layout_describe(&named, layout, sizeof layout) > 0)
+            s.audio.channelLayout = layout;
+        av_channel_layout_uninit(&named);
+        if (const char* name = av_get_sample_fmt_name(static_cast<AVSampleFormat>(par->format)))
+            s.audio.sampleFormat = name;
+        s.audio.bitsPerSample = static_cast<std::uint32_t>(std::max(par->bits_per_raw_sample > 0 ? par->bits_per_raw_sample : par->bits_per_coded_sample, 0));
+        if (s.bitrate == 0) {
+            // Uncompressed audio often carries no bitrate; it follows from the sample layout.
+            const int bits = av_get_bits_per_sample(par->codec_id);
+            if (bits > 0)
+                s.bitrate = static_cast<std::int64_t>(bits) * par->sample_rate * par->ch_layout.nb_channels;
+        }
+    }
+    return s;
+}
+
+// Rotates a tightly described RGBA picture by 90, 180 or 270 degrees clockwise.
+PreviewFrame Rotate(const PreviewFrame& in, std::uint32_t rotation)
+{
+    if (rotation == 0 || in.IsEmpty())
+        return in;
+    PreviewFrame out;
+    const bool swap = rotation == 90 || rotation == 270;
+    out.width = swap ? in.height : in.width;
+    out.height = swap ? in.width : in.height;
+    out.stride = static_cast<std::int32_t>(FFALIGN(out.width * 4, 32));
+    out.pixels.assign(static_cast<std::size_t>(out.stride) * out.height, 0);
+    const std::size_t inStride = static_cast<std::size_t>(std::abs(in.stride));
+    for (std::uint32_t y = 0; y < in.height; ++y) {
+        for (std::uint32_t x = 0; x < in.width; ++x) {
+            std::uint32_t ox = x, oy = y;
+            if (rotation == 90) {
+                ox = in.height - 1 - y;
+                oy = x;
+            } else if (rotation == 180) {
+                ox = in.width - 1 - x;
+                oy = in.height - 1 - y;
+            } else {
+                ox = y;
+                oy = in.width - 1 - x;
+            }
+            std::memcpy(&out.pixels[static_cast<std::size_t>(oy) * out.stride + ox * 4], &in.pixels[y * inStride + x * 4], 4);
+        }
+    }
+    return out;
+}
+
+PreviewFrame ConvertFrame(const AVFrame* frame, const VideoStreamDetails& video, std::uint32_t maxSide)
+{
+    PreviewFrame out;
+    if (frame->width <= 0 || frame->height <= 0 || maxSide == 0)
+        return out;
+    // Display width honours the pixel aspect, so anamorphic sources keep their shape.
+    const double displayW = static_cast<double>(frame->width) * video.pixelAspectX / std::max<std::uint32_t>(video.pixelAspectY, 1);
+    const double displayH = frame->height;
+    const double scale = std::min(1.0, maxSide / std::max(displayW, displayH));
+    const int w = std::max(1, static_cast<int>(std::lround(displayW * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(displayH * scale)));
+
+    std::unique_ptr<SwsContext, SwsFree> sws(sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                                            w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!sws)
+        return out;
+    out.width = static_cast<std::uint32_t>(w);
+    out.height = static_cast<std::uint32_t>(h);
+    out.stride = static_cast<std::int32_t>(FFALIGN(w * 4, 32));
+    // A few spare bytes: libswscale may write whole SIMD blocks at a row's end.
+    out.pixels.assign(static_cast<std::size_t>(out.stride) * h + 64, 0);
+    std::uint8_t* dst[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {out.stride, 0, 0, 0};
+    if (sws_scale(sws.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride) <= 0)
+        return {};
+    out.pixels.resize(static_cast<std::size_t>(out.stride) * h);
+    return Rotate(out, video.rotation);
+}
+
+// Decodes the first picture of the stream at or after the position; null when none.
+std::unique_ptr<AVFrame, FrameFree> DecodeOnePicture(AVFormatContext* ctx, AVCodecContext* dec, int streamIndex,
+                                                     const InterruptState& interrupt)
+{
+    std::unique_ptr<AVPacket, PacketFree> pkt(av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+    if (!pkt || !frame)
+        return nullptr;
+    constexpr int kMaxPackets = 2000;  // gives up on streams that never yield a picture
+    bool flushing = false;
+    for (int n = 0; n < kMaxPackets && !interrupt.Aborted() && !interrupt.Expired(); ++n) {
+        if (!flushing) {
+            const int rr = av_read_frame(ctx, pkt.get());
+            if (rr < 0) {
+                flushing = true;
+                avcodec_send_packet(dec, nullptr);
+            } else {
+                if (pkt->stream_index == streamIndex)
+                    avcodec_send_packet(dec, pkt.get());
+                av_packet_unref(pkt.get());
+            }
+        }
+        const int rf = avcodec_receive_frame(dec, frame.get());
+        if (rf == 0)
+            return frame;
+        if (rf == AVERROR_EOF || (flushing && rf != AVERROR(EAGAIN)))
+            break;
+        if (flushing && rf == AVERROR(EAGAIN))
+            break;
+    }
+    return nullptr;
+}
+
+PreviewFrame MakePreview(AVFormatContext* ctx, const MediaInfo& info, const InterruptState& interrupt, std::uint32_t maxSide)
+{
+    const AVCodec* decoder = nullptr;
+    const int index = av_find_best_stream(ctx, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (index < 0 || !decoder)
+        return {};
+    const AVStream* st = ctx->streams[index];
+    if (st->codecpar->width <= 0 || st->codecpar->height <= 0)
+        return {};
+    CodecContextPtr dec(avcodec_alloc_context3(decoder));
+    if (!dec || avcodec_parameters_to_context(dec.get(), st->codecpar) < 0)
+        return {};
+    dec->thread_count = 1;  // the pool already uses every core
+    if (avcodec_open2(dec.get(), decoder, nullptr) < 0)
+        return {};
+
+    const MediaStreamDetails details = DescribeStream(st, MediaStreamKind::Video);
+    // Skip dark lead-ins of longer clips: one tenth in, at most ten seconds.
+    const std::int64_t target = info.durationUs > 2 * AV_TIME_BASE ? std::min<std::int64_t>(info.durationUs / 10, 10 * AV_TIME_BASE) : 0;
+    if (target > 0 && !IsAttachedPicture(st)) {
+        if (av_seek_frame(ctx, -1, (ctx->start_time != AV_NOPTS_VALUE ? ctx->start_time : 0) + target, AVSEEK_FLAG_BACKWARD) >= 0)
+            avcodec_flush_buffers(dec.get());
+    }
+    auto frame = DecodeOnePicture(ctx, dec.get(), index, interrupt);
+    if (!frame && target > 0 && av_seek_frame(ctx, -1, 0, AVSEEK_FLAG_BACKWARD) >= 0) {
+        avcodec_flush_buffers(dec.get());
+        frame = DecodeOnePicture(ctx, dec.get(), index, interrupt);
+    }
+    if (!frame)
+        return {};
+    return ConvertFrame(frame.get(), details.video, maxSide);
+}
+
+ProbeResult ProbeOpenedIo(AVIOContext* io, const std::string& nameHint, const ProbeOptions& options, std::int64_t fileSize,
+                          InterruptState& interrupt)
+{
+    const AVInputFormat* fmt = nullptr;
+    const int score = av_probe_input_buffer2(io, &fmt, nameHint.c_str(), nullptr, 0, 0);
+    if (interrupt.Aborted() || interrupt.Expired())
+        return InterruptedFailure(interrupt);
+    if (score < 0 || !fmt)
+        return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, "unknown format: " + AvErrorText(score));
+    // A low score means only the file name extension matched, not the content.
+    const bool formatRecognised = score > AVPROBE_SCORE_RETRY;
+
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw)
+        return Failure(DataItemStatusCannotOpen, Proc::INTERNAL_ERROR, "out of memory");
+    raw->pb = io;
+    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    raw->interrupt_callback = {&InterruptCallback, &interrupt};
+    const int opened = avformat_open_input(&raw, nameHint.c_str(), fmt, nullptr);  // frees raw on failure
+    if (opened < 0) {
+        if (interrupt.Aborted() || interrupt.Expired())
+            return InterruptedFailure(interrupt);
+        if (!formatRecognised)
+            return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, "unknown format: " + AvErrorText(opened));
+        return Failure(DataItemStatusDamaged, Proc::STREAM_INFO_NOT_FOUND,
+                       std::string("damaged ") + fmt->name + " source: " + AvErrorText(opened));
+    }
+    FormatContextPtr ctx(raw);
+
+    const int found = avformat_find_stream_info(ctx.get(), nullptr);
+    if (interrupt.Aborted() || interrupt.Expired())
+        return InterruptedFailure(interrupt);
+    if (ctx->nb_streams == 0)
+        return Failure(DataItemStatusCannotOpen, Proc::STREAM_INFO_NOT_FOUND, "the source has no streams");
+    if (found < 0)
+        LOG(WARNING) << "Incomplete stream information for " << nameHint << ": " << AvErrorText(found);
+
+    ProbeResult result;
+    MediaInfo& info = result.info;
+    info.containerName = ctx->iformat->name ? ctx->iformat->name : "";
+    info.containerId = Conf::ContainerIdOfInput(ctx->iformat, ExtensionOf(nameHint));
+    info.containerLongName = ctx->iformat->long_name ? ctx->iformat->long_name : info.containerName;
+    info.fileSize = fileSize;
+
+    bool hasPicture = false;
+    bool hasAudio = false;
+    std::int64_t streamDuration = 0;
+    for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+        const AVStream* st = ctx->streams[i];
+        const AVMediaType type = st->codecpar->codec_type;
+        if (type == AVMEDIA_TYPE_VIDEO && !IsAttachedPicture(st)) {
+            MediaStreamDetails s = DescribeStream(st, MediaStreamKind::Video);
+            if (s.video.width == 0 || s.video.height == 0)
+                return Failure(DataItemStatusDamaged, Proc::STREAM_INFO_NOT_FOUND, "a video stream has no frame size");
+            if (s.video.width > kMaxFrameSide || s.video.height > kMaxFrameSide)
+                return Failure(DataItemStatusCannotOpen, Proc::UNSUPPORTED_RESOLUTION,
+                               "frame size " + std::to_string(s.video.width) + "x" + std::to_string(s.video.height) + " is too large");
+            info.streams.push_back(std::move(s));
+            hasPicture = true;
+        } else if (type == AVMEDIA_TYPE_AUDIO) {
+            info.streams.push_back(DescribeStream(st, MediaStreamKind::Audio));
+            hasAudio = true;
+        } else if (type == AVMEDIA_TYPE_SUBTITLE) {
+            info.streams.push_back(DescribeStream(st, MediaStreamKind::Subtitle));
+        } else {
+            continue;
+        }
+        if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+            streamDuration = std::max(streamDuration, av_rescale_q(st->duration, st->time_base, AV_TIME_BASE_Q));
+    }
+    if (!hasPicture && !hasAudio)
+        return Failure(DataItemStatusCannotOpen, Proc::NO_ELIGIBLE_STREAMS, "the source has no video or audio stream");
+
+    info.isStillImage = IsImageDemuxer(ctx->iformat) && hasPicture && !hasAudio && info.streams.size() == 1;
+    if (!info.isStillImage)
+        info.durationUs = ctx->duration != AV_NOPTS_VALUE && ctx->duration > 0 ? ctx->duration : streamDuration;
+    info.bitrate = ctx->bit_rate > 0 ? ctx->bit_rate : 0;
+    if (info.bitrate == 0 && info.durationUs > 0 && fileSize > 0)
+        info.bitrate = av_rescale(fileSize, 8 * static_cast<std::int64_t>(AV_TIME_BASE), info.durationUs);
+    // Containers that do not store a video bitrate: what the other streams leave of the total.
+    if (info.bitrate > 0) {
+        std::int64_t known = 0;
+        std::size_t unknownVideo = 0;
+        for (const auto& s : info.streams) {
+            known += s.bitrate;
+            unknownVideo += (s.kind == MediaStreamKind::Video && s.bitrate == 0) ? 1 : 0;
+        }
+        if (unknownVideo == 1 && info.bitrate > known) {
+            for (auto& s : info.streams)
+                if (s.kind == MediaStreamKind::Video && s.bitrate == 0)
+                    s.bitrate = info.bitrate - known;
+        }
+    }
+
+    if (options.decodePreview)
+        info.preview = MakePreview(ctx.get(), info, interrupt, options.previewMaxSide);
+    if (interrupt.Aborted())
+        return InterruptedFailure(interrupt);
+    if (info.isStillImage && info.preview.IsEmpty())
+        return Failure(DataItemStatusDamaged, Proc::STREAM_INFO_NOT_FOUND, "the picture cannot be decoded");
+
+    result.status = DataItemStatusReady;
+    return result;
+}
+
+InterruptState MakeInterrupt(const ProbeOptions& options)
+{
+    InterruptState state;
+    state.deadline = Clock::now() + options.timeout;
+    state.abort = options.abort;
+    return state;
+}
+
+// Opens a local file for reading through the file protocol only, so a path that
+// looks like a URL is never taken for one.
+int OpenLocal(const std::string& url, InterruptState& interrupt, AVIOContext** io)
+{
+    AVDictionary* opts = nullptr;
+    av_dict_set(&opts, "protocol_whitelist", "file,concat", 0);
+    const AVIOInterruptCB cb{&InterruptCallback, &interrupt};
+    const int r = avio_open2(io, url.c_str(), AVIO_FLAG_READ, &cb, &opts);
+    av_dict_free(&opts);
+    return r;
+}
+
+ProbeResult OpenFailure(int err, const std::string& what, const InterruptState& interrupt)
+{
+    if (err == AVERROR_EXIT || interrupt.Aborted() || interrupt.Expired())
+        return InterruptedFailure(interrupt);
+    if (err == AVERROR(ENOENT) || err == AVERROR(ENOTDIR))
+        return Failure(DataItemStatusCannotOpen, Proc::CANT_OPEN_FILE, what + ": " + AvErrorText(err));
+    return Failure(DataItemStatusCannotOpen, Proc::SOURCE_FILE_IO_ERROR, what + ": " + AvErrorText(err));
+}
+
+// Checks that a path names a regular file; anything else (a folder, a pipe, a
+// device) is refused before it is opened, since opening a pipe could block forever.
+bool CheckRegularFile(const ioPath& path, ProbeResult& failure, std::int64_t& size)
+{
+    if (path.empty()) {
+        failure = Failure(DataItemStatusCannotOpen, Proc::INCORRECT_FILE_PATH, "empty path");
+        return false;
+    }
+    std::error_code ec;
+    const auto status = std::filesystem::status(path.native(), ec);
+    if (ec || !std::filesystem::exists(status)) {
+        failure = Failure(DataItemStatusCannotOpen, Proc::CANT_OPEN_FILE, "no such file: " + path.utf8string());
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        failure = Failure(DataItemStatusCannotOpen, Proc::CANT_OPEN_FILE, "not a regular file: " + path.utf8string());
+        return false;
+    }
+    const auto bytes = std::filesystem::file_size(path.native(), ec);
+    size = ec ? 0 : static_cast<std::int64_t>(bytes);
+    return true;
+}
+
+std::string FileUrl(const ioPath& path)
+{
+    return "file:" + std::filesystem::absolute(path.native()).string();
+}
+
+}  // namespace
+
+ProbeResult ProbeFile(const ioPath& path, const ProbeOptions& options)
+{
+    ProbeResult failure;
+    std::int64_t size = 0;
+    if (!CheckRegularFile(path, failure, size))
+        return failure;
+    InterruptState interrupt = MakeInterrupt(options);
+    AVIOContext* rawIo = nullptr;
+    const int r = OpenLocal(FileUrl(path), interrupt, &rawIo);
+    if (r < 0)
+        return OpenFailure(r, "cannot open " + path.utf8string(), interrupt);
+    IoPtr io(rawIo);
+    if (size == 0)
+        return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, "empty file: " + path.utf8string());
+    ProbeResult result = ProbeOpenedIo(io.get(), path.utf8string(), options, size, interrupt);
+    if (!result.Ok())
+        result.description += " (" + path.utf8string() + ")";
+    return result;
+}
+
+ProbeResult ProbeConcatenated(const std::vector<ioPath>& parts, const ProbeOptions& options)
+{
+    if (parts.empty())
+        return Failure(DataItemStatusCannotOpen, Proc::INCORRECT_FILE_PATH, "no parts to read");
+    std::string url = "concat:";
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        ProbeResult failure;
+        std::int64_t size = 0;
+        if (!CheckRegularFile(parts[i], failure, size))
+            return failure;
+        const std::string p = std::filesystem::absolute(parts[i].native()).string();
+        if (p.find('|') != std::string::npos)
+            return Failure(DataItemStatusCannotOpen, Proc::INCORRECT_FILE_PATH, "unusable part name: " + p);
+        url += (i ? "|" : "") + p;
+        total += size;
+    }
+    InterruptState interrupt = MakeInterrupt(options);
+    AVIOContext* rawIo = nullptr;
+    const int r = OpenLocal(url, interrupt, &rawIo);
+    if (r < 0)
+        return OpenFailure(r, "cannot open " + parts.front().utf8string(), interrupt);
+    IoPtr io(rawIo);
+    if (total == 0)
+        return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, "empty parts");
+    return ProbeOpenedIo(io.get(), parts.front().utf8string(), options, total, interrupt);
+}
+
+ProbeResult ProbeIo(AVIOContext* io, const std::string& nameHint, const ProbeOptions& options)
+{
+    if (!io)
+        return Failure(DataItemStatusCannotOpen, Proc::INCORRECT_FILE_PATH, "no input");
+    InterruptState interrupt = MakeInterrupt(options);
+    const std::int64_t size = avio_size(io);
+    if (size == 0)
+        return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, "empty input");
+    return ProbeOpenedIo(io, nameHint, options, std::max<std::int64_t>(size, 0), interrupt);
+}
+
+}  // namespace Tavrin::Details

@@ -1,0 +1,27 @@
+#pragma once
+// Observer of the conversion model.
+//
+// Calls come from the model's worker threads or from the thread that changed the
+// model; GUI code registers a TranscoderModelEventGUIAdapter instead of itself. When a
+// call arrives the model already shows the change (an added item can be looked up, a
+// removed one cannot). Status flags: see TranscoderModel::GetStatus.
+#include "Core/ioPath.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Tavrin {
+
+class ITranscoderModelEvent {
+public:
+    virtual void OnModelStatusChanged(std::uint32_t status) = 0;
+    virtual void OnItemAdded(std::uint32_t uid) = 0;
+    virtual void OnItemListAdded(const std::vector<std::uint32_t>& uids) = 0;
+    virtual void OnItemChanged(std::uint32_t uid) = 0;
+    virtual void OnItemRemoved(std::uint32_t uid) = 0;
+    virtual void OnAllTranscodingCompleted(bool success, const std::vector<ioPath>& outputs) = 0;
+    virtual void OnAllTranscodingAborted(const std::vector<ioPath>& outputs) = 0;
+    virtual ~ITranscoderModelEvent() = default;
+};
+
+}  // namespace Tavrin

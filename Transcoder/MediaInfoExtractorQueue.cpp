@@ -1,0 +1,138 @@
+#include "Transcoder/MediaInfoExtractorQueue.h"
+
+#include "Transcoder/DataItem.h"
+
+#include <glog/logging.h>
+
+#include <QRunnable>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <exception>
+#include <mutex>
+
+namespace Tavrin {
+
+struct MediaInfoExtractorQueue::Impl {
+    explicit Impl(const IDataItemSource& src) : source(src)
+    {
+        pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        pool.setExpiryTimeout(5000);
+    }
+
+    const IDataItemSource& source;
+    QThreadPool pool;
+    std::atomic<bool> abort{false};
+    std::atomic<bool> shutDown{false};
+    std::atomic<int> outstanding{0};  // requests queued or running
+    std::atomic<long long> timeoutMs{20000};
+};
+
+namespace {
+
+// One request. Counted from construction to destruction, so a request the pool drops
+// unrun (QThreadPool::clear deletes it) is uncounted too.
+class ExtractionTask : public QRunnable {
+public:
+    ExtractionTask(const IDataItemSource& source, std::atomic<bool>& abort, std::atomic<int>& outstanding,
+                   std::chrono::milliseconds timeout, std::uint32_t uid, MediaInfoExtractorQueue::Completion done)
+        : m_source(source), m_abort(abort), m_outstanding(outstanding), m_timeout(timeout), m_uid(uid), m_done(std::move(done))
+    {
+        m_outstanding.fetch_add(1);
+        setAutoDelete(true);
+    }
+    ~ExtractionTask() override { Uncount(); }
+
+    void run() override
+    {
+        if (m_abort.load())
+            return;
+        const std::shared_ptr<DataItem> item = m_source.GetItemByUid(m_uid);
+        if (!item)
+            return;  // removed while it waited
+        DataItem::ExtractOptions options;
+        options.timeout = m_timeout;
+        options.abort = &m_abort;
+        try {
+            item->ExtractStreamsInfo(options);
+        } catch (const std::exception& e) {
+            // The item already carries the failure in its status and error.
+            LOG(WARNING) << "Media information of " << item->GetSourcePath() << " not loaded: " << e.what();
+        }
+        // Uncounted before the completion, so the completion already sees the queue idle
+        // when this was the last request.
+        Uncount();
+        if (m_done && !m_abort.load()) {
+            try {
+                m_done(m_uid);
+            } catch (const std::exception& e) {
+                LOG(ERROR) << "Media information completion threw: " << e.what();
+            }
+        }
+    }
+
+private:
+    void Uncount()
+    {
+        if (m_counted) {
+            m_counted = false;
+            m_outstanding.fetch_sub(1);
+        }
+    }
+
+    bool m_counted = true;
+    const IDataItemSource& m_source;
+    std::atomic<bool>& m_abort;
+    std::atomic<int>& m_outstanding;
+    std::chrono::milliseconds m_timeout;
+    std::uint32_t m_uid;
+    MediaInfoExtractorQueue::Completion m_done;
+};
+
+}  // namespace
+
+MediaInfoExtractorQueue::Ptr MediaInfoExtractorQueue::Create(const IDataItemSource& source)
+{
+    return Ptr(new MediaInfoExtractorQueue(source));
+}
+
+MediaInfoExtractorQueue::MediaInfoExtractorQueue(const IDataItemSource& source) : m_impl(MakePropagateConst<Impl>(source)) {}
+
+MediaInfoExtractorQueue::~MediaInfoExtractorQueue()
+{
+    Shutdown();
+}
+
+void MediaInfoExtractorQueue::Enqueue(std::uint32_t uid, Completion done)
+{
+    if (uid == 0 || m_impl->shutDown.load())
+        return;
+    m_impl->pool.start(new ExtractionTask(m_impl->source, m_impl->abort, m_impl->outstanding,
+                                          std::chrono::milliseconds(m_impl->timeoutMs.load()), uid, std::move(done)));
+}
+
+void MediaInfoExtractorQueue::RemoveAll()
+{
+    m_impl->pool.clear();
+}
+
+bool MediaInfoExtractorQueue::IsBusy() const
+{
+    return m_impl->outstanding.load() > 0;
+}
+
+void MediaInfoExtractorQueue::SetReadTimeout(std::chrono::milliseconds timeout)
+{
+    m_impl->timeoutMs.store(timeout.count());
+}
+
+void MediaInfoExtractorQueue::Shutdown()
+{
+    m_impl->shutDown.store(true);
+    m_impl->abort.store(true);
+    m_impl->pool.clear();
+    m_impl->pool.waitForDone();
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,747 @@
+#include "Transcoder/TranscoderModel.h"
+
+#include "Transcoder/DataItem.h"
+#include "Transcoder/Details/DvdLayout.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <tuple>
+
+namespace Tavrin {
+namespace {
+
+using ItemPtr = TranscoderModel::ItemPtr;
+
+std::string ExtensionFor(const DataItem& item)
+{
+    if (const auto preset = item.GetPreset()) {
+        const std::string ext = preset->GetOutputExtension();
+        if (!ext.empty())
+            return ext;
+    }
+    std::string ext = item.GetSourcePath().extension().utf8string();
+    if (!ext.empty() && ext.front() == '.')
+        ext.erase(0, 1);
+    return ext;
+}
+
+// Outputs of a DVD go next to the disc folder, not into it.
+ioPath SourceFolderOf(const DataItem& item)
+{
+    if (item.IsDVD()) {
+        ioPath folder = item.GetSourcePath().lexically_normal();
+        if (folder.filename().empty())
+            folder = folder.parent_path();
+        const auto parts = item.GetSourceParts();
+        const ioPath videoTs = parts.empty() ? folder : parts.front().parent_path();
+        ioPath disc = videoTs.parent_path();
+        return disc.empty() ? folder : disc;
+    }
+    return item.GetSourcePath().parent_path();
+}
+
+// A format key for lossless joining: container, codecs and the main picture and sound.
+std::string FormatKeyOf(const DataItem& item)
+{
+    std::string key = item.GetSourceContainerId();
+    const MediaInfo info = item.GetMediaInfo();
+    for (const auto& s : info.streams) {
+        if (s.kind == MediaStreamKind::Video)
+            key += "|v:" + s.codecId + ":" + std::to_string(s.video.width) + "x" + std::to_string(s.video.height);
+        else if (s.kind == MediaStreamKind::Audio)
+            key += "|a:" + s.codecId + ":" + std::to_string(s.audio.sampleRate) + ":" + std::to_string(s.audio.channels);
+    }
+    return key;
+}
+
+}  // namespace
+
+struct TranscoderModel::Impl {
+    mutable std::mutex mutex;                 // guards the fields below; never held while observers run
+    std::vector<ItemPtr> items;               // list order
+    ItemPtr joined;
+    bool joinMode = false;
+    PresetPtr generalPreset;
+    bool sameAsSource = true;
+    ioPath destinationFolder;
+    bool destinationFromWatchFolder = false;
+    bool lossless = false;
+    bool converting = false;
+    bool paused = false;
+    MediaInfoExtractorQueue::Ptr queue;
+    std::set<std::uint32_t> loading;          // uids whose media information is scheduled
+    std::vector<std::uint32_t> waiting;       // scheduled before a queue was set
+
+    Core::EventHandlerList<ITranscoderModelEvent> handlers;
+    std::recursive_mutex statusMutex;         // orders status reports across threads
+    std::uint32_t lastStatus = 0;
+
+    ItemPtr FindLocked(std::uint32_t uid) const
+    {
+        if (uid == 0)
+            return nullptr;
+        for (const auto& item : items)
+            if (item->GetUid() == uid)
+                return item;
+        if (joined && joined->GetUid() == uid)
+            return joined;
+        return nullptr;
+    }
+
+    bool IsListedLocked(std::uint32_t uid) const
+    {
+        return std::any_of(items.begin(), items.end(), [uid](const ItemPtr& i) { return i->GetUid() == uid; });
+    }
+
+    std::uint32_t ComputeStatusLocked() const
+    {
+        std::uint32_t s = 0;
+        if (!items.empty())
+            s |= StatusHasItems;
+        if (!loading.empty())
+            s |= StatusLoading;
+        if (std::any_of(items.begin(), items.end(), [](const ItemPtr& i) { return i->GetStatus() == DataItemStatusReady; }))
+            s |= StatusHasReadyItems;
+        if (converting)
+            s |= StatusConverting;
+        if (converting && !paused)
+            s |= StatusPausable;
+        return s;
+    }
+
+    // Output paths from the destination rules, unique within the list and never the
+    // source itself, so no conversion overwrites its own input or another's output.
+    void AssignOutputPathsLocked()
+    {
+        std::set<ioPath> used;
+        for (const auto& item : items)
+            if (item->IsOutputPathCustom())
+                used.insert(item->GetOutputPath());
+        for (const auto& item : items) {
+            if (item->IsOutputPathCustom())
+                continue;
+            item->SetOutputPath(MakeUniqueLocked(*item, used));
+            used.insert(item->GetOutputPath());
+        }
+        if (joined) {
+            const ItemPtr first = items.empty() ? nullptr : items.front();
+            if (first) {
+                std::set<ioPath> none;
+                joined->SetOutputPath(MakeUniqueLocked(*first, none));
+            } else {
+                joined->SetOutputPath(ioPath());
+            }
+        }
+    }
+
+    ioPath FolderForLocked(const DataItem& item) const
+    {
+        return (sameAsSource || destinationFolder.empty()) ? SourceFolderOf(item) : destinationFolder;
+    }
+
+    ioPath MakeUniqueLocked(const DataItem& item, const std::set<ioPath>& used) const
+    {
+        const ioPath folder = FolderForLocked(item);
+        const std::string title = item.GetTitle();
+        const std::string ext = ExtensionFor(item);
+        const ioPath source = item.GetSourcePath();
+        auto nameFor = [&](int n) {
+            std::string name = n == 0 ? title : title + "_" + std::to_string(n);
+            if (!ext.empty())
+                name += "." + ext;
+            return folder / ioPath(name);
+        };
+        ioPath candidate = nameFor(0);
+        for (int n = 1; used.count(candidate) || candidate == source; ++n)
+            candidate = nameFor(n);
+        return candidate;
+    }
+};
+
+TranscoderModel::TranscoderModel() : m_impl(MakePropagateConst<Impl>())
+{
+    m_impl->joined = std::make_shared<DataItem>(ioPath(), nullptr);
+    m_impl->joined->SetStatus(DataItemStatusReady);
+}
+
+TranscoderModel::~TranscoderModel()
+{
+    MediaInfoExtractorQueue::Ptr queue;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        queue = m_impl->queue;
+    }
+    // The queue's workers read this model; they must be gone before it is.
+    if (queue)
+        queue->Shutdown();
+}
+
+void TranscoderModel::RegisterEventHandler(ITranscoderModelEvent* handler)
+{
+    m_impl->handlers.Add(handler);
+}
+
+void TranscoderModel::UnregisterEventHandler(ITranscoderModelEvent* handler)
+{
+    m_impl->handlers.Remove(handler);
+}
+
+// Reports the status when it differs from the last report. Statuses are computed and
+// delivered under one lock, so reports from several threads arrive in order.
+void TranscoderModel::PublishStatus()
+{
+    Impl& impl = *m_impl;
+    std::lock_guard<std::recursive_mutex> order(impl.statusMutex);
+    std::uint32_t status = 0;
+    {
+        std::lock_guard<std::mutex> lock(impl.mutex);
+        status = impl.ComputeStatusLocked();
+    }
+    if (status == impl.lastStatus)
+        return;
+    impl.lastStatus = status;
+    impl.handlers.Execute(&ITranscoderModelEvent::OnModelStatusChanged, status);
+}
+
+void TranscoderModel::SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Ptr queue)
+{
+    std::vector<std::uint32_t> waiting;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        m_impl->queue = queue;
+        if (queue)
+            waiting.swap(m_impl->waiting);
+    }
+    for (std::uint32_t uid : waiting)
+        queue->Enqueue(uid, [this](std::uint32_t done) { OnLoaded(done); });
+}
+
+void TranscoderModel::ScheduleLoad(const std::vector<std::uint32_t>& uids)
+{
+    MediaInfoExtractorQueue::Ptr queue;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        queue = m_impl->queue;
+        if (!queue)
+            m_impl->waiting.insert(m_impl->waiting.end(), uids.begin(), uids.end());
+    }
+    if (!queue)
+        return;
+    for (std::uint32_t uid : uids)
+        queue->Enqueue(uid, [this](std::uint32_t done) { OnLoaded(done); });
+}
+
+void TranscoderModel::OnLoaded(std::uint32_t uid)
+{
+    bool listed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        m_impl->loading.erase(uid);
+        listed = m_impl->IsListedLocked(uid);
+    }
+    if (listed)
+        m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemChanged, uid);
+    PublishStatus();
+}
+
+std::vector<std::uint32_t> TranscoderModel::AppendNewItems(std::vector<ItemPtr> items)
+{
+    std::vector<std::uint32_t> uids;
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    for (auto& item : items) {
+        uids.push_back(item->GetUid());
+        if (item->GetStatus() == DataItemStatusAnalyzing)
+            m_impl->loading.insert(item->GetUid());
+        m_impl->items.push_back(std::move(item));
+    }
+    m_impl->AssignOutputPathsLocked();
+    return uids;
+}
+
+TranscoderModel::ItemPtr TranscoderModel::MakeItem(const ioPath& path, PresetPtr preset) const
+{
+    if (!preset) {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        preset = m_impl->generalPreset;
+    }
+    return std::make_shared<DataItem>(path, std::move(preset));
+}
+
+void TranscoderModel::AddItem(const ioPath& path, PresetPtr preset)
+{
+    const auto uids = AppendNewItems({MakeItem(path, std::move(preset))});
+    m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemAdded, uids.front());
+    PublishStatus();
+    ScheduleLoad(uids);
+}
+
+void TranscoderModel::AddListItems(const std::vector<ioPath>& paths, PresetPtr preset, const std::string& commonFolder)
+{
+    if (paths.empty())
+        return;
+    VLOG(1) << "Adding " << paths.size() << " files from " << commonFolder;
+    std::vector<ItemPtr> items;
+    items.reserve(paths.size());
+    for (const auto& p : paths)
+        items.push_back(MakeItem(p, preset));
+    const auto uids = AppendNewItems(std::move(items));
+    m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemListAdded, uids);
+    PublishStatus();
+    ScheduleLoad(uids);
+}
+
+void TranscoderModel::AddDVD(const ioPath& folder, PresetPtr preset, DvdFailureCallback failed)
+{
+    if (folder.empty()) {
+        if (failed)
+            failed(folder, Proc::INCORRECT_FILE_PATH);
+        return;
+    }
+    auto title = Details::FindMainDvdTitle(folder);
+    if (!title) {
+        LOG(WARNING) << "No DVD title in " << folder;
+        if (failed)
+            failed(folder, Proc::CANT_OPEN_FILE);
+        return;
+    }
+    ItemPtr item = MakeItem(folder, std::move(preset));
+    item->SetDvdTitle(title->parts, title->label);
+    const auto uids = AppendNewItems({item});
+    m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemAdded, uids.front());
+    PublishStatus();
+    ScheduleLoad(uids);
+}
+
+void TranscoderModel::RemoveItem(std::uint32_t uid)
+{
+    bool removed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        auto it = std::find_if(m_impl->items.begin(), m_impl->items.end(), [uid](const ItemPtr& i) { return i->GetUid() == uid; });
+        if (it != m_impl->items.end()) {
+            m_impl->items.erase(it);
+            m_impl->loading.erase(uid);
+            removed = true;
+            m_impl->AssignOutputPathsLocked();
+        }
+    }
+    if (!removed)
+        return;
+    m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemRemoved, uid);
+    PublishStatus();
+}
+
+void TranscoderModel::RemoveAllItems()
+{
+    std::vector<ItemPtr> removed;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        removed.swap(m_impl->items);
+        m_impl->loading.clear();
+        m_impl->waiting.clear();
+        m_impl->AssignOutputPathsLocked();
+    }
+    for (const auto& item : removed)
+        m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemRemoved, item->GetUid());
+    PublishStatus();
+}
+
+void TranscoderModel::ReorderItems(const std::vector<std::uint32_t>& uids)
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::vector<ItemPtr> ordered;
+    ordered.reserve(m_impl->items.size());
+    std::set<std::uint32_t> taken;
+    for (std::uint32_t uid : uids) {
+        if (taken.count(uid))
+            continue;
+        auto it = std::find_if(m_impl->items.begin(), m_impl->items.end(), [uid](const ItemPtr& i) { return i->GetUid() == uid; });
+        if (it != m_impl->items.end()) {
+            ordered.push_back(*it);
+            taken.insert(uid);
+        }
+    }
+    for (const auto& item : m_impl->items)
+        if (!taken.count(item->GetUid()))
+            ordered.push_back(item);
+    m_impl->items.swap(ordered);
+}
+
+void TranscoderModel::DuplicateItems(const std::vector<std::uint32_t>& uids)
+{
+    std::vector<ItemPtr> copies;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        for (std::uint32_t uid : uids) {
+            if (!m_impl->IsListedLocked(uid))
+                continue;
+            ItemPtr copy = m_impl->FindLocked(uid)->Clone(false);
+            copy->SetOutputPathCustom(false);
+            copies.push_back(std::move(copy));
+        }
+    }
+    if (copies.empty())
+        return;
+    std::vector<std::uint32_t> toLoad;
+    for (const auto& c : copies)
+        if (c->GetStatus() == DataItemStatusAnalyzing)
+            toLoad.push_back(c->GetUid());
+    const auto added = AppendNewItems(std::move(copies));
+    for (std::uint32_t uid : added)
+        m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemAdded, uid);
+    PublishStatus();
+    if (!toLoad.empty())
+        ScheduleLoad(toLoad);
+}
+
+void TranscoderModel::AbortPendingActions()
+{
+    MediaInfoExtractorQueue::Ptr queue;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        queue = m_impl->queue;
+        m_impl->loading.clear();
+        m_impl->waiting.clear();
+    }
+    if (queue)
+        queue->RemoveAll();
+    PublishStatus();
+}
+
+TranscoderModel::ItemPtr TranscoderModel::GetItemByUid(std::uint32_t uid) const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->FindLocked(uid);
+}
+
+void TranscoderModel::NotifyItemChanged(std::uint32_t uid)
+{
+    if (!GetItemByUid(uid))
+        return;
+    m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemChanged, uid);
+    PublishStatus();
+}
+
+void TranscoderModel::NotifyChangesRejected(std::uint32_t uid)
+{
+    NotifyItemChanged(uid);
+}
+
+std::uint32_t TranscoderModel::GetStatus() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->ComputeStatusLocked();
+}
+
+std::size_t TranscoderModel::GetItemCount() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->items.size();
+}
+
+std::size_t TranscoderModel::GetCheckedItemsCount() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return static_cast<std::size_t>(
+        std::count_if(m_impl->items.begin(), m_impl->items.end(), [](const ItemPtr& i) { return i->IsChecked(); }));
+}
+
+std::vector<TranscoderModel::ItemPtr> TranscoderModel::GetCheckedItems() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::vector<ItemPtr> out;
+    std::copy_if(m_impl->items.begin(), m_impl->items.end(), std::back_inserter(out), [](const ItemPtr& i) { return i->IsChecked(); });
+    return out;
+}
+
+std::vector<TranscoderModel::ItemPtr> TranscoderModel::GetValidItems(bool checkedOnly) const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::vector<ItemPtr> out;
+    std::copy_if(m_impl->items.begin(), m_impl->items.end(), std::back_inserter(out),
+                 [checkedOnly](const ItemPtr& i) { return i->IsValidForTranscoding() && (!checkedOnly || i->IsChecked()); });
+    return out;
+}
+
+std::vector<TranscoderModel::ItemPtr> TranscoderModel::GetValidCheckedItems() const
+{
+    return GetValidItems(true);
+}
+
+std::size_t TranscoderModel::GetReadyItemCount() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return static_cast<std::size_t>(std::count_if(m_impl->items.begin(), m_impl->items.end(),
+                                                  [](const ItemPtr& i) { return i->GetStatus() == DataItemStatusReady; }));
+}
+
+std::vector<TranscoderModel::ItemPtr> TranscoderModel::GetNotReadyItems() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::vector<ItemPtr> out;
+    std::copy_if(m_impl->items.begin(), m_impl->items.end(), std::back_inserter(out),
+                 [](const ItemPtr& i) { return i->GetStatus() == DataItemStatusAnalyzing; });
+    return out;
+}
+
+std::uint32_t TranscoderModel::GetFirstItemUid() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->items.empty() ? 0 : m_impl->items.front()->GetUid();
+}
+
+TranscoderModel::ItemPtr TranscoderModel::GetItemByIndex(std::size_t index) const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return index < m_impl->items.size() ? m_impl->items[index] : nullptr;
+}
+
+std::vector<std::uint32_t> TranscoderModel::GetItemUids() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::vector<std::uint32_t> out;
+    for (const auto& i : m_impl->items)
+        out.push_back(i->GetUid());
+    return out;
+}
+
+bool TranscoderModel::IsJoinModeEnabled() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->joinMode;
+}
+
+bool TranscoderModel::IsJoinModePossible() const
+{
+    return GetValidItems(false).size() >= 2;
+}
+
+void TranscoderModel::SetJoinModeEnabled(bool enabled)
+{
+    std::uint32_t joinedUid = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        if (m_impl->joinMode == enabled)
+            return;
+        m_impl->joinMode = enabled;
+        m_impl->joined->UpdatePreset(m_impl->generalPreset);
+        m_impl->AssignOutputPathsLocked();
+        joinedUid = m_impl->joined->GetUid();
+    }
+    m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemChanged, joinedUid);
+}
+
+std::uint32_t TranscoderModel::GetJoinedItemUid() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->joined->GetUid();
+}
+
+std::int64_t TranscoderModel::GetJoinedDuration() const
+{
+    std::int64_t total = 0;
+    for (const auto& item : GetValidItems(true))
+        total += item->GetDestinationDuration(true);
+    return total;
+}
+
+bool TranscoderModel::AreAllInputFormatsEqual() const
+{
+    const auto items = GetValidItems(false);
+    if (items.empty())
+        return false;
+    const std::string first = FormatKeyOf(*items.front());
+    return std::all_of(items.begin() + 1, items.end(), [&](const ItemPtr& i) { return FormatKeyOf(*i) == first; });
+}
+
+std::vector<std::uint32_t> TranscoderModel::GetSelectedItemIndices() const
+{
+    std::vector<std::uint32_t> out;
+    for (const auto& item : GetCheckedItems())
+        out.push_back(item->GetUid());
+    return out;
+}
+
+void TranscoderModel::UpdateGeneralPreset(PresetPtr preset)
+{
+    std::vector<std::uint32_t> changed;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        m_impl->generalPreset = preset;
+        for (const auto& item : m_impl->items) {
+            item->UpdatePreset(preset);
+            changed.push_back(item->GetUid());
+        }
+        m_impl->joined->UpdatePreset(preset);
+        m_impl->AssignOutputPathsLocked();
+    }
+    for (std::uint32_t uid : changed)
+        m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemChanged, uid);
+    PublishStatus();
+}
+
+TranscoderModel::PresetPtr TranscoderModel::GetGeneralPreset() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->generalPreset;
+}
+
+void TranscoderModel::UpdateDestFilePathForItem(std::uint32_t uid, const ioPath& path)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        const ItemPtr item = m_impl->FindLocked(uid);
+        if (!item || path.empty())
+            return;
+        ioPath target = path;
+        if (!target.is_absolute() && target.parent_path().empty()) {
+            const ioPath current = item->GetOutputPath();
+            target = (current.empty() ? m_impl->FolderForLocked(*item) : current.parent_path()) / path;
+        }
+        if (target.extension().empty()) {
+            const std::string ext = ExtensionFor(*item);
+            if (!ext.empty())
+                target = ioPath(target.utf8string() + "." + ext);
+        }
+        item->SetOutputPath(target);
+        item->SetOutputPathCustom(true);
+    }
+    NotifyItemChanged(uid);
+}
+
+void TranscoderModel::UpdateDestFilePathForItems()
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->AssignOutputPathsLocked();
+}
+
+void TranscoderModel::SetDestinationTheSameAsSource(bool same)
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->sameAsSource = same;
+    m_impl->AssignOutputPathsLocked();
+}
+
+void TranscoderModel::SetDestinationDirectoryPath(const ioPath& folder, bool fromWatchFolder)
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->destinationFolder = folder;
+    m_impl->destinationFromWatchFolder = fromWatchFolder;
+    m_impl->AssignOutputPathsLocked();
+}
+
+ioPath TranscoderModel::GetDestinationDirectoryPath() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->destinationFolder;
+}
+
+bool TranscoderModel::IsDestinationTheSameAsSource() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->sameAsSource;
+}
+
+void TranscoderModel::SetLosslessConversionEnabled(bool enabled)
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->lossless = enabled;
+}
+
+bool TranscoderModel::IsLosslessConversionEnabled() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->lossless;
+}
+
+bool TranscoderModel::GetAutoConvertFlag(std::uint32_t uid) const
+{
+    const ItemPtr item = GetItemByUid(uid);
+    return item && item->GetAutoConvertFlag();
+}
+
+void TranscoderModel::SetAutoConvertFlag(std::uint32_t uid, bool autoConvert)
+{
+    if (const ItemPtr item = GetItemByUid(uid))
+        item->SetAutoConvertFlag(autoConvert);
+}
+
+void TranscoderModel::ApplyEffectToAllItems(std::uint32_t uid, const EffectList& effects)
+{
+    const ItemPtr source = GetItemByUid(uid);
+    if (!source)
+        return;
+    const auto sourceVideo = source->GetVideoEditStreams();
+    const auto sourceAudio = source->GetAudioEditStreams();
+    auto entryOf = [](const std::vector<Proc::SettingsEditStream::SP>& streams, const std::string& classId,
+                      const std::string& tag) -> Proc::SettingsPtr {
+        if (streams.empty())
+            return nullptr;
+        for (const auto& e : streams.front()->GetEntries())
+            if (e.settings && e.settings->GetClassId() == classId && e.tag == tag)
+                return e.settings;
+        return nullptr;
+    };
+    auto applyTo = [](const std::vector<Proc::SettingsEditStream::SP>& targets, const Proc::SettingsPtr& record,
+                      const std::string& classId, const std::string& tag) {
+        for (const auto& t : targets) {
+            if (record)
+                t->AddSettings(record->Clone(), tag);
+            else
+                t->RemoveSettings(classId, tag);
+        }
+    };
+    std::vector<std::uint32_t> changed;
+    for (const auto& target : GetValidItems(false)) {
+        if (target->GetUid() == uid)
+            continue;
+        const auto video = target->GetVideoEditStreams();
+        const auto audio = target->GetAudioEditStreams();
+        for (const auto& [classId, tag] : effects) {
+            const Proc::SettingsPtr v = entryOf(sourceVideo, classId, tag);
+            const Proc::SettingsPtr a = entryOf(sourceAudio, classId, tag);
+            if (v || !a)
+                applyTo(video, v, classId, tag);
+            if (a || !v)
+                applyTo(audio, a, classId, tag);
+        }
+        changed.push_back(target->GetUid());
+    }
+    for (std::uint32_t c : changed)
+        m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemChanged, c);
+}
+
+void TranscoderModel::SetTranscodingFeaturesCapabilitiesForItem(std::uint32_t uid, TranscodingFeatures features, bool estimated)
+{
+    const ItemPtr item = GetItemByUid(uid);
+    if (!item)
+        return;
+    item->SetTranscodingFeatures(features, estimated);
+    NotifyItemChanged(uid);
+}
+
+void TranscoderModel::SetTranscoding(bool converting, bool paused)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        m_impl->converting = converting;
+        m_impl->paused = converting && paused;
+    }
+    PublishStatus();
+}
+
+void TranscoderModel::OnAllTranscodingCompleted(bool success, const std::vector<ioPath>& outputs)
+{
+    m_impl->handlers.Execute(&ITranscoderModelEvent::OnAllTranscodingCompleted, success, outputs);
+}
+
+void TranscoderModel::OnAllTranscodingAborted(const std::vector<ioPath>& outputs)
+{
+    m_impl->handlers.Execute(&ITranscoderModelEvent::OnAllTranscodingAborted, outputs);
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,148 @@
+#pragma once
+// The conversion model: the list of media items, their output settings and the batch
+// state. One per process.
+//
+// Adding returns at once: the items enter the list in status 0 (analysing), are
+// announced, and their media information loads on the extraction queue's workers,
+// after which each is announced as changed. Observers are called on those workers or
+// on the calling thread, never while the model holds its lock, so they may call back.
+// All operations may be called from any thread.
+#include "Conf/IPreset.h"
+#include "Core/EventHandlerList.h"
+#include "Core/PropagateConstPtr.h"
+#include "Core/ioPath.h"
+#include "Proc/Settings/Settings.h"
+#include "Proc/TranscodingErrors.h"
+#include "Transcoder/IDataItemSource.h"
+#include "Transcoder/ITranscoderModelEvent.h"
+#include "Transcoder/MediaInfoExtractorQueue.h"
+#include "Transcoder/TranscodingFeatures.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Tavrin {
+
+class DataItem;
+
+class TranscoderModel : public IDataItemSourceChangeable, public Core::EventPublisher<ITranscoderModelEvent> {
+public:
+    // Flags of GetStatus and OnModelStatusChanged.
+    enum StatusFlags : std::uint32_t {
+        StatusHasItems = 1,
+        StatusLoading = 2,       // media information is being loaded
+        StatusHasReadyItems = 4,
+        StatusConverting = 8,
+        StatusPausable = 16,     // a batch runs and is not paused
+    };
+
+    using PresetPtr = Conf::IPresetPtr;
+    using ItemPtr = std::shared_ptr<DataItem>;
+    using DvdFailureCallback = std::function<void(const ioPath& folder, Proc::TranscodingErrors error)>;
+    using EffectList = std::vector<std::pair<std::string, std::string>>;  // (class id, effect tag)
+
+    TranscoderModel();
+    ~TranscoderModel() override;
+    TranscoderModel(const TranscoderModel&) = delete;
+    TranscoderModel& operator=(const TranscoderModel&) = delete;
+
+    void RegisterEventHandler(ITranscoderModelEvent* handler) override;
+    void UnregisterEventHandler(ITranscoderModelEvent* handler) override;
+
+    // Items added before a queue is set wait and load once it is.
+    void SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Ptr queue);
+
+    void AddItem(const ioPath& path, PresetPtr preset);
+    // commonFolder (UTF-8): the folder the files were picked from; kept for the statistics.
+    void AddListItems(const std::vector<ioPath>& paths, PresetPtr preset, const std::string& commonFolder);
+    // A VIDEO_TS folder, a folder that holds one, or a folder of VOB and IFO files: one
+    // item of its main title. When the folder holds no title, no item is added and
+    // failed(folder, error) runs on the calling thread.
+    void AddDVD(const ioPath& folder, PresetPtr preset, DvdFailureCallback failed);
+
+    void RemoveItem(std::uint32_t uid);
+    void RemoveAllItems();
+    // The new order; uids not in the list are ignored, listed items missing from uids keep
+    // their relative order after the given ones.
+    void ReorderItems(const std::vector<std::uint32_t>& uids);
+    // Appends a new copy (own uid, same settings) of each item.
+    void DuplicateItems(const std::vector<std::uint32_t>& uids);
+    // Drops the media-information loads that have not started; those items stay analysing.
+    void AbortPendingActions();
+
+    ItemPtr GetItemByUid(std::uint32_t uid) const override;
+    void NotifyItemChanged(std::uint32_t uid) override;
+    // The item's edits were thrown away; its row must show it as it is.
+    void NotifyChangesRejected(std::uint32_t uid);
+
+    std::uint32_t GetStatus() const;
+    std::size_t GetItemCount() const;
+    std::size_t GetCheckedItemsCount() const;
+    std::vector<ItemPtr> GetCheckedItems() const;
+    // Items valid for transcoding; only the checked ones when checkedOnly.
+    std::vector<ItemPtr> GetValidItems(bool checkedOnly) const;
+    std::vector<ItemPtr> GetValidCheckedItems() const;
+    std::size_t GetReadyItemCount() const;
+    // Items still analysing, in list order.
+    std::vector<ItemPtr> GetNotReadyItems() const;
+    // 0 when the list is empty.
+    std::uint32_t GetFirstItemUid() const;
+    // The item at a list position (the joined item is not in the list); empty when none.
+    ItemPtr GetItemByIndex(std::size_t index) const;
+    std::vector<std::uint32_t> GetItemUids() const;
+
+    bool IsJoinModeEnabled() const;
+    // At least two valid items.
+    bool IsJoinModePossible() const;
+    void SetJoinModeEnabled(bool enabled);
+    // The joined output's own item; its uid is never a list member.
+    std::uint32_t GetJoinedItemUid() const;
+    // µs: the destination durations of the checked valid items added up.
+    std::int64_t GetJoinedDuration() const;
+    // Whether every valid item has the same container and stream codecs.
+    bool AreAllInputFormatsEqual() const;
+    // The uids of the checked items, in list order.
+    std::vector<std::uint32_t> GetSelectedItemIndices() const;
+
+    // Applies the output preset to every item and to later ones.
+    void UpdateGeneralPreset(PresetPtr preset);
+    PresetPtr GetGeneralPreset() const;
+    // A bare file name goes into the item's output folder; a name without extension gets
+    // the preset's. The path then stays until the item's output rules change it no more.
+    void UpdateDestFilePathForItem(std::uint32_t uid, const ioPath& path);
+    // Recomputes the output path of every item from the destination rules.
+    void UpdateDestFilePathForItems();
+    void SetDestinationTheSameAsSource(bool same);
+    void SetDestinationDirectoryPath(const ioPath& folder, bool fromWatchFolder);
+    ioPath GetDestinationDirectoryPath() const;
+    bool IsDestinationTheSameAsSource() const;
+
+    void SetLosslessConversionEnabled(bool enabled);
+    bool IsLosslessConversionEnabled() const;
+    bool GetAutoConvertFlag(std::uint32_t uid) const;
+    void SetAutoConvertFlag(std::uint32_t uid, bool autoConvert);
+    // Copies the named records of the item's edit streams onto every other item.
+    void ApplyEffectToAllItems(std::uint32_t uid, const EffectList& effects);
+    void SetTranscodingFeaturesCapabilitiesForItem(std::uint32_t uid, TranscodingFeatures features, bool estimated);
+
+    // (true, false) at start and resume, (true, true) at pause, (false, false) at the end.
+    void SetTranscoding(bool converting, bool paused);
+    void OnAllTranscodingCompleted(bool success, const std::vector<ioPath>& outputs);
+    void OnAllTranscodingAborted(const std::vector<ioPath>& outputs);
+
+private:
+    ItemPtr MakeItem(const ioPath& path, PresetPtr preset) const;
+    std::vector<std::uint32_t> AppendNewItems(std::vector<ItemPtr> items);
+    void ScheduleLoad(const std::vector<std::uint32_t>& uids);
+    void OnLoaded(std::uint32_t uid);
+    void PublishStatus();
+
+    struct Impl;
+    PropagateConstPtr<Impl> m_impl;
+};
+
+}  // namespace Tavrin

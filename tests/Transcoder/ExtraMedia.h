@@ -1,0 +1,25 @@
+#pragma once
+// Media beyond the shared fixtures that these tests need, made with the ffmpeg command
+// line into the fixtures' temporary folder. Each returns an empty string (after
+// ADD_FAILURE) when the file cannot be made.
+#include <QString>
+
+namespace Tavrin::Test {
+
+// 1 s, 160x120, whose display matrix rotates it by 90 degrees clockwise.
+QString RotatedMp4();
+// A still PNG of the given size.
+QString PngOfSize(int width, int height);
+// A small PNG whose header claims a frame wider (20000 px) than the encoders take.
+QString HugeHeaderPng();
+// A file that opens as media but holds no stream.
+QString NoStreamsFile();
+// A subtitle file: opens, but has no video or audio.
+QString SubtitlesOnlyFile();
+// A named pipe; opening it for reading would block.
+QString NamedPipe();
+// "<folder>/Holiday Disc/VIDEO_TS" with a 1.2 s main title split over two VOB parts, a
+// shorter second title set and IFO files.
+QString DvdFolder();
+
+}  // namespace Tavrin::Test

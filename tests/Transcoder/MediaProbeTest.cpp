@@ -1,0 +1,331 @@
+#include "Transcoder/Details/DvdLayout.h"
+#include "Transcoder/Details/MediaProbe.h"
+
+#include "Transcoder/ExtraMedia.h"
+#include "support/MediaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace Tavrin;
+using Tavrin::Details::ProbeFile;
+using Tavrin::Details::ProbeOptions;
+using Tavrin::Details::ProbeResult;
+using Tavrin::Test::Media;
+using Tavrin::Test::MediaFixture;
+
+ioPath PathOf(const QString& path)
+{
+    return ioPath::from(path);
+}
+
+ProbeResult Probe(const QString& path)
+{
+    return ProbeFile(PathOf(path), ProbeOptions{});
+}
+
+const MediaStreamDetails* FirstOf(const MediaInfo& info, MediaStreamKind kind)
+{
+    auto it = std::find_if(info.streams.begin(), info.streams.end(), [kind](const MediaStreamDetails& s) { return s.kind == kind; });
+    return it == info.streams.end() ? nullptr : &*it;
+}
+
+// --- good sources --------------------------------------------------------------------
+
+struct GoodSource {
+    const char* name;
+    Media media;
+    const char* containerId;
+    const char* videoCodec;  // "" when no video
+    const char* audioCodec;  // "" when no audio
+    bool stillImage;
+    bool audioBitrateStored = true;  // Matroska keeps none for Vorbis
+};
+
+void PrintTo(const GoodSource& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+class ProbeGoodSource : public testing::TestWithParam<GoodSource> {};
+
+TEST_P(ProbeGoodSource, ReportsContainerStreamsDurationAndPreview)
+{
+    const GoodSource& row = GetParam();
+    const QString path = MediaFixture::Path(row.media);
+    ASSERT_FALSE(path.isEmpty());
+    const ProbeResult r = Probe(path);
+    ASSERT_TRUE(r.Ok()) << r.description;
+    EXPECT_EQ(r.errorCode, Proc::NO_TRANSCODING_ERROR);
+    const MediaInfo& info = r.info;
+    EXPECT_EQ(info.containerId, row.containerId);
+    EXPECT_FALSE(info.containerName.empty());
+    EXPECT_EQ(info.fileSize, QFile(path).size());
+    EXPECT_EQ(info.isStillImage, row.stillImage);
+    if (row.stillImage) {
+        EXPECT_EQ(info.durationUs, 0);
+    } else {
+        EXPECT_NEAR(static_cast<double>(info.durationUs), 1e6, 0.15e6);
+        EXPECT_GT(info.bitrate, 0);
+    }
+
+    const MediaStreamDetails* video = FirstOf(info, MediaStreamKind::Video);
+    if (*row.videoCodec) {
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ(video->codecId, row.videoCodec);
+        EXPECT_EQ(video->video.width, 160u);
+        EXPECT_EQ(video->video.height, 120u);
+        EXPECT_EQ(video->video.pixelAspectX, 1u);
+        EXPECT_EQ(video->video.pixelAspectY, 1u);
+        EXPECT_EQ(video->video.rotation, 0u);
+        if (!row.stillImage) {
+            ASSERT_GT(video->video.frameRateDen, 0);
+            EXPECT_NEAR(static_cast<double>(video->video.frameRateNum) / video->video.frameRateDen, 25.0, 0.01);
+            EXPECT_GT(video->bitrate, 0);
+        }
+        // The preview: the whole frame, RGBA rows at a stride of their own.
+        const PreviewFrame& p = info.preview;
+        ASSERT_FALSE(p.IsEmpty());
+        EXPECT_EQ(p.width, 160u);
+        EXPECT_EQ(p.height, 120u);
+        EXPECT_GE(p.stride, 4 * 160);
+        EXPECT_EQ(p.pixels.size(), static_cast<std::size_t>(p.stride) * p.height);
+        bool opaque = true, colourful = false;
+        for (std::uint32_t y = 0; y < p.height; ++y)
+            for (std::uint32_t x = 0; x < p.width; ++x) {
+                const std::uint8_t* px = &p.pixels[y * static_cast<std::size_t>(p.stride) + x * 4];
+                opaque = opaque && px[3] == 255;
+                colourful = colourful || std::abs(px[0] - px[1]) > 64 || std::abs(px[1] - px[2]) > 64;
+            }
+        EXPECT_TRUE(opaque);
+        EXPECT_TRUE(colourful) << "the test picture has saturated colour bars";
+    } else {
+        EXPECT_EQ(video, nullptr);
+        EXPECT_TRUE(info.preview.IsEmpty());
+    }
+
+    const MediaStreamDetails* audio = FirstOf(info, MediaStreamKind::Audio);
+    if (*row.audioCodec) {
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ(audio->codecId, row.audioCodec);
+        EXPECT_EQ(audio->audio.sampleRate, 44100u);
+        EXPECT_EQ(audio->audio.channels, 1u);
+        EXPECT_EQ(audio->audio.channelLayout, "mono");
+        if (row.audioBitrateStored) {
+            EXPECT_GT(audio->bitrate, 0);
+        }
+    } else {
+        EXPECT_EQ(audio, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, ProbeGoodSource,
+                         testing::Values(GoodSource{"Mp4", Media::Mp4, "mp4", "h264", "aac", false},
+                                         GoodSource{"Mkv", Media::Mkv, "mkv", "h264", "vorbis", false, false},
+                                         GoodSource{"Avi", Media::Avi, "avi", "mpeg4", "mp3", false},
+                                         GoodSource{"Mp3", Media::Mp3, "mp3", "", "mp3", false},
+                                         GoodSource{"Wav", Media::Wav, "wav", "", "pcm_s16le", false},
+                                         GoodSource{"Png", Media::Png, "png", "png", "", true},
+                                         GoodSource{"Jpeg", Media::Jpeg, "jpg", "mjpeg", "", true}),
+                         [](const testing::TestParamInfo<GoodSource>& row) { return std::string(row.param.name); });
+
+TEST(MediaProbe, WavBitrateFollowsFromTheSampleLayout)
+{
+    const ProbeResult r = Probe(MediaFixture::Path(Media::Wav));
+    ASSERT_TRUE(r.Ok()) << r.description;
+    EXPECT_EQ(FirstOf(r.info, MediaStreamKind::Audio)->bitrate, 44100 * 16);
+}
+
+TEST(MediaProbe, MultiTrackSourceListsEachTrackWithItsLanguage)
+{
+    const ProbeResult r = Probe(MediaFixture::Path(Media::MultiTrackMkv));
+    ASSERT_TRUE(r.Ok()) << r.description;
+    ASSERT_EQ(r.info.CountStreams(MediaStreamKind::Video), 1u);
+    ASSERT_EQ(r.info.CountStreams(MediaStreamKind::Audio), 2u);
+    ASSERT_EQ(r.info.CountStreams(MediaStreamKind::Subtitle), 1u);
+    std::vector<std::string> audioLanguages;
+    for (const auto& s : r.info.streams) {
+        if (s.kind == MediaStreamKind::Audio)
+            audioLanguages.push_back(s.language);
+        if (s.kind == MediaStreamKind::Subtitle) {
+            EXPECT_EQ(s.codecId, "subrip");
+            EXPECT_EQ(s.language, "eng");
+        }
+    }
+    EXPECT_EQ(audioLanguages, (std::vector<std::string>{"eng", "ger"}));
+    // Stream positions are the source's, so the runner can map them back.
+    for (std::size_t i = 0; i < r.info.streams.size(); ++i)
+        EXPECT_EQ(r.info.streams[i].sourceIndex, i);
+}
+
+TEST(MediaProbe, DisplayMatrixGivesClockwiseRotationAndAnUprightPreview)
+{
+    const QString path = Tavrin::Test::RotatedMp4();
+    ASSERT_FALSE(path.isEmpty());
+    const ProbeResult r = Probe(path);
+    ASSERT_TRUE(r.Ok()) << r.description;
+    const MediaStreamDetails* video = FirstOf(r.info, MediaStreamKind::Video);
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->video.rotation, 90u);
+    EXPECT_EQ(video->video.width, 160u);  // the coded size stays
+    EXPECT_EQ(r.info.preview.width, 120u);
+    EXPECT_EQ(r.info.preview.height, 160u);
+}
+
+struct OddImage {
+    const char* name;
+    int width;
+    int height;
+};
+
+class ProbeOddImage : public testing::TestWithParam<OddImage> {};
+
+TEST_P(ProbeOddImage, IsAStillItemWithAPreviewOfItsShape)
+{
+    const QString path = Tavrin::Test::PngOfSize(GetParam().width, GetParam().height);
+    ASSERT_FALSE(path.isEmpty());
+    const ProbeResult r = Probe(path);
+    ASSERT_TRUE(r.Ok()) << r.description;
+    EXPECT_TRUE(r.info.isStillImage);
+    const PreviewFrame& p = r.info.preview;
+    ASSERT_FALSE(p.IsEmpty());
+    EXPECT_LE(std::max(p.width, p.height), 256u);
+    const double sourceAspect = static_cast<double>(GetParam().width) / GetParam().height;
+    EXPECT_NEAR(static_cast<double>(p.width) / p.height, sourceAspect, sourceAspect * 0.05 + 1.0 / p.height);
+    EXPECT_EQ(p.pixels.size(), static_cast<std::size_t>(p.stride) * p.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ProbeOddImage,
+                         testing::Values(OddImage{"OnePixel", 1, 1}, OddImage{"OddSides", 161, 121},
+                                         OddImage{"Tall", 7, 999}, OddImage{"WideLarge", 1921, 83}),
+                         [](const testing::TestParamInfo<OddImage>& row) { return std::string(row.param.name); });
+
+// --- bad sources ------------------------------------------------------------------
+
+struct BadSource {
+    const char* name;
+    std::function<QString()> make;
+    DataItemStatus status;
+    Proc::TranscodingErrors code;
+};
+
+void PrintTo(const BadSource& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+class ProbeBadSource : public testing::TestWithParam<BadSource> {};
+
+TEST_P(ProbeBadSource, FailsWithItsStatusAndCode)
+{
+    const QString path = GetParam().make();
+    QElapsedTimer timer;
+    timer.start();
+    const ProbeResult r = Probe(path);
+    EXPECT_LT(timer.elapsed(), 5000) << "a bad source must not hold the worker";
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.status, GetParam().status) << r.description;
+    EXPECT_EQ(r.errorCode, GetParam().code) << r.description;
+    EXPECT_FALSE(r.description.empty());
+    EXPECT_TRUE(r.info.streams.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ProbeBadSource,
+    testing::Values(
+        BadSource{"ZeroByte", [] { return MediaFixture::Path(Media::ZeroByte); }, DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT},
+        BadSource{"TextAsMp4", [] { return MediaFixture::Path(Media::TextAsMp4); }, DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT},
+        BadSource{"TruncatedMp4", [] { return MediaFixture::Path(Media::TruncatedMp4); }, DataItemStatusDamaged,
+                  Proc::STREAM_INFO_NOT_FOUND},
+        BadSource{"MissingPath", [] { return MediaFixture::Folder() + "/no such file.mp4"; }, DataItemStatusCannotOpen,
+                  Proc::CANT_OPEN_FILE},
+        BadSource{"EmptyPath", [] { return QString(); }, DataItemStatusCannotOpen, Proc::INCORRECT_FILE_PATH},
+        BadSource{"Folder", [] { return MediaFixture::Folder(); }, DataItemStatusCannotOpen, Proc::CANT_OPEN_FILE},
+        BadSource{"NamedPipe", [] { return Tavrin::Test::NamedPipe(); }, DataItemStatusCannotOpen, Proc::CANT_OPEN_FILE},
+        BadSource{"NoStreams", [] { return Tavrin::Test::NoStreamsFile(); }, DataItemStatusCannotOpen, Proc::STREAM_INFO_NOT_FOUND},
+        BadSource{"SubtitlesOnly", [] { return Tavrin::Test::SubtitlesOnlyFile(); }, DataItemStatusCannotOpen, Proc::NO_ELIGIBLE_STREAMS},
+        BadSource{"HugeImage", [] { return Tavrin::Test::HugeHeaderPng(); }, DataItemStatusCannotOpen, Proc::UNSUPPORTED_RESOLUTION}),
+    [](const testing::TestParamInfo<BadSource>& row) { return std::string(row.param.name); });
+
+TEST(MediaProbe, UnreadableFileIsAnInputError)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind root";
+    const QString path = QDir(MediaFixture::Folder()).filePath("unreadable.mp4");
+    QFile::copy(MediaFixture::Path(Media::Mp4), path);
+    QFile::setPermissions(path, QFileDevice::WriteOwner);
+    const ProbeResult r = Probe(path);
+    EXPECT_EQ(r.status, DataItemStatusCannotOpen);
+    EXPECT_EQ(r.errorCode, Proc::SOURCE_FILE_IO_ERROR);
+}
+
+TEST(MediaProbe, ExpiredTimeoutAndAbortEndReadingAtOnce)
+{
+    ProbeOptions expired;
+    expired.timeout = std::chrono::milliseconds(0);
+    const ProbeResult late = ProbeFile(PathOf(MediaFixture::Path(Media::Mp4)), expired);
+    EXPECT_EQ(late.status, DataItemStatusCannotOpen);
+    EXPECT_EQ(late.errorCode, Proc::SOURCE_FILE_IO_ERROR);
+
+    std::atomic<bool> abort{true};
+    ProbeOptions aborted;
+    aborted.abort = &abort;
+    const ProbeResult stopped = ProbeFile(PathOf(MediaFixture::Path(Media::Mp4)), aborted);
+    EXPECT_EQ(stopped.errorCode, Proc::OPERATION_ABORTED);
+}
+
+TEST(MediaProbe, PathThatLooksLikeAUrlIsReadAsALocalFile)
+{
+    // "concat:" or "http:" at the start of a file name must not reach another protocol.
+    const QString path = QDir(MediaFixture::Folder()).filePath("http:clip.mp4");
+    QFile::copy(MediaFixture::Path(Media::Mp4), path);
+    const ProbeResult r = ProbeFile(ioPath(path.toStdString()), ProbeOptions{});
+    EXPECT_TRUE(r.Ok()) << r.description;
+}
+
+// --- DVD ------------------------------------------------------------------------------
+
+TEST(DvdLayout, MainTitleIsTheLargestTitleSetInPartOrder)
+{
+    const QString videoTs = Tavrin::Test::DvdFolder();
+    ASSERT_FALSE(videoTs.isEmpty());
+    for (const QString& given : {videoTs, QFileInfo(videoTs).path(), videoTs + "/"}) {
+        const auto title = Details::FindMainDvdTitle(PathOf(given));
+        ASSERT_TRUE(title.has_value()) << given.toStdString();
+        ASSERT_EQ(title->parts.size(), 2u);
+        EXPECT_EQ(title->parts[0].filename().utf8string(), "VTS_01_1.VOB");
+        EXPECT_EQ(title->parts[1].filename().utf8string(), "VTS_01_2.VOB");
+        EXPECT_EQ(title->label, "Holiday Disc");
+    }
+    EXPECT_FALSE(Details::FindMainDvdTitle(PathOf(MediaFixture::Folder() + "/nowhere")).has_value());
+    EXPECT_FALSE(Details::FindMainDvdTitle(PathOf(QFileInfo(MediaFixture::Path(Media::Mp4)).path())).has_value());
+}
+
+TEST(DvdLayout, TitlePartsReadAsOneStream)
+{
+    const QString videoTs = Tavrin::Test::DvdFolder();
+    ASSERT_FALSE(videoTs.isEmpty());
+    const auto title = Details::FindMainDvdTitle(PathOf(videoTs));
+    ASSERT_TRUE(title.has_value());
+    const ProbeResult r = Details::ProbeConcatenated(title->parts, ProbeOptions{});
+    ASSERT_TRUE(r.Ok()) << r.description;
+    EXPECT_NEAR(static_cast<double>(r.info.durationUs), 1.2e6, 0.2e6);
+    EXPECT_EQ(FirstOf(r.info, MediaStreamKind::Video)->codecId, "mpeg2video");
+    EXPECT_EQ(FirstOf(r.info, MediaStreamKind::Audio)->codecId, "mp2");
+    EXPECT_EQ(r.info.fileSize, QFile(videoTs + "/VTS_01_1.VOB").size() + QFile(videoTs + "/VTS_01_2.VOB").size());
+    EXPECT_FALSE(r.info.preview.IsEmpty());
+}
+
+}  // namespace
