@@ -11,44 +11,14 @@
 //   TAG_SAMPLE_FORMAT, TAG_LAYOUT (when the encoder restricts them).
 // - video codec helpers (KEY_FILTER_VIDEO_CODEC, codec id): TAG_PIXEL_FORMAT, TAG_FPS
 //   (when the encoder restricts them).
+#include "Conf/FakeConstraintConsumer.h"
+#include "Conf/IConstraint.h"
 #include "Core/Property.h"
 
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace Tavrin::Conf {
-
-class IConstraintConsumer {
-public:
-    virtual ~IConstraintConsumer() = default;
-    // Called once per allowed value, in order.
-    virtual void OnValue(const Core::Property& value) = 0;
-};
-
-class IConstraint {
-public:
-    virtual ~IConstraint() = default;
-    // Hands every allowed value to the consumer, in order.
-    virtual void Accept(IConstraintConsumer& consumer) const = 0;
-    virtual bool Allows(const Core::Property& value) const = 0;
-};
-
-using Constraints = std::map<std::string, std::shared_ptr<const IConstraint>>;
-
-// Collects the allowed values of a constraint.
-class FakeConstraintConsumer : public IConstraintConsumer {
-public:
-    void OnValue(const Core::Property& value) override { m_values.push_back(value); }
-    const std::vector<Core::Property>& GetValues() const { return m_values; }
-    // The values that are texts / int64, in order; others are skipped.
-    std::vector<std::string> GetStrings() const;
-    std::vector<std::int64_t> GetInt64s() const;
-
-private:
-    std::vector<Core::Property> m_values;
-};
 
 class IDataHelper {
 public:
@@ -63,8 +33,9 @@ public:
 };
 
 // key: IPreset::KEY_FORMAT with a container id, IPreset::KEY_FILTER_AUDIO_CODEC or
-// KEY_FILTER_VIDEO_CODEC with a codec id. Throws ConfException for an unknown key, a
-// container this machine cannot write or a codec it cannot encode.
+// KEY_FILTER_VIDEO_CODEC with a codec id (CODEC_ID_AUTO gives a helper without constraints).
+// Throws ConfException for an unknown key, a container this machine cannot write or a codec
+// it cannot encode.
 std::shared_ptr<const IDataHelper> CreateDataHelper(const std::string& key, const std::string& value);
 
 }  // namespace Tavrin::Conf
