@@ -1,0 +1,221 @@
+#include "Engine/Details/CopyPass.h"
+
+#include "Engine/EngineException.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+
+namespace Tavrin::Engine::Details {
+namespace {
+
+constexpr AVRational kMicro{1, AV_TIME_BASE};
+
+bool SameParameters(const AVCodecParameters* a, const AVCodecParameters* b)
+{
+    if (a->codec_id != b->codec_id || a->width != b->width || a->height != b->height || a->format != b->format
+        || a->sample_rate != b->sample_rate || a->ch_layout.nb_channels != b->ch_layout.nb_channels
+        || a->extradata_size != b->extradata_size)
+        return false;
+    return a->extradata_size == 0 || std::memcmp(a->extradata, b->extradata, static_cast<size_t>(a->extradata_size)) == 0;
+}
+
+struct OutTrack {
+    AVStream* stream = nullptr;
+    int64_t lastDts = AV_NOPTS_VALUE;
+};
+
+}  // namespace
+
+bool CanCopy(const std::vector<OpenedSource>& sources, const CopyLayout& layout, const Muxer& muxer, std::string* why)
+{
+    const OpenedSource& first = sources.front();
+    auto par = [](const OpenedSource& s, int index) { return s.ctx->streams[index]->codecpar; };
+    if (layout.video && !muxer.Takes(par(first, first.video)->codec_id)) {
+        *why = "the container does not take the video codec";
+        return false;
+    }
+    for (size_t a = 0; a < layout.audioTracks; ++a)
+        if (!muxer.Takes(par(first, first.audio[a])->codec_id)) {
+            *why = "the container does not take the audio codec";
+            return false;
+        }
+    for (size_t i = 1; i < sources.size(); ++i) {
+        const OpenedSource& s = sources[i];
+        if (layout.video && (s.video < 0 || !SameParameters(par(first, first.video), par(s, s.video)))) {
+            *why = "the video streams of the joined files differ";
+            return false;
+        }
+        if (s.audio.size() < layout.audioTracks) {
+            *why = "a joined file has fewer audio tracks";
+            return false;
+        }
+        for (size_t a = 0; a < layout.audioTracks; ++a)
+            if (!SameParameters(par(first, first.audio[a]), par(s, s.audio[a]))) {
+                *why = "the audio streams of the joined files differ";
+                return false;
+            }
+    }
+    return true;
+}
+
+void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer& muxer, RunControl& control)
+{
+    const OpenedSource& first = sources.front();
+    // Output streams in the order video, audio tracks, subtitles; each takes the first source's parameters.
+    std::vector<OutTrack> tracks;
+    auto addTrack = [&](int index) {
+        const AVStream* in = first.ctx->streams[index];
+        OutTrack t;
+        t.stream = muxer.AddStream();
+        if (avcodec_parameters_copy(t.stream->codecpar, in->codecpar) < 0)
+            throw std::bad_alloc();
+        t.stream->codecpar->codec_tag = 0;
+        t.stream->time_base = in->time_base;
+        t.stream->sample_aspect_ratio = in->sample_aspect_ratio;
+        t.stream->avg_frame_rate = in->avg_frame_rate;
+        t.stream->disposition = in->disposition;
+        av_dict_copy(&t.stream->metadata, in->metadata, 0);
+        tracks.push_back(t);
+    };
+    if (layout.video)
+        addTrack(first.video);
+    for (size_t a = 0; a < layout.audioTracks; ++a)
+        addTrack(first.audio[a]);
+    for (size_t s : layout.subtitleTracks)
+        addTrack(first.subtitles[s]);
+    muxer.WriteHeader();
+
+    PacketPtr pkt = MakePacket();
+    int64_t offsetUs = 0;  // where the current source starts in the output
+    for (auto& src : sources) {
+        // Source stream index -> output track.
+        std::vector<int> route(src.ctx->nb_streams, -1);
+        size_t next = 0;
+        if (layout.video)
+            route[src.video] = static_cast<int>(next++);
+        for (size_t a = 0; a < layout.audioTracks; ++a)
+            route[src.audio[a]] = static_cast<int>(next++);
+        for (size_t s : layout.subtitleTracks) {
+            if (s < src.subtitles.size())
+                route[src.subtitles[s]] = static_cast<int>(next);
+            ++next;
+        }
+        for (unsigned i = 0; i < src.ctx->nb_streams; ++i)
+            if (route[i] < 0)
+                src.ctx->streams[i]->discard = AVDISCARD_ALL;
+
+        std::vector<TimeSpan> spans = src.spans.empty() ? std::vector<TimeSpan>{TimeSpan{}} : src.spans;
+        int64_t sourceEndUs = 0;  // output time reached within this source
+        for (size_t si = 0; si < spans.size(); ++si) {
+            const TimeSpan span = spans[si];
+            if (span.startUs > 0) {
+                const int err = av_seek_frame(src.ctx.get(), -1, src.startUs + span.startUs, AVSEEK_FLAG_BACKWARD);
+                if (err < 0)
+                    LOG(WARNING) << "cannot seek in " << src.job->path << ": " << AvErrorText(err);
+            }
+            // The span starts at the first video key frame read; without video at the span's start.
+            const bool waitKey = layout.video;
+            int64_t baseUs = waitKey ? AV_NOPTS_VALUE : span.startUs;
+            std::deque<PacketPtr> waiting;  // read before the base is known
+            std::vector<bool> done(tracks.size(), false);
+            int64_t spanEndUs = 0;
+
+            auto emit = [&](AVPacket* p, int track) {
+                const AVStream* in = src.ctx->streams[p->stream_index];
+                const int64_t ts = p->pts != AV_NOPTS_VALUE ? p->pts : p->dts;
+                const int64_t relUs = av_rescale_q(ts, in->time_base, kMicro) - src.startUs;
+                if (relUs < baseUs && in->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) {
+                    av_packet_unref(p);
+                    return;
+                }
+                const int64_t durationUs = av_rescale_q(std::max<int64_t>(p->duration, 0), in->time_base, kMicro);
+                const int64_t shift = av_rescale_q(src.startUs + baseUs - (offsetUs + sourceEndUs), kMicro, in->time_base);
+                if (p->pts != AV_NOPTS_VALUE)
+                    p->pts -= shift;
+                if (p->dts != AV_NOPTS_VALUE)
+                    p->dts -= shift;
+                OutTrack& out = tracks[static_cast<size_t>(track)];
+                // The header is written: the stream's time base is final.
+                av_packet_rescale_ts(p, in->time_base, out.stream->time_base);
+                if (p->dts != AV_NOPTS_VALUE) {
+                    if (out.lastDts != AV_NOPTS_VALUE && p->dts <= out.lastDts) {
+                        p->dts = out.lastDts + 1;
+                        if (p->pts != AV_NOPTS_VALUE && p->pts < p->dts)
+                            p->pts = p->dts;
+                    }
+                    out.lastDts = p->dts;
+                }
+                const int64_t endUs = relUs - baseUs + durationUs;
+                spanEndUs = std::max(spanEndUs, endUs);
+                p->stream_index = track;
+                p->pos = -1;
+                muxer.Write(p, out.stream->time_base);
+                const int64_t doneUs = offsetUs + sourceEndUs + endUs;
+                control.ReportProgress(doneUs);
+            };
+
+            while (true) {
+                control.Checkpoint();
+                const int err = av_read_frame(src.ctx.get(), pkt.get());
+                if (err == AVERROR_EOF)
+                    break;
+                if (err == AVERROR_EXIT)
+                    ENGINE_FAIL(Proc::OPERATION_ABORTED, "the conversion was stopped");
+                if (err < 0) {
+                    if (err == AVERROR(EIO) || err == AVERROR(ENOENT) || err == AVERROR(ENXIO) || src.ctx->pb->error < 0)
+                        ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR,
+                                    "cannot read \"" + src.job->path.utf8string() + "\": " + AvErrorText(err));
+                    LOG(WARNING) << "reading " << src.job->path << " ended early: " << AvErrorText(err);
+                    break;
+                }
+                const int track = pkt->stream_index < static_cast<int>(route.size()) ? route[pkt->stream_index] : -1;
+                if (track < 0 || done[static_cast<size_t>(track)]) {
+                    av_packet_unref(pkt.get());
+                    continue;
+                }
+                const AVStream* in = src.ctx->streams[pkt->stream_index];
+                const bool isVideo = layout.video && pkt->stream_index == src.video;
+                const int64_t dts = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts;
+                const int64_t dtsUs = dts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : av_rescale_q(dts, in->time_base, kMicro) - src.startUs;
+                if (dtsUs != AV_NOPTS_VALUE && span.endUs != kOpenEnd && dtsUs >= span.endUs) {
+                    done[static_cast<size_t>(track)] = true;
+                    av_packet_unref(pkt.get());
+                    // Subtitles may simply have nothing more; the span ends with its audio and video.
+                    bool all = true;
+                    for (size_t t = 0; t < (layout.video ? 1 : 0) + layout.audioTracks; ++t)
+                        all = all && done[t];
+                    if (all)
+                        break;
+                    continue;
+                }
+                if (baseUs == AV_NOPTS_VALUE) {
+                    if (!isVideo) {
+                        PacketPtr held = MakePacket();
+                        av_packet_move_ref(held.get(), pkt.get());
+                        waiting.push_back(std::move(held));
+                        continue;
+                    }
+                    if (!(pkt->flags & AV_PKT_FLAG_KEY) || pkt->pts == AV_NOPTS_VALUE) {
+                        av_packet_unref(pkt.get());
+                        continue;
+                    }
+                    baseUs = av_rescale_q(pkt->pts, in->time_base, kMicro) - src.startUs;
+                    emit(pkt.get(), track);
+                    for (auto& w : waiting)
+                        emit(w.get(), route[w->stream_index]);
+                    waiting.clear();
+                    continue;
+                }
+                emit(pkt.get(), track);
+            }
+            sourceEndUs += spanEndUs;
+        }
+        offsetUs += sourceEndUs;
+    }
+    muxer.Finish();
+}
+
+}  // namespace Tavrin::Engine::Details

@@ -1,0 +1,24 @@
+#pragma once
+// Stream copy: packets go from the sources to the output unchanged. Cuts start at
+// the key frame at or before each kept span; joined sources follow each other.
+#include "Engine/Details/Muxer.h"
+#include "Engine/Details/RunControl.h"
+#include "Engine/Details/SourceSet.h"
+
+#include <vector>
+
+namespace Tavrin::Engine::Details {
+
+struct CopyLayout {
+    bool video = false;
+    size_t audioTracks = 0;
+    std::vector<size_t> subtitleTracks;  // positions in each source's subtitle list that the container takes
+};
+
+// Whether the sources can be copied into the container as this layout: the codecs are
+// taken and every joined source has the first one's parameters.
+bool CanCopy(const std::vector<OpenedSource>& sources, const CopyLayout& layout, const Muxer& muxer, std::string* why);
+
+void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer& muxer, RunControl& control);
+
+}  // namespace Tavrin::Engine::Details

@@ -1,0 +1,696 @@
+#include "Engine/Details/EncodePass.h"
+
+#include "Engine/EngineException.h"
+#include "Engine/FilterGraph.h"
+#include "Engine/FilterGraphBuilder.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+extern "C" {
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace Tavrin::Engine::Details {
+namespace {
+
+constexpr AVRational kMicro{1, AV_TIME_BASE};
+constexpr int64_t kReadPastEndUs = 1000000;  // interleaving slack before a stream counts as past the last span
+
+bool Valid(AVRational r) { return r.num > 0 && r.den > 0; }
+
+const AVCodec* FindEncoder(const std::string& name, Muxer& muxer)
+{
+    const AVCodec* codec = avcodec_find_encoder_by_name(name.c_str());
+    if (!codec || !av_codec_is_encoder(codec))
+        ENGINE_FAIL(Proc::ENCODER_NOT_EXISTS, "no encoder \"" + name + "\"");
+    if (!muxer.Takes(codec->id))
+        ENGINE_FAIL(Proc::UNSUPPORTED_CODEC_BY_FORMAT,
+                    std::string("the container ") + muxer.Format()->name + " does not take " + codec->name);
+    return codec;
+}
+
+void SetQuality(AVCodecContext* enc, int64_t bitrate, double quality)
+{
+    if (bitrate > 0)
+        enc->bit_rate = bitrate;
+    if (quality >= 0) {
+        if (!bitrate)
+            enc->bit_rate = 0;
+        if (av_opt_find(enc->priv_data, "crf", nullptr, 0, 0)) {
+            av_opt_set_double(enc->priv_data, "crf", quality, 0);
+        } else {
+            enc->flags |= AV_CODEC_FLAG_QSCALE;
+            enc->global_quality = static_cast<int>(std::lround(FF_QP2LAMBDA * quality));
+        }
+    }
+}
+
+void OpenEncoder(AVCodecContext* enc, const AVCodec* codec, AVStream* st, Muxer& muxer)
+{
+    if (muxer.Format()->flags & AVFMT_GLOBALHEADER)
+        enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    int err = avcodec_open2(enc, codec, nullptr);
+    if (err < 0)
+        ENGINE_FAIL(err == AVERROR(ENOMEM) ? Proc::MEMORY_ENCODER_NOT_ENOUGH : Proc::INVALID_FRAME_PARAMETERS,
+                    std::string("the ") + codec->name + " encoder does not take these settings: " + AvErrorText(err));
+    err = avcodec_parameters_from_context(st->codecpar, enc);
+    if (err < 0)
+        throw std::bad_alloc();
+    st->time_base = enc->time_base;
+}
+
+// One encoded output stream with the packets it hands to the muxer.
+struct EncodedTrack {
+    CodecContextPtr enc;
+    AVStream* stream = nullptr;
+    PacketPtr packet = MakePacket();
+
+    void Send(AVFrame* frame, Muxer& muxer)
+    {
+        int err = avcodec_send_frame(enc.get(), frame);
+        if (err < 0 && err != AVERROR_EOF)
+            ENGINE_FAIL(Proc::TRANSCODING_EXCEPTION, std::string("encoding failed: ") + AvErrorText(err));
+        while ((err = avcodec_receive_packet(enc.get(), packet.get())) >= 0) {
+            packet->stream_index = stream->index;
+            muxer.Write(packet.get(), enc->time_base);
+        }
+        if (err != AVERROR(EAGAIN) && err != AVERROR_EOF)
+            ENGINE_FAIL(Proc::TRANSCODING_EXCEPTION, std::string("encoding failed: ") + AvErrorText(err));
+    }
+};
+
+struct SubtitleTrack {
+    AVStream* stream = nullptr;
+    AVCodecID sourceCodec = AV_CODEC_ID_NONE;
+    CodecContextPtr enc;  // set when the text is converted to the container's subtitle codec
+};
+
+class EncodeRun {
+public:
+    EncodeRun(std::vector<OpenedSource>& sources, const TranscodeJob& job, const EncodeLayout& layout, Muxer& muxer, RunControl& control)
+        : m_sources(sources), m_job(job), m_layout(layout), m_muxer(muxer), m_control(control)
+    {
+    }
+
+    void Run()
+    {
+        SetUpOutputs();
+        for (auto& src : m_sources) {
+            RunSource(src);
+            m_offsetUs += m_sourceEndUs;
+            if (m_stop)
+                break;
+        }
+        if (m_layout.video && !m_videoFlushed) {
+            if (!m_video.enc)
+                ENGINE_FAIL(Proc::NO_ELIGIBLE_STREAMS, "no video frame was decoded");
+            m_video.Send(nullptr, m_muxer);
+        }
+        for (auto& a : m_audio)
+            a.Send(nullptr, m_muxer);
+        if (!m_muxer.HeaderWritten())
+            WriteHeader();
+        m_muxer.Finish();
+    }
+
+private:
+    struct SourceState {
+        CodecContextPtr videoDec;
+        std::unique_ptr<FilterGraph> videoGraph;
+        std::vector<CodecContextPtr> audioDec;
+        std::vector<std::unique_ptr<FilterGraph>> audioGraphs;
+        std::vector<CodecContextPtr> subtitleDec;  // per subtitle track, for converted tracks
+        std::vector<int> route;                    // stream index -> 0 video, 1 + a audio, -(2 + s) subtitle, INT_MIN none
+        std::vector<bool> pastEnd;
+        int64_t startVideoTb = 0;
+        std::vector<int64_t> nextAudioPts;
+    };
+
+    // --- set-up -----------------------------------------------------------------------
+
+    void SetUpOutputs()
+    {
+        const OpenedSource& first = m_sources.front();
+        if (m_layout.video) {
+            m_videoCodec = FindEncoder(m_job.video.encoder, m_muxer);
+            m_videoStream = m_muxer.AddStream();
+        }
+        for (size_t a = 0; a < m_layout.audioTracks; ++a)
+            m_audio.push_back(MakeAudioTrack(first.ctx->streams[first.audio[a]]));
+        for (size_t s : m_layout.subtitleTracks)
+            m_subtitles.push_back(MakeSubtitleTrack(first.ctx->streams[first.subtitles[s]]));
+        // The video encoder opens with its first filtered frame; without video all are open now.
+        if (!m_layout.video)
+            WriteHeader();
+    }
+
+    EncodedTrack MakeAudioTrack(const AVStream* source)
+    {
+        const AVCodec* codec = FindEncoder(m_job.audio.encoder, m_muxer);
+        const AVCodecParameters* par = source->codecpar;
+        EncodedTrack t;
+        t.enc.reset(avcodec_alloc_context3(codec));
+        if (!t.enc)
+            throw std::bad_alloc();
+        AVCodecContext* enc = t.enc.get();
+
+        enc->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : static_cast<AVSampleFormat>(par->format);
+        for (const AVSampleFormat* f = codec->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f)
+            if (*f == par->format)
+                enc->sample_fmt = *f;
+
+        int rate = m_job.audio.sampleRate > 0 ? m_job.audio.sampleRate : par->sample_rate;
+        if (codec->supported_samplerates) {
+            int best = codec->supported_samplerates[0];
+            for (const int* r = codec->supported_samplerates; *r; ++r)
+                if (std::abs(*r - rate) < std::abs(best - rate))
+                    best = *r;
+            rate = best;
+        }
+        enc->sample_rate = rate > 0 ? rate : 44100;
+
+        const int channels = m_job.audio.channels > 0 ? m_job.audio.channels : std::max(1, par->ch_layout.nb_channels);
+        AVChannelLayout layout{};
+        if (codec->ch_layouts) {
+            const AVChannelLayout* pick = &codec->ch_layouts[0];
+            for (const AVChannelLayout* l = codec->ch_layouts; l->nb_channels; ++l)
+                if (l->nb_channels == channels) {
+                    pick = l;
+                    break;
+                }
+            av_channel_layout_copy(&layout, pick);
+        } else if (par->ch_layout.nb_channels == channels && par->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC) {
+            av_channel_layout_copy(&layout, &par->ch_layout);
+        } else {
+            av_channel_layout_default(&layout, channels);
+        }
+        av_channel_layout_copy(&enc->ch_layout, &layout);
+        av_channel_layout_uninit(&layout);
+        enc->time_base = AVRational{1, enc->sample_rate};
+        SetQuality(enc, m_job.audio.bitrate, m_job.audio.quality);
+        t.stream = m_muxer.AddStream();
+        OpenEncoder(enc, codec, t.stream, m_muxer);
+        av_dict_copy(&t.stream->metadata, source->metadata, 0);
+        t.stream->disposition = source->disposition;
+
+        char name[128] = {0};
+        av_channel_layout_describe(&enc->ch_layout, name, sizeof name);
+        m_audioOutput.sampleFormat = av_get_sample_fmt_name(enc->sample_fmt);
+        m_audioOutput.sampleRate = enc->sample_rate;
+        m_audioOutput.channelLayout = name;
+        m_audioFrameSize = (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) ? 0 : enc->frame_size;
+        return t;
+    }
+
+    SubtitleTrack MakeSubtitleTrack(const AVStream* source)
+    {
+        SubtitleTrack t;
+        t.sourceCodec = source->codecpar->codec_id;
+        t.stream = m_muxer.AddStream();
+        av_dict_copy(&t.stream->metadata, source->metadata, 0);
+        t.stream->disposition = source->disposition;
+        if (m_muxer.Takes(t.sourceCodec)) {
+            avcodec_parameters_copy(t.stream->codecpar, source->codecpar);
+            t.stream->codecpar->codec_tag = 0;
+            t.stream->time_base = source->time_base;
+            return t;
+        }
+        // Text subtitles become the container's own subtitle codec (mov_text in MP4).
+        const AVCodec* codec = avcodec_find_encoder(m_muxer.TextSubtitleCodec());
+        CodecContextPtr dec = OpenDecoder(source, 1);
+        t.enc.reset(avcodec_alloc_context3(codec));
+        if (!codec || !t.enc)
+            ENGINE_FAIL(Proc::UNSUPPORTED_CODEC_BY_FORMAT, "the container takes no subtitle of this kind");
+        t.enc->time_base = kMicro;
+        if (dec->subtitle_header) {
+            t.enc->subtitle_header = static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(dec->subtitle_header_size) + 1));
+            memcpy(t.enc->subtitle_header, dec->subtitle_header, static_cast<size_t>(dec->subtitle_header_size));
+            t.enc->subtitle_header_size = dec->subtitle_header_size;
+        }
+        OpenEncoder(t.enc.get(), codec, t.stream, m_muxer);
+        return t;
+    }
+
+    void WriteHeader()
+    {
+        AVDictionary* options = nullptr;
+        if (m_layout.singleFrame)
+            av_dict_set(&options, "update", "1", 0);  // one file with exactly the given name
+        try {
+            m_muxer.WriteHeader(&options);
+        } catch (...) {
+            av_dict_free(&options);
+            throw;
+        }
+        av_dict_free(&options);
+    }
+
+    // --- one source ---------------------------------------------------------------------
+
+    void RunSource(OpenedSource& src)
+    {
+        SourceState st;
+        m_sourceEndUs = 0;
+        st.route.assign(src.ctx->nb_streams, INT_MIN);
+        if (m_layout.video) {
+            if (src.video < 0)
+                ENGINE_FAIL(Proc::NO_VIDEO_STREAMS_FOR_VIDEO_JOIN, "\"" + src.job->path.utf8string() + "\" has no video");
+            st.videoDec = OpenDecoder(src.ctx->streams[src.video], 0);
+            st.route[src.video] = 0;
+            st.startVideoTb = av_rescale_q(src.startUs, kMicro, src.ctx->streams[src.video]->time_base);
+        }
+        for (size_t a = 0; a < m_layout.audioTracks; ++a) {
+            if (a >= src.audio.size())
+                ENGINE_FAIL(Proc::AUDIO_STREAM_SELECTION_DEFICIT_FOR_JOIN,
+                            "\"" + src.job->path.utf8string() + "\" has fewer audio tracks than the first file");
+            st.audioDec.push_back(OpenDecoder(src.ctx->streams[src.audio[a]], 1));
+            st.audioGraphs.emplace_back();
+            st.nextAudioPts.push_back(AV_NOPTS_VALUE);
+            st.route[src.audio[a]] = 1 + static_cast<int>(a);
+        }
+        st.subtitleDec.resize(m_subtitles.size());
+        for (size_t s = 0; s < m_layout.subtitleTracks.size(); ++s) {
+            const size_t pos = m_layout.subtitleTracks[s];
+            if (pos >= src.subtitles.size())
+                continue;
+            const AVStream* in = src.ctx->streams[src.subtitles[pos]];
+            if (in->codecpar->codec_id != m_subtitles[s].sourceCodec) {
+                LOG(WARNING) << "subtitle track " << pos << " of " << src.job->path << " differs from the first file's; left out";
+                continue;
+            }
+            if (m_subtitles[s].enc)
+                st.subtitleDec[s] = OpenDecoder(in, 1);
+            st.route[src.subtitles[pos]] = -(2 + static_cast<int>(s));
+        }
+        for (unsigned i = 0; i < src.ctx->nb_streams; ++i)
+            if (st.route[i] == INT_MIN)
+                src.ctx->streams[i]->discard = AVDISCARD_ALL;
+        st.pastEnd.assign(src.ctx->nb_streams, false);
+
+        // Nothing before the first kept span is needed: start at the key frame before it.
+        if (!src.still && !src.spans.empty() && src.spans.front().startUs > kReadPastEndUs) {
+            const int err = av_seek_frame(src.ctx.get(), -1, src.startUs + src.spans.front().startUs, AVSEEK_FLAG_BACKWARD);
+            if (err < 0)
+                LOG(WARNING) << "cannot seek in " << src.job->path << ": " << AvErrorText(err);
+        }
+
+        PacketPtr pkt = MakePacket();
+        FramePtr frame = MakeFrame();
+        const int64_t lastKept = src.LastKeptUs();
+        bool stillDone = false;
+        while (!m_stop && !stillDone) {
+            m_control.Checkpoint();
+            const int err = av_read_frame(src.ctx.get(), pkt.get());
+            if (err == AVERROR_EOF)
+                break;
+            if (err == AVERROR_EXIT)
+                ENGINE_FAIL(Proc::OPERATION_ABORTED, "the conversion was stopped");
+            if (err < 0) {
+                if (err == AVERROR(EIO) || err == AVERROR(ENOENT) || err == AVERROR(ENXIO) || (src.ctx->pb && src.ctx->pb->error < 0))
+                    ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR,
+                                "cannot read \"" + src.job->path.utf8string() + "\": " + AvErrorText(err));
+                LOG(WARNING) << "reading " << src.job->path << " ended early: " << AvErrorText(err);
+                break;
+            }
+            const int route = pkt->stream_index < static_cast<int>(st.route.size()) ? st.route[pkt->stream_index] : INT_MIN;
+            if (route == INT_MIN) {
+                av_packet_unref(pkt.get());
+                continue;
+            }
+            const AVStream* in = src.ctx->streams[pkt->stream_index];
+            if (lastKept != kOpenEnd && route >= 0 && pkt->dts != AV_NOPTS_VALUE
+                && av_rescale_q(pkt->dts, in->time_base, kMicro) - src.startUs > lastKept + kReadPastEndUs) {
+                st.pastEnd[pkt->stream_index] = true;
+                av_packet_unref(pkt.get());
+                bool all = true;
+                for (size_t i = 0; i < st.route.size(); ++i)
+                    all = all && (st.route[i] < 0 || st.pastEnd[i]);
+                if (all)
+                    break;
+                continue;
+            }
+            if (route == 0) {
+                Decode(st.videoDec.get(), pkt.get(), frame.get(), [&](AVFrame* f) {
+                    if (src.still) {
+                        RepeatStill(src, st, f);
+                        stillDone = true;
+                    } else {
+                        VideoFrame(src, st, f);
+                    }
+                });
+            } else if (route > 0) {
+                const size_t a = static_cast<size_t>(route - 1);
+                Decode(st.audioDec[a].get(), pkt.get(), frame.get(), [&](AVFrame* f) { AudioFrame(src, st, a, f); });
+            } else {
+                Subtitle(src, st, static_cast<size_t>(-route - 2), pkt.get());
+            }
+            av_packet_unref(pkt.get());
+        }
+        if (m_stop)
+            return;
+
+        // Drain the decoders and the graphs of this source.
+        if (st.videoDec && !stillDone) {
+            Decode(st.videoDec.get(), nullptr, frame.get(), [&](AVFrame* f) {
+                if (src.still && !stillDone) {
+                    RepeatStill(src, st, f);
+                    stillDone = true;
+                } else if (!src.still) {
+                    VideoFrame(src, st, f);
+                }
+            });
+        }
+        if (st.videoGraph && !m_stop) {
+            st.videoGraph->Push(nullptr);
+            DrainVideo(st);
+        }
+        for (size_t a = 0; a < st.audioDec.size() && !m_stop; ++a) {
+            Decode(st.audioDec[a].get(), nullptr, frame.get(), [&](AVFrame* f) { AudioFrame(src, st, a, f); });
+            if (st.audioGraphs[a]) {
+                st.audioGraphs[a]->Push(nullptr);
+                DrainAudio(st, a);
+            }
+        }
+    }
+
+    template <class OnFrame>
+    void Decode(AVCodecContext* dec, const AVPacket* pkt, AVFrame* frame, OnFrame&& onFrame)
+    {
+        int err = avcodec_send_packet(dec, pkt);
+        if (err < 0 && err != AVERROR_EOF) {
+            VLOG(1) << "a packet did not decode: " << AvErrorText(err);
+            if (err != AVERROR(EAGAIN))
+                return;
+        }
+        while ((err = avcodec_receive_frame(dec, frame)) >= 0) {
+            onFrame(frame);
+            av_frame_unref(frame);
+            if (m_stop)
+                return;
+        }
+        if (pkt == nullptr)
+            avcodec_flush_buffers(dec);
+    }
+
+    // --- video ----------------------------------------------------------------------------
+
+    void BuildVideoGraph(const OpenedSource& src, SourceState& st, const AVFrame* f, AVRational timeBase, AVRational frameRate)
+    {
+        VideoGraphOutput out;
+        const bool gif = m_videoCodec->id == AV_CODEC_ID_GIF;
+        if (!m_video.enc) {
+            out.gifPalette = gif;
+            if (!gif)
+                out.pixelFormat = av_get_pix_fmt_name(ChoosePixelFormat(static_cast<AVPixelFormat>(f->format)));
+            out.width = m_job.video.width;
+            out.height = m_job.video.height;
+            out.frameRateNum = m_job.video.frameRateNum;
+            out.frameRateDen = m_job.video.frameRateDen;
+            const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(av_get_pix_fmt(out.pixelFormat.c_str()));
+            out.evenSize = d && (d->log2_chroma_w || d->log2_chroma_h);
+        } else {
+            // A later joined source takes the shape the encoder was opened with.
+            out.gifPalette = gif;
+            if (!gif)
+                out.pixelFormat = av_get_pix_fmt_name(m_video.enc->pix_fmt);
+            out.width = m_video.enc->width;
+            out.height = m_video.enc->height;
+            out.letterbox = true;
+            if (Valid(m_video.enc->framerate) && av_cmp_q(m_video.enc->framerate, frameRate) != 0) {
+                out.frameRateNum = m_video.enc->framerate.num;
+                out.frameRateDen = m_video.enc->framerate.den;
+            }
+        }
+        VideoSourceFormat in;
+        in.width = f->width;
+        in.height = f->height;
+        in.pixelFormat = static_cast<AVPixelFormat>(f->format);
+        in.timeBase = timeBase;
+        in.sampleAspect = f->sample_aspect_ratio.num ? f->sample_aspect_ratio : src.ctx->streams[src.video]->sample_aspect_ratio;
+        in.frameRate = frameRate;
+        st.videoGraph = FilterGraph::CreateVideo(FilterGraphBuilder::BuildVideo(src.spans, src.job->filters.video, out), in);
+        m_videoGraphFrameRate = Valid(st.videoGraph->OutputFrameRate()) ? st.videoGraph->OutputFrameRate() : frameRate;
+    }
+
+    AVPixelFormat ChoosePixelFormat(AVPixelFormat source) const
+    {
+        if (!m_job.video.pixelFormat.empty()) {
+            const AVPixelFormat f = av_get_pix_fmt(m_job.video.pixelFormat.c_str());
+            if (f == AV_PIX_FMT_NONE)
+                ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "no pixel format \"" + m_job.video.pixelFormat + "\"");
+            return f;
+        }
+        if (!m_videoCodec->pix_fmts)
+            return source;
+        AVPixelFormat best = avcodec_find_best_pix_fmt_of_list(m_videoCodec->pix_fmts, source, 0, nullptr);
+        if (m_videoCodec->id == AV_CODEC_ID_MJPEG) {
+            // JPEG files are full range.
+            if (best == AV_PIX_FMT_YUV420P)
+                best = AV_PIX_FMT_YUVJ420P;
+            else if (best == AV_PIX_FMT_YUV422P)
+                best = AV_PIX_FMT_YUVJ422P;
+            else if (best == AV_PIX_FMT_YUV444P)
+                best = AV_PIX_FMT_YUVJ444P;
+        }
+        return best;
+    }
+
+    void VideoFrame(const OpenedSource& src, SourceState& st, AVFrame* f)
+    {
+        const AVStream* in = src.ctx->streams[src.video];
+        if (!st.videoGraph) {
+            AVRational rate = Valid(in->avg_frame_rate) ? in->avg_frame_rate : in->r_frame_rate;
+            BuildVideoGraph(src, st, f, in->time_base, rate);
+        }
+        const int64_t ts = f->best_effort_timestamp;
+        f->pts = ts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : ts - st.startVideoTb;
+        PushVideo(st, f);
+    }
+
+    void RepeatStill(const OpenedSource& src, SourceState& st, AVFrame* f)
+    {
+        const AVRational rate = m_job.video.frameRateNum > 0 ? AVRational{m_job.video.frameRateNum, std::max(1, m_job.video.frameRateDen)}
+                                                             : AVRational{25, 1};
+        BuildVideoGraph(src, st, f, av_inv_q(rate), rate);
+        const int64_t count = std::max<int64_t>(1, av_rescale_q(src.job->stillDurationUs, kMicro, av_inv_q(rate)));
+        for (int64_t i = 0; i < count && !m_stop; ++i) {
+            m_control.Checkpoint();
+            AVFrame* copy = av_frame_clone(f);  // a new reference to the same pixels
+            if (!copy)
+                throw std::bad_alloc();
+            copy->pts = i;
+            PushVideo(st, copy);
+            av_frame_free(&copy);
+        }
+    }
+
+    void PushVideo(SourceState& st, AVFrame* f)
+    {
+        const int err = st.videoGraph->Push(f);
+        if (err < 0)
+            ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "the video filters refused a frame: " + AvErrorText(err));
+        DrainVideo(st);
+    }
+
+    void DrainVideo(SourceState& st)
+    {
+        FilterGraph& g = *st.videoGraph;
+        while (!m_stop && g.Pull(m_filtered.get()) >= 0) {
+            if (!m_video.enc)
+                OpenVideoEncoder(g);
+            EncodeVideo(g);
+            av_frame_unref(m_filtered.get());
+        }
+    }
+
+    void OpenVideoEncoder(const FilterGraph& g)
+    {
+        m_video.enc.reset(avcodec_alloc_context3(m_videoCodec));
+        if (!m_video.enc)
+            throw std::bad_alloc();
+        AVCodecContext* enc = m_video.enc.get();
+        enc->width = g.OutputWidth();
+        enc->height = g.OutputHeight();
+        enc->pix_fmt = static_cast<AVPixelFormat>(g.OutputFormat());
+        enc->sample_aspect_ratio = g.OutputSampleAspect();
+        enc->framerate = m_videoGraphFrameRate;
+        // Like the command line: frame-rate ticks where the rate is known.
+        enc->time_base = Valid(m_videoGraphFrameRate) && m_videoGraphFrameRate.num <= 1000 * m_videoGraphFrameRate.den
+            ? av_inv_q(m_videoGraphFrameRate)
+            : g.OutputTimeBase();
+        if (m_videoCodec->id == AV_CODEC_ID_MJPEG)
+            enc->color_range = AVCOL_RANGE_JPEG;
+        SetQuality(enc, m_job.video.bitrate, m_job.video.quality);
+        if (!m_job.video.preset.empty() && av_opt_find(enc->priv_data, "preset", nullptr, 0, 0)
+            && av_opt_set(enc->priv_data, "preset", m_job.video.preset.c_str(), 0) < 0)
+            ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "the encoder has no preset \"" + m_job.video.preset + "\"");
+        if (m_job.video.gop > 0)
+            enc->gop_size = m_job.video.gop;
+        enc->thread_count = m_job.video.threads;
+        m_video.stream = m_videoStream;
+        m_videoStream->sample_aspect_ratio = enc->sample_aspect_ratio;
+        m_videoStream->avg_frame_rate = enc->framerate;
+        OpenEncoder(enc, m_videoCodec, m_videoStream, m_muxer);
+        WriteHeader();
+    }
+
+    void EncodeVideo(const FilterGraph& g)
+    {
+        AVFrame* f = m_filtered.get();
+        AVCodecContext* enc = m_video.enc.get();
+        const AVRational graphTb = g.OutputTimeBase();
+        if (f->pts == AV_NOPTS_VALUE)
+            f->pts = m_lastVideoPts == AV_NOPTS_VALUE ? 0 : m_lastVideoPts + 1;
+        else
+            f->pts = av_rescale_q(f->pts, graphTb, enc->time_base) + av_rescale_q(m_offsetUs, kMicro, enc->time_base);
+        if (m_lastVideoPts != AV_NOPTS_VALUE && f->pts <= m_lastVideoPts)
+            return;  // two frames on one tick: the later one is dropped, as a constant-rate output would
+        m_lastVideoPts = f->pts;
+        f->pict_type = AV_PICTURE_TYPE_NONE;
+        const int64_t atUs = av_rescale_q(f->pts, enc->time_base, kMicro);
+        const int64_t frameUs = Valid(enc->framerate) ? av_rescale_q(1, av_inv_q(enc->framerate), kMicro) : 0;
+        m_sourceEndUs = std::max(m_sourceEndUs, atUs + frameUs - m_offsetUs);
+        m_video.Send(f, m_muxer);
+        m_control.ReportProgress(atUs);
+        if (m_layout.singleFrame) {
+            m_video.Send(nullptr, m_muxer);
+            m_video.enc.reset();
+            m_videoFlushed = true;
+            m_stop = true;
+        }
+    }
+
+    // --- audio ----------------------------------------------------------------------------
+
+    void AudioFrame(const OpenedSource& src, SourceState& st, size_t a, AVFrame* f)
+    {
+        const AVStream* in = src.ctx->streams[src.audio[a]];
+        if (!st.audioGraphs[a]) {
+            AudioSourceFormat fmt;
+            fmt.sampleRate = f->sample_rate;
+            fmt.sampleFormat = static_cast<AVSampleFormat>(f->format);
+            fmt.layout = f->ch_layout;
+            fmt.timeBase = in->time_base;
+            st.audioGraphs[a] = FilterGraph::CreateAudio(
+                FilterGraphBuilder::BuildAudio(src.spans, src.job->filters.audio, m_audioOutput), fmt);
+            if (m_audioFrameSize > 0)
+                st.audioGraphs[a]->SetFrameSize(m_audioFrameSize);
+        }
+        int64_t ts = f->best_effort_timestamp;
+        const int64_t start = av_rescale_q(src.startUs, kMicro, in->time_base);
+        if (ts == AV_NOPTS_VALUE)
+            ts = st.nextAudioPts[a];
+        else
+            ts -= start;
+        f->pts = ts;
+        if (ts != AV_NOPTS_VALUE)
+            st.nextAudioPts[a] = ts + av_rescale_q(f->nb_samples, AVRational{1, f->sample_rate}, in->time_base);
+        const int err = st.audioGraphs[a]->Push(f);
+        if (err < 0)
+            ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "the audio filters refused a frame: " + AvErrorText(err));
+        DrainAudio(st, a);
+    }
+
+    void DrainAudio(SourceState& st, size_t a)
+    {
+        FilterGraph& g = *st.audioGraphs[a];
+        EncodedTrack& track = m_audio[a];
+        AVFrame* f = m_filtered.get();
+        while (!m_stop && g.Pull(f) >= 0) {
+            const AVRational tb = track.enc->time_base;
+            f->pts = av_rescale_q(f->pts, g.OutputTimeBase(), tb) + av_rescale_q(m_offsetUs, kMicro, tb);
+            const int64_t endUs = av_rescale_q(f->pts + f->nb_samples, tb, kMicro);
+            m_sourceEndUs = std::max(m_sourceEndUs, endUs - m_offsetUs);
+            track.Send(f, m_muxer);
+            if (!m_layout.video)
+                m_control.ReportProgress(endUs);
+            av_frame_unref(f);
+        }
+    }
+
+    // --- subtitles ------------------------------------------------------------------------
+
+    void Subtitle(const OpenedSource& src, SourceState& st, size_t s, AVPacket* pkt)
+    {
+        SubtitleTrack& track = m_subtitles[s];
+        const AVStream* in = src.ctx->streams[pkt->stream_index];
+        if (pkt->pts == AV_NOPTS_VALUE)
+            return;
+        const int64_t relUs = av_rescale_q(pkt->pts, in->time_base, kMicro) - src.startUs;
+        if (!track.enc) {
+            const auto mapped = src.MapToOutput(relUs);
+            if (!mapped)
+                return;
+            PacketPtr out = MakePacket();
+            av_packet_ref(out.get(), pkt);
+            out->pts = out->dts = av_rescale_q(m_offsetUs + *mapped, kMicro, in->time_base);
+            out->stream_index = track.stream->index;
+            out->pos = -1;
+            m_muxer.Write(out.get(), in->time_base);
+            return;
+        }
+        AVSubtitle sub{};
+        int got = 0;
+        if (avcodec_decode_subtitle2(st.subtitleDec[s].get(), &sub, &got, pkt) < 0 || !got)
+            return;
+        const int64_t startUs = relUs + static_cast<int64_t>(sub.start_display_time) * 1000;
+        const auto mapped = src.MapToOutput(startUs);
+        int64_t durationMs = static_cast<int64_t>(sub.end_display_time) - sub.start_display_time;
+        if (sub.end_display_time == UINT32_MAX || durationMs <= 0)
+            durationMs = av_rescale_q(pkt->duration, in->time_base, AVRational{1, 1000});
+        if (mapped) {
+            sub.pts = m_offsetUs + *mapped;
+            sub.start_display_time = 0;
+            sub.end_display_time = static_cast<uint32_t>(std::max<int64_t>(durationMs, 1));
+            std::vector<uint8_t> buffer(1 << 16);
+            const int size = avcodec_encode_subtitle(track.enc.get(), buffer.data(), static_cast<int>(buffer.size()), &sub);
+            if (size > 0) {
+                PacketPtr out = MakePacket();
+                if (av_new_packet(out.get(), size) < 0)
+                    throw std::bad_alloc();
+                memcpy(out->data, buffer.data(), static_cast<size_t>(size));
+                out->pts = out->dts = sub.pts;
+                out->duration = durationMs * 1000;
+                out->stream_index = track.stream->index;
+                m_muxer.Write(out.get(), kMicro);
+            }
+        }
+        avsubtitle_free(&sub);
+    }
+
+    std::vector<OpenedSource>& m_sources;
+    const TranscodeJob& m_job;
+    const EncodeLayout& m_layout;
+    Muxer& m_muxer;
+    RunControl& m_control;
+
+    const AVCodec* m_videoCodec = nullptr;
+    AVStream* m_videoStream = nullptr;
+    EncodedTrack m_video;
+    bool m_videoFlushed = false;
+    AVRational m_videoGraphFrameRate{0, 1};
+    int64_t m_lastVideoPts = AV_NOPTS_VALUE;
+    std::vector<EncodedTrack> m_audio;
+    AudioGraphOutput m_audioOutput;
+    int m_audioFrameSize = 0;
+    std::vector<SubtitleTrack> m_subtitles;
+    FramePtr m_filtered = MakeFrame();
+
+    int64_t m_offsetUs = 0;     // where the current source starts in the output
+    int64_t m_sourceEndUs = 0;  // how far the current source reaches, from its start
+    bool m_stop = false;        // the output is complete (image output)
+};
+
+}  // namespace
+
+void RunEncode(std::vector<OpenedSource>& sources, const TranscodeJob& job, const EncodeLayout& layout, Muxer& muxer, RunControl& control)
+{
+    EncodeRun(sources, job, layout, muxer, control).Run();
+}
+
+}  // namespace Tavrin::Engine::Details

@@ -1,0 +1,31 @@
+#pragma once
+// The file a conversion writes: a hidden temporary name beside the destination,
+// renamed to the destination only when complete. Anything not committed is removed,
+// and a file this run did not create is never replaced unless overwriting was asked.
+#include "Core/ioPath.h"
+
+#include <string>
+
+namespace Tavrin::Engine::Details {
+
+class OutputFile {
+public:
+    // Throws EngineException: CAN_NOT_CREATE_OUTPUT_FILE when the destination exists
+    // (and overwrite is off) or the folder does not take new files, NOT_ENOUGH_DISK_SPACE.
+    OutputFile(const ioPath& destination, bool overwrite);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    const std::string& TemporaryPath() const { return m_temporary; }
+    // Moves the finished file to the destination; throws as the constructor does.
+    void Commit();
+
+private:
+    std::string m_destination;
+    std::string m_temporary;
+    bool m_overwrite;
+    bool m_committed = false;
+};
+
+}  // namespace Tavrin::Engine::Details

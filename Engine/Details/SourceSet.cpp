@@ -1,0 +1,112 @@
+#include "Engine/Details/SourceSet.h"
+
+#include "Engine/EngineException.h"
+#include "Engine/FilterGraphBuilder.h"
+
+#include <algorithm>
+
+namespace Tavrin::Engine::Details {
+namespace {
+
+bool IsType(const AVFormatContext* ctx, int index, AVMediaType type)
+{
+    return index >= 0 && index < static_cast<int>(ctx->nb_streams) && ctx->streams[index]->codecpar->codec_type == type;
+}
+
+int Resolve(const AVFormatContext* ctx, int requested, AVMediaType type, const std::string& path)
+{
+    if (requested == kNoStream)
+        return -1;
+    if (requested == kAutoStream) {
+        int best = av_find_best_stream(const_cast<AVFormatContext*>(ctx), type, -1, -1, nullptr, 0);
+        // Cover art is not a video.
+        if (best >= 0 && type == AVMEDIA_TYPE_VIDEO && (ctx->streams[best]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+            best = -1;
+            for (unsigned i = 0; i < ctx->nb_streams; ++i)
+                if (IsType(ctx, static_cast<int>(i), type) && !(ctx->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+                    best = static_cast<int>(i);
+                    break;
+                }
+        }
+        return best >= 0 ? best : -1;
+    }
+    if (!IsType(ctx, requested, type))
+        ENGINE_FAIL(Proc::NO_ELIGIBLE_STREAMS,
+                    "stream " + std::to_string(requested) + " of \"" + path + "\" is not a " + av_get_media_type_string(type) + " stream");
+    return requested;
+}
+
+}  // namespace
+
+int64_t OpenedSource::DurationUs() const
+{
+    if (still)
+        return job->stillDurationUs;
+    return ctx->duration == AV_NOPTS_VALUE ? 0 : ctx->duration;
+}
+
+int64_t OpenedSource::OutputDurationUs() const
+{
+    const int64_t d = DurationUs();
+    if (spans.empty())
+        return d;
+    int64_t total = 0;
+    for (const auto& s : spans) {
+        const int64_t end = d > 0 ? std::min(s.endUs, d) : s.endUs;
+        if (end > s.startUs && end != kOpenEnd)
+            total += end - s.startUs;
+    }
+    return total;
+}
+
+int64_t OpenedSource::LastKeptUs() const { return spans.empty() ? kOpenEnd : spans.back().endUs; }
+
+std::optional<int64_t> OpenedSource::MapToOutput(int64_t sourceUs) const
+{
+    if (spans.empty())
+        return sourceUs;
+    int64_t before = 0;
+    for (const auto& s : spans) {
+        if (sourceUs < s.startUs)
+            return std::nullopt;
+        if (sourceUs < s.endUs)
+            return before + sourceUs - s.startUs;
+        before += s.endUs - s.startUs;
+    }
+    return std::nullopt;
+}
+
+std::vector<OpenedSource> OpenSources(const TranscodeJob& job, const AVIOInterruptCB& interrupt)
+{
+    if (job.inputs.empty())
+        ENGINE_FAIL(Proc::NOT_ENOUGH_FILES_FOR_JOIN, "the job has no input");
+    std::vector<OpenedSource> sources;
+    for (const auto& in : job.inputs) {
+        OpenedSource s;
+        s.job = &in;
+        const std::string path = in.path.utf8string();
+        s.ctx = OpenInput(path, &interrupt);
+        s.startUs = SourceStartUs(s.ctx.get());
+        s.video = Resolve(s.ctx.get(), in.videoStream, AVMEDIA_TYPE_VIDEO, path);
+        for (int a : in.audioStreams) {
+            const int index = Resolve(s.ctx.get(), a, AVMEDIA_TYPE_AUDIO, path);
+            if (index >= 0 && std::find(s.audio.begin(), s.audio.end(), index) == s.audio.end())
+                s.audio.push_back(index);
+        }
+        for (int t : in.subtitleStreams)
+            s.subtitles.push_back(Resolve(s.ctx.get(), t, AVMEDIA_TYPE_SUBTITLE, path));
+        s.subtitles.erase(std::remove(s.subtitles.begin(), s.subtitles.end(), -1), s.subtitles.end());
+        s.spans = FilterGraphBuilder::NormalizeSpans(in.filters.keep);
+        if (s.spans.size() == 1 && s.spans[0].startUs == 0 && s.spans[0].endUs == kOpenEnd)
+            s.spans.clear();
+        s.still = in.stillDurationUs > 0 && s.video >= 0;
+        if (s.still)
+            s.audio.clear();
+        if (s.video < 0 && s.audio.empty())
+            ENGINE_FAIL(Proc::NO_ELIGIBLE_STREAMS, "\"" + path + "\" has no video or audio stream to convert");
+        sources.push_back(std::move(s));
+    }
+    return sources;
+}
+
+}  // namespace Tavrin::Engine::Details

@@ -1,0 +1,31 @@
+#pragma once
+// The opened sources of a job with their chosen streams resolved to indexes.
+#include "Engine/Details/AvHelpers.h"
+#include "Engine/TranscodeJob.h"
+
+#include <optional>
+#include <vector>
+
+namespace Tavrin::Engine::Details {
+
+struct OpenedSource {
+    const JobInput* job = nullptr;
+    InputContextPtr ctx;
+    int64_t startUs = 0;  // the container's first timestamp; source time counts from here
+    int video = -1;
+    std::vector<int> audio;
+    std::vector<int> subtitles;
+    std::vector<TimeSpan> spans;  // kept spans, normalised; empty = all
+    bool still = false;           // one image repeated for job->stillDurationUs
+
+    int64_t DurationUs() const;        // of the source, 0 when unknown
+    int64_t OutputDurationUs() const;  // after the cuts
+    int64_t LastKeptUs() const;        // end of the last kept span, kOpenEnd when open
+    // Source time (from startUs) to output time of this source; none inside a cut.
+    std::optional<int64_t> MapToOutput(int64_t sourceUs) const;
+};
+
+// Opens every input and resolves its streams; throws EngineException.
+std::vector<OpenedSource> OpenSources(const TranscodeJob& job, const AVIOInterruptCB& interrupt);
+
+}  // namespace Tavrin::Engine::Details

@@ -1,0 +1,63 @@
+#pragma once
+// A configured libavfilter graph with one buffer source [in] and one buffer sink
+// [out], made from the text FilterGraphBuilder writes.
+#include "Core/PropagateConstPtr.h"
+
+#include <string>
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
+#include <libavutil/rational.h>
+#include <libavutil/samplefmt.h>
+}
+
+namespace Tavrin::Engine {
+
+struct VideoSourceFormat {
+    int width = 0, height = 0;
+    AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
+    AVRational timeBase{1, 25};
+    AVRational sampleAspect{0, 1};
+    AVRational frameRate{0, 1};
+};
+
+struct AudioSourceFormat {
+    int sampleRate = 0;
+    AVSampleFormat sampleFormat = AV_SAMPLE_FMT_NONE;
+    AVChannelLayout layout{};  // copied
+    AVRational timeBase{1, 1};
+};
+
+class FilterGraph {
+public:
+    // Throw EngineException (INVALID_FRAME_PARAMETERS) when the text does not configure.
+    static std::unique_ptr<FilterGraph> CreateVideo(const std::string& text, const VideoSourceFormat& source, int threads = 0);
+    static std::unique_ptr<FilterGraph> CreateAudio(const std::string& text, const AudioSourceFormat& source);
+    ~FilterGraph();
+
+    // Takes the frame's reference; nullptr ends the input. Returns a libav error code.
+    int Push(AVFrame* frame);
+    // 0 with a frame, AVERROR(EAGAIN) when more input is needed, AVERROR_EOF at the end.
+    int Pull(AVFrame* frame);
+    // Audio sinks: deliver frames of exactly this many samples (the last may be shorter).
+    void SetFrameSize(int samples);
+
+    AVRational OutputTimeBase() const;
+    AVRational OutputFrameRate() const;
+    AVRational OutputSampleAspect() const;
+    int OutputWidth() const;
+    int OutputHeight() const;
+    int OutputFormat() const;  // AVPixelFormat or AVSampleFormat
+    int OutputSampleRate() const;
+    int OutputChannelLayout(AVChannelLayout* layout) const;
+    const std::string& Text() const;
+
+private:
+    struct Impl;
+    FilterGraph();
+    PropagateConstPtr<Impl> m_impl;
+};
+
+}  // namespace Tavrin::Engine

@@ -1,0 +1,43 @@
+#pragma once
+// Turns the edits of a source into libavfilter graph text: one chain from the
+// label [in] to the label [out] for video and one for audio. The converter and the
+// preview both build their graphs here, so the preview shows what gets converted.
+#include "Engine/TranscodeJob.h"
+
+#include <string>
+#include <vector>
+
+namespace Tavrin::Engine {
+
+// What the consumer of the graph needs at its end, applied after the edits.
+struct VideoGraphOutput {
+    std::string pixelFormat;  // e.g. "yuv420p", "rgba"; empty = any
+    int width = 0, height = 0;  // exact final size; 0 = as the edits leave it
+    bool letterbox = false;     // reach that size keeping the aspect, padded with black
+    int frameRateNum = 0, frameRateDen = 1;  // constant output rate; 0 = keep the timestamps
+    bool evenSize = false;    // round the size down to even numbers (4:2:0 encoders)
+    bool gifPalette = false;  // build an optimised palette for animated GIF (pal8 output)
+};
+
+struct AudioGraphOutput {
+    std::string sampleFormat;   // e.g. "fltp"; empty = any
+    int sampleRate = 0;         // 0 = any
+    std::string channelLayout;  // e.g. "stereo"; empty = any
+};
+
+class FilterGraphBuilder {
+public:
+    static std::string BuildVideo(const std::vector<TimeSpan>& keep, const std::vector<VideoStep>& steps,
+                                  const VideoGraphOutput& output = {});
+    static std::string BuildAudio(const std::vector<TimeSpan>& keep, const std::vector<AudioStep>& steps,
+                                  const AudioGraphOutput& output = {});
+
+    // The filters of one step, empty when the step changes nothing.
+    static std::string VideoStepText(const VideoStep& step);
+    static std::string AudioStepText(const AudioStep& step);
+
+    // The kept spans in order, overlaps merged and empty spans dropped.
+    static std::vector<TimeSpan> NormalizeSpans(const std::vector<TimeSpan>& keep);
+};
+
+}  // namespace Tavrin::Engine

@@ -1,0 +1,102 @@
+#pragma once
+// Plain description of one conversion: what to read, which streams, which edits and
+// how to encode and store the result. Filled by the runner from an item and a preset.
+#include "Core/ioPath.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace Tavrin::Engine {
+
+// Stream selectors: an index into the source container's stream list, or one of these.
+inline constexpr int kNoStream = -1;
+inline constexpr int kAutoStream = -2;  // the container's best stream of that kind
+
+inline constexpr int64_t kOpenEnd = std::numeric_limits<int64_t>::max();
+
+// A kept span of source time [startUs, endUs), microseconds from the first frame.
+struct TimeSpan {
+    int64_t startUs = 0;
+    int64_t endUs = kOpenEnd;
+};
+
+struct CropStep {  // source pixels of the frame entering the step; zero width or height: no crop
+    uint32_t left = 0, top = 0, width = 0, height = 0;
+};
+struct TransposeStep {  // clockwise quarter turns, 0..3
+    int quarterTurns = 0;
+};
+struct FlipStep {
+    bool horizontal = false, vertical = false;
+};
+enum class ResizeMode {
+    KeepSource,  // no scaling
+    Custom,      // exactly width x height
+    FitInside,   // keep aspect inside width x height, pad to it (letterbox)
+    UpTo,        // keep aspect, shrink only when larger than width x height
+};
+struct ResizeStep {
+    ResizeMode mode = ResizeMode::KeepSource;
+    int width = 0, height = 0;
+};
+struct DeinterlaceStep {};
+struct VolumeStep {
+    double gain = 1.0;       // 1 = unchanged
+    bool normalize = false;  // loudness normalisation instead of a fixed gain
+};
+
+using VideoStep = std::variant<CropStep, TransposeStep, FlipStep, ResizeStep, DeinterlaceStep>;
+using AudioStep = std::variant<VolumeStep>;
+
+// The edits of one source; cuts apply to every stream of it.
+struct FilterChain {
+    std::vector<TimeSpan> keep;  // empty: the whole source
+    std::vector<VideoStep> video;
+    std::vector<AudioStep> audio;
+};
+
+struct JobInput {
+    ioPath path;
+    int videoStream = kAutoStream;
+    std::vector<int> audioStreams{kAutoStream};  // one output track per entry
+    std::vector<int> subtitleStreams;            // kept as streams where the container takes them
+    FilterChain filters;
+    // A still image becomes a video of this length (at the output frame rate, 25 when unset).
+    int64_t stillDurationUs = 0;
+};
+
+struct VideoEncoding {
+    std::string encoder;      // libavcodec encoder name; empty and no copy: no video output
+    bool copy = false;        // copy the packets when the container takes the codec and nothing edits the frames
+    int64_t bitrate = 0;      // bits/s; 0 = the encoder's own or the quality below
+    double quality = -1;      // CRF where the encoder has one, otherwise qscale; negative = unset
+    std::string preset;       // encoder speed preset ("medium") where the encoder has one
+    std::string pixelFormat;  // empty = the encoder's best match for the source
+    int width = 0, height = 0;  // non-zero: the exact output size after the steps
+    int frameRateNum = 0, frameRateDen = 1;  // 0 = the source's
+    int threads = 0;          // 0 = all cores
+    int gop = 0;              // 0 = the encoder's default
+};
+
+struct AudioEncoding {
+    std::string encoder;  // empty and no copy: no audio output
+    bool copy = false;
+    int64_t bitrate = 0;
+    double quality = -1;  // the encoder's VBR scale (qscale); negative = unset
+    int sampleRate = 0;   // 0 = the source's, or the nearest the encoder takes
+    int channels = 0;     // 0 = the source's
+};
+
+struct TranscodeJob {
+    std::vector<JobInput> inputs;  // several inputs are joined into one output, in order
+    ioPath output;
+    std::string container;  // muxer name ("mp4", "matroska", "image2", "gif"); empty = from the extension
+    VideoEncoding video;
+    AudioEncoding audio;
+    bool overwrite = false;  // replace an existing output file; otherwise such a file is an error
+};
+
+}  // namespace Tavrin::Engine

@@ -1,0 +1,169 @@
+#include "Engine/TranscodePipeline.h"
+
+#include "Engine/Details/CopyPass.h"
+#include "Engine/Details/EncodePass.h"
+#include "Engine/Details/Muxer.h"
+#include "Engine/Details/OutputFile.h"
+#include "Engine/Details/RunControl.h"
+#include "Engine/Details/SourceSet.h"
+#include "Engine/EngineException.h"
+#include "Engine/FilterGraphBuilder.h"
+
+#include <glog/logging.h>
+
+#include <cstring>
+
+namespace Tavrin::Engine {
+namespace {
+
+bool EditsVideo(const JobInput& in)
+{
+    for (const auto& s : in.filters.video)
+        if (!FilterGraphBuilder::VideoStepText(s).empty())
+            return true;
+    return false;
+}
+
+bool EditsAudio(const JobInput& in)
+{
+    for (const auto& s : in.filters.audio)
+        if (!FilterGraphBuilder::AudioStepText(s).empty())
+            return true;
+    return false;
+}
+
+bool IsTextSubtitle(AVCodecID id)
+{
+    const AVCodecDescriptor* d = avcodec_descriptor_get(id);
+    return d && (d->props & AV_CODEC_PROP_TEXT_SUB);
+}
+
+}  // namespace
+
+struct TranscodePipeline::Impl {
+    Details::RunControl control;
+
+    void Convert(const TranscodeJob& job, const PipelineCallbacks& callbacks)
+    {
+        control.Checkpoint();
+        const AVIOInterruptCB interrupt{&Details::RunControl::InterruptCallback, &control};
+        auto sources = Details::OpenSources(job, interrupt);
+        const Details::OpenedSource& first = sources.front();
+
+        // Declared before the muxer, so the file is closed before an unfinished one is removed.
+        Details::OutputFile file(job.output, job.overwrite);
+        Details::Muxer muxer(job.container, job.output.filename().utf8string(), file.TemporaryPath(), interrupt);
+        const AVOutputFormat* format = muxer.Format();
+        const bool singleFrame = std::strcmp(format->name, "image2") == 0;
+        const bool containerHasVideo = format->video_codec != AV_CODEC_ID_NONE;
+        const bool containerHasAudio = format->audio_codec != AV_CODEC_ID_NONE && !singleFrame;
+
+        const bool wantVideo = containerHasVideo && (job.video.copy || !job.video.encoder.empty());
+        const bool wantAudio = containerHasAudio && (job.audio.copy || !job.audio.encoder.empty());
+        const bool hasVideo = wantVideo && first.video >= 0;
+        const size_t audioTracks = wantAudio ? first.audio.size() : 0;
+        if (!hasVideo && audioTracks == 0) {
+            if (wantAudio && !wantVideo)
+                ENGINE_FAIL(Proc::NO_INPUT_AUDIO_STREAM_FOR_AUDIO_PRESET, "the source has no audio to convert");
+            ENGINE_FAIL(Proc::NO_ELIGIBLE_STREAMS, "the source has no stream this output takes");
+        }
+        for (size_t i = 1; i < sources.size(); ++i) {
+            if (hasVideo && sources[i].video < 0)
+                ENGINE_FAIL(Proc::NO_VIDEO_STREAMS_FOR_VIDEO_JOIN, "a joined file has no video");
+            if (sources[i].audio.size() < audioTracks)
+                ENGINE_FAIL(Proc::AUDIO_STREAM_SELECTION_DEFICIT_FOR_JOIN, "a joined file has fewer audio tracks");
+        }
+
+        // Subtitle tracks the container takes as they are, or (for re-encoding) as its own text codec.
+        std::vector<size_t> copySubtitles, encodeSubtitles;
+        if (!singleFrame) {
+            for (size_t s = 0; s < first.subtitles.size(); ++s) {
+                const AVCodecID id = first.ctx->streams[first.subtitles[s]]->codecpar->codec_id;
+                if (muxer.Takes(id)) {
+                    copySubtitles.push_back(s);
+                    encodeSubtitles.push_back(s);
+                } else if (IsTextSubtitle(id) && muxer.TextSubtitleCodec() != AV_CODEC_ID_NONE) {
+                    encodeSubtitles.push_back(s);
+                } else {
+                    LOG(WARNING) << "subtitle track " << s << " does not fit the container " << format->name << "; left out";
+                }
+            }
+        }
+
+        bool copy = !singleFrame && (hasVideo ? job.video.copy : true) && (audioTracks ? job.audio.copy : true);
+        for (const auto& s : sources) {
+            copy = copy && !s.still;
+            if (hasVideo)
+                copy = copy && !EditsVideo(*s.job);
+            if (audioTracks)
+                copy = copy && !EditsAudio(*s.job);
+        }
+        copy = copy && job.video.width == 0 && job.video.frameRateNum == 0 && job.video.pixelFormat.empty();
+        if (copy && audioTracks) {
+            const AVCodecParameters* par = first.ctx->streams[first.audio[0]]->codecpar;
+            copy = (job.audio.sampleRate == 0 || job.audio.sampleRate == par->sample_rate)
+                && (job.audio.channels == 0 || job.audio.channels == par->ch_layout.nb_channels);
+        }
+        std::string why = "the job edits the streams";
+        const Details::CopyLayout copyLayout{hasVideo, audioTracks, copySubtitles};
+        if (copy)
+            copy = Details::CanCopy(sources, copyLayout, muxer, &why);
+        if (!copy && ((hasVideo && job.video.encoder.empty()) || (audioTracks && job.audio.encoder.empty())))
+            ENGINE_FAIL(sources.size() > 1 ? (hasVideo ? Proc::INCONSISTENT_VIDEO_STREAMS_FOR_JOIN
+                                                       : Proc::INCONSISTENT_AUDIO_STREAMS_FOR_JOIN)
+                                           : Proc::UNSUPPORTED_CODEC_BY_FORMAT,
+                        "cannot copy the streams (" + why + ") and no encoder is given");
+
+        int64_t totalUs = 0;
+        for (const auto& s : sources)
+            totalUs += s.OutputDurationUs();
+        control.StartProgress(totalUs, callbacks.onProgress);
+        LOG(INFO) << (copy ? "Copying " : "Converting ") << sources.size() << " source(s) into " << job.output;
+        if (copy)
+            Details::RunCopy(sources, copyLayout, muxer, control);
+        else
+            Details::RunEncode(sources, job, Details::EncodeLayout{hasVideo, audioTracks, encodeSubtitles, singleFrame}, muxer, control);
+        file.Commit();
+        control.FinishProgress();
+    }
+};
+
+TranscodePipeline::TranscodePipeline() : m_impl(MakePropagateConst<Impl>()) {}
+TranscodePipeline::~TranscodePipeline() = default;
+
+TranscodeResult TranscodePipeline::Run(const TranscodeJob& job, const PipelineCallbacks& callbacks)
+{
+    TranscodeResult result;
+    try {
+        m_impl->Convert(job, callbacks);
+        result.output = job.output;
+    } catch (const EngineException& e) {
+        result.code = CodeOf(e);
+        result.description = e.GetDescription();
+    } catch (const std::bad_alloc&) {
+        result.code = Proc::MEMORY_ENCODER_NOT_ENOUGH;
+        result.description = "out of memory";
+    } catch (const std::exception& e) {
+        result.code = Proc::TRANSCODING_EXCEPTION;
+        result.description = e.what();
+    }
+    // An abort can surface as a failed read or write; it is still an abort.
+    if (!result.Succeeded() && m_impl->control.IsAborted()) {
+        result.code = Proc::OPERATION_ABORTED;
+        result.description = "the conversion was stopped";
+    }
+    if (result.Succeeded())
+        LOG(INFO) << "Converted " << job.output;
+    else if (result.code == Proc::OPERATION_ABORTED)
+        LOG(INFO) << "Stopped converting " << job.output;
+    else
+        LOG(WARNING) << "Converting " << job.output << " failed: " << Proc::TranscodingErrorName(result.code) << ": " << result.description;
+    return result;
+}
+
+void TranscodePipeline::Pause() { m_impl->control.Pause(); }
+void TranscodePipeline::Resume() { m_impl->control.Resume(); }
+void TranscodePipeline::Abort() { m_impl->control.Abort(); }
+bool TranscodePipeline::IsPaused() const { return m_impl->control.IsPaused(); }
+
+}  // namespace Tavrin::Engine

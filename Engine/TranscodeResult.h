@@ -1,0 +1,29 @@
+#pragma once
+#include "Core/ioPath.h"
+#include "Proc/TranscodingErrors.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Tavrin::Engine {
+
+struct TranscodeResult {
+    Proc::TranscodingErrors code = Proc::NO_TRANSCODING_ERROR;
+    std::string description;
+    ioPath output;  // the finished file; empty on failure
+
+    bool Succeeded() const { return code == Proc::NO_TRANSCODING_ERROR; }
+};
+
+struct TranscodeProgress {
+    int percent = 0;
+    int64_t remainingSeconds = -1;  // negative: unknown yet
+};
+
+struct PipelineCallbacks {
+    // Called on the thread running the pipeline, at most about four times a second.
+    std::function<void(const TranscodeProgress&)> onProgress;
+};
+
+}  // namespace Tavrin::Engine

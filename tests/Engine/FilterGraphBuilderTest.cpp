@@ -1,0 +1,127 @@
+// The graph text for each edit, and that the text configures and shapes real frames.
+#include "Engine/EngineException.h"
+#include "Engine/FilterGraph.h"
+#include "Engine/FilterGraphBuilder.h"
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+using namespace Tavrin::Engine;
+
+namespace {
+
+struct StepRow {
+    const char* name;
+    VideoStep step;
+    const char* text;
+    int width, height;  // of a 160x120 frame after the step
+};
+
+class VideoSteps : public testing::TestWithParam<StepRow> {};
+
+TEST_P(VideoSteps, GiveTheirFilterAndFrameSize)
+{
+    const StepRow& row = GetParam();
+    EXPECT_EQ(FilterGraphBuilder::VideoStepText(row.step), row.text);
+
+    VideoSourceFormat in;
+    in.width = 160;
+    in.height = 120;
+    in.pixelFormat = AV_PIX_FMT_YUV420P;
+    in.timeBase = {1, 25};
+    auto graph = FilterGraph::CreateVideo(FilterGraphBuilder::BuildVideo({}, {row.step}, {"yuv420p"}), in, 1);
+    AVFrame* frame = av_frame_alloc();
+    frame->width = 160;
+    frame->height = 120;
+    frame->format = AV_PIX_FMT_YUV420P;
+    ASSERT_GE(av_frame_get_buffer(frame, 0), 0);
+    frame->pts = 0;
+    ASSERT_GE(graph->Push(frame), 0);
+    ASSERT_GE(graph->Push(nullptr), 0);
+    ASSERT_GE(graph->Pull(frame), 0);
+    EXPECT_EQ(frame->width, row.width);
+    EXPECT_EQ(frame->height, row.height);
+    av_frame_free(&frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, VideoSteps,
+    testing::Values(StepRow{"Crop", CropStep{10, 20, 100, 60}, "crop=100:60:10:20:exact=1", 100, 60},
+                    StepRow{"NoCropWithoutSize", CropStep{10, 20, 0, 60}, "", 160, 120},
+                    StepRow{"Clockwise", TransposeStep{1}, "transpose=clock", 120, 160},
+                    StepRow{"HalfTurn", TransposeStep{2}, "hflip,vflip", 160, 120},
+                    StepRow{"CounterClockwise", TransposeStep{3}, "transpose=cclock", 120, 160},
+                    StepRow{"NoTurn", TransposeStep{4}, "", 160, 120},
+                    StepRow{"FlipBoth", FlipStep{true, true}, "hflip,vflip", 160, 120},
+                    StepRow{"FlipHorizontal", FlipStep{true, false}, "hflip", 160, 120},
+                    StepRow{"Custom", ResizeStep{ResizeMode::Custom, 64, 64}, "scale=64:64,setsar=1", 64, 64},
+                    StepRow{"FitInsidePads", ResizeStep{ResizeMode::FitInside, 200, 100},
+                            "scale=200:100:force_original_aspect_ratio=decrease:force_divisible_by=2,pad=200:100:(ow-iw)/2:(oh-ih)/2,"
+                            "setsar=1",
+                            200, 100},
+                    StepRow{"UpToShrinks", ResizeStep{ResizeMode::UpTo, 80, 80},
+                            "scale=w='min(iw,80)':h='min(ih,80)':force_original_aspect_ratio=decrease:force_divisible_by=2", 80, 60},
+                    StepRow{"UpToNeverEnlarges", ResizeStep{ResizeMode::UpTo, 640, 480},
+                            "scale=w='min(iw,640)':h='min(ih,480)':force_original_aspect_ratio=decrease:force_divisible_by=2", 160,
+                            120},
+                    StepRow{"KeepSource", ResizeStep{ResizeMode::KeepSource, 64, 64}, "", 160, 120},
+                    StepRow{"Deinterlace", DeinterlaceStep{}, "yadif", 160, 120}),
+    [](const testing::TestParamInfo<StepRow>& p) { return p.param.name; });
+
+TEST(FilterGraphBuilder, KeepsStepOrderAndEndsWithTheConsumersFormat)
+{
+    VideoGraphOutput out;
+    out.pixelFormat = "yuv420p";
+    out.evenSize = true;
+    EXPECT_EQ(FilterGraphBuilder::BuildVideo({}, {CropStep{0, 0, 99, 99}, TransposeStep{1}}, out),
+              "[in]crop=99:99:0:0:exact=1,transpose=clock,scale=trunc(iw/2)*2:trunc(ih/2)*2,format=pix_fmts=yuv420p[out]");
+    EXPECT_EQ(FilterGraphBuilder::BuildVideo({}, {}), "[in]null[out]");
+    EXPECT_EQ(FilterGraphBuilder::BuildAudio({}, {}), "[in]anull[out]");
+}
+
+TEST(FilterGraphBuilder, CutsTrimEachSpanAndConcatenate)
+{
+    EXPECT_EQ(FilterGraphBuilder::BuildVideo({{1000000, 2500000}}, {}), "[in]trim=start=1.000000:end=2.500000,setpts=PTS-STARTPTS[out]");
+    EXPECT_EQ(FilterGraphBuilder::BuildAudio({{0, 500000}, {1000000, kOpenEnd}}, {VolumeStep{2.0, false}}),
+              "[in]asplit=2[cut0][cut1];[cut0]atrim=start=0.000000:end=0.500000,asetpts=PTS-STARTPTS[kept0];"
+              "[cut1]atrim=start=1.000000,asetpts=PTS-STARTPTS[kept1];[kept0][kept1]concat=n=2:v=0:a=1[edited];"
+              "[edited]volume=2.0000[out]");
+    // The whole source is no cut at all.
+    EXPECT_EQ(FilterGraphBuilder::BuildVideo({{0, kOpenEnd}}, {}), "[in]null[out]");
+}
+
+TEST(FilterGraphBuilder, NormalizesSpans)
+{
+    const auto spans = FilterGraphBuilder::NormalizeSpans({{3, 5}, {-4, 1}, {4, 8}, {9, 9}});
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_EQ(spans[0].startUs, 0);
+    EXPECT_EQ(spans[0].endUs, 1);
+    EXPECT_EQ(spans[1].startUs, 3);
+    EXPECT_EQ(spans[1].endUs, 8);
+}
+
+TEST(FilterGraphBuilder, AudioVolume)
+{
+    EXPECT_EQ(FilterGraphBuilder::AudioStepText(VolumeStep{0.5, false}), "volume=0.5000");
+    EXPECT_EQ(FilterGraphBuilder::AudioStepText(VolumeStep{1.0, false}), "");
+    EXPECT_EQ(FilterGraphBuilder::AudioStepText(VolumeStep{0.5, true}), "loudnorm");
+}
+
+TEST(FilterGraph, RefusesACropOutsideTheFrame)
+{
+    VideoSourceFormat in;
+    in.width = 160;
+    in.height = 120;
+    in.pixelFormat = AV_PIX_FMT_YUV420P;
+    try {
+        FilterGraph::CreateVideo(FilterGraphBuilder::BuildVideo({}, {CropStep{0, 0, 200, 100}}), in, 1);
+        ADD_FAILURE() << "no exception";
+    } catch (const EngineException& e) {
+        EXPECT_EQ(CodeOf(e), Tavrin::Proc::INVALID_FRAME_PARAMETERS);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// Looks into a produced file the way a player would: its streams as the demuxer
+// reports them, and frames as a decoder gives them.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace Tavrin::Test {
+
+struct ProbedStream {
+    std::string type;   // "video", "audio", "subtitle"
+    std::string codec;  // "h264", "aac", ...
+    int width = 0, height = 0;
+    int sampleRate = 0, channels = 0;
+    std::string language;
+    double durationSeconds = 0;  // by decoding: end of the last frame
+    int frames = 0;              // decoded frames (video) or packets (others)
+};
+
+struct ProbedFile {
+    bool opened = false;
+    std::string format;
+    double durationSeconds = 0;  // as the container reports it
+    std::vector<ProbedStream> streams;
+
+    int Count(const std::string& type) const;
+    const ProbedStream* First(const std::string& type) const;
+};
+
+// Probes and decodes every stream to the end.
+ProbedFile Probe(const QString& path);
+
+// The colour of a pixel of the first video frame at or after the time.
+QColor PixelAt(const QString& path, double seconds, int x, int y);
+
+// The highest absolute sample of the first audio stream, 0..1.
+double PeakLevel(const QString& path);
+
+// Makes a file with the ffmpeg command line (arguments before the output name) in the
+// shared fixture folder; returns its path, or an empty string after a test failure.
+QString MakeMedia(const QString& fileName, const QStringList& args);
+
+}  // namespace Tavrin::Test

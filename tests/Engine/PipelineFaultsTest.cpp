@@ -1,0 +1,210 @@
+// Bad input and interruptions: every failure is a result code, and no file the run
+// did not create is touched.
+#include "Engine/JobBuilder.h"
+#include "Engine/MediaProbe.h"
+#include "Engine/TranscodePipeline.h"
+#include "support/MediaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+using namespace Tavrin::Engine;
+using Tavrin::Test::JobOf;
+using Tavrin::Test::Media;
+using Tavrin::Test::MediaFixture;
+
+namespace {
+
+// 6 s at 640x360: long enough to interrupt.
+QString SlowClip()
+{
+    return Tavrin::Test::MakeMedia("slow.mp4", {"-f", "lavfi", "-i", "testsrc=size=640x360:rate=25:duration=6", "-c:v", "libx264",
+                                                "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+}
+
+class Faults : public testing::Test {
+protected:
+    QString Out(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+    QStringList Files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    TranscodeJob SlowJob(const QString& name) const
+    {
+        auto job = JobOf(SlowClip(), Out(name), "mp4", "libx264", "");
+        job.video.preset = "medium";
+        job.video.threads = 1;
+        return job;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+struct BadSourceRow {
+    const char* name;
+    Media kind;
+};
+
+class BadSources : public Faults, public testing::WithParamInterface<BadSourceRow> {};
+
+TEST_P(BadSources, FailWithACodeAndNoOutput)
+{
+    TranscodePipeline pipeline;
+    const auto result = pipeline.Run(JobOf(MediaFixture::Path(GetParam().kind), Out("bad.mp4"), "mp4", "libx264", "aac"));
+    EXPECT_FALSE(result.Succeeded());
+    EXPECT_TRUE(result.code == Tavrin::Proc::UNKNOWN_FORMAT || result.code == Tavrin::Proc::CANT_OPEN_FILE
+                || result.code == Tavrin::Proc::STREAM_INFO_NOT_FOUND)
+        << result.code << " " << result.description;
+    EXPECT_FALSE(result.description.empty());
+    EXPECT_TRUE(result.output.empty());
+    EXPECT_TRUE(Files().isEmpty()) << Files().join(",").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(All, BadSources,
+                         testing::Values(BadSourceRow{"Text", Media::TextAsMp4}, BadSourceRow{"Empty", Media::ZeroByte},
+                                         BadSourceRow{"Truncated", Media::TruncatedMp4}),
+                         [](const testing::TestParamInfo<BadSourceRow>& p) { return p.param.name; });
+
+TEST_F(Faults, MissingSourceCannotBeOpened)
+{
+    TranscodePipeline pipeline;
+    EXPECT_EQ(pipeline.Run(JobOf(Out("nothing-here.mp4"), Out("x.mp4"), "mp4", "libx264", "aac")).code, Tavrin::Proc::CANT_OPEN_FILE);
+}
+
+TEST_F(Faults, AnExistingFileIsNeverOverwritten)
+{
+    QFile existing(Out("taken.mp4"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("mine");
+    existing.close();
+    TranscodePipeline pipeline;
+    const auto result = pipeline.Run(JobOf(MediaFixture::Path(Media::Mp4), Out("taken.mp4"), "mp4", "libx264", "aac"));
+    EXPECT_EQ(result.code, Tavrin::Proc::CAN_NOT_CREATE_OUTPUT_FILE);
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), "mine");
+    EXPECT_EQ(Files(), QStringList{"taken.mp4"});
+}
+
+TEST_F(Faults, OverwriteReplacesWhenAsked)
+{
+    QFile existing(Out("old.mp4"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+    auto job = JobOf(MediaFixture::Path(Media::Mp4), Out("old.mp4"), "mp4", "libx264", "aac");
+    job.overwrite = true;
+    TranscodePipeline pipeline;
+    ASSERT_TRUE(pipeline.Run(job).Succeeded());
+    EXPECT_GT(QFile(Out("old.mp4")).size(), 1000);
+}
+
+TEST_F(Faults, AFolderThatTakesNoFilesGivesCode33)
+{
+    QFile notAFolder(Out("file"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    TranscodePipeline pipeline;
+    EXPECT_EQ(pipeline.Run(JobOf(MediaFixture::Path(Media::Mp4), Out("file/out.mp4"), "mp4", "libx264", "aac")).code,
+              Tavrin::Proc::CAN_NOT_CREATE_OUTPUT_FILE);
+    EXPECT_EQ(pipeline.Run(JobOf(MediaFixture::Path(Media::Mp4), "/proc/out.mp4", "mp4", "libx264", "aac")).code,
+              Tavrin::Proc::CAN_NOT_CREATE_OUTPUT_FILE);
+}
+
+TEST_F(Faults, AReadOnlyFolderGivesCode33)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    QDir(m_dir.path()).mkdir("locked");
+    QFile::setPermissions(Out("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    TranscodePipeline pipeline;
+    EXPECT_EQ(pipeline.Run(JobOf(MediaFixture::Path(Media::Mp4), Out("locked/out.mp4"), "mp4", "libx264", "aac")).code,
+              Tavrin::Proc::CAN_NOT_CREATE_OUTPUT_FILE);
+    QFile::setPermissions(Out("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(Faults, UnknownEncoderOrContainer)
+{
+    TranscodePipeline pipeline;
+    EXPECT_EQ(pipeline.Run(JobOf(MediaFixture::Path(Media::Mp4), Out("a.mp4"), "mp4", "no-such-encoder", "aac")).code,
+              Tavrin::Proc::ENCODER_NOT_EXISTS);
+    EXPECT_EQ(pipeline.Run(JobOf(MediaFixture::Path(Media::Mp4), Out("a.xyz"), "no-such-muxer", "libx264", "aac")).code,
+              Tavrin::Proc::MUXER_NOT_EXISTS);
+    EXPECT_EQ(pipeline.Run(JobOf(MediaFixture::Path(Media::Mp4), Out("a.mp4"), "mp4", "libx264", "pcm_s16be")).code,
+              Tavrin::Proc::UNSUPPORTED_CODEC_BY_FORMAT);
+    EXPECT_EQ(pipeline.Run(JobOf(MediaFixture::Path(Media::Png), Out("a.mp3"), "mp3", "", "libmp3lame")).code,
+              Tavrin::Proc::NO_INPUT_AUDIO_STREAM_FOR_AUDIO_PRESET);
+    EXPECT_TRUE(Files().isEmpty()) << Files().join(",").toStdString();
+}
+
+TEST_F(Faults, AbortReturnsPromptlyAndRemovesThePartialOutput)
+{
+    TranscodePipeline pipeline;
+    std::chrono::steady_clock::time_point abortedAt;
+    PipelineCallbacks callbacks;
+    callbacks.onProgress = [&](const TranscodeProgress& p) {
+        if (p.percent > 0 && abortedAt == std::chrono::steady_clock::time_point{}) {
+            abortedAt = std::chrono::steady_clock::now();
+            std::thread([&pipeline] { pipeline.Abort(); }).join();
+        }
+    };
+    const auto result = pipeline.Run(SlowJob("aborted.mp4"), callbacks);
+    const auto took = std::chrono::steady_clock::now() - abortedAt;
+    EXPECT_EQ(result.code, Tavrin::Proc::OPERATION_ABORTED);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+    EXPECT_TRUE(Files().isEmpty()) << Files().join(",").toStdString();
+    // Abort is final for the pipeline.
+    EXPECT_EQ(pipeline.Run(JobOf(MediaFixture::Path(Media::Mp4), Out("after.mp4"), "mp4", "libx264", "aac")).code,
+              Tavrin::Proc::OPERATION_ABORTED);
+}
+
+TEST_F(Faults, AbortWhilePausedEndsTheRun)
+{
+    TranscodePipeline pipeline;
+    PipelineCallbacks callbacks;
+    callbacks.onProgress = [&](const TranscodeProgress&) { pipeline.Pause(); };
+    std::thread aborter([&] {
+        while (!pipeline.IsPaused())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pipeline.Abort();
+    });
+    const auto result = pipeline.Run(SlowJob("paused.mp4"), callbacks);
+    aborter.join();
+    EXPECT_EQ(result.code, Tavrin::Proc::OPERATION_ABORTED);
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+TEST_F(Faults, PauseHoldsTheRunAndResumeFinishesIt)
+{
+    TranscodePipeline pipeline;
+    std::vector<TranscodeProgress> reports;
+    bool pausedOnce = false;
+    PipelineCallbacks callbacks;
+    callbacks.onProgress = [&](const TranscodeProgress& p) {
+        reports.push_back(p);
+        if (!pausedOnce && p.percent > 0) {
+            pausedOnce = true;
+            pipeline.Pause();
+        }
+    };
+    std::thread resumer([&] {
+        while (!pipeline.IsPaused())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        pipeline.Resume();
+    });
+    auto job = JobOf(SlowClip(), Out("resumed.mp4"), "mp4", "libx264", "");
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = pipeline.Run(job, callbacks);
+    resumer.join();
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(400));
+    EXPECT_EQ(reports.back().percent, 100);
+    EXPECT_EQ(Tavrin::Test::Probe(Out("resumed.mp4")).First("video")->frames, 150);
+}
+
+}  // namespace

@@ -1,0 +1,344 @@
+// Conversions of real generated media, checked by probing and decoding the outputs.
+#include "Engine/JobBuilder.h"
+#include "Engine/MediaProbe.h"
+#include "Engine/TranscodePipeline.h"
+#include "support/MediaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace Tavrin::Engine;
+using Tavrin::ioPath;
+using Tavrin::Test::InputOf;
+using Tavrin::Test::JobOf;
+using Tavrin::Test::Media;
+using Tavrin::Test::MediaFixture;
+using Tavrin::Test::Probe;
+
+namespace {
+
+// 4 s, 160x120 at 25 fps with a tone: long enough for cuts.
+QString LongClip()
+{
+    return Tavrin::Test::MakeMedia("long.mp4", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4", "-f", "lavfi", "-i",
+                                                "sine=frequency=440:sample_rate=44100:duration=4", "-c:v", "libx264", "-preset",
+                                                "ultrafast", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
+}
+
+// 1 s, left half red and right half blue, 128x64.
+QString TwoColourClip()
+{
+    return Tavrin::Test::MakeMedia("colours.mkv", {"-f", "lavfi", "-i", "color=c=red:s=64x64:r=25:d=1,pad=128:64:0:0:blue", "-c:v",
+                                                   "libx264", "-preset", "ultrafast", "-qp", "0", "-pix_fmt", "yuv444p"});
+}
+
+class Pipeline : public testing::Test {
+protected:
+    QString Out(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+    TranscodeResult Run(const TranscodeJob& job)
+    {
+        TranscodePipeline pipeline;
+        return pipeline.Run(job);
+    }
+    QStringList Leftovers() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir m_dir;
+};
+
+bool Near(double a, double b, double tolerance = 0.1) { return std::abs(a - b) <= tolerance; }
+
+// --- formats --------------------------------------------------------------------------------
+
+struct FormatRow {
+    const char* name;
+    const char* file;
+    const char* container;
+    const char* videoEncoder;
+    const char* audioEncoder;
+    const char* format;  // as the demuxer names it
+    const char* videoCodec;
+    const char* audioCodec;
+    double duration;  // 0: a single image
+};
+
+class Formats : public Pipeline, public testing::WithParamInterface<FormatRow> {};
+
+TEST_P(Formats, ConvertIntoPlayableFiles)
+{
+    const FormatRow& row = GetParam();
+    const QString out = Out(row.file);
+    const auto result = Run(JobOf(MediaFixture::Path(Media::Mkv), out, row.container, row.videoEncoder, row.audioEncoder));
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    EXPECT_EQ(result.output.toQString(), out);
+
+    const auto probed = Probe(out);
+    ASSERT_TRUE(probed.opened);
+    EXPECT_NE(probed.format.find(row.format), std::string::npos) << probed.format;
+    const auto* video = probed.First("video");
+    const auto* audio = probed.First("audio");
+    if (*row.videoCodec) {
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ(video->codec, row.videoCodec);
+        EXPECT_EQ(video->width, 160);
+        EXPECT_EQ(video->height, 120);
+        if (row.duration > 0) {
+            EXPECT_TRUE(Near(video->durationSeconds, row.duration)) << video->durationSeconds;
+            EXPECT_GE(video->frames, 24);
+        } else {
+            EXPECT_EQ(video->frames, 1);
+        }
+    } else {
+        EXPECT_EQ(video, nullptr);
+    }
+    if (*row.audioCodec) {
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ(audio->codec, row.audioCodec);
+        EXPECT_TRUE(Near(audio->durationSeconds, row.duration, 0.15)) << audio->durationSeconds;
+    } else {
+        EXPECT_EQ(audio, nullptr);
+    }
+    EXPECT_EQ(Leftovers(), QStringList{QString(row.file)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, Formats,
+    testing::Values(FormatRow{"Mp4H264Aac", "a.mp4", "mp4", "libx264", "aac", "mp4", "h264", "aac", 1.0},
+                    FormatRow{"MkvH264Vorbis", "a.mkv", "matroska", "libx264", "libvorbis", "matroska", "h264", "vorbis", 1.0},
+                    FormatRow{"WebmVp9Opus", "a.webm", "webm", "libvpx-vp9", "libopus", "webm", "vp9", "opus", 1.0},
+                    FormatRow{"WebmVp8Vorbis", "b.webm", "webm", "libvpx", "libvorbis", "webm", "vp8", "vorbis", 1.0},
+                    FormatRow{"Mp3", "a.mp3", "mp3", "", "libmp3lame", "mp3", "", "mp3", 1.0},
+                    FormatRow{"Wav", "a.wav", "", "", "pcm_s16le", "wav", "", "pcm_s16le", 1.0},
+                    FormatRow{"AnimatedGif", "a.gif", "gif", "gif", "aac", "gif", "gif", "", 1.0},
+                    FormatRow{"Png", "a.png", "image2", "png", "", "", "png", "", 0},
+                    FormatRow{"Jpeg", "a.jpg", "image2", "mjpeg", "", "", "mjpeg", "", 0}),
+    [](const testing::TestParamInfo<FormatRow>& p) { return p.param.name; });
+
+// --- edits ----------------------------------------------------------------------------------
+
+struct EditRow {
+    const char* name;
+    std::vector<VideoStep> steps;
+    int width, height;
+    int x, y;            // a pixel of the output
+    bool red;            // red there, otherwise blue
+};
+
+class Edits : public Pipeline, public testing::WithParamInterface<EditRow> {};
+
+TEST_P(Edits, ShapeTheDecodedFrames)
+{
+    const EditRow& row = GetParam();
+    auto job = JobOf(TwoColourClip(), Out("edit.mkv"), "matroska", "libx264", "");
+    job.video.quality = 0;
+    job.video.pixelFormat = "yuv444p";
+    job.inputs[0].filters.video = row.steps;
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    const auto probed = Probe(Out("edit.mkv"));
+    ASSERT_NE(probed.First("video"), nullptr);
+    EXPECT_EQ(probed.First("video")->width, row.width);
+    EXPECT_EQ(probed.First("video")->height, row.height);
+    const QColor c = Tavrin::Test::PixelAt(Out("edit.mkv"), 0.5, row.x, row.y);
+    if (row.red)
+        EXPECT_TRUE(c.red() > 200 && c.blue() < 50) << c.name().toStdString();
+    else
+        EXPECT_TRUE(c.blue() > 200 && c.red() < 50) << c.name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, Edits,
+    testing::Values(EditRow{"None", {}, 128, 64, 10, 32, true},
+                    EditRow{"CropRightHalf", {CropStep{64, 0, 64, 64}}, 64, 64, 2, 32, false},
+                    EditRow{"RotateClockwiseLeftGoesUp", {TransposeStep{1}}, 64, 128, 32, 10, true},
+                    EditRow{"RotateCounterClockwiseLeftGoesDown", {TransposeStep{3}}, 64, 128, 32, 10, false},
+                    EditRow{"FlipHorizontal", {FlipStep{true, false}}, 128, 64, 10, 32, false},
+                    EditRow{"ResizeCustom", {ResizeStep{ResizeMode::Custom, 64, 32}}, 64, 32, 60, 16, false},
+                    EditRow{"CropThenRotateThenFit",
+                            {CropStep{0, 0, 64, 64}, TransposeStep{1}, ResizeStep{ResizeMode::FitInside, 96, 48}},
+                            96, 48, 48, 24, true}),
+    [](const testing::TestParamInfo<EditRow>& p) { return p.param.name; });
+
+TEST_F(Pipeline, LetterboxesIntoTheGivenSize)
+{
+    auto job = JobOf(TwoColourClip(), Out("box.mkv"), "matroska", "libx264", "");
+    job.inputs[0].filters.video = {ResizeStep{ResizeMode::FitInside, 128, 128}};
+    ASSERT_TRUE(Run(job).Succeeded());
+    EXPECT_EQ(Probe(Out("box.mkv")).First("video")->height, 128);
+    const QColor bar = Tavrin::Test::PixelAt(Out("box.mkv"), 0.5, 64, 4);
+    EXPECT_LT(bar.red() + bar.green() + bar.blue(), 60) << bar.name().toStdString();
+}
+
+TEST_F(Pipeline, CutsKeepOnlyTheKeptSpans)
+{
+    auto job = JobOf(LongClip(), Out("cut.mp4"), "mp4", "libx264", "aac");
+    job.inputs[0].filters.keep = {{500000, 1500000}, {2500000, 3000000}};
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    const auto probed = Probe(Out("cut.mp4"));
+    ASSERT_NE(probed.First("video"), nullptr);
+    EXPECT_NEAR(probed.First("video")->frames, 37, 1);  // 25 + 12 frames at 25 fps
+    EXPECT_TRUE(Near(probed.First("video")->durationSeconds, 1.5, 0.05)) << probed.First("video")->durationSeconds;
+    EXPECT_TRUE(Near(probed.First("audio")->durationSeconds, 1.5, 0.1)) << probed.First("audio")->durationSeconds;
+}
+
+TEST_F(Pipeline, CutsLateInTheSource)
+{
+    auto job = JobOf(LongClip(), Out("late.mkv"), "matroska", "libx264", "libvorbis");
+    job.inputs[0].filters.keep = {{3000000, kOpenEnd}};
+    ASSERT_TRUE(Run(job).Succeeded());
+    const auto probed = Probe(Out("late.mkv"));
+    EXPECT_EQ(probed.First("video")->frames, 25);
+    EXPECT_TRUE(Near(probed.First("audio")->durationSeconds, 1.0, 0.1)) << probed.First("audio")->durationSeconds;
+}
+
+TEST_F(Pipeline, ChangesVolume)
+{
+    auto job = JobOf(MediaFixture::Path(Media::Wav), Out("half.wav"), "wav", "", "pcm_s16le");
+    job.inputs[0].filters.audio = {VolumeStep{0.5, false}};
+    ASSERT_TRUE(Run(job).Succeeded());
+    const double original = Tavrin::Test::PeakLevel(MediaFixture::Path(Media::Wav));
+    ASSERT_GT(original, 0.05);
+    EXPECT_NEAR(Tavrin::Test::PeakLevel(Out("half.wav")) / original, 0.5, 0.02);
+}
+
+TEST_F(Pipeline, StillImageBecomesAVideoOfTheGivenLength)
+{
+    auto job = JobOf(MediaFixture::Path(Media::Png), Out("still.mp4"), "mp4", "libx264", "aac");
+    job.inputs[0].stillDurationUs = 2000000;
+    job.video.pixelFormat = "yuv420p";
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    const auto probed = Probe(Out("still.mp4"));
+    EXPECT_EQ(probed.First("video")->frames, 50);
+    EXPECT_TRUE(Near(probed.durationSeconds, 2.0)) << probed.durationSeconds;
+}
+
+// --- stream copy, join, tracks --------------------------------------------------------------
+
+TEST_F(Pipeline, StreamCopyKeepsTheCodecs)
+{
+    auto job = JobOf(MediaFixture::Path(Media::Mp4), Out("copy.mkv"), "matroska", "", "");
+    job.video.copy = job.audio.copy = true;
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    const auto probed = Probe(Out("copy.mkv"));
+    EXPECT_EQ(probed.First("video")->codec, "h264");
+    EXPECT_EQ(probed.First("audio")->codec, "aac");
+    EXPECT_EQ(probed.First("video")->frames, 25);
+    EXPECT_TRUE(Near(probed.durationSeconds, 1.0)) << probed.durationSeconds;
+}
+
+TEST_F(Pipeline, StreamCopyCutsAtKeyFrames)
+{
+    auto job = JobOf(LongClip(), Out("copycut.mp4"), "mp4", "", "");
+    job.video.copy = job.audio.copy = true;
+    job.inputs[0].filters.keep = {{1000000, 2000000}, {3000000, kOpenEnd}};  // key frames every second
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    const auto probed = Probe(Out("copycut.mp4"));
+    EXPECT_EQ(probed.First("video")->frames, 50);
+    EXPECT_TRUE(Near(probed.First("video")->durationSeconds, 2.0)) << probed.First("video")->durationSeconds;
+    EXPECT_TRUE(Near(probed.First("audio")->durationSeconds, 2.0, 0.15)) << probed.First("audio")->durationSeconds;
+}
+
+TEST_F(Pipeline, StreamCopyFallsBackToEncodingWhenTheContainerRefusesTheCodec)
+{
+    auto job = JobOf(MediaFixture::Path(Media::Avi), Out("fallback.webm"), "webm", "libvpx", "libvorbis");
+    job.video.copy = job.audio.copy = true;  // WebM takes neither MPEG-4 video nor MP3
+    ASSERT_TRUE(Run(job).Succeeded());
+    const auto probed = Probe(Out("fallback.webm"));
+    EXPECT_EQ(probed.First("video")->codec, "vp8");
+    EXPECT_EQ(probed.First("audio")->codec, "vorbis");
+}
+
+TEST_F(Pipeline, StreamCopyWithoutAnEncoderFailsWhenTheContainerRefusesTheCodec)
+{
+    auto job = JobOf(MediaFixture::Path(Media::Avi), Out("refused.webm"), "webm", "", "");
+    job.video.copy = job.audio.copy = true;
+    EXPECT_EQ(Run(job).code, Tavrin::Proc::UNSUPPORTED_CODEC_BY_FORMAT);
+    EXPECT_TRUE(Leftovers().isEmpty());
+}
+
+TEST_F(Pipeline, JoinsByStreamCopyWhenTheSourcesMatch)
+{
+    auto job = JobOf(MediaFixture::Path(Media::Mp4), Out("join.mp4"), "mp4", "", "");
+    job.inputs.push_back(InputOf(MediaFixture::Path(Media::Mp4)));
+    job.video.copy = job.audio.copy = true;
+    ASSERT_TRUE(Run(job).Succeeded());
+    const auto probed = Probe(Out("join.mp4"));
+    EXPECT_EQ(probed.First("video")->frames, 50);
+    EXPECT_TRUE(Near(probed.durationSeconds, 2.0)) << probed.durationSeconds;
+}
+
+TEST_F(Pipeline, JoinsDifferentSourcesByEncoding)
+{
+    auto job = JobOf(MediaFixture::Path(Media::Mkv), Out("joined.mkv"), "matroska", "libx264", "aac");
+    job.inputs.push_back(InputOf(TwoColourClip()));  // other size, no audio
+    job.inputs.push_back(InputOf(MediaFixture::Path(Media::Avi)));
+    job.inputs[1].audioStreams.clear();
+    job.audio.encoder.clear();
+    job.inputs[0].filters.keep = {{0, 500000}};
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    const auto probed = Probe(Out("joined.mkv"));
+    EXPECT_EQ(probed.First("video")->width, 160);
+    EXPECT_EQ(probed.First("video")->frames, 13 + 25 + 25);
+    EXPECT_TRUE(Near(probed.First("video")->durationSeconds, 2.5, 0.1)) << probed.First("video")->durationSeconds;
+}
+
+TEST_F(Pipeline, JoinRefusesASourceWithoutTheAudioTrack)
+{
+    auto job = JobOf(MediaFixture::Path(Media::Mp4), Out("deficit.mp4"), "mp4", "libx264", "aac");
+    job.inputs.push_back(InputOf(TwoColourClip()));
+    const auto result = Run(job);
+    EXPECT_EQ(result.code, Tavrin::Proc::AUDIO_STREAM_SELECTION_DEFICIT_FOR_JOIN);
+    EXPECT_TRUE(Leftovers().isEmpty());
+}
+
+TEST_F(Pipeline, KeepsAudioTracksAndSubtitlesInMatroska)
+{
+    auto job = JobOf(MediaFixture::Path(Media::MultiTrackMkv), Out("tracks.mkv"), "matroska", "libx264", "libopus");
+    job.inputs[0].audioStreams = {1, 2};
+    job.inputs[0].subtitleStreams = {3};
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    const auto probed = Probe(Out("tracks.mkv"));
+    ASSERT_EQ(probed.Count("audio"), 2);
+    ASSERT_EQ(probed.Count("subtitle"), 1);
+    EXPECT_EQ(probed.streams[1].language, "eng");
+    EXPECT_EQ(probed.streams[2].language, "ger");
+    EXPECT_EQ(probed.streams[2].codec, "opus");
+    EXPECT_EQ(probed.streams[3].codec, "subrip");
+    EXPECT_EQ(probed.streams[3].frames, 1);
+}
+
+TEST_F(Pipeline, TurnsTextSubtitlesIntoMovTextForMp4)
+{
+    auto job = JobOf(MediaFixture::Path(Media::MultiTrackMkv), Out("tracks.mp4"), "mp4", "libx264", "aac");
+    job.inputs[0].audioStreams = {2};
+    job.inputs[0].subtitleStreams = {3};
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    const auto probed = Probe(Out("tracks.mp4"));
+    ASSERT_EQ(probed.Count("subtitle"), 1);
+    EXPECT_EQ(probed.First("subtitle")->codec, "mov_text");
+    EXPECT_EQ(probed.First("audio")->language, "ger");
+}
+
+TEST_F(Pipeline, ReportsProgressUpToTheEnd)
+{
+    std::vector<TranscodeProgress> reports;
+    PipelineCallbacks callbacks;
+    callbacks.onProgress = [&](const TranscodeProgress& p) { reports.push_back(p); };
+    TranscodePipeline pipeline;
+    ASSERT_TRUE(pipeline.Run(JobOf(LongClip(), Out("progress.mp4"), "mp4", "libx264", "aac"), callbacks).Succeeded());
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().percent, 100);
+    for (size_t i = 1; i < reports.size(); ++i)
+        EXPECT_LE(reports[i - 1].percent, reports[i].percent);
+}
+
+}  // namespace
