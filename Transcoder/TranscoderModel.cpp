@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <mutex>
 #include <set>
 #include <tuple>
@@ -33,13 +34,15 @@ std::string ExtensionFor(const DataItem& item)
 ioPath SourceFolderOf(const DataItem& item)
 {
     if (item.IsDVD()) {
-        ioPath folder = item.GetSourcePath().lexically_normal();
-        if (folder.filename().empty())
-            folder = folder.parent_path();
         const auto parts = item.GetSourceParts();
-        const ioPath videoTs = parts.empty() ? folder : parts.front().parent_path();
-        ioPath disc = videoTs.parent_path();
-        return disc.empty() ? folder : disc;
+        if (!parts.empty()) {
+            const ioPath vobFolder = parts.front().parent_path();
+            std::string name = vobFolder.filename().utf8string();
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+            const ioPath disc = name == "VIDEO_TS" ? vobFolder.parent_path() : vobFolder;
+            if (!disc.parent_path().empty())
+                return disc.parent_path();
+        }
     }
     return item.GetSourcePath().parent_path();
 }

@@ -22,6 +22,7 @@ extern "C" {
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <system_error>
 
 namespace Tavrin::Details {
@@ -389,6 +390,13 @@ ProbeResult ProbeOpenedIo(AVIOContext* io, const std::string& nameHint, const Pr
         if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
             streamDuration = std::max(streamDuration, av_rescale_q(st->duration, st->time_base, AV_TIME_BASE_Q));
     }
+    // Streams are told apart by id; containers without their own ids get the positions.
+    std::set<std::uint32_t> ids;
+    for (const auto& st : info.streams)
+        ids.insert(st.streamId);
+    if (ids.size() != info.streams.size())
+        for (auto& st : info.streams)
+            st.streamId = st.sourceIndex;
     if (!hasPicture && !hasAudio)
         return Failure(DataItemStatusCannotOpen, Proc::NO_ELIGIBLE_STREAMS, "the source has no video or audio stream");
 

@@ -1,0 +1,459 @@
+#include "Transcoder/TranscoderModel.h"
+
+#include "Proc/Settings/SettingsEffectCrop.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/ExtraMedia.h"
+#include "Transcoder/TestPresets.h"
+#include "Transcoder/TranscoderModelEventGUIAdapter.h"
+#include "support/MediaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace Tavrin;
+using Tavrin::Test::Media;
+using Tavrin::Test::MediaFixture;
+
+ioPath PathOf(Media media)
+{
+    return ioPath::from(MediaFixture::Path(media));
+}
+
+struct Event {
+    std::string name;
+    std::vector<std::uint32_t> uids;
+    std::uint32_t status = 0;
+    QThread* thread = nullptr;
+    bool itemVisible = false;  // the item could be looked up when the event arrived
+};
+
+// Records what reaches it, with the thread it arrived on.
+class Recorder : public ITranscoderModelEvent {
+public:
+    explicit Recorder(const TranscoderModel& model) : m_model(model) {}
+
+    void OnModelStatusChanged(std::uint32_t status) override { Add({"status", {}, status}); }
+    void OnItemAdded(std::uint32_t uid) override { Add({"added", {uid}}); }
+    void OnItemListAdded(const std::vector<std::uint32_t>& uids) override { Add({"listAdded", uids}); }
+    void OnItemChanged(std::uint32_t uid) override { Add({"changed", {uid}}); }
+    void OnItemRemoved(std::uint32_t uid) override { Add({"removed", {uid}}); }
+    void OnAllTranscodingCompleted(bool success, const std::vector<ioPath>& outputs) override
+    {
+        Add({success ? "completed" : "failed", std::vector<std::uint32_t>(outputs.size())});
+    }
+    void OnAllTranscodingAborted(const std::vector<ioPath>& outputs) override
+    {
+        Add({"aborted", std::vector<std::uint32_t>(outputs.size())});
+    }
+
+    std::vector<Event> Events() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events;
+    }
+    std::vector<Event> Named(const std::string& name) const
+    {
+        std::vector<Event> out;
+        for (const auto& e : Events())
+            if (e.name == name)
+                out.push_back(e);
+        return out;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.clear();
+    }
+
+private:
+    void Add(Event e)
+    {
+        e.thread = QThread::currentThread();
+        e.itemVisible = !e.uids.empty() && std::all_of(e.uids.begin(), e.uids.end(), [this](std::uint32_t uid) {
+            return m_model.GetItemByUid(uid) != nullptr;
+        });
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.push_back(std::move(e));
+    }
+
+    const TranscoderModel& m_model;
+    mutable std::mutex m_mutex;
+    std::vector<Event> m_events;
+};
+
+class TranscoderModelTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_queue = MediaInfoExtractorQueue::Create(m_model);
+        m_model.SetMediaInfoExtractionQueue(m_queue);
+        m_model.RegisterEventHandler(&m_adapter);
+        m_model.RegisterEventHandler(&m_direct);
+    }
+
+    void TearDown() override
+    {
+        m_model.UnregisterEventHandler(&m_adapter);
+        m_model.UnregisterEventHandler(&m_direct);
+        // Nothing queued for the adapter may outlive this test.
+        QCoreApplication::processEvents();
+    }
+
+    // Runs the GUI thread's event loop until the condition holds (ten seconds at most).
+    static bool WaitUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+
+    // Waits until loading is over and the GUI thread has received everything.
+    bool WaitForLoaded()
+    {
+        return WaitUntil([this] {
+            const auto s = m_gui.Named("status");
+            return (m_model.GetStatus() & TranscoderModel::StatusLoading) == 0 && !s.empty()
+                && (s.back().status & TranscoderModel::StatusLoading) == 0;
+        });
+    }
+
+    std::vector<std::uint32_t> AddLoaded(const std::vector<Media>& media)
+    {
+        std::vector<ioPath> paths;
+        for (Media m : media)
+            paths.push_back(PathOf(m));
+        m_model.AddListItems(paths, Tavrin::Test::VideoPreset(), MediaFixture::Folder().toStdString());
+        EXPECT_TRUE(WaitForLoaded());
+        return m_model.GetItemUids();
+    }
+
+    TranscoderModel m_model;
+    MediaInfoExtractorQueue::Ptr m_queue;
+    Recorder m_gui{m_model};
+    Recorder m_direct{m_model};
+    TranscoderModelEventGUIAdapter m_adapter{m_gui};
+};
+
+struct Expected {
+    DataItemStatus status;
+    Proc::TranscodingErrors code;
+};
+
+TEST_F(TranscoderModelTest, ListLoadsOnWorkersAndEveryItemEndsInItsStatus)
+{
+    const std::vector<std::pair<Media, Expected>> rows = {
+        {Media::Mp4, {DataItemStatusReady, Proc::NO_TRANSCODING_ERROR}},
+        {Media::ZeroByte, {DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT}},
+        {Media::Mkv, {DataItemStatusReady, Proc::NO_TRANSCODING_ERROR}},
+        {Media::TextAsMp4, {DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT}},
+        {Media::TruncatedMp4, {DataItemStatusDamaged, Proc::STREAM_INFO_NOT_FOUND}},
+        {Media::Png, {DataItemStatusReady, Proc::NO_TRANSCODING_ERROR}},
+        {Media::Wav, {DataItemStatusReady, Proc::NO_TRANSCODING_ERROR}},
+    };
+    std::vector<ioPath> paths;
+    for (const auto& r : rows)
+        paths.push_back(PathOf(r.first));
+    paths.push_back(ioPath::from(MediaFixture::Folder() + "/missing.mkv"));
+
+    QElapsedTimer timer;
+    timer.start();
+    m_model.AddListItems(paths, Tavrin::Test::VideoPreset(), MediaFixture::Folder().toStdString());
+    EXPECT_LT(timer.elapsed(), 500) << "adding must not wait for loading";
+    ASSERT_TRUE(WaitForLoaded());
+
+    const auto uids = m_model.GetItemUids();
+    ASSERT_EQ(uids.size(), paths.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto item = m_model.GetItemByUid(uids[i]);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetStatus(), rows[i].second.status) << paths[i];
+        EXPECT_EQ(item->GetProcessingError().GetErrorCode(), rows[i].second.code) << paths[i];
+    }
+    const auto missing = m_model.GetItemByUid(uids.back());
+    EXPECT_EQ(missing->GetStatus(), DataItemStatusCannotOpen);
+    EXPECT_EQ(missing->GetProcessingError().GetErrorCode(), Proc::CANT_OPEN_FILE);
+    EXPECT_EQ(m_model.GetReadyItemCount(), 4u);
+    EXPECT_EQ(m_model.GetValidItems(false).size(), 4u);
+    EXPECT_TRUE(m_model.GetNotReadyItems().empty());
+
+    // What the GUI saw: the list first, then one change per item, all on its own thread.
+    ASSERT_TRUE(WaitUntil([&] { return m_gui.Named("changed").size() == uids.size(); }));
+    const auto events = m_gui.Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().name, "listAdded");
+    EXPECT_EQ(events.front().uids, uids);
+    EXPECT_TRUE(events.front().itemVisible);
+    for (const auto& e : events)
+        EXPECT_EQ(e.thread, QThread::currentThread()) << e.name;
+    std::vector<std::uint32_t> changed;
+    for (const auto& e : m_gui.Named("changed"))
+        changed.push_back(e.uids.front());
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(changed, uids);
+    const auto statuses = m_gui.Named("status");
+    ASSERT_GE(statuses.size(), 2u);
+    EXPECT_EQ(statuses.front().status, TranscoderModel::StatusHasItems | TranscoderModel::StatusLoading);
+    EXPECT_EQ(statuses.back().status, TranscoderModel::StatusHasItems | TranscoderModel::StatusHasReadyItems);
+
+    // The model itself reported the loads from its workers.
+    const auto direct = m_direct.Named("changed");
+    ASSERT_FALSE(direct.empty());
+    EXPECT_TRUE(std::all_of(direct.begin(), direct.end(), [](const Event& e) { return e.thread != QThread::currentThread(); }));
+}
+
+TEST_F(TranscoderModelTest, SingleItemIsAnnouncedAnalysingThenChanged)
+{
+    m_model.AddItem(PathOf(Media::Mp3), Tavrin::Test::VideoPreset());
+    const auto uid = m_model.GetFirstItemUid();
+    ASSERT_NE(uid, 0u);
+    ASSERT_TRUE(WaitForLoaded());
+    ASSERT_TRUE(WaitUntil([&] { return !m_gui.Named("changed").empty(); }));
+    const auto events = m_gui.Events();
+    EXPECT_EQ(events.front().name, "added");
+    EXPECT_EQ(events.front().uids, std::vector<std::uint32_t>{uid});
+    EXPECT_EQ(m_gui.Named("changed").front().uids.front(), uid);
+    EXPECT_EQ(m_model.GetItemByUid(uid)->GetStatus(), DataItemStatusReady);
+}
+
+TEST_F(TranscoderModelTest, ReorderRemoveAndDuplicate)
+{
+    const auto uids = AddLoaded({Media::Mp4, Media::Mkv, Media::Avi});
+    ASSERT_EQ(uids.size(), 3u);
+    const std::uint32_t a = uids[0], b = uids[1], c = uids[2];
+
+    m_model.ReorderItems({c, a, 4242});
+    EXPECT_EQ(m_model.GetItemUids(), (std::vector<std::uint32_t>{c, a, b}));
+    EXPECT_EQ(m_model.GetItemByIndex(0)->GetUid(), c);
+    EXPECT_EQ(m_model.GetItemByIndex(3), nullptr);
+
+    m_gui.Clear();
+    m_model.RemoveItem(a);
+    m_model.RemoveItem(a);  // a second time does nothing
+    EXPECT_EQ(m_model.GetItemByUid(a), nullptr);
+    EXPECT_EQ(m_model.GetItemUids(), (std::vector<std::uint32_t>{c, b}));
+    ASSERT_TRUE(WaitUntil([&] { return !m_gui.Named("removed").empty(); }));
+    EXPECT_EQ(m_gui.Named("removed").size(), 1u);
+    EXPECT_FALSE(m_gui.Named("removed").front().itemVisible);
+
+    m_gui.Clear();
+    m_model.DuplicateItems({c, a});
+    const auto after = m_model.GetItemUids();
+    ASSERT_EQ(after.size(), 3u);
+    const std::uint32_t copy = after.back();
+    EXPECT_NE(copy, c);
+    const auto original = m_model.GetItemByUid(c);
+    const auto duplicate = m_model.GetItemByUid(copy);
+    EXPECT_EQ(duplicate->GetSourcePath(), original->GetSourcePath());
+    EXPECT_EQ(duplicate->GetStatus(), DataItemStatusReady);
+    EXPECT_TRUE(*duplicate == *original);
+    EXPECT_NE(duplicate->GetOutputPath(), original->GetOutputPath()) << "two items never write one file";
+    ASSERT_TRUE(WaitUntil([&] { return !m_gui.Named("added").empty(); }));
+    EXPECT_EQ(m_gui.Named("added").front().uids, std::vector<std::uint32_t>{copy});
+
+    m_gui.Clear();
+    m_model.RemoveAllItems();
+    EXPECT_EQ(m_model.GetItemCount(), 0u);
+    EXPECT_EQ(m_model.GetStatus(), 0u);
+    ASSERT_TRUE(WaitUntil([&] { return m_gui.Named("removed").size() == 3; }));
+}
+
+TEST_F(TranscoderModelTest, ChangeNotificationNamesKnownItemsOnly)
+{
+    const auto uids = AddLoaded({Media::Mp4});
+    m_direct.Clear();
+    m_model.NotifyItemChanged(0);
+    m_model.NotifyItemChanged(987654);
+    EXPECT_TRUE(m_direct.Named("changed").empty());
+    m_model.NotifyItemChanged(uids.front());
+    m_model.NotifyItemChanged(m_model.GetJoinedItemUid());
+    const auto changed = m_direct.Named("changed");
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(changed[0].uids.front(), uids.front());
+    EXPECT_EQ(changed[0].thread, QThread::currentThread()) << "raised on the notifying thread";
+}
+
+TEST_F(TranscoderModelTest, JoinModeHasItsOwnItemAndAddsUpDurations)
+{
+    const auto uids = AddLoaded({Media::Mp4, Media::Mkv, Media::ZeroByte});
+    EXPECT_TRUE(m_model.IsJoinModePossible());
+    const std::uint32_t joined = m_model.GetJoinedItemUid();
+    EXPECT_NE(joined, 0u);
+    EXPECT_EQ(std::count(uids.begin(), uids.end(), joined), 0);
+    ASSERT_NE(m_model.GetItemByUid(joined), nullptr);
+
+    m_model.SetJoinModeEnabled(true);
+    EXPECT_TRUE(m_model.IsJoinModeEnabled());
+    const std::int64_t expected = m_model.GetItemByUid(uids[0])->GetDestinationDuration(true)
+        + m_model.GetItemByUid(uids[1])->GetDestinationDuration(true);
+    EXPECT_EQ(m_model.GetJoinedDuration(), expected);
+    EXPECT_NEAR(static_cast<double>(expected), 2e6, 0.3e6);
+
+    m_model.GetItemByUid(uids[1])->SetChecked(false);
+    EXPECT_EQ(m_model.GetSelectedItemIndices(), (std::vector<std::uint32_t>{uids[0], uids[2]}));
+    EXPECT_EQ(m_model.GetJoinedDuration(), m_model.GetItemByUid(uids[0])->GetDestinationDuration(true));
+    EXPECT_FALSE(m_model.AreAllInputFormatsEqual()) << "mp4 and mkv differ";
+    m_model.SetJoinModeEnabled(false);
+    EXPECT_FALSE(m_model.IsJoinModeEnabled());
+}
+
+TEST_F(TranscoderModelTest, CopiesOfOneSourceHaveEqualInputFormats)
+{
+    const auto uids = AddLoaded({Media::Mp4});
+    m_model.DuplicateItems(uids);
+    EXPECT_TRUE(m_model.AreAllInputFormatsEqual());
+}
+
+TEST_F(TranscoderModelTest, StatusFlagsFollowTheBatch)
+{
+    AddLoaded({Media::Mp4});
+    using M = TranscoderModel;
+    EXPECT_EQ(m_model.GetStatus(), M::StatusHasItems | M::StatusHasReadyItems);
+    m_direct.Clear();
+    m_model.SetTranscoding(true, false);
+    EXPECT_EQ(m_model.GetStatus(), M::StatusHasItems | M::StatusHasReadyItems | M::StatusConverting | M::StatusPausable);
+    m_model.SetTranscoding(true, true);
+    EXPECT_EQ(m_model.GetStatus() & (M::StatusConverting | M::StatusPausable), M::StatusConverting);
+    m_model.SetTranscoding(false, false);
+    EXPECT_EQ(m_model.GetStatus() & (M::StatusConverting | M::StatusPausable), 0u);
+    const auto statuses = m_direct.Named("status");
+    ASSERT_EQ(statuses.size(), 3u);
+    EXPECT_EQ(statuses[0].status & 24u, 24u);
+    EXPECT_EQ(statuses[1].status & 24u, 8u);
+    EXPECT_EQ(statuses[2].status & 24u, 0u);
+
+    m_model.OnAllTranscodingCompleted(true, {ioPath("/tmp/a.mp4"), ioPath("/tmp/b.mp4")});
+    m_model.OnAllTranscodingAborted({ioPath("/tmp/a.mp4")});
+    ASSERT_TRUE(WaitUntil([&] { return !m_gui.Named("aborted").empty(); }));
+    ASSERT_EQ(m_gui.Named("completed").size(), 1u);
+    EXPECT_EQ(m_gui.Named("completed").front().uids.size(), 2u);
+}
+
+TEST_F(TranscoderModelTest, OutputPathsFollowTheDestinationRulesAndNeverCollide)
+{
+    const auto uids = AddLoaded({Media::Mp4, Media::Mp4});
+    const auto first = m_model.GetItemByUid(uids[0]);
+    const auto second = m_model.GetItemByUid(uids[1]);
+    const QString sourceFolder = QFileInfo(MediaFixture::Path(Media::Mp4)).path();
+    // Next to the source, but never the source itself.
+    EXPECT_EQ(first->GetOutputPath().parent_path(), ioPath::from(sourceFolder));
+    EXPECT_NE(first->GetOutputPath(), first->GetSourcePath());
+    EXPECT_NE(first->GetOutputPath(), second->GetOutputPath());
+
+    m_model.SetDestinationTheSameAsSource(false);
+    m_model.SetDestinationDirectoryPath(ioPath("/srv/out"), false);
+    EXPECT_EQ(first->GetOutputPath(), ioPath("/srv/out/clip.mp4"));
+    EXPECT_EQ(second->GetOutputPath(), ioPath("/srv/out/clip_1.mp4"));
+
+    m_model.UpdateGeneralPreset(Tavrin::Test::VideoPreset("mkv"));
+    EXPECT_EQ(first->GetOutputPath(), ioPath("/srv/out/clip.mkv"));
+    EXPECT_EQ(first->GetOutputContainerId(), "mkv");
+
+    m_model.UpdateDestFilePathForItem(uids[1], ioPath("holiday"));
+    EXPECT_EQ(second->GetOutputPath(), ioPath("/srv/out/holiday.mkv"));
+    m_model.SetDestinationDirectoryPath(ioPath("/srv/other"), false);
+    EXPECT_EQ(first->GetOutputPath(), ioPath("/srv/other/clip.mkv"));
+    EXPECT_EQ(second->GetOutputPath(), ioPath("/srv/out/holiday.mkv")) << "a name the user gave stays";
+    m_model.UpdateDestFilePathForItem(uids[1], ioPath("/data/whole.mkv"));
+    EXPECT_EQ(second->GetOutputPath(), ioPath("/data/whole.mkv"));
+}
+
+TEST_F(TranscoderModelTest, AbortedLoadsLeaveItemsAnalysingAndClearTheLoadingFlag)
+{
+    TranscoderModel model;  // no queue yet: the items wait
+    Recorder recorder(model);
+    model.RegisterEventHandler(&recorder);
+    model.AddListItems({PathOf(Media::Mp4), PathOf(Media::Mkv)}, Tavrin::Test::VideoPreset(), "");
+    EXPECT_EQ(model.GetStatus(), TranscoderModel::StatusHasItems | TranscoderModel::StatusLoading);
+    model.AbortPendingActions();
+    EXPECT_EQ(model.GetStatus(), TranscoderModel::StatusHasItems);
+    EXPECT_EQ(model.GetNotReadyItems().size(), 2u);
+    EXPECT_EQ(recorder.Named("status").back().status, TranscoderModel::StatusHasItems);
+    // A queue set afterwards loads nothing that was aborted.
+    auto queue = MediaInfoExtractorQueue::Create(model);
+    model.SetMediaInfoExtractionQueue(queue);
+    QThread::msleep(100);
+    EXPECT_EQ(model.GetNotReadyItems().size(), 2u);
+    model.UnregisterEventHandler(&recorder);
+}
+
+TEST_F(TranscoderModelTest, DvdFolderBecomesOneItemOfItsMainTitle)
+{
+    const QString videoTs = Tavrin::Test::DvdFolder();
+    ASSERT_FALSE(videoTs.isEmpty());
+    std::vector<std::pair<ioPath, Proc::TranscodingErrors>> failures;
+    auto onFailure = [&](const ioPath& p, Proc::TranscodingErrors e) { failures.emplace_back(p, e); };
+
+    m_model.AddDVD(ioPath::from(MediaFixture::Folder()), Tavrin::Test::VideoPreset(), onFailure);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].second, Proc::CANT_OPEN_FILE);
+    EXPECT_EQ(m_model.GetItemCount(), 0u);
+
+    m_model.AddDVD(ioPath::from(QFileInfo(videoTs).path()), Tavrin::Test::VideoPreset(), onFailure);
+    EXPECT_EQ(failures.size(), 1u);
+    ASSERT_TRUE(WaitForLoaded());
+    ASSERT_EQ(m_model.GetItemCount(), 1u);
+    const auto item = m_model.GetItemByIndex(0);
+    EXPECT_TRUE(item->IsDVD());
+    EXPECT_EQ(item->GetTitle(), "Holiday Disc");
+    EXPECT_EQ(item->GetStatus(), DataItemStatusReady);
+    EXPECT_NEAR(static_cast<double>(item->GetSourceDuration()), 1.2e6, 0.2e6);
+    // The output goes beside the disc folder, named after the disc.
+    EXPECT_EQ(item->GetOutputPath(), ioPath::from(MediaFixture::Folder() + "/Holiday Disc.mp4"));
+}
+
+TEST_F(TranscoderModelTest, EffectAppliedToAllReachesEveryOtherItemAsACopy)
+{
+    const auto uids = AddLoaded({Media::Mp4, Media::Mkv, Media::Mp3});
+    const auto source = m_model.GetItemByUid(uids[0]);
+    const std::string tag = "$$GUI_EFFECT_CROP$$";
+    auto crop = std::make_shared<Proc::SettingsEffectCrop>(4, 4, 100, 80);
+    source->GetVideoEditStreams().at(0)->AddSettings(crop, tag);
+    m_direct.Clear();
+    m_model.ApplyEffectToAllItems(uids[0], {{Proc::SettingsEffectCrop::CLASS_ID, tag}});
+    const auto target = m_model.GetItemByUid(uids[1])->GetVideoEditStreams().at(0)->GetSettings(Proc::SettingsEffectCrop::CLASS_ID, tag);
+    ASSERT_NE(target, nullptr);
+    EXPECT_NE(target, crop);
+    EXPECT_TRUE(target->IsEqualTo(*crop));
+    EXPECT_TRUE(m_model.GetItemByUid(uids[2])->GetVideoEditStreams().empty());
+    EXPECT_EQ(m_direct.Named("changed").size(), 2u);
+}
+
+TEST_F(TranscoderModelTest, ItemsAreSafeToReadWhileTheyLoad)
+{
+    std::vector<ioPath> paths(24, PathOf(Media::MultiTrackMkv));
+    m_model.AddListItems(paths, Tavrin::Test::VideoPreset(), "");
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        while (!stop.load())
+            for (const auto& item : m_model.GetCheckedItems()) {
+                (void)item->GetAudioStreamsInfo();
+                (void)item->GetPreviewFrame();
+                (void)item->GetTitle();
+            }
+    });
+    EXPECT_TRUE(WaitForLoaded());
+    stop.store(true);
+    reader.join();
+    EXPECT_EQ(m_model.GetReadyItemCount(), paths.size());
+}
+
+}  // namespace
