@@ -1,24 +1,349 @@
-// Until the real start-up sequence lands this opens the product's empty main window.
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+// The process entry: builds everything that lives for the whole run in a fixed order,
+// runs the one event loop and tears it down in reverse.
+#include "App/Application.h"
+#include "App/CrashHandler/CrashHandlerInitializer.h"
+#include "App/CrashHandler/SentryBreadCrumbsLogSink.h"
+#include "App/Customization/CustomizationManager.h"
+#include "App/Hypodermic/Container.h"
+#include "App/LaunchType/LaunchTypeProcessor.h"
+#include "App/Lifetime/ILifetimeManager.h"
+#include "App/Links/ILinksManager.h"
+#include "App/Logging/Logging.h"
+#include "App/LookAndFeel/ILookAndFeelManager.h"
+#include "App/NagScreen/Manager.h"
+#include "App/Network/InternetConnectionChecker.h"
+#include "App/Registry/IApplicationRegistryProvider.h"
+#include "App/Settings/SettingsManagers.h"
+#include "App/SingleInstance/OtherInstancesHandler.h"
+#include "App/SingleInstance/SingleInstance.h"
+#include "App/Splash/DummySplash.h"
+#include "App/Testing/Testing.h"
+#include "Core/ScopedFunctionCall.h"
+#include "Core/StackDebugInfo.h"
+#include "QA/QASupport/QASupport.h"
+#include "Transcoder/TranscoderModel.h"
+#include "Util/AlertBox.h"
+#include "Util/SpontaneousDialog.h"
+#include "src/Applications/Ostrane/Application.h"
+#include "src/Applications/Ostrane/Application/CoreSetup.h"
+#include "src/Applications/Ostrane/Application/InitializeSettingsManagers.h"
+#include "src/Applications/Ostrane/Application/LookAndFeelSetup.h"
+#include "src/Applications/Ostrane/Application/StartupPhases.h"
+#include "src/Applications/Ostrane/Application/TerminationSignals.h"
+#include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
+#include "src/Applications/Ostrane/CommandLineParser.h"
+#include "src/Applications/Ostrane/ExtendedLogging.h"
+#include "src/Applications/Ostrane/ExternalStimulus/ExternalStimulusController.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/InitAIUpscaling.h"
+#include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
+#include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
+#include "src/Applications/Ostrane/IPC/IIPCController.h"
+#include "src/Applications/Ostrane/IPC/IPCFactory.h"
+#include "src/Applications/Ostrane/IoCContainers/Interfaces.h"
+#include "src/Applications/Ostrane/IoCContainers/IoCContainer.h"
+#include "src/Applications/Ostrane/MainForm.h"
+#include "src/Applications/Ostrane/Mediators/Mediator.h"
+#include "src/Applications/Ostrane/Nags/NagController.h"
+#include "src/Applications/Ostrane/Statistics/AppLaunchCounter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTranslator>
 
 #include <glog/logging.h>
 
+#include <csignal>
+#include <memory>
+
+using namespace Tavrin;
+
+namespace {
+
+void InitializeSplashScreen()
+{
+    App::Application::Instance()->SetSplash(App::CreateSplash());
+    if (const auto splash = App::Application::GetSplash())
+        splash->Show();
+}
+
+void UpdateAppLaunchCount(ConverterApplication& application)
+{
+    (void)application;
+    Converter::AppLaunchCounter::Initialize(App::Application::GetSettingsManager());
+}
+
+void ShowSettingsError()
+{
+    const QString text = QCoreApplication::translate("QTranslator", "Problems with loading the settings.") + "\n" +
+                         QCoreApplication::translate("QTranslator", "Please reinstall the application.");
+    Util::AlertBox::Exec(Util::AlertBox::Error, QString(), text, QMessageBox::Ok, nullptr,
+                         Qt::WindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint));
+}
+
+// Files another instance handed over: its file arguments, made absolute from its working
+// folder; only what exists is taken.
+QStringList HandedOverFiles(const QString& workingFolder, const QStringList& arguments)
+{
+    QStringList files;
+    for (const QString& argument : FileArgumentsOf(QStringList{QString()} + arguments)) {
+        const QString path = QDir(workingFolder).absoluteFilePath(argument);
+        if (QFileInfo::exists(path))
+            files << QDir::cleanPath(path);
+    }
+    return files;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    google::InitGoogleLogging(argv[0]);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Transvelor");
-    QMainWindow window;
-    window.setWindowTitle("Transvelor");
-    auto* label = new QLabel("Transvelor", &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(960, 600);
-    window.show();
-    LOG(INFO) << "Starting up...";
-    const int rc = QApplication::exec();
+    if (App::Application::CheckRunnedInstaller())
+        return 0;
+
+    Tracking::CrashHandlerInitializer crashHandler(0);
+    CrashHandler::SentryBreadCrumbsLogSink breadcrumbs({google::GLOG_INFO, google::GLOG_WARNING, google::GLOG_ERROR});
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::string stackFrame = std::string(__FILE__) + ": main";
+
+    App::HighDpiFix();
+    App::UseDesktopOpenGL();
+
+    TranscoderModel model;
+    auto stimuli = std::make_shared<Converter::ExternalStimulusController>();
+    ConverterApplication application(argc, argv, model);
+
+    App::Testing testing(application.get<App::ILifetimeManager>());
+    auto qaSupport = std::make_shared<QA::QASupport>();
+    testing.addTest(qaSupport);
+    application.SetExternalStimulusGateway(stimuli->GetExternalStimulusGateway());
+
+    Converter::Utils::CommandLineParser commandLine(QCoreApplication::arguments());
+
+    std::shared_ptr<App::IApplicationRegistryProvider> registryProvider = App::CreateApplicationRegistryProvider();
+    Converter::IPCFactory::Initialize(registryProvider);
+    Converter::IPCFactory* ipcFactory = Converter::IPCFactory::Instance();
+    Converter::FileStorageFactory& fileStorageFactory = Converter::FileStorageFactory::GetInstance();
+
+    std::shared_ptr<App::LaunchTypeProcessor> launchTypeProcessor;
+    std::unique_ptr<Core::ScopedFunctionCall> logging;
+    std::shared_ptr<Hypodermic::Container> container;
+    std::shared_ptr<Converter::Entities::IApplicationInteractor> applicationInteractor;
+
+    // Configuration.
+    const bool configured = Converter::Startup::RunConfigurationPhase([&] {
+        const auto loaded = std::make_shared<App::CustomizationManager>(ioPath("TransvelorCustom.ini"));
+        const auto customization = qaSupport->replaceIfNeeded(std::shared_ptr<App::ICustomizationManager>(loaded));
+        const std::string productSettingsId = customization->GetProductSettingsId();
+        logging = std::make_unique<Core::ScopedFunctionCall>([productSettingsId] { App::InitLogging(productSettingsId); },
+                                                             [] { App::DeinitLogging(); });
+        InitializeSettingsManagers(customization);
+        container = Converter::GetIoCContainer(loaded);
+        applicationInteractor = container->resolve<Converter::Entities::IApplicationInteractor>();
+        // TODO: hand the model to the item layer's add-item and collection-view proxies once
+        // the item layer offers them.
+        launchTypeProcessor = std::make_shared<App::LaunchTypeProcessor>(
+            application.get<App::IProductSettingsManager>(), application.get<App::IApplicationSettingsManager>(),
+            customization, App::Time::ClockFactory::CreateSystemClock());
+        application.SetLaunchTypeProcessor(launchTypeProcessor);
+        application.m_nagController = std::make_shared<NagController>(application, model, stimuli);
+        application.SetCustomizationManager(customization);
+        application.ConnectAutoUpdateRequester();
+        InitializeSplashScreen();
+        SetExtendedLogsEnabled(App::Application::GetSettingsManager()->GetBool(
+            Settings::extendedLogsEnabled, Settings::extendedLogsEnabledDefault));
+        InitializeLookAndFeelManager(customization);
+        InitializeLinksManager();
+    });
+    if (!configured) {
+        applicationInteractor.reset();
+        container.reset();
+        return -1;
+    }
+
+    // Single-instance guard.
+    const QString singleInstanceKey =
+        QString::fromStdString(App::Application::GetCustomizationManager()->GetSingleInstanceId());
+    App::SingleInstance singleInstance(singleInstanceKey, nullptr);
+    if (singleInstance.isOtherInstanceRunning()) {
+        bool goOn = false;
+        {
+            App::OtherInstancesHandler otherInstances(singleInstanceKey, nullptr);
+            if (singleInstance.waitForOtherInstance(2000)) {
+                goOn = true;
+            } else {
+                if (const auto splash = App::Application::GetSplash())
+                    splash->OtherInstanceFound();
+                otherInstances.processInstances(App::OtherInstancesHandler::Activate);
+                goOn = !otherInstances.shouldStopNow() && singleInstance.waitForOtherInstance(100000);
+            }
+        }
+        if (!goOn) {
+            applicationInteractor.reset();
+            container.reset();
+            return 1;
+        }
+    }
+
+    // Deferred set-ups and services.
+    auto openglSetup = std::make_shared<Core::ScopedFunctionCall>(&Converter::InitializeOpengl,
+                                                                  &Converter::DeinitializeOpengl, false);
+    auto coreSetup = std::make_shared<Core::ScopedFunctionCall>(&Converter::InitializeCoreManager,
+                                                                &Converter::UninitializeCoreManager, false);
+    std::shared_ptr<App::IInternetConnectionChecker> internetChecker =
+        qaSupport->replaceIfNeeded(App::createInternetConnectionChecker(5000000));
+    application.set<App::IInternetConnectionChecker>(internetChecker);
+
+    int exitCode = 0;
+    std::shared_ptr<Converter::IIPCController> ipcController;
+    MainForm* mainForm = nullptr;
+    std::unique_ptr<QWidget> styledPalette;
+    std::unique_ptr<Mediator> mediator;
+    std::shared_ptr<Converter::AIUpscaling::Entities::IInteractor> aiUpscaling;
+    bool fileStorageMade = false;
+    bool earlyEnd = false;
+
+    const auto freeChannel = [&] {
+        if (fileStorageMade)
+            fileStorageFactory.FreeFileStorage();
+        if (ipcController || fileStorageMade)
+            ipcFactory->FreeIPCController();
+        ipcController.reset();
+    };
+
+    const bool mainPhaseDone = Converter::Startup::RunMainPhase(
+        [&] {
+            ipcFactory->CreateIPCController(application.get<App::ICustomizationManager>(),
+                                            application.get<App::ILookAndFeelManager>(),
+                                            application.get<App::IProductSettingsManager>());
+            ipcController = ipcFactory->GetIPCController().lock();
+            if (ipcController) {
+                fileStorageFactory.CreateFileStorage(ipcController, application.get<App::ICustomizationManager>(),
+                                                     application.get<App::ILookAndFeelManager>(),
+                                                     application.get<App::IProductSettingsManager>());
+                fileStorageMade = true;
+            }
+
+            bool quitting = false;
+            const bool started = Converter::Startup::RunStartupPhase(
+                [&] {
+                    LOG(INFO) << "Starting up...";
+                    // TODO: make the codec patent activator here once the engine offers one.
+                    coreSetup->Start();
+                    openglSetup->Start();
+                    if (application.get<App::ILifetimeManager>()->isQuitting()) {
+                        quitting = true;
+                        return;
+                    }
+                    // TODO: clear the product's temporary-files folder once the engine's cleaner exists.
+                    application.SetNagScreenManager(std::make_shared<App::NagScreen::Manager>());
+                    testing.initialize(application.get<App::ICustomizationManager>(),
+                                       application.get<App::ILookAndFeelManager>(),
+                                       application.get<App::ILinksManager>(),
+                                       application.get<App::NagScreen::IManager>());
+                },
+                &ShowSettingsError);
+            if (!started || quitting) {
+                earlyEnd = true;
+                exitCode = -1;
+                return;
+            }
+
+            UpdateAppLaunchCount(application);
+
+            if (!commandLine.UseOnlyAIUpscaling()) {
+                mainForm = new MainForm(model, registryProvider, nullptr, {});
+                Util::SpontaneousDialog::SetMainWindow(mainForm);
+            }
+            styledPalette = std::make_unique<QWidget>();
+            styledPalette->setObjectName("StyledPalette");
+
+            if (!commandLine.UseOnlyAIUpscaling()) {
+                mediator = std::make_unique<Mediator>(*mainForm, model, stimuli,
+                                                      commandLine.GetStatisticDumpFileOption(), launchTypeProcessor);
+                if (ipcController)
+                    ipcController->SetPresetController(application.m_presetsController);
+            }
+
+            aiUpscaling = InitAIUpscaling(application, fileStorageFactory.GetFileStorageController(), mediator,
+                                          nullptr, commandLine.UseOnlyAIUpscaling());
+
+            if (ipcController)
+                ipcController->StartCommunication();
+
+            // A later start hands its files over and brings the window forward.
+            QObject::connect(&singleInstance, &App::SingleInstance::ActivationRequested, &application,
+                             [&](const QString& workingFolder, const QStringList& arguments) {
+                                 if (!mainForm)
+                                     return;
+                                 const QStringList files = HandedOverFiles(workingFolder, arguments);
+                                 if (!files.isEmpty())
+                                     mainForm->AddPreloadedFiles(files);
+                                 mainForm->BringToFront();
+                                 LOG(INFO) << "Main window brought to front";
+                             });
+
+            if (mainForm) {
+                const QStringList files = GetAddFileListFromCommandLine(argc, argv);
+                const bool watchFolder = HasWatchFolderCommandLine(argc, argv);
+                if (!files.isEmpty())
+                    mainForm->AddPreloadedFiles(files);
+                const auto lifetime = application.get<App::ILifetimeManager>();
+                if (!lifetime->isStarted())
+                    lifetime->start();
+                if (watchFolder) {
+                    emit mainForm->EnableWatchFolder();
+                } else {
+                    mainForm->RestoreGeometry();
+                    mainForm->show();
+                }
+            }
+
+            Converter::TerminationSignals termination([] {
+                if (const auto lifetime = App::Application::GetLifetimeManager())
+                    lifetime->tryToQuit();
+            });
+            QGuiApplication::setQuitOnLastWindowClosed(false);
+            exitCode = QApplication::exec();
+        },
+        [&] {
+            aiUpscaling.reset();
+            mediator.reset();
+            styledPalette.reset();
+            delete mainForm;
+            mainForm = nullptr;
+            Util::SpontaneousDialog::SetMainWindow(nullptr);
+            freeChannel();
+        });
+    // An exception that ended the main phase is a failure, not a normal end.
+    if (!mainPhaseDone)
+        exitCode = -1;
+
+    if (earlyEnd) {
+        freeChannel();
+        internetChecker.reset();
+        coreSetup.reset();
+        openglSetup.reset();
+        applicationInteractor.reset();
+        container.reset();
+        return exitCode;
+    }
+
+    // Shutdown, in reverse.
+    aiUpscaling.reset();
+    mediator.reset();
+    styledPalette.reset();
+    if (commandLine.UseOnlyAIUpscaling())
+        Converter::AIUpscaling::Adapters::StatisticsHandler::GetInstance().Deinit();
+    delete mainForm;
+    mainForm = nullptr;
+    Util::SpontaneousDialog::SetMainWindow(nullptr);
+    freeChannel();
     LOG(INFO) << "Terminating...";
-    return rc;
+    applicationInteractor.reset();
+    container.reset();
+    Converter::DestroyIoCContainer(nullptr);
+    internetChecker.reset();
+    coreSetup.reset();
+    openglSetup.reset();
+    return exitCode;
 }

@@ -1,0 +1,33 @@
+#include "src/Applications/Ostrane/Mediators/Mediator.h"
+
+#include "src/Applications/Ostrane/ExternalStimulus/ExternalStimulusController.h"
+#include "src/Applications/Ostrane/MainForm.h"
+
+#include <glog/logging.h>
+
+namespace Tavrin {
+
+Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
+                   std::shared_ptr<Converter::ExternalStimulusController> stimuli, const ioPath& statisticDumpPath,
+                   std::shared_ptr<App::ILaunchTypeProcessor> launchType)
+    : m_mainForm(mainForm),
+      m_model(model),
+      m_stimuli(std::move(stimuli)),
+      m_statisticDumpPath(statisticDumpPath),
+      m_launchType(std::move(launchType))
+{
+    connect(&m_mainForm, &MainForm::FirstShow, this, &Mediator::OnApplicationStarted);
+    m_mainForm.RestoreGeometry();
+}
+
+Mediator::~Mediator() { m_mainForm.SaveGeometry(); }
+
+void Mediator::OnApplicationStarted()
+{
+    LOG(INFO) << "Application started";
+    if (m_stimuli)
+        m_stimuli->Do(Converter::ExternalStimulusController::Exec, {Converter::ExternalStimulusController::ThankForInstall});
+    m_mainForm.PreloadFiles();
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,42 @@
+#pragma once
+// The top-level mediator. Until the conversion orchestration lands it wires what start-up
+// relies on: the first show adds the queued files and releases the thank-you action, the
+// window's geometry is restored on construction and saved on destruction.
+#include "Core/ioPath.h"
+
+#include <QObject>
+
+#include <memory>
+
+class MainForm;
+
+namespace Tavrin {
+class TranscoderModel;
+namespace App {
+class ILaunchTypeProcessor;
+}
+namespace Converter {
+class ExternalStimulusController;
+}
+}  // namespace Tavrin
+
+namespace Tavrin {
+
+class Mediator : public QObject {
+    Q_OBJECT
+public:
+    Mediator(MainForm& mainForm, TranscoderModel& model, std::shared_ptr<Converter::ExternalStimulusController> stimuli,
+             const ioPath& statisticDumpPath, std::shared_ptr<App::ILaunchTypeProcessor> launchType);
+    ~Mediator() override;
+
+private:
+    void OnApplicationStarted();
+
+    MainForm& m_mainForm;
+    TranscoderModel& m_model;
+    std::shared_ptr<Converter::ExternalStimulusController> m_stimuli;
+    ioPath m_statisticDumpPath;
+    std::shared_ptr<App::ILaunchTypeProcessor> m_launchType;
+};
+
+}  // namespace Tavrin

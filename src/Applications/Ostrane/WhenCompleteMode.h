@@ -1,0 +1,3 @@
+#pragma once
+// The main window's after-conversion choice.
+enum WhenCompleteMode : int { DoNothing = 0, ShutDown = 1, Hibernate = 2 };
