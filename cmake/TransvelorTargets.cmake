@@ -53,6 +53,7 @@ endfunction()
 # tv_test(<name> SOURCES ... [DEPS ...] [GUI])
 # A GoogleTest program registered with CTest. GUI tests get a QApplication on the
 # offscreen platform; the others a QCoreApplication. Both come from tests/support.
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/Testing/glog)
 function(tv_test name)
   cmake_parse_arguments(A "GUI" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -66,6 +67,6 @@ function(tv_test name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} TestSupport GTest::gmock GTest::gtest)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GLOG_logtostderr=0;GLOG_minloglevel=2"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GLOG_log_dir=${PROJECT_BINARY_DIR}/Testing/glog"
     TIMEOUT 600)
 endfunction()
