@@ -3,7 +3,7 @@
 // Each conversion runs in a freshly started process (ours re-executes this program),
 // so wall time includes the same start-up on both sides and peak memory is its own.
 //
-//   EngineBenchmark [--runs N] [--work DIR]
+//   EngineBenchmark [--runs N] [--work DIR] [--case INDEX]
 #include "Engine/TranscodePipeline.h"
 
 #include <glog/logging.h>
@@ -120,6 +120,7 @@ int main(int argc, char** argv)
     int runs = 3;
     fs::path work = fs::temp_directory_path() / "transvelor-bench";
     int child = -1;
+    int only = -1;
     if (argc == 4 && std::string(argv[1]) == "--child") {
         child = std::atoi(argv[2]);
         work = argv[3];
@@ -130,6 +131,8 @@ int main(int argc, char** argv)
             runs = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--work")
             work = argv[i + 1];
+        else if (a == "--case")
+            only = std::atoi(argv[i + 1]);
     }
     fs::create_directories(work);
     const std::string source = (work / "source-1080p-10s.mp4").string();
@@ -204,6 +207,8 @@ int main(int argc, char** argv)
     double copySeconds = 0;
     for (size_t ci = 0; ci < cases.size(); ++ci) {
         const Case& c = cases[ci];
+        if (only >= 0 && static_cast<size_t>(only) != ci)
+            continue;
         std::vector<double> a, b, inProcess;
         long peakA = 0, peakB = 0;
         double sizeA = 0, sizeB = 0;

@@ -541,6 +541,7 @@ private:
 
     void EncodeVideo(const FilterGraph& g)
     {
+        m_control.Checkpoint();  // also while draining, which can take long at the end
         AVFrame* f = m_filtered.get();
         AVCodecContext* enc = m_video.enc.get();
         const AVRational graphTb = g.OutputTimeBase();

@@ -113,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatRow{"Wav", "a.wav", "", "", "pcm_s16le", "wav", "", "pcm_s16le", 1.0},
                     FormatRow{"AnimatedGif", "a.gif", "gif", "gif", "aac", "gif", "gif", "", 1.0},
                     FormatRow{"Png", "a.png", "image2", "png", "", "", "png", "", 0},
-                    FormatRow{"Jpeg", "a.jpg", "image2", "mjpeg", "", "", "mjpeg", "", 0}),
+                    FormatRow{"Jpeg", "a.jpg", "image2", "mjpeg", "", "", "mjpeg", "", 0},
+                    FormatRow{"Bmp", "a.bmp", "image2", "bmp", "", "", "bmp", "", 0},
+                    FormatRow{"Tiff", "a.tiff", "image2", "tiff", "", "", "tiff", "", 0},
+                    FormatRow{"WebP", "a.webp", "image2", "libwebp", "", "", "webp", "", 0}),
     [](const testing::TestParamInfo<FormatRow>& p) { return p.param.name; });
 
 // --- edits ----------------------------------------------------------------------------------
