@@ -80,8 +80,9 @@ struct TranscoderModel::Impl {
     std::vector<std::uint32_t> waiting;       // scheduled before a queue was set
 
     Core::EventHandlerList<ITranscoderModelEvent> handlers;
-    std::recursive_mutex statusMutex;         // orders status reports across threads
-    std::uint32_t lastStatus = 0;
+    std::atomic<bool> statusPublishing{false};
+    std::atomic<bool> statusDirty{false};
+    std::uint32_t lastStatus = 0;             // touched only by the publishing thread
 
     ItemPtr FindLocked(std::uint32_t uid) const
     {
@@ -193,21 +194,29 @@ void TranscoderModel::UnregisterEventHandler(ITranscoderModelEvent* handler)
     m_impl->handlers.Remove(handler);
 }
 
-// Reports the status when it differs from the last report. Statuses are computed and
-// delivered under one lock, so reports from several threads arrive in order.
+// Reports the status when it differs from the last report. One thread at a time
+// delivers; a thread that finds another delivering leaves it a note to look again, so
+// reports arrive in order, the last one is the current status, and no lock of ours is
+// held while observers run (they may call back, from any thread).
 void TranscoderModel::PublishStatus()
 {
     Impl& impl = *m_impl;
-    std::lock_guard<std::recursive_mutex> order(impl.statusMutex);
-    std::uint32_t status = 0;
-    {
-        std::lock_guard<std::mutex> lock(impl.mutex);
-        status = impl.ComputeStatusLocked();
+    impl.statusDirty.store(true);
+    while (!impl.statusPublishing.exchange(true)) {
+        impl.statusDirty.store(false);
+        std::uint32_t status = 0;
+        {
+            std::lock_guard<std::mutex> lock(impl.mutex);
+            status = impl.ComputeStatusLocked();
+        }
+        if (status != impl.lastStatus) {
+            impl.lastStatus = status;
+            impl.handlers.Execute(&ITranscoderModelEvent::OnModelStatusChanged, status);
+        }
+        impl.statusPublishing.store(false);
+        if (!impl.statusDirty.load())
+            break;
     }
-    if (status == impl.lastStatus)
-        return;
-    impl.lastStatus = status;
-    impl.handlers.Execute(&ITranscoderModelEvent::OnModelStatusChanged, status);
 }
 
 void TranscoderModel::SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Ptr queue)

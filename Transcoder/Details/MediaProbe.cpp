@@ -388,7 +388,7 @@ ProbeResult ProbeOpenedIo(AVIOContext* io, const std::string& nameHint, const Pr
             continue;
         }
         if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
-            streamDuration = std::max(streamDuration, av_rescale_q(st->duration, st->time_base, AV_TIME_BASE_Q));
+            streamDuration = std::max(streamDuration, av_rescale_q(st->duration, st->time_base, AVRational{1, AV_TIME_BASE}));
     }
     // Streams are told apart by id; containers without their own ids get the positions.
     std::set<std::uint32_t> ids;

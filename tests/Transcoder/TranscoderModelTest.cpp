@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -435,6 +436,47 @@ TEST_F(TranscoderModelTest, EffectAppliedToAllReachesEveryOtherItemAsACopy)
     EXPECT_TRUE(target->IsEqualTo(*crop));
     EXPECT_TRUE(m_model.GetItemByUid(uids[2])->GetVideoEditStreams().empty());
     EXPECT_EQ(m_direct.Named("changed").size(), 2u);
+}
+
+// An observer registered directly (as the capability manager is) calls back into the
+// model from the worker that reports, while other workers report too.
+class CallingBackObserver : public Recorder {
+public:
+    explicit CallingBackObserver(TranscoderModel& model) : Recorder(model), m_model(model) {}
+    void OnItemChanged(std::uint32_t uid) override
+    {
+        Recorder::OnItemChanged(uid);
+        bool first = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            first = m_seen.insert(uid).second;
+        }
+        if (first)
+            m_model.SetTranscodingFeaturesCapabilitiesForItem(uid, TranscodingFeatureNvidia, true);
+    }
+    void OnModelStatusChanged(std::uint32_t status) override
+    {
+        Recorder::OnModelStatusChanged(status);
+        (void)m_model.GetStatus();
+        (void)m_model.GetNotReadyItems();
+    }
+
+private:
+    TranscoderModel& m_model;
+    std::mutex m_mutex;
+    std::set<std::uint32_t> m_seen;
+};
+
+TEST_F(TranscoderModelTest, ObserversMayCallBackFromWorkerThreads)
+{
+    CallingBackObserver observer(m_model);
+    m_model.RegisterEventHandler(&observer);
+    m_model.AddListItems(std::vector<ioPath>(16, PathOf(Media::Mp3)), Tavrin::Test::VideoPreset(), "");
+    EXPECT_TRUE(WaitForLoaded());
+    m_model.UnregisterEventHandler(&observer);
+    for (const auto& item : m_model.GetCheckedItems())
+        EXPECT_EQ(item->GetTranscodingFeatures(), TranscodingFeatureNvidia);
+    EXPECT_EQ(observer.Named("status").back().status, m_model.GetStatus());
 }
 
 TEST_F(TranscoderModelTest, ItemsAreSafeToReadWhileTheyLoad)

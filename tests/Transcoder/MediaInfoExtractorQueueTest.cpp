@@ -1,0 +1,127 @@
+#include "Transcoder/MediaInfoExtractorQueue.h"
+
+#include "Transcoder/DataItem.h"
+#include "Transcoder/TestPresets.h"
+#include "support/MediaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace {
+
+using namespace Tavrin;
+using Tavrin::Test::Media;
+using Tavrin::Test::MediaFixture;
+
+class FakeSource : public IDataItemSource {
+public:
+    std::uint32_t Add(Media media)
+    {
+        auto item = std::make_shared<DataItem>(ioPath::from(MediaFixture::Path(media)), Tavrin::Test::VideoPreset());
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_items[item->GetUid()] = item;
+        return item->GetUid();
+    }
+    void Remove(std::uint32_t uid)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_items.erase(uid);
+    }
+    std::shared_ptr<DataItem> GetItemByUid(std::uint32_t uid) const override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_items.find(uid);
+        return it == m_items.end() ? nullptr : it->second;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<std::uint32_t, std::shared_ptr<DataItem>> m_items;
+};
+
+bool WaitIdle(const MediaInfoExtractorQueue& queue)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (queue.IsBusy() && timer.elapsed() < 10000)
+        QThread::msleep(5);
+    return !queue.IsBusy();
+}
+
+class MediaInfoExtractorQueueTest : public testing::Test {
+protected:
+    void TearDown() override { m_queue->Shutdown(); }
+
+    FakeSource m_source;
+    MediaInfoExtractorQueue::Ptr m_queue = MediaInfoExtractorQueue::Create(m_source);
+    std::mutex m_mutex;
+    std::set<std::uint32_t> m_done;
+    std::set<std::thread::id> m_threads;
+
+    MediaInfoExtractorQueue::Completion Record()
+    {
+        return [this](std::uint32_t uid) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done.insert(uid);
+            m_threads.insert(std::this_thread::get_id());
+        };
+    }
+};
+
+TEST_F(MediaInfoExtractorQueueTest, FillsItemsOnWorkersAndSkipsItemsGoneBeforeTheirTurn)
+{
+    const std::uint32_t good = m_source.Add(Media::Mp4);
+    const std::uint32_t bad = m_source.Add(Media::ZeroByte);
+    const std::uint32_t gone = m_source.Add(Media::Mkv);
+    m_source.Remove(gone);
+    m_queue->Enqueue(good, Record());
+    m_queue->Enqueue(bad, Record());
+    m_queue->Enqueue(gone, Record());
+    m_queue->Enqueue(0, Record());
+    ASSERT_TRUE(WaitIdle(*m_queue));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    EXPECT_EQ(m_done, (std::set<std::uint32_t>{good, bad}));
+    EXPECT_EQ(m_threads.count(std::this_thread::get_id()), 0u);
+    EXPECT_EQ(m_source.GetItemByUid(good)->GetStatus(), DataItemStatusReady);
+    EXPECT_EQ(m_source.GetItemByUid(bad)->GetStatus(), DataItemStatusCannotOpen);
+}
+
+TEST_F(MediaInfoExtractorQueueTest, RemoveAllDropsWhatHasNotStarted)
+{
+    std::vector<std::uint32_t> uids;
+    for (int i = 0; i < 64; ++i)
+        uids.push_back(m_source.Add(Media::MultiTrackMkv));
+    for (std::uint32_t uid : uids)
+        m_queue->Enqueue(uid, Record());
+    m_queue->RemoveAll();
+    ASSERT_TRUE(WaitIdle(*m_queue));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    EXPECT_LT(m_done.size(), uids.size());
+    for (std::uint32_t uid : uids) {
+        const bool loaded = m_source.GetItemByUid(uid)->GetStatus() != DataItemStatusAnalyzing;
+        EXPECT_EQ(loaded, m_done.count(uid) == 1) << "a request either ran whole or not at all";
+    }
+}
+
+TEST_F(MediaInfoExtractorQueueTest, ShutdownWaitsAndRefusesLaterRequests)
+{
+    for (int i = 0; i < 16; ++i)
+        m_queue->Enqueue(m_source.Add(Media::Mp4), Record());
+    m_queue->Shutdown();
+    EXPECT_FALSE(m_queue->IsBusy());
+    const std::uint32_t late = m_source.Add(Media::Mp4);
+    m_queue->Enqueue(late, Record());
+    EXPECT_FALSE(m_queue->IsBusy());
+    QThread::msleep(50);
+    EXPECT_EQ(m_source.GetItemByUid(late)->GetStatus(), DataItemStatusAnalyzing);
+}
+
+}  // namespace
