@@ -1,0 +1,894 @@
+#include "src/Applications/Ostrane/MediaFileDataHelper.h"
+
+#include "Conf/FormatSupport.h"
+#include "Conf/IDataHelper.h"
+#include "Conf/IFormatCodecAudio.h"
+#include "Conf/IFormatCodecVideo.h"
+#include "Conf/IFormatFile.h"
+#include "Conf/LayoutRecord.h"
+#include "GuiUtil/Formats.h"
+#include "Proc/Settings/SettingsFilterAudioVolume.h"
+#include "Proc/Settings/SettingsFilterCutController.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/TranscoderModel.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocale>
+#include <QSet>
+
+#include <glog/logging.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace Tavrin {
+
+void RegisterMediaListMetaTypes()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        qRegisterMetaType<MediaFileItemStates>("Tavrin::MediaFileItemStates");
+        qRegisterMetaType<MediaFileItemPreviewType>("Tavrin::MediaFileItemPreviewType");
+        qRegisterMetaType<DataItemStatus>("Tavrin::DataItemStatus");
+        qRegisterMetaType<TranscodingFeatures>("Tavrin::TranscodingFeatures");
+        qRegisterMetaType<Proc::ProcessingError>("Tavrin::Proc::ProcessingError");
+        qRegisterMetaType<SizePair>("Tavrin::SizePair");
+        qRegisterMetaType<AudioStreamsChoice>("Tavrin::AudioStreamsChoice");
+        qRegisterMetaType<SubtitlesChoice>("Tavrin::SubtitlesChoice");
+        qRegisterMetaType<BitrateChoice>("Tavrin::BitrateChoice");
+        qRegisterMetaType<std::string>("std::string");
+        qRegisterMetaType<std::set<std::string>>("std::set<GUIEffectId>");
+        qRegisterMetaType<std::set<std::string>>("std::set<std::string>");
+        qRegisterMetaType<std::vector<std::string>>("std::vector<std::string>");
+        qRegisterMetaType<uint32_t>("uint32_t");
+        qRegisterMetaType<size_t>("size_t");
+        qRegisterMetaType<QVector<int>>("QVector<int>");
+        qRegisterMetaType<QVector<uint32_t>>("QVector<uint32_t>");
+    });
+}
+
+namespace {
+
+QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+QString Tr(const char* text) { return QCoreApplication::translate("QObject", text); }
+
+// Merges every description onto an empty one of T, in order.
+template <class T>
+std::shared_ptr<T> Merge(const std::vector<Core::Property>& descriptions)
+{
+    std::shared_ptr<T> merged;
+    try {
+        merged = T::Create();
+    } catch (const std::exception& e) {
+        LOG(WARNING) << "Cannot create a codec description: " << e.what();
+        return nullptr;
+    }
+    if (!merged)
+        return nullptr;
+    for (const auto& d : descriptions)
+        merged->GetProperty().Merge(d);
+    return merged;
+}
+
+std::vector<Core::Property> SourceDescriptions(const std::vector<ModelStreamInfo>& streams)
+{
+    std::vector<Core::Property> out;
+    for (const auto& s : streams)
+        if (s.formatCodec)
+            out.push_back(s.formatCodec->GetProperty());
+    return out;
+}
+
+// The output codec of one kind: what the source gives, overridden by what the preset
+// fixes. A preset that leaves the codec to the engine keeps the source's codec id.
+std::vector<Core::Property> OutputDescriptions(const std::vector<ModelStreamInfo>& source, Core::Property preset)
+{
+    std::vector<Core::Property> out = SourceDescriptions(source);
+    if (source.size() > 1)
+        out.resize(1);
+    if (const auto* id = preset.FindChild(Conf::IFormatCodec::TAG_CODEC_ID);
+        id && id->GetValueType() == Core::Property::ValueType::String &&
+        id->GetString() == Conf::IFormatCodec::CODEC_ID_AUTO)
+        preset.RemoveChild(Conf::IFormatCodec::TAG_CODEC_ID);
+    out.push_back(preset);
+    return out;
+}
+
+std::optional<std::int64_t> Int64Child(const Core::Property& p, const std::string& name)
+{
+    const auto* c = p.FindChild(name);
+    if (!c)
+        return std::nullopt;
+    switch (c->GetValueType()) {
+    case Core::Property::ValueType::Int64: return c->GetInt64();
+    case Core::Property::ValueType::Double: return static_cast<std::int64_t>(c->GetDouble());
+    default: return std::nullopt;
+    }
+}
+
+QVariant ResolutionText(const std::vector<Core::Property>& descriptions)
+{
+    if (descriptions.empty())
+        return {};
+    auto merged = Merge<Conf::IFormatCodecVideo>(descriptions);
+    if (!merged)
+        return {};
+    const auto w = Int64Child(merged->GetProperty(), Conf::IFormatCodecVideo::TAG_WIDTH);
+    const auto h = Int64Child(merged->GetProperty(), Conf::IFormatCodecVideo::TAG_HEIGHT);
+    if (!w || !h || *w <= 0 || *h <= 0)
+        return {};
+    return QStringLiteral("%1x%2").arg(*w).arg(*h);
+}
+
+template <class T>
+QVariant BitrateText(const std::vector<Core::Property>& descriptions)
+{
+    if (descriptions.empty())
+        return {};
+    auto merged = Merge<T>(descriptions);
+    if (!merged)
+        return {};
+    const auto bitrate = Int64Child(merged->GetProperty(), Conf::IFormatCodec::TAG_BITRATE);
+    if (!bitrate || *bitrate <= 0)
+        return {};
+    return Util::FormatBitrate(*bitrate);
+}
+
+template <class T>
+QVariant CodecNameText(const std::vector<Core::Property>& descriptions)
+{
+    if (descriptions.empty())
+        return {};
+    auto merged = Merge<T>(descriptions);
+    if (!merged)
+        return {};
+    const std::string id = merged->GetCodecId();
+    if (id.empty() || id == Conf::IFormatCodec::CODEC_ID_AUTO)
+        return {};
+    return FormatCodecName(id);
+}
+
+bool HasAppliedEffect(const std::vector<Proc::SettingsEditStream::SP>& streams)
+{
+    for (const auto& stream : streams) {
+        if (!stream)
+            continue;
+        for (const auto& entry : stream->GetEntries())
+            if (entry.settings && !entry.settings->IsEmpty())
+                return true;
+    }
+    return false;
+}
+
+bool IsCutEnabled(const DataItem& item)
+{
+    auto cut = std::dynamic_pointer_cast<Proc::SettingsFilterCutController>(
+        item.GetItemSettings(Proc::SettingsFilterCutController::CLASS_ID));
+    return cut && cut->IsEnabled();
+}
+
+// The output bitrate range in bit/s: the preset's constant bitrate where it sets one, else
+// what the source streams carry (a variable bitrate spreads it by a quarter either way).
+std::pair<std::int64_t, std::int64_t> EstimatedBitrateRange(const DataItem& item)
+{
+    const TrimmedPreset preset = item.GetTrimmedPreset();
+    const MediaInfo info = item.GetMediaInfo();
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+    auto add = [&](const Core::Property& codec, std::int64_t sourceBitrate, bool present) {
+        if (!present)
+            return;
+        const auto mode = codec.FindChild(Conf::IFormatCodec::TAG_BITRATE_MODE);
+        const bool cbr = mode && mode->GetValueType() == Core::Property::ValueType::String &&
+                         mode->GetString() == Conf::IFormatCodec::TAG_BITRATE_MODE_CBR;
+        const auto fixed = Int64Child(codec, Conf::IFormatCodec::TAG_BITRATE);
+        if (cbr && fixed && *fixed > 0) {
+            low += *fixed;
+            high += *fixed;
+            return;
+        }
+        const std::int64_t base = fixed && *fixed > 0 ? *fixed : sourceBitrate;
+        low += base * 3 / 4;
+        high += base * 5 / 4;
+    };
+    const auto video = item.GetVideoStreamsInfo();
+    const auto audio = item.GetEnabledAudioStreamsInfo();
+    std::int64_t sourceVideo = video.empty() ? 0 : video.front().bitrate;
+    std::int64_t sourceAudio = 0;
+    for (const auto& a : audio)
+        sourceAudio += a.bitrate;
+    if (sourceVideo <= 0 && !video.empty())
+        sourceVideo = std::max<std::int64_t>(0, info.bitrate - sourceAudio);
+    add(preset.GetVideoSettings(), sourceVideo, preset.HasVideo() && !video.empty());
+    add(preset.GetAudioSettings(), sourceAudio, preset.HasAudio() && !audio.empty());
+    return {low, high};
+}
+
+const QSet<QString>& ExtensionSet(const std::string& group)
+{
+    static std::map<std::string, QSet<QString>> sets;
+    auto& set = sets[group];
+    if (set.isEmpty())
+        for (const auto& ext : Conf::GetSupportedFormatExtensions(group))
+            set.insert(FromUtf8(ext));
+    return set;
+}
+
+bool IsValidFileName(const QString& name)
+{
+    return !name.trimmed().isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+}  // namespace
+
+QString FormatLayout(const std::string& layout) { return FromUtf8(layout); }
+
+QString FormatCodecName(const std::string& codecId)
+{
+    static const std::map<std::string, const char*> names{
+        {"h264", "H.264"},   {"hevc", "H.265"},     {"mpeg4", "MPEG-4"},   {"mpeg2video", "MPEG-2"},
+        {"mpeg1video", "MPEG-1"}, {"vp8", "VP8"},   {"vp9", "VP9"},        {"av1", "AV1"},
+        {"aac", "AAC"},      {"mp3", "MP3"},        {"mp2", "MP2"},        {"ac3", "AC-3"},
+        {"eac3", "E-AC-3"},  {"vorbis", "Vorbis"},  {"opus", "Opus"},      {"flac", "FLAC"},
+        {"alac", "ALAC"},    {"pcm_s16le", "PCM"},  {"pcm_s16be", "PCM"},  {"mjpeg", "JPEG"},
+        {"png", "PNG"},      {"gif", "GIF"},        {"prores", "ProRes"},  {"theora", "Theora"},
+        {"wmav2", "WMA"},    {"subrip", "SubRip"},  {"ass", "ASS"}};
+    const auto it = names.find(codecId);
+    return it != names.end() ? QString::fromLatin1(it->second) : FromUtf8(codecId).toUpper();
+}
+
+QString FormatLanguage(const std::string& code)
+{
+    if (code.empty() || code == "und")
+        return {};
+    // Bibliographic ISO 639-2 codes that QLocale does not take.
+    static const std::map<std::string, const char*> bibliographic{
+        {"ger", "de"}, {"fre", "fr"}, {"dut", "nl"}, {"chi", "zh"}, {"cze", "cs"}, {"gre", "el"},
+        {"per", "fa"}, {"rum", "ro"}, {"slo", "sk"}, {"ice", "is"}, {"arm", "hy"}, {"geo", "ka"}};
+    const auto it = bibliographic.find(code);
+    const QLocale locale(it != bibliographic.end() ? QString::fromLatin1(it->second) : FromUtf8(code));
+    if (locale.language() == QLocale::C)
+        return FromUtf8(code);
+    return QLocale::languageToString(locale.language());
+}
+
+MediaFileDataHelper::MediaFileDataHelper(std::uint32_t uid, TranscoderModel& model) : m_uid(uid), m_model(&model)
+{
+    RegisterMediaListMetaTypes();
+    if (m_uid != 0)
+        m_item = m_model->GetItemByUid(m_uid);
+}
+
+MediaFileDataHelper::~MediaFileDataHelper() = default;
+
+void MediaFileDataHelper::Update()
+{
+    if (m_uid != 0)
+        m_item = m_model->GetItemByUid(m_uid);
+}
+
+QVariant MediaFileDataHelper::GetData(int role) const
+{
+    switch (role) {
+    case ItemUidRole: return QVariant::fromValue(static_cast<uint>(m_uid));
+    case TitleRole: return GetTitle();
+    case DurationRole: return GetDuration();
+    case InputSizeRole: return GetInputSize();
+    case PreviewTypeRole: return GetPreviewType();
+    case PreviewRole: return GetPreview();
+    case HasVideoEffectsRole: return HasVideoEffects();
+    case HasAudioEffectsRole: return HasAudioEffects();
+    case StatusRole: return GetStatus();
+    case ProgressRole: return GetProgress();
+    case AccelerationRole: return GetAcceleration();
+    case OutputSizeRole: return GetOutputSize();
+    case OutputSizeAdjustableRole: return IsOutputSizeAdjustable();
+    case BitrateQualityRole: return GetBitrateQuality();
+    case InputContainerNameRole: return GetInputContainerName();
+    case OutputContainerNameRole: return GetOutputContainerName();
+    case VideoStreamListRole: return GetVideoStreamList();
+    case AudioStreamListRole: return GetAudioStreamList();
+    case ErrorMessageRole: return GetErrorMessage();
+    case AutoConversionRole: return GetAutoConversion();
+    case ProcessingErrorRole: return GetProcessingError();
+    case LowVolumeRole: return HasLowVolume();
+    case SubtitleManagerRole: return GetSubtitleManager();
+    case ItemSelectedRole: return IsItemSelected();
+    case InputResolutionRole: return GetInputItemResolution();
+    case OutputResolutionRole: return GetOutputItemResolution();
+    case InputBitrateRole: return GetInputItemBitrate();
+    case OutputBitrateRole: return GetOutputItemBitrate();
+    case InputCodecNameRole: return GetInputItemCodecName();
+    case OutputCodecNameRole: return GetOutputItemCodecName();
+    case OutputFileNameRole: return GetOutputFileName();
+    case SelectedAudioStreamsRole: return GetSelectedAudioStreams();
+    case AudioStreamsLimitRole: return GetLimitOfAudioStreamsForCurrentPreset();
+    case CompatibleStreamsCountRole: return HasCompatibleStreamsCount();
+    default: return {};
+    }
+}
+
+bool MediaFileDataHelper::SetData(int role, const QVariant& value)
+{
+    switch (role) {
+    case ItemSelectedRole: return SetItemSelected(value);
+    case OutputFileNameRole: return SetOutputFileName(value);
+    case SelectedAudioStreamsRole: return SetSelectedAudioStreams(value);
+    case FlushLocaleCachesRole: return FlushLocaleCaches();
+    case UpdateSubtitlesSettingsRole: return UpdateSubtitlesSettings();
+    case ApplySubtitlesToAllRole: return ApplySubtitlesToAllItems(value);
+    case ApplyBitrateToAllRole: return ApplyBitrateToAllItems(value);
+    default: return false;
+    }
+}
+
+QVariant MediaFileDataHelper::GetTitle() const
+{
+    if (!m_item)
+        return {};
+    return FromUtf8(m_item->GetTitle());
+}
+
+QVariant MediaFileDataHelper::GetDuration() const
+{
+    if (!m_item)
+        return {};
+    return QVariant::fromValue<qlonglong>(m_item->GetDestinationDuration(false));
+}
+
+QVariant MediaFileDataHelper::GetInputSize() const
+{
+    if (!m_item)
+        return {};
+    return QVariant::fromValue<qlonglong>(m_item->GetSourceFileSize());
+}
+
+QVariant MediaFileDataHelper::GetPreviewType() const
+{
+    if (!m_item)
+        return QVariant::fromValue(NoPreview);
+    if (!m_item->GetPreviewFrame().IsEmpty())
+        return QVariant::fromValue(FramePreview);
+    // The title has no extension; the source file name carries it.
+    const QString suffix = QFileInfo(FromUtf8(m_item->GetSourcePath().utf8string())).suffix();
+    if (ExtensionSet(Conf::IFormatFile::GROUP_ALL_VIDEO).contains(suffix))
+        return QVariant::fromValue(VideoIcon);
+    if (ExtensionSet(Conf::IFormatFile::GROUP_ALL_AUDIO).contains(suffix))
+        return QVariant::fromValue(AudioIcon);
+    return QVariant::fromValue(OtherIcon);
+}
+
+QVariant MediaFileDataHelper::GetPreview() const
+{
+    if (!m_item)
+        return {};
+    if (m_preview.isNull()) {
+        const PreviewFrame frame = m_item->GetPreviewFrame();
+        const std::size_t rowBytes = std::size_t{4} * frame.width;
+        const std::size_t stride = static_cast<std::size_t>(std::abs(static_cast<long long>(frame.stride)));
+        // Copied row by row with the frame's own stride; a frame whose buffer is shorter
+        // than its rows say is refused rather than read past its end.
+        if (!frame.IsEmpty() && stride >= rowBytes && frame.pixels.size() >= stride * frame.height) {
+            QImage image(static_cast<int>(frame.width), static_cast<int>(frame.height), QImage::Format_RGBA8888);
+            for (std::uint32_t y = 0; y < frame.height; ++y) {
+                const std::size_t row = frame.stride < 0 ? frame.height - 1 - y : y;
+                std::memcpy(image.scanLine(static_cast<int>(y)), frame.pixels.data() + row * stride, rowBytes);
+            }
+            m_preview = QPixmap::fromImage(image);
+        } else if (!frame.IsEmpty()) {
+            LOG(WARNING) << "Preview frame of item " << m_uid << " does not match its size; not shown";
+        }
+    }
+    return m_preview;
+}
+
+QVariant MediaFileDataHelper::HasVideoEffects() const
+{
+    if (!m_item)
+        return {};
+    return HasAppliedEffect(m_item->GetVideoEditStreams()) || IsCutEnabled(*m_item);
+}
+
+QVariant MediaFileDataHelper::HasAudioEffects() const
+{
+    if (!m_item)
+        return {};
+    return HasAppliedEffect(m_item->GetAudioEditStreams()) || IsCutEnabled(*m_item);
+}
+
+QVariant MediaFileDataHelper::GetStatus() const
+{
+    if (!m_item)
+        return {};
+    return QVariant::fromValue(m_item->GetStatus());
+}
+
+QVariant MediaFileDataHelper::GetProgress() const
+{
+    if (!m_item)
+        return {};
+    return m_item->GetProgress();
+}
+
+QVariant MediaFileDataHelper::GetAcceleration() const
+{
+    if (!m_item)
+        return {};
+    return QVariant::fromValue(static_cast<TranscodingFeatures>(m_item->GetTranscodingFeatures()));
+}
+
+QVariant MediaFileDataHelper::GetOutputFileName() const
+{
+    if (!m_item)
+        return {};
+    return FromUtf8(m_item->GetOutputPath().filename().utf8string());
+}
+
+QVariant MediaFileDataHelper::GetOutputSize() const
+{
+    if (!m_item)
+        return {};
+    if (m_item->IsPredictedSizeSet()) {
+        const qulonglong predicted = m_item->GetPredictedSize();
+        return QVariant::fromValue(SizePair(predicted, predicted));
+    }
+    const double seconds = static_cast<double>(m_item->GetDestinationDuration(true)) / 1000000.0;
+    const auto [low, high] = EstimatedBitrateRange(*m_item);
+    auto bytes = [seconds](std::int64_t bitsPerSecond) {
+        const double b = static_cast<double>(bitsPerSecond) * seconds * 0.125;
+        return b > 0 ? static_cast<qulonglong>(b) : qulonglong{0};
+    };
+    return QVariant::fromValue(SizePair(bytes(low), bytes(high)));
+}
+
+QVariant MediaFileDataHelper::IsOutputSizeAdjustable() const
+{
+    if (!m_item)
+        return {};
+    const std::string container = m_item->GetOutputContainerId();
+    if (m_uid == m_model->GetJoinedItemUid() || Conf::IsImageContainer(container) ||
+        container == Conf::IFormatFile::FORMAT_GIF)
+        return false;
+    return !m_model->GetAutoConvertFlag(m_uid);
+}
+
+QVariant MediaFileDataHelper::GetBitrateQuality() const
+{
+    if (!m_item)
+        return {};
+    // The quality editors are not part of the list; until they are, no level is known.
+    return 0;
+}
+
+QVariant MediaFileDataHelper::GetInputContainerName() const
+{
+    if (!m_item)
+        return {};
+    return FromUtf8(m_item->GetSourceContainerId());
+}
+
+QVariant MediaFileDataHelper::GetOutputContainerName() const
+{
+    if (!m_item)
+        return {};
+    return FromUtf8(m_item->GetOutputContainerId());
+}
+
+QVariant MediaFileDataHelper::GetErrorMessage() const
+{
+    if (!m_item)
+        return {};
+    const auto error = m_item->GetProcessingError();
+    switch (m_item->GetStatus()) {
+    case DataItemStatusCannotOpen:
+    case DataItemStatusDamaged:
+        return QCoreApplication::translate("TranscoderModelGuiErrorReporter",
+                                           "The file cannot be opened. It may be damaged or in a format that is not "
+                                           "supported.");
+    case DataItemStatusProtected:
+        return QCoreApplication::translate("TranscoderModelGuiErrorReporter",
+                                           "The file is copy-protected and cannot be converted.");
+    default: break;
+    }
+    if (error.GetErrorCode() == Proc::NOT_ENOUGH_DISK_SPACE)
+        return QCoreApplication::translate("TranscoderModelGuiErrorReporter",
+                                           "There is not enough free space in the output folder.");
+    if (m_item->GetStatus() == DataItemStatusConversionError)
+        return QCoreApplication::translate("TranscoderModelGuiErrorReporter",
+                                           "The file could not be converted. Try another output format.");
+    return QString();
+}
+
+QVariant MediaFileDataHelper::GetAutoConversion() const
+{
+    if (!m_item)
+        return {};
+    return m_model->GetAutoConvertFlag(m_uid);
+}
+
+QVariant MediaFileDataHelper::GetProcessingError() const
+{
+    if (!m_item)
+        return {};
+    return 0;
+}
+
+QVariant MediaFileDataHelper::HasLowVolume() const
+{
+    if (!m_item)
+        return {};
+    bool low = m_item->IsLowVolume();
+    for (const auto& stream : m_item->GetAudioEditStreams()) {
+        if (!stream)
+            continue;
+        auto volume = std::dynamic_pointer_cast<Proc::SettingsFilterAudioVolume>(
+            stream->GetSettings(Proc::IFilterAudioVolume::CLASS_ID, {}));
+        if (volume && volume->GetNormalize())
+            low = false;
+    }
+    return low;
+}
+
+QVariant MediaFileDataHelper::GetSubtitleManager() const
+{
+    if (!m_item)
+        return {};
+    const std::string container = m_item->GetOutputContainerId();
+    if (Conf::IsImageContainer(container) || Conf::IsAudioContainer(container))
+        return {};
+    return QVariant::fromValue(m_item->GetSubtitlesManager());
+}
+
+QVariant MediaFileDataHelper::IsItemSelected() const
+{
+    if (!m_item)
+        return {};
+    return m_item->IsChecked();
+}
+
+QVariant MediaFileDataHelper::GetInputItemResolution() const
+{
+    if (!m_item)
+        return {};
+    const auto video = m_item->GetVideoStreamsInfo();
+    if (video.empty())
+        return {};
+    return ResolutionText(SourceDescriptions(video));
+}
+
+QVariant MediaFileDataHelper::GetOutputItemResolution() const
+{
+    if (!m_item)
+        return {};
+    const TrimmedPreset preset = m_item->GetTrimmedPreset();
+    const auto video = m_item->GetVideoStreamsInfo();
+    if (!preset.HasVideo() || video.empty())
+        return {};
+    return ResolutionText(OutputDescriptions(video, preset.GetVideoSettings()));
+}
+
+QVariant MediaFileDataHelper::GetInputItemBitrate() const
+{
+    if (!m_item)
+        return {};
+    const auto video = m_item->GetVideoStreamsInfo();
+    if (!video.empty())
+        return BitrateText<Conf::IFormatCodecVideo>(SourceDescriptions(video));
+    const auto audio = m_item->GetAudioStreamsInfo();
+    if (!audio.empty())
+        return BitrateText<Conf::IFormatCodecAudio>(SourceDescriptions(audio));
+    return {};
+}
+
+QVariant MediaFileDataHelper::GetOutputItemBitrate() const
+{
+    if (!m_item)
+        return {};
+    const TrimmedPreset preset = m_item->GetTrimmedPreset();
+    if (preset.HasVideo() && !m_item->GetVideoStreamsInfo().empty())
+        return BitrateText<Conf::IFormatCodecVideo>(OutputDescriptions(m_item->GetVideoStreamsInfo(),
+                                                                       preset.GetVideoSettings()));
+    if (preset.HasAudio() && !m_item->GetEnabledAudioStreamsInfo().empty())
+        return BitrateText<Conf::IFormatCodecAudio>(OutputDescriptions(m_item->GetEnabledAudioStreamsInfo(),
+                                                                       preset.GetAudioSettings()));
+    return {};
+}
+
+QVariant MediaFileDataHelper::GetInputItemCodecName() const
+{
+    if (!m_item)
+        return {};
+    const auto video = m_item->GetVideoStreamsInfo();
+    if (!video.empty())
+        return CodecNameText<Conf::IFormatCodecVideo>(SourceDescriptions(video));
+    const auto audio = m_item->GetAudioStreamsInfo();
+    if (!audio.empty())
+        return CodecNameText<Conf::IFormatCodecAudio>(SourceDescriptions(audio));
+    return {};
+}
+
+QVariant MediaFileDataHelper::GetOutputItemCodecName() const
+{
+    if (!m_item)
+        return {};
+    const TrimmedPreset preset = m_item->GetTrimmedPreset();
+    if (preset.HasVideo() && !m_item->GetVideoStreamsInfo().empty())
+        return CodecNameText<Conf::IFormatCodecVideo>(OutputDescriptions(m_item->GetVideoStreamsInfo(),
+                                                                         preset.GetVideoSettings()));
+    if (preset.HasAudio() && !m_item->GetAudioStreamsInfo().empty())
+        return CodecNameText<Conf::IFormatCodecAudio>(OutputDescriptions(m_item->GetAudioStreamsInfo(),
+                                                                         preset.GetAudioSettings()));
+    return {};
+}
+
+bool MediaFileDataHelper::SetItemSelected(const QVariant& value)
+{
+    if (!m_item)
+        return false;
+    m_item->SetChecked(value.toBool());
+    return true;
+}
+
+bool MediaFileDataHelper::SetOutputFileName(const QVariant& value)
+{
+    if (!m_item || !value.isValid())
+        return false;
+    const QString name = value.toString();
+    if (!IsValidFileName(name)) {
+        LOG(WARNING) << "Output name refused for item " << m_uid << ": not one file name";
+        return false;
+    }
+    const ioPath current = m_item->GetOutputPath();
+    if (current.empty())
+        return false;
+    ioPath target = current.parent_path() / ioPath(name.toUtf8().toStdString());
+    if (target.extension().empty()) {
+        const std::string ext = current.extension().utf8string();
+        target = ioPath(target.utf8string() + ext);
+    }
+    if (target.lexically_normal() == m_item->GetSourcePath().lexically_normal()) {
+        LOG(WARNING) << "Output name refused for item " << m_uid << ": it names the source file";
+        return false;
+    }
+    m_model->UpdateDestFilePathForItem(m_uid, target);
+    return true;
+}
+
+bool MediaFileDataHelper::UpdateSubtitlesSettings()
+{
+    if (!m_item)
+        return false;
+    m_item->UpdateSubtitlesSettings();
+    m_model->NotifyItemChanged(m_uid);
+    return true;
+}
+
+// --- streams ---
+
+QString MediaFileDataHelper::GetLabelForVideoStream(const ModelStreamInfo& stream)
+{
+    qlonglong w = 0;
+    qlonglong h = 0;
+    if (stream.videoCodec) {
+        w = Int64Child(stream.videoCodec->GetProperty(), Conf::IFormatCodecVideo::TAG_WIDTH).value_or(0);
+        h = Int64Child(stream.videoCodec->GetProperty(), Conf::IFormatCodecVideo::TAG_HEIGHT).value_or(0);
+    }
+    return QStringLiteral("%1 %2x%3 %4")
+        .arg(FormatCodecName(stream.codecId))
+        .arg(w)
+        .arg(h)
+        .arg(Util::FormatBitrate(stream.bitrate))
+        .simplified();
+}
+
+QString MediaFileDataHelper::GetLabelForAudioStream(const ModelStreamInfo& stream)
+{
+    const QString layout =
+        stream.audioCodec ? FormatLayout(Conf::LayoutRecord::Find(stream.audioCodec->GetChannelLayout()).name) : QString();
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(FormatLanguage(stream.language), FormatCodecName(stream.codecId), Util::FormatBitrate(stream.bitrate),
+             layout == QLatin1String("unknown") ? QString() : layout)
+        .simplified();
+}
+
+void MediaFileDataHelper::FillStreamsPresentationVideo(const std::vector<ModelStreamInfo>& streams,
+                                                       QStringList& labels, const QString& noneText)
+{
+    labels.clear();
+    for (const auto& s : streams)
+        labels << GetLabelForVideoStream(s);
+    labels << noneText;
+}
+
+void MediaFileDataHelper::FillStreamsPresentationAudio(const std::vector<ModelStreamInfo>& streams,
+                                                       QStringList& labels, const QString& noneText)
+{
+    labels.clear();
+    for (const auto& s : streams)
+        labels << GetLabelForAudioStream(s);
+    labels << noneText;
+}
+
+void MediaFileDataHelper::FillStreamsInfo()
+{
+    if (!m_item || m_uid == m_model->GetJoinedItemUid() || m_streamsFilled)
+        return;
+    FillStreamsPresentationVideo(m_item->GetVideoStreamsInfo(), m_videoLabels, Tr("No Video"));
+    FillStreamsPresentationAudio(m_item->GetAudioStreamsInfo(), m_audioLabels, Tr("No Audio"));
+    m_streamsFilled = true;
+}
+
+QVariant MediaFileDataHelper::GetVideoStreamList() const
+{
+    if (!m_item)
+        return {};
+    return m_videoLabels;
+}
+
+QVariant MediaFileDataHelper::GetAudioStreamList() const
+{
+    if (!m_item)
+        return {};
+    return m_audioLabels;
+}
+
+QVariant MediaFileDataHelper::GetSelectedAudioStreams() const
+{
+    if (!m_item)
+        return {};
+    const auto all = m_item->GetAudioStreamsInfo();
+    const auto enabled = m_item->GetEnabledAudioStreamsInfo();
+    QVariantList positions;
+    for (int i = 0; i < static_cast<int>(all.size()); ++i)
+        for (const auto& e : enabled)
+            if (e.streamId == all[static_cast<std::size_t>(i)].streamId) {
+                positions << i;
+                break;
+            }
+    return positions;
+}
+
+bool MediaFileDataHelper::SetSelectedAudioStreams(const QVariant& value)
+{
+    if (!m_item || !value.isValid() || !value.canConvert<AudioStreamsChoice>())
+        return false;
+    const auto choice = value.value<AudioStreamsChoice>();
+    m_audioStreamsEdited = true;
+    const auto audio = m_item->GetAudioStreamsInfo();
+    if (!choice.second.isEmpty() && choice.first != audio.size())
+        return false;
+    if (choice.second.isEmpty()) {
+        if (m_item->GetVideoStreamsInfo().empty())
+            return false;
+        const auto preset = m_item->GetPreset();
+        if (!preset || Conf::IsAudioContainer(preset->GetContainer()))
+            return false;
+    }
+    m_item->DisableAllAudioStreams();
+    for (int p : choice.second)
+        if (p >= 0 && static_cast<std::size_t>(p) < audio.size())
+            m_item->EnableAudioStream(audio[static_cast<std::size_t>(p)].streamId, true);
+    return true;
+}
+
+std::int64_t MediaFileDataHelper::AudioLimitOf(const std::string& container)
+{
+    if (container.empty())
+        return 0;
+    try {
+        const auto helper = Conf::CreateDataHelper(Conf::IPreset::KEY_FORMAT, container);
+        const std::string path = Conf::IFormatFile::TAG_LIMITS + Core::Property::SEPARATOR + Conf::IFormatFile::TAG_LIMITS_AUDIO;
+        if (helper && helper->GetProperty().ChildExistsByPath(path))
+            return helper->GetProperty().ChildByPath(path).GetInt64();
+    } catch (const std::exception& e) {
+        VLOG(1) << "No format limits for " << container << ": " << e.what();
+    }
+    return 0;
+}
+
+QVariant MediaFileDataHelper::GetLimitOfAudioStreamsForCurrentPreset() const
+{
+    if (!m_item)
+        return {};
+    return QVariant::fromValue<qlonglong>(AudioLimitOf(m_item->GetOutputContainerId()));
+}
+
+QVariant MediaFileDataHelper::HasCompatibleStreamsCount() const
+{
+    if (!m_item)
+        return {};
+    const auto preset = m_item->GetPreset();
+    const auto audio = m_item->GetAudioStreamsInfo();
+    const auto enabled = m_item->GetEnabledAudioStreamsInfo();
+    if (preset && Conf::IsAudioOnlyPreset(preset) && !audio.empty() && enabled.empty())
+        return false;
+    const std::int64_t limit = AudioLimitOf(preset ? preset->GetContainer() : std::string());
+    if (limit > 0 && static_cast<std::uint64_t>(limit) < audio.size())
+        return false;
+    return true;
+}
+
+bool MediaFileDataHelper::AdjustAudioStreamsToLimit()
+{
+    if (!m_item || m_uid == m_model->GetJoinedItemUid())
+        return false;
+    const auto preset = m_item->GetPreset();
+    const auto audio = m_item->GetAudioStreamsInfo();
+    const auto enabled = m_item->GetEnabledAudioStreamsInfo();
+    if (audio.empty())
+        return false;
+    bool changed = false;
+    const std::int64_t limit = AudioLimitOf(preset ? preset->GetContainer() : std::string());
+    if (preset && Conf::IsAudioOnlyPreset(preset) && enabled.empty()) {
+        changed = m_item->EnableAudioStream(audio.front().streamId, true);
+    } else if (limit > 0 && static_cast<std::uint64_t>(limit) < audio.size()) {
+        if (enabled.size() > static_cast<std::uint64_t>(limit)) {
+            m_item->DisableAllAudioStreams();
+            m_item->EnableAudioStream(audio.front().streamId, true);
+            changed = true;
+        }
+    } else if (!m_audioStreamsEdited && enabled.size() != audio.size()) {
+        for (const auto& a : audio)
+            m_item->EnableAudioStream(a.streamId, true);
+        changed = true;
+    }
+    if (changed)
+        m_model->NotifyItemChanged(m_uid);
+    return changed;
+}
+
+bool MediaFileDataHelper::FlushLocaleCaches()
+{
+    m_streamsFilled = false;
+    m_audioStreamsEdited = false;
+    FillStreamsInfo();
+    m_model->NotifyChangesRejected(m_uid);
+    return true;
+}
+
+bool MediaFileDataHelper::ApplySubtitlesToAllItems(const QVariant& value)
+{
+    if (!m_item || !value.canConvert<SubtitlesChoice>())
+        return false;
+    const auto choice = value.value<SubtitlesChoice>();
+    auto* subtitles = m_item->GetSubtitlesManager();
+    if (!subtitles)
+        return false;
+    if (choice.second != subtitles->GetStreamCount() && choice.first != 0)
+        return false;
+    if (!subtitles->SetStreamChecked(static_cast<std::uint32_t>(choice.first)))
+        return false;
+    m_item->UpdateSubtitlesSettings();
+    return true;
+}
+
+bool MediaFileDataHelper::ApplyBitrateToAllItems(const QVariant& value)
+{
+    if (!m_item || !value.canConvert<BitrateChoice>())
+        return false;
+    if (m_item->GetVideoStreamsInfo().empty() && m_item->GetAudioStreamsInfo().empty())
+        return false;
+    const auto choice = value.value<BitrateChoice>();
+    const std::string& mode = choice.first.first;
+    const auto& v = choice.first.second;
+    if (!v || mode.empty())
+        return false;
+    TrimmedPreset preset = m_item->GetTrimmedPreset();
+    preset.ResetBitrateSettings();
+    if (mode == Conf::IFormatCodec::TAG_BITRATE_MODE_VBR) {
+        preset.SetVBR(*v);
+        if (choice.second)
+            preset.SetVBRQuality(static_cast<int>(*choice.second));
+    } else {
+        preset.SetCBR(*v);
+    }
+    m_item->SetTrimmedPreset(preset);
+    return true;
+}
+
+}  // namespace Tavrin

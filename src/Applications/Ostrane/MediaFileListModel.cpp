@@ -1,0 +1,639 @@
+#include "src/Applications/Ostrane/MediaFileListModel.h"
+
+#include "src/Applications/Ostrane/MediaFileDataHelper.h"
+#include "Proc/Settings/SettingsEffectFlip.h"
+#include "Proc/Settings/SettingsEffectTranspose.h"
+#include "Proc/Settings/SettingsWatermarkMixer.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/EffectList/EffectListController.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/TranscoderModel.h"
+#include "Transcoder/TranscoderModelEventGUIAdapter.h"
+#include "src/Applications/Ostrane/Constants.h"
+
+#include <QDataStream>
+#include <QFileInfo>
+#include <QMimeData>
+
+#include <glog/logging.h>
+
+#include <algorithm>
+
+namespace Tavrin {
+
+const char* const itemUidMimeFormat = "x-application/mediafilelist-itemUid";
+
+MediaFileListModel::MediaFileListModel(TranscoderModel& model, QObject* parent)
+    : QAbstractListModel(parent),
+      m_model(model),
+      m_adapter(std::make_unique<TranscoderModelEventGUIAdapter>(*this)),
+      m_effectListController(std::make_unique<EffectListController>())
+{
+    RegisterMediaListMetaTypes();
+    qRegisterMetaType<PathList>("Tavrin::PathList");
+    m_model.RegisterEventHandler(m_adapter.get());
+    connect(this, &QAbstractItemModel::dataChanged, this, &MediaFileListModel::OnDataChanged);
+    connect(m_effectListController.get(), &EffectListController::RemoveEffects, this, &MediaFileListModel::RemoveEffects);
+    connect(m_effectListController.get(), &EffectListController::NeedToTrackRemoveEffect, this,
+            &MediaFileListModel::NeedToTrackRemoveEffect);
+}
+
+MediaFileListModel::~MediaFileListModel()
+{
+    // No engine event may reach this model once it is gone; calls still queued in the
+    // adapter die with it.
+    m_model.UnregisterEventHandler(m_adapter.get());
+}
+
+int MediaFileListModel::Shift() const { return m_model.IsJoinModeEnabled() ? 1 : 0; }
+
+MediaFileDataHelper* MediaFileListModel::HelperOf(std::uint32_t uid) const
+{
+    const auto it = m_helpers.find(uid);
+    return it != m_helpers.end() ? it->second.data() : nullptr;
+}
+
+EffectListController& MediaFileListModel::GetEffectListController() { return *m_effectListController; }
+
+// --- item-model operations ---
+
+int MediaFileListModel::rowCount(const QModelIndex&) const { return static_cast<int>(m_items.size()) + Shift(); }
+
+QVariant MediaFileListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int s = Shift();
+    const bool joinedRow = s == 1 && index.row() == 0;
+    if (role == ItemStateRole)
+        return QVariant::fromValue(joinedRow ? JoinedFile : s == 1 ? JoinedPart : Normal);
+    if (!joinedRow) {
+        const std::int64_t p = index.row() - s;
+        if (p < 0 || p >= static_cast<std::int64_t>(m_items.size()))
+            return {};
+        const auto* helper = HelperOf(m_items[static_cast<std::size_t>(p)]);
+        return helper ? helper->GetData(role) : QVariant();
+    }
+    switch (role) {
+    case DurationRole: return QVariant::fromValue<qlonglong>(m_model.GetJoinedDuration());
+    case InputSizeRole: {
+        qlonglong sum = 0;
+        for (int r = 1; r < rowCount(); ++r) {
+            bool ok = false;
+            const qlonglong v = data(this->index(r, 0), InputSizeRole).toLongLong(&ok);
+            sum += ok ? v : 0;
+        }
+        return sum;
+    }
+    case PreviewTypeRole:
+    case PreviewRole: return data(GetFirstSelectedIndex(), role);
+    case ValidItemCountRole: return static_cast<int>(m_model.GetValidItems(false).size());
+    case LowVolumeRole: return {};
+    default: return m_joinedHelper ? m_joinedHelper->GetData(role) : QVariant();
+    }
+}
+
+bool MediaFileListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid())
+        return false;
+    const int s = Shift();
+    if (s == 1 && index.row() == 0)
+        return m_joinedHelper ? m_joinedHelper->SetData(role, value) : false;
+    const std::int64_t p = index.row() - s;
+    if (p < 0 || p >= static_cast<std::int64_t>(m_items.size()))
+        return false;
+    auto* helper = HelperOf(m_items[static_cast<std::size_t>(p)]);
+    return helper ? helper->SetData(role, value) : false;
+}
+
+Qt::ItemFlags MediaFileListModel::flags(const QModelIndex& index) const
+{
+    if (!m_enabled)
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags base = QAbstractItemModel::flags(index);
+    if (index.isValid() && Shift() == 1 && index.row() == 0)
+        return (base & ~(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled)) | Qt::ItemIsEditable |
+               Qt::ItemIsEnabled;
+    return base | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled |
+           Qt::ItemIsEnabled;
+}
+
+Qt::DropActions MediaFileListModel::supportedDropActions() const { return Qt::MoveAction | Qt::CopyAction; }
+
+QStringList MediaFileListModel::mimeTypes() const { return {QString::fromLatin1(itemUidMimeFormat)}; }
+
+QMimeData* MediaFileListModel::mimeData(const QModelIndexList& indexes) const
+{
+    QByteArray payload;
+    QDataStream stream(&payload, QIODevice::WriteOnly);
+    for (const auto& index : indexes)
+        if (index.isValid())
+            stream << static_cast<qint32>(data(index, ItemUidRole).toUInt());
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(itemUidMimeFormat), payload);
+    return mime;
+}
+
+bool MediaFileListModel::dropMimeData(const QMimeData* mime, Qt::DropAction, int row, int, const QModelIndex& parent)
+{
+    if (!mime || !mime->hasFormat(QString::fromLatin1(itemUidMimeFormat)))
+        return false;
+    const QByteArray payload = mime->data(QString::fromLatin1(itemUidMimeFormat));
+    QDataStream stream(payload);
+    std::vector<std::uint32_t> dragged;
+    while (!stream.atEnd()) {
+        qint32 uid = 0;
+        stream >> uid;
+        if (stream.status() != QDataStream::Ok)
+            break;
+        const auto u = static_cast<std::uint32_t>(uid);
+        if (u != 0 && std::find(m_items.begin(), m_items.end(), u) != m_items.end() &&
+            std::find(dragged.begin(), dragged.end(), u) == dragged.end())
+            dragged.push_back(u);
+    }
+    const int s = Shift();
+    if (!dragged.empty()) {
+        // The dragged rows move as one block in their list order.
+        std::stable_sort(dragged.begin(), dragged.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return GetItemPosition(a) < GetItemPosition(b);
+        });
+        std::vector<std::uint32_t> rest;
+        for (auto u : m_items)
+            if (std::find(dragged.begin(), dragged.end(), u) == dragged.end())
+                rest.push_back(u);
+        const std::size_t n = m_items.size();
+        const std::size_t k = dragged.size();
+        const std::size_t last = n - 1;
+        auto placeBefore = [&](std::size_t position) {  // before the item at this list position
+            std::size_t before = 0;
+            for (std::size_t i = 0; i < position && i < n; ++i)
+                if (std::find(dragged.begin(), dragged.end(), m_items[i]) == dragged.end())
+                    ++before;
+            return before;
+        };
+        std::size_t start = rest.size();  // the end
+        const std::int64_t p = parent.isValid() ? parent.row() - s : -1;
+        const std::int64_t d = row >= 0 && index(row, 0).isValid() ? index(row, 0).row() - s : -1;
+        if (p >= 0 && static_cast<std::size_t>(p) < last) {
+            // Onto an item that is not the last: the block takes that item's place.
+            start = std::min<std::size_t>(static_cast<std::size_t>(p), n - k);
+        } else if (p < 0 && d >= 0 && static_cast<std::size_t>(d) <= last) {
+            // Between two rows: just above the lower one, the last two rows included.
+            start = placeBefore(static_cast<std::size_t>(d));
+        }
+        std::vector<std::uint32_t> order = rest;
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(std::min(start, order.size())), dragged.begin(),
+                     dragged.end());
+        if (order != m_items) {
+            std::size_t lo = 0;
+            while (lo < n && order[lo] == m_items[lo])
+                ++lo;
+            std::size_t hi = n - 1;
+            while (hi > lo && order[hi] == m_items[hi])
+                --hi;
+            m_items = order;
+            emit dataChanged(index(s + static_cast<int>(lo), 0), index(s + static_cast<int>(hi), 0));
+            emit ElementDropped(GetIndexByUid(dragged.front()));
+            if (s == 1)
+                emit dataChanged(index(0, 0), index(0, 0));
+        }
+    }
+    m_model.ReorderItems(m_items);
+    return true;
+}
+
+// --- engine events ---
+
+void MediaFileListModel::OnModelStatusChanged(std::uint32_t status) { emit TranscoderModelStatusChanged(status); }
+
+void MediaFileListModel::PrepareReadyItem(MediaFileDataHelper& helper)
+{
+    helper.FillStreamsInfo();
+    helper.AdjustAudioStreamsToLimit();
+}
+
+void MediaFileListModel::OnItemAdded(std::uint32_t uid)
+{
+    const int row = Shift() + static_cast<int>(m_items.size());
+    auto helper = QSharedPointer<MediaFileDataHelper>::create(uid, m_model);
+    const auto item = m_model.GetItemByUid(uid);
+    if (item && item->GetStatus() != DataItemStatusAnalyzing)
+        PrepareReadyItem(*helper);
+    beginInsertRows(QModelIndex(), row, row);
+    m_items.push_back(uid);
+    m_helpers[uid] = helper;
+    endInsertRows();
+    SelectionUpdate();
+    emit TotalFileSizeChanged();
+}
+
+void MediaFileListModel::OnItemListAdded(const std::vector<std::uint32_t>& uids)
+{
+    if (uids.empty())
+        return;
+    const int first = Shift() + static_cast<int>(m_items.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(uids.size()) - 1);
+    for (auto uid : uids) {
+        m_items.push_back(uid);
+        m_helpers[uid] = QSharedPointer<MediaFileDataHelper>::create(uid, m_model);
+    }
+    endInsertRows();
+    SelectionUpdate();
+    emit TotalFileSizeChanged();
+}
+
+void MediaFileListModel::OnItemChanged(std::uint32_t uid)
+{
+    const auto position = GetItemPosition(uid);
+    const bool joinMode = m_model.IsJoinModeEnabled();
+    if (position < 0) {
+        if (joinMode && uid == m_model.GetJoinedItemUid())
+            emit dataChanged(index(0, 0), index(0, 0));
+        return;
+    }
+    const auto item = m_model.GetItemByUid(uid);
+    if (!item)
+        return;
+    if (item->GetStatus() == DataItemStatusReady)
+        if (auto* helper = HelperOf(uid)) {
+            helper->Update();
+            PrepareReadyItem(*helper);
+        }
+    const QModelIndex row = GetIndexByUid(uid);
+    emit dataChanged(row, row);
+    if (joinMode)
+        emit dataChanged(index(0, 0), index(0, 0));
+    emit ItemChanged(uid, joinMode, uid == m_model.GetJoinedItemUid());
+    emit TotalFileSizeChanged();
+}
+
+void MediaFileListModel::OnItemRemoved(std::uint32_t uid)
+{
+    SelectionUpdate();
+    const auto position = GetItemPosition(uid);
+    if (position < 0)
+        return;
+    emit ItemAboutToRemove(uid);
+    const int row = Shift() + static_cast<int>(position);
+    beginRemoveRows(QModelIndex(), row, row);
+    m_helpers.erase(uid);
+    m_items.erase(std::remove(m_items.begin(), m_items.end(), uid), m_items.end());
+    endRemoveRows();
+    if (Shift() == 1)
+        emit dataChanged(index(0, 0), index(0, 0));
+    emit TotalFileSizeChanged();
+}
+
+void MediaFileListModel::OnAllTranscodingCompleted(bool success, const std::vector<ioPath>& outputs)
+{
+    emit AllTranscodingCompleted(success, outputs);
+}
+
+void MediaFileListModel::OnAllTranscodingAborted(const std::vector<ioPath>& outputs)
+{
+    emit AllTranscodingAborted(outputs);
+}
+
+// --- commands ---
+
+void MediaFileListModel::AddItem(const ioPath& file, Conf::IPresetPtr preset) { m_model.AddItem(file, std::move(preset)); }
+
+void MediaFileListModel::AddListItems(const std::vector<ioPath>& files, Conf::IPresetPtr preset,
+                                      const QString& commonPath)
+{
+    const std::string common = commonPath.toUtf8().toStdString();
+    m_model.AddListItems(files, std::move(preset), common);
+    if (files.empty()) {
+        emit NeedToTrackFolderAdded(0, false);
+        return;
+    }
+    bool hasSubdir = false;
+    for (const auto& f : files)
+        if (f.parent_path().utf8string() != common) {
+            hasSubdir = true;
+            break;
+        }
+    emit NeedToTrackFolderAdded(static_cast<int>(files.size()), hasSubdir);
+}
+
+void MediaFileListModel::AddDVD(const ioPath& folder, Conf::IPresetPtr preset)
+{
+    m_model.AddDVD(folder, std::move(preset),
+                   [this](const ioPath& f, Proc::TranscodingErrors error) { NotifyDVDAddingFailed(f, error); });
+}
+
+void MediaFileListModel::NotifyDVDAddingFailed(const ioPath& folder, Proc::TranscodingErrors error)
+{
+    const QString path = QString::fromStdString(folder.utf8string());
+    const QString message =
+        static_cast<int>(error) == 43
+            ? tr("Cannot open DVD from the specified folder: \"%1\"\nPlease move the file(s) to a path containing "
+                 "only Latin (non-Unicode) characters and try again.")
+                  .arg(path)
+            : tr("Sorry, failed to open DVD in the folder \"%1\"").arg(path);
+    emit Error(QString(), message);
+}
+
+void MediaFileListModel::DuplicateItems(const std::vector<std::uint32_t>& uids) { m_model.DuplicateItems(uids); }
+
+void MediaFileListModel::RemoveItem(size_t row)
+{
+    const int s = Shift();
+    const QModelIndex idx = index(static_cast<int>(row), 0);
+    const std::int64_t p = idx.isValid() ? idx.row() - s : -1;
+    if (p < 0 || static_cast<std::size_t>(p) >= m_items.size())
+        return;
+    const std::uint32_t uid = m_items[static_cast<std::size_t>(p)];
+    emit ItemAboutToRemove(uid);
+    beginRemoveRows(QModelIndex(), s + static_cast<int>(p), s + static_cast<int>(p));
+    m_model.RemoveItem(uid);
+    m_helpers.erase(uid);
+    m_items.erase(m_items.begin() + p);
+    endRemoveRows();
+    if (s == 1)
+        emit dataChanged(index(0, 0), index(0, 0));
+    emit TotalFileSizeChanged();
+}
+
+void MediaFileListModel::RemoveItem(QPersistentModelIndex index)
+{
+    if (index.isValid())
+        RemoveItem(static_cast<size_t>(index.row()));
+    SelectionUpdate();
+}
+
+void MediaFileListModel::RemoveAllFiles()
+{
+    emit ItemAboutToRemove(0);
+    const int s = Shift();
+    const bool any = !m_items.empty();
+    if (any)
+        beginRemoveRows(QModelIndex(), s, s + static_cast<int>(m_items.size()) - 1);
+    m_model.RemoveAllItems();
+    m_items.clear();
+    m_helpers.clear();
+    if (any)
+        endRemoveRows();
+    emit TotalFileSizeChanged();
+}
+
+void MediaFileListModel::SetJoinModeEnabled(bool enabled)
+{
+    if (m_model.IsJoinModeEnabled() == enabled)
+        return;
+    if (enabled) {
+        if (m_items.size() < 2 || !m_model.IsJoinModePossible())
+            return;
+        m_selectionBeforeJoin = m_model.GetSelectedItemIndices();
+    }
+    if (enabled) {
+        // The row appears in the same step as the engine's join state, so the row count
+        // never runs ahead of the rows announced.
+        beginInsertRows(QModelIndex(), 0, 0);
+        m_model.SetJoinModeEnabled(true);
+        m_joinedHelper = std::make_unique<MediaFileDataHelper>(m_model.GetJoinedItemUid(), m_model);
+        endInsertRows();
+        OnSelectAllFilesRequested(true);
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
+    } else {
+        RestoreSelectedItemsState();
+        beginRemoveRows(QModelIndex(), 0, 0);
+        m_model.SetJoinModeEnabled(false);
+        m_joinedHelper.reset();
+        endRemoveRows();
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
+    }
+}
+
+void MediaFileListModel::RestoreSelectedItemsState()
+{
+    for (auto uid : std::vector<std::uint32_t>(m_items)) {
+        if (!HelperOf(uid))
+            continue;
+        const bool wasSelected =
+            std::find(m_selectionBeforeJoin.begin(), m_selectionBeforeJoin.end(), uid) != m_selectionBeforeJoin.end();
+        UpdateData(GetIndexByUid(uid), wasSelected, ItemSelectedRole);
+    }
+}
+
+bool MediaFileListModel::IsJoinPossible() const { return m_items.size() >= 2 && m_model.IsJoinModePossible(); }
+
+bool MediaFileListModel::IsLosslessJoinPossible() const
+{
+    if (m_items.empty() || !m_model.AreAllInputFormatsEqual())
+        return false;
+    for (auto uid : m_items)
+        if (const auto* helper = HelperOf(uid))
+            if (helper->GetData(HasVideoEffectsRole).toBool() || helper->GetData(HasAudioEffectsRole).toBool())
+                return false;
+    return true;
+}
+
+QModelIndex MediaFileListModel::GetJoinedFileIndex() const { return Shift() == 1 ? index(0, 0) : QModelIndex(); }
+
+size_t MediaFileListModel::GetItemCount() const { return m_items.size(); }
+
+SizePair MediaFileListModel::GetTotalFileSize() const
+{
+    SizePair total(0, 0);
+    for (auto uid : m_items) {
+        const auto* helper = HelperOf(uid);
+        if (!helper || !helper->GetData(ItemSelectedRole).toBool())
+            continue;
+        const QVariant size = helper->GetData(OutputSizeRole);
+        if (size.canConvert<SizePair>()) {
+            total.first += size.value<SizePair>().first;
+            total.second += size.value<SizePair>().second;
+        }
+    }
+    return total;
+}
+
+QModelIndex MediaFileListModel::GetIndexByUid(std::uint32_t uid) const
+{
+    const auto p = GetItemPosition(uid);
+    return p < 0 ? QModelIndex() : index(Shift() + static_cast<int>(p), 0);
+}
+
+std::uint32_t MediaFileListModel::GetUidByIndex(size_t row) const
+{
+    const std::int64_t p = static_cast<std::int64_t>(row) - Shift();
+    return p >= 0 && static_cast<std::size_t>(p) < m_items.size() ? m_items[static_cast<std::size_t>(p)] : 0;
+}
+
+std::uint32_t MediaFileListModel::GetUidByIndex(const QModelIndex& index) const
+{
+    return index.isValid() ? GetUidByIndex(static_cast<size_t>(index.row())) : 0;
+}
+
+std::int64_t MediaFileListModel::GetItemPosition(std::uint32_t uid) const
+{
+    const auto it = std::find(m_items.begin(), m_items.end(), uid);
+    return it == m_items.end() ? -1 : it - m_items.begin();
+}
+
+QModelIndex MediaFileListModel::InternalPositionToIndex(size_t position) const
+{
+    return index(Shift() + static_cast<int>(position), 0);
+}
+
+std::int64_t MediaFileListModel::IndexToInternalPosition(const QModelIndex& index) const { return index.row() - Shift(); }
+
+QModelIndex MediaFileListModel::GetFirstSelectedIndex() const
+{
+    return m_items.empty() ? QModelIndex() : index(Shift(), 0);
+}
+
+std::vector<QString> MediaFileListModel::GetOutputPathsList() const
+{
+    std::vector<QString> folders;
+    for (auto uid : m_items) {
+        const auto item = m_model.GetItemByUid(uid);
+        if (!item || item->GetSourcePath().empty())
+            continue;
+        folders.push_back(QString::fromStdString(item->GetOutputPath().parent_path().utf8string()));
+    }
+    return folders;
+}
+
+void MediaFileListModel::ShowEffectList(QPersistentModelIndex item, QWidget* requester)
+{
+    if (!item.isValid())
+        return;
+    const std::int64_t p = item.row() - Shift();
+    if (p < 0 || static_cast<std::size_t>(p) >= m_items.size())
+        return;
+    m_effectListController->SetCurrentItem(m_model.GetItemByIndex(static_cast<std::size_t>(p)));
+    m_effectListController->ShowEffectsList(requester);
+    emit NeedToTrackEffectsClicked();
+}
+
+void MediaFileListModel::OnSelectAllFilesRequested(bool selected)
+{
+    for (auto uid : std::vector<std::uint32_t>(m_items)) {
+        const QModelIndex idx = GetIndexByUid(uid);
+        setData(idx, selected, ItemSelectedRole);
+        emit dataChanged(idx, idx, {ItemSelectedRole});
+    }
+    SelectionUpdate();
+    emit TotalFileSizeChanged();
+}
+
+void MediaFileListModel::UpdateData(QPersistentModelIndex index, QVariant value, int role)
+{
+    setData(index, value, role);
+    const bool joinedRow = index.isValid() && Shift() == 1 && index.row() == 0;
+    m_model.NotifyItemChanged(joinedRow || !index.isValid() ? 0 : GetUidByIndex(QModelIndex(index)));
+    if (role == ItemSelectedRole)
+        SelectionUpdate();
+}
+
+void MediaFileListModel::UpdateAllSelectedItems() { SelectionUpdate(); }
+
+void MediaFileListModel::SelectionUpdate()
+{
+    const std::size_t count = m_model.GetItemCount();
+    const std::size_t checked = m_model.GetCheckedItemsCount();
+    emit SelectAllFiles(checked == count && count > 0);
+    emit UpdateRemoveAllSelectedItemsEnabled(checked > 0);
+}
+
+void MediaFileListModel::OnDataChanged(QModelIndex topLeft, QModelIndex bottomRight)
+{
+    for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
+        const auto uid = data(index(r, 0), ItemUidRole).toUInt();
+        if (auto* helper = HelperOf(uid))
+            helper->Update();
+        else if (m_joinedHelper && uid == m_model.GetJoinedItemUid())
+            m_joinedHelper->Update();
+    }
+}
+
+// --- apply to all ---
+
+MediaFileListModel::ApplyReport MediaFileListModel::SetDataForItem(int role, const QVariant& value)
+{
+    ApplyReport report;
+    for (auto uid : std::vector<std::uint32_t>(m_items)) {
+        auto* helper = HelperOf(uid);
+        if (!helper)
+            continue;
+        (helper->SetData(role, value) ? report.accepted : report.refused).push_back(uid);
+        if (role == SelectedAudioStreamsRole) {
+            m_model.NotifyItemChanged(uid);
+            emit AudiosIndexesChanged(uid);
+        } else if (role == ApplySubtitlesToAllRole || role == ApplyBitrateToAllRole) {
+            OnItemChanged(uid);
+            if (role == ApplyBitrateToAllRole)
+                m_model.NotifyItemChanged(uid);
+        }
+    }
+    emit AppliedToAllReport(role, report.accepted, report.refused);
+    return report;
+}
+
+void MediaFileListModel::OnApplyAudioToAllRequested(uint32_t itemUid, QVector<int> indexes)
+{
+    const auto item = m_model.GetItemByUid(itemUid);
+    if (!item)
+        return;
+    const size_t count = item->GetAudioStreamsInfo().size();
+    SetDataForItem(SelectedAudioStreamsRole, QVariant::fromValue(AudioStreamsChoice(count, indexes)));
+    emit AppliedAudioToAll();
+}
+
+void MediaFileListModel::OnApplySubtitlesToAllRequested(uint32_t itemUid)
+{
+    const auto item = m_model.GetItemByUid(itemUid);
+    if (!item || !item->GetSubtitlesManager())
+        return;
+    const auto* subtitles = item->GetSubtitlesManager();
+    SetDataForItem(ApplySubtitlesToAllRole,
+                   QVariant::fromValue(SubtitlesChoice(subtitles->GetCurrentIndexChecked(), subtitles->GetStreamCount())));
+    emit AppliedSubtitlesToAll();
+}
+
+void MediaFileListModel::OnApplyBitrateToAllRequested(uint32_t itemUid)
+{
+    const auto item = m_model.GetItemByUid(itemUid);
+    if (!item)
+        return;
+    const TrimmedPreset preset = item->GetTrimmedPreset();
+    const std::string mode = preset.GetBitrateMode();
+    if (mode.empty())
+        return;
+    const std::string tag =
+        mode == Conf::IFormatCodec::TAG_BITRATE_MODE_VBR ? Conf::IFormatCodec::TAG_QUALITY : Conf::IFormatCodec::TAG_BITRATE;
+    boost::optional<qint64> quality;
+    if (const auto q = preset.GetVBRQuality())
+        quality = *q;
+    boost::optional<qint64> v;
+    const Core::Property video = preset.GetVideoSettings();
+    const Core::Property audio = preset.GetAudioSettings();
+    if (const auto* c = video.FindChild(tag); c && c->GetValueType() == Core::Property::ValueType::Int64)
+        v = c->GetInt64();
+    else if (const auto* a = audio.FindChild(tag); a && a->GetValueType() == Core::Property::ValueType::Int64)
+        v = a->GetInt64();
+    else
+        return;
+    SetDataForItem(ApplyBitrateToAllRole, QVariant::fromValue(BitrateChoice({mode, v}, quality)));
+}
+
+void MediaFileListModel::ApplyEffectToAllItems(uint32_t itemUid, std::vector<std::string> effectsGroup)
+{
+    TranscoderModel::EffectList pairs;
+    for (const auto& classId : effectsGroup) {
+        if (classId == Proc::SettingsWatermarkMixer::CLASS_ID) {
+            pairs.emplace_back(classId, GUI_EFFECT_WATERMARK);
+            pairs.emplace_back(classId, GUI_EFFECT_CAPTIONS);
+        } else if (classId == Proc::SettingsEffectTranspose::CLASS_ID || classId == Proc::SettingsEffectFlip::CLASS_ID) {
+            pairs.emplace_back(classId, GUI_EFFECT_ROTATE);
+        } else {
+            pairs.emplace_back(classId, std::string());
+        }
+    }
+    m_model.ApplyEffectToAllItems(itemUid, pairs);
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,25 @@
+# The media list: item presentation data, the list model, the row widgets and their
+# pop-ups, the list header, the output-name editor and the item proxies.
+set(_ml ${CMAKE_CURRENT_LIST_DIR})
+set(MEDIALIST_SOURCES
+    ${_ml}/MediaFileItemRole.h
+    ${_ml}/MediaFileDataHelper.cpp ${_ml}/MediaFileDataHelper.h
+    ${_ml}/MediaFileListModel.cpp ${_ml}/MediaFileListModel.h
+    ${_ml}/TranscoderDataItemWidget/EffectList/EffectItemDelegate.cpp ${_ml}/TranscoderDataItemWidget/EffectList/EffectItemDelegate.h
+    ${_ml}/TranscoderDataItemWidget/EffectList/EffectListController.cpp ${_ml}/TranscoderDataItemWidget/EffectList/EffectListController.h
+    ${_ml}/TranscoderDataItemWidget/EffectList/EffectListWidget.cpp ${_ml}/TranscoderDataItemWidget/EffectList/EffectListWidget.h
+    ${_ml}/OutputPathEditor.cpp ${_ml}/OutputPathEditor.h
+    ${_ml}/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForMediaStreams.cpp ${_ml}/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForMediaStreams.h
+    ${_ml}/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForSubtitleStreams.cpp ${_ml}/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForSubtitleStreams.h
+    ${_ml}/TranscoderDataItemWidget/ComboBoxForMediaStreams/StreamsPanel.cpp ${_ml}/TranscoderDataItemWidget/ComboBoxForMediaStreams/StreamsPanel.h
+    ${_ml}/TranscoderDataItemWidget/ConversionStatusInformator.cpp ${_ml}/TranscoderDataItemWidget/ConversionStatusInformator.h
+    ${_ml}/TranscoderDataItemWidget/DataItemDelegate.cpp ${_ml}/TranscoderDataItemWidget/DataItemDelegate.h
+    ${_ml}/TranscoderDataItemWidget/DataItemWidget.cpp ${_ml}/TranscoderDataItemWidget/DataItemWidget.h
+    ${_ml}/TranscoderDataItemWidget/ItemListHeader.cpp ${_ml}/TranscoderDataItemWidget/ItemListHeader.h
+    ${_ml}/TranscoderDataItemWidget/ItemTableContainer.cpp ${_ml}/TranscoderDataItemWidget/ItemTableContainer.h
+    ${_ml}/TranscoderDataItemWidget/StatusWidget.cpp ${_ml}/TranscoderDataItemWidget/StatusWidget.h
+  )
+tv_library(NAME MediaList SOURCES ${MEDIALIST_SOURCES}
+  DEPS Tavrin::Transcoder Tavrin::Items Tavrin::Subtitles Tavrin::Gui Tavrin::GuiUtil Tavrin::Util Tavrin::Conf Tavrin::Proc Tavrin::Core
+       Qt5::Widgets Boost::boost glog::glog)
+

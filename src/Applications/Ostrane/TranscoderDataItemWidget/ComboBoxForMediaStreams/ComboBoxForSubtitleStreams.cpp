@@ -1,0 +1,101 @@
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForSubtitleStreams.h"
+
+#include "Items/Adapters/ItemControllerProxy.h"
+#include "Items/Details/ItemViewProxy.h"
+#include "Subtitles/Details/ItemPanel.h"
+
+#include <QEvent>
+
+namespace Tavrin {
+
+using Converter::Items::Adapters::ItemControllerProxy;
+using Converter::Items::Details::ItemViewProxy;
+
+ComboBoxForSubtitleStreams::ComboBoxForSubtitleStreams(std::uint32_t uid, QWidget* parent)
+    : GUI::ComboBoxButton(parent), m_panelParent(parent)
+{
+    UpdateSubtitlesPanel(uid);
+}
+
+ComboBoxForSubtitleStreams::~ComboBoxForSubtitleStreams()
+{
+    // The panel outlives the row.
+    if (m_panel)
+        m_panel->setParent(nullptr, m_panel->windowFlags());
+    if (m_registered)
+        ItemControllerProxy::GetInstance()->UnregisterEventHandler(this);
+}
+
+void ComboBoxForSubtitleStreams::UpdateSubtitlesPanel(std::uint32_t uid)
+{
+    if (m_panel)
+        m_panel->setParent(nullptr, m_panel->windowFlags());
+    m_panel = ItemViewProxy::GetInstance()->GetSubtitlesPanel(uid);
+    m_uid = uid;
+    if (!m_panel)
+        return;
+    if (m_panelParent)
+        m_panel->setParent(m_panelParent, m_panel->windowFlags());
+    if (!m_registered) {
+        ItemControllerProxy::GetInstance()->RegisterEventHandler(this);
+        m_registered = true;
+    }
+    disconnect(m_dropDownConnection);
+    auto* panel = m_panel.get();
+    m_dropDownConnection = connect(this, &GUI::DropDownButton::DropDownRequested, this, [this, panel] {
+        SetDropDownDefaultOffset(QSize(0, 4));
+        ShowDropDown(panel, true);
+        emit onPopupShown();
+    });
+    disconnect(m_panelConnection);
+    m_panelConnection = connect(panel, &Converter::Subtitles::Details::ItemPanel::selectChanged, this,
+                                &ComboBoxForSubtitleStreams::OnSubtitlesChanged);
+    disconnect(m_hidingConnection);
+    m_hidingConnection =
+        connect(panel, &Converter::Subtitles::Details::ItemPanel::hiding, this, &GUI::DropDownButton::OnHideDropDown);
+    OnSubtitlesChanged(QString::fromStdString(panel->GetText()));
+}
+
+bool ComboBoxForSubtitleStreams::HasPanel() const { return static_cast<bool>(m_panel); }
+
+void ComboBoxForSubtitleStreams::ApplySubtitleSettings(std::uint32_t) {}
+
+void ComboBoxForSubtitleStreams::RefreshSubtitleSettings(std::uint32_t uid)
+{
+    if (uid == m_uid)
+        emit subtitlesChanged();
+}
+
+void ComboBoxForSubtitleStreams::OnSubtitlesChanged(QString text)
+{
+    m_text = text;
+    SetButtonText(text);
+    setToolTip(text);
+}
+
+void ComboBoxForSubtitleStreams::SetNewItem(std::uint32_t uid)
+{
+    if (uid != m_uid)
+        UpdateSubtitlesPanel(uid);
+}
+
+void ComboBoxForSubtitleStreams::HideDropDown()
+{
+    if (m_panel)
+        m_panel->hide();
+}
+
+void ComboBoxForSubtitleStreams::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_panel)
+        OnSubtitlesChanged(QString::fromStdString(m_panel->GetText()));
+    GUI::ComboBoxButton::changeEvent(event);
+}
+
+void ComboBoxForSubtitleStreams::resizeEvent(QResizeEvent* event)
+{
+    HideDropDown();
+    GUI::ComboBoxButton::resizeEvent(event);
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,80 @@
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemDelegate.h"
+
+#include "src/Applications/Ostrane/MediaFileItemRole.h"
+#include "src/Applications/Ostrane/MediaFileListModel.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
+
+namespace Tavrin {
+
+DataItemDelegate::DataItemDelegate(QObject* parent)
+    : QStyledItemDelegate(parent), m_sizeTemplate(std::make_unique<DataItemWidget>(QModelIndex(), nullptr))
+{
+}
+
+DataItemDelegate::~DataItemDelegate() = default;
+
+QSize DataItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    QSize size = m_sizeTemplate->sizeHint();
+    const QVariant state = index.model() ? index.data(ItemStateRole) : QVariant();
+    if (state.isValid() && state.toInt() == JoinedFile)
+        size.setHeight(0);
+    return size;
+}
+
+QWidget* DataItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    auto* row = new DataItemWidget(index, parent);
+    auto* model = qobject_cast<MediaFileListModel*>(const_cast<QAbstractItemModel*>(index.model()));
+    auto* self = const_cast<DataItemDelegate*>(this);
+    if (model) {
+        connect(row, &DataItemWidget::ItemAboutToRemove, model,
+                qOverload<QPersistentModelIndex>(&MediaFileListModel::RemoveItem));
+        connect(row, &DataItemWidget::EffectListRequested, model, &MediaFileListModel::ShowEffectList);
+        connect(row, &DataItemWidget::DataEdited, model, &MediaFileListModel::UpdateData);
+        connect(row, &DataItemWidget::ShowPlayer, model, &MediaFileListModel::ShowPlayer);
+        connect(row, &DataItemWidget::ShowEditor, model, &MediaFileListModel::ShowEditor);
+        connect(row, &DataItemWidget::OpenAudioEditor, model, &MediaFileListModel::OpenAudioEditor);
+        connect(row, &DataItemWidget::PausePlayback, model, &MediaFileListModel::PausePlayback);
+        connect(row, &DataItemWidget::ApplyAudioToAllRequested, model, &MediaFileListModel::OnApplyAudioToAllRequested);
+        connect(row, &DataItemWidget::ApplySubtitlesToAllRequested, model,
+                &MediaFileListModel::OnApplySubtitlesToAllRequested);
+        if (m_relayedModel != model) {
+            // Once per model, however many rows are made.
+            connect(self, &DataItemDelegate::ApplyBitrateToAllRequested, model,
+                    &MediaFileListModel::OnApplyBitrateToAllRequested, Qt::UniqueConnection);
+            connect(self, &DataItemDelegate::SelectAllFiles, model, &MediaFileListModel::OnSelectAllFilesRequested,
+                    Qt::UniqueConnection);
+            m_relayedModel = model;
+        }
+    }
+    connect(row, &DataItemWidget::ItemQualityEditorRequested, self, &DataItemDelegate::ItemQualityEditorRequested);
+    connect(row, &DataItemWidget::OutputPathEditorRequested, self, &DataItemDelegate::OutputPathEditorRequested);
+    connect(row, &DataItemWidget::OpenAccelerationSettingsRequested, self,
+            &DataItemDelegate::OpenAccelerationSettingsRequested);
+    connect(row, &DataItemWidget::AccelerationAvailableChanged, self, &DataItemDelegate::AccelerationAvailableChanged);
+    connect(row, &DataItemWidget::ExtractSubtitles, self, &DataItemDelegate::ExtractSubtitles);
+    connect(row, &DataItemWidget::ItemSelectionChanged, self, [self](const QPersistentModelIndex& i) {
+        emit self->ItemSelected(static_cast<uint32_t>(i.data(ItemUidRole).toInt()));
+    });
+    connect(self, &DataItemDelegate::BlockingInterfaceSignal, row, &DataItemWidget::OnBlockInterface);
+    connect(self, &DataItemDelegate::ThemeChanged, row, &DataItemWidget::OnThemeChanged);
+    connect(self, &DataItemDelegate::NeedToUpdateItem, row, &DataItemWidget::UpdateWidgetByUid);
+    row->Update();
+    return row;
+}
+
+void DataItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() < 0 || index.column() < 0 || !index.model())
+        return;
+    if (auto* row = qobject_cast<DataItemWidget*>(editor))
+        row->Update();
+}
+
+void DataItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    editor->setGeometry(option.rect);
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,812 @@
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
+
+#include "Conf/FormatSupport.h"
+#include "Conf/IFormatFile.h"
+#include "Gui/ComboBoxButton.h"
+#include "Gui/DropDownButton.h"
+#include "Gui/ExtendedLabel.h"
+#include "Gui/IconButton.h"
+#include "Gui/MFrame.h"
+#include "Gui/StyleHelpers.h"
+#include "Gui/TailDotsLabel.h"
+#include "GuiUtil/Formats.h"
+#include "GuiUtil/WidgetUtils.h"
+#include "Items/Details/ItemViewProxy.h"
+#include "src/Applications/Ostrane/MediaFileItemRole.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForMediaStreams.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/ConversionStatusInformator.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemTableContainer.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/StatusWidget.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+
+namespace Tavrin {
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("DataItemWidget", text); }
+QString TrStatus(const char* text)
+{
+    return QCoreApplication::translate("DataItemWidget", text, "Status of the input file in the main table.");
+}
+
+template <class Box>
+Box* Zero(Box* box)
+{
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    return box;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+Gui::ExtendedLabel* MakeExtendedLabel(QWidget* parent, const char* name)
+{
+    auto* label = new Gui::ExtendedLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+std::string Lower(const QVariant& v) { return v.toString().toLower().toUtf8().toStdString(); }
+
+bool HasStreams(const QVariant& list) { return list.isValid() && list.toStringList().size() >= 2; }
+
+}  // namespace
+
+struct DataItemWidget::UI {
+    bool simpleMode = true;
+    QString outputContainerText;
+    QString outputCodecText;
+    std::unique_ptr<ConversionStatusInformator> informator;
+
+    QStackedWidget* containerStackWidget = nullptr;
+    GUI::MFrame* loadingFrame = nullptr;
+    QLabel* loadingLabel = nullptr;
+    Gui::ExtendedLabel* loadingFileName = nullptr;
+
+    ItemTableContainer* mainModeFrame = nullptr;
+    QCheckBox* selectItemCheckBox = nullptr;
+    QLabel* videoPreview = nullptr;
+    GUI::MFrame* previewTimeFrame = nullptr;
+    QLabel* clockLabel = nullptr;
+    QLabel* durationLabel = nullptr;
+    QPushButton* playButton = nullptr;
+    GUI::DropDownButton* starButton = nullptr;
+    QProgressBar* conversionProgress = nullptr;
+    QLabel* previewOverlayLabel = nullptr;
+    GUI::MFrame* beforeConversionInfoFrame = nullptr;
+    GUI::MFrame* inputFileNameFrame = nullptr;
+    Gui::ExtendedLabel* inputFileName = nullptr;
+    GUI::MFrame* inputFileContainerFrame = nullptr;
+    QLabel* inputFileContainerIcon = nullptr;
+    Gui::ExtendedLabel* inputFileContainer = nullptr;
+    GUI::MFrame* inputFileSizeFrame = nullptr;
+    QLabel* inputFileSizeIcon = nullptr;
+    Gui::ExtendedLabel* inputFileSize = nullptr;
+    GUI::MFrame* inputFileResolutionFrame = nullptr;
+    QLabel* inputFileResolutionIcon = nullptr;
+    Gui::ExtendedLabel* inputFileResolution = nullptr;
+    GUI::MFrame* inputFileCodecFrame = nullptr;
+    QLabel* inputFileCodecIcon = nullptr;
+    Gui::ExtendedLabel* inputFileCodec = nullptr;
+    QLabel* transitionArrow = nullptr;
+    GUI::MFrame* outputFileNameFrame = nullptr;
+    GUI::TailDotsLabel* outputFileName = nullptr;
+    GUI::DropDownButton* outputFileNameEditButton = nullptr;
+    GUI::MFrame* outputFileContainerFrame = nullptr;
+    QLabel* outputFileContainerIcon = nullptr;
+    Gui::ExtendedLabel* outputFileContainer = nullptr;
+    GUI::MFrame* outputFileSizeFrame = nullptr;
+    GUI::ComboBoxButton* outputQualityWidget = nullptr;
+    GUI::MFrame* outputFileResolutionFrame = nullptr;
+    QLabel* outputFileResolutionIcon = nullptr;
+    Gui::ExtendedLabel* outputFileResolution = nullptr;
+    GUI::MFrame* audioStreamsFrame = nullptr;
+    ComboBoxForMediaStreams* audioStreamsWidget = nullptr;
+    Converter::StatusWidget* statusWidget = nullptr;
+    GUI::IconButton* editItemButton = nullptr;
+    QPushButton* deleteItemButton = nullptr;
+
+    explicit UI(QWidget* owner);
+    void CreateMainUI(QWidget* owner, const QModelIndex& index);
+    void UpdateTranslation(QWidget* owner);
+};
+
+DataItemWidget::UI::UI(QWidget* owner)
+{
+    containerStackWidget = new QStackedWidget(owner);
+    containerStackWidget->setObjectName(QStringLiteral("containerStackWidget"));
+    loadingFrame = new GUI::MFrame(containerStackWidget, QStringLiteral("loadingFrame"));
+    loadingLabel = MakeLabel(loadingFrame, "loadingLabel");
+    loadingLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    loadingLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    loadingFileName = MakeExtendedLabel(loadingFrame, "loadingFileName");
+    loadingFileName->setWordWrap(false);
+    loadingFileName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    loadingFileName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    loadingFileName->SetElideMode(Gui::ExtendedLabel::ElideMiddle);
+    auto* loadingBox = Zero(new QHBoxLayout);
+    loadingBox->addWidget(loadingLabel, 0);
+    loadingBox->addWidget(loadingFileName, 1);
+    auto* loadingOuter = Zero(new QHBoxLayout(loadingFrame));
+    loadingOuter->addLayout(loadingBox);
+    loadingOuter->setAlignment(loadingBox, Qt::AlignCenter);
+    containerStackWidget->addWidget(loadingFrame);
+    auto* rowBox = Zero(new QVBoxLayout(owner));
+    rowBox->addWidget(containerStackWidget);
+}
+
+void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
+{
+    mainModeFrame = new ItemTableContainer(owner);
+    mainModeFrame->setObjectName(QStringLiteral("mainModeFrame"));
+
+    // Left frame: check box, preview with its overlay controls, the source's information.
+    selectItemCheckBox = new QCheckBox(mainModeFrame);
+    selectItemCheckBox->setObjectName(QStringLiteral("selectItemCheckBox"));
+    videoPreview = MakeLabel(mainModeFrame, "videoPreview");
+    videoPreview->setAlignment(Qt::AlignCenter);
+    previewTimeFrame = new GUI::MFrame(videoPreview, QStringLiteral("previewTimeFrame"));
+    clockLabel = MakeLabel(previewTimeFrame, "clockLabel");
+    durationLabel = MakeLabel(previewTimeFrame, "durationLabel");
+    auto* timeBox = Zero(new QHBoxLayout(previewTimeFrame));
+    timeBox->addStretch();
+    timeBox->addWidget(clockLabel, 0, Qt::AlignRight | Qt::AlignVCenter);
+    timeBox->addWidget(durationLabel, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    timeBox->addStretch();
+    playButton = new QPushButton(videoPreview);
+    playButton->setObjectName(QStringLiteral("playButton"));
+    starButton = new GUI::DropDownButton(videoPreview);
+    starButton->setObjectName(QStringLiteral("starButton"));
+    conversionProgress = new QProgressBar(videoPreview);
+    conversionProgress->setObjectName(QStringLiteral("conversionProgress"));
+    conversionProgress->setTextVisible(false);
+    conversionProgress->setRange(0, 100);
+    conversionProgress->hide();
+    auto* previewBox = Zero(new QVBoxLayout(videoPreview));
+    auto* topBox = Zero(new QHBoxLayout);
+    auto* leftTop = Zero(new QVBoxLayout);
+    leftTop->addWidget(previewTimeFrame, 0, Qt::AlignLeft | Qt::AlignTop);
+    leftTop->addWidget(playButton, 0, Qt::AlignLeft | Qt::AlignTop);
+    leftTop->addStretch();
+    topBox->addLayout(leftTop);
+    topBox->addStretch();
+    topBox->addWidget(starButton, 0, Qt::AlignRight | Qt::AlignTop);
+    previewBox->addLayout(topBox);
+    previewBox->addStretch();
+    previewBox->addWidget(conversionProgress);
+    previewOverlayLabel = MakeLabel(videoPreview, "previewOverlayLabel");
+    previewOverlayLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    previewOverlayLabel->raise();
+
+    auto infoFrame = [](QWidget* parent, const char* name, QLabel*& icon, const char* iconName,
+                        Gui::ExtendedLabel*& value, const char* valueName) {
+        auto* frame = new GUI::MFrame(parent, QString::fromLatin1(name));
+        frame->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+        icon = MakeLabel(frame, iconName);
+        value = MakeExtendedLabel(frame, valueName);
+        value->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+        auto* box = Zero(new QHBoxLayout(frame));
+        box->setSizeConstraint(QLayout::SetMinimumSize);
+        box->addWidget(icon, 0);
+        box->addWidget(value, 1);
+        box->addStretch();
+        return frame;
+    };
+
+    beforeConversionInfoFrame = new GUI::MFrame(mainModeFrame, QStringLiteral("beforeConversionInfoFrame"));
+    beforeConversionInfoFrame->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    inputFileNameFrame = new GUI::MFrame(beforeConversionInfoFrame, QStringLiteral("inputFileNameFrame"));
+    inputFileNameFrame->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    inputFileName = MakeExtendedLabel(inputFileNameFrame, "inputFileName");
+    inputFileName->SetElideMode(Gui::ExtendedLabel::ElideMiddle);
+    Zero(new QHBoxLayout(inputFileNameFrame))->addWidget(inputFileName);
+    inputFileContainerFrame = infoFrame(beforeConversionInfoFrame, "inputFileContainerFrame", inputFileContainerIcon,
+                                        "inputFileContainerIcon", inputFileContainer, "inputFileContainer");
+    inputFileSizeFrame = infoFrame(beforeConversionInfoFrame, "inputFileSizeFrame", inputFileSizeIcon,
+                                   "inputFileSizeIcon", inputFileSize, "inputFileSize");
+    inputFileResolutionFrame = infoFrame(beforeConversionInfoFrame, "inputFileResolutionFrame", inputFileResolutionIcon,
+                                         "inputFileResolutionIcon", inputFileResolution, "inputFileResolution");
+    inputFileCodecFrame = infoFrame(beforeConversionInfoFrame, "inputFileCodecFrame", inputFileCodecIcon,
+                                    "inputFileCodecIcon", inputFileCodec, "inputFileCodec");
+    auto* beforeGrid = new QGridLayout(beforeConversionInfoFrame);
+    beforeGrid->setContentsMargins(0, 0, 0, 0);
+    beforeGrid->setSpacing(0);
+    beforeGrid->setSizeConstraint(QLayout::SetMinimumSize);
+    beforeGrid->addWidget(inputFileNameFrame, 0, 0, 1, 2);
+    beforeGrid->addWidget(inputFileContainerFrame, 1, 0);
+    beforeGrid->addWidget(inputFileSizeFrame, 1, 1);
+    beforeGrid->addWidget(inputFileResolutionFrame, 2, 0);
+    beforeGrid->addWidget(inputFileCodecFrame, 2, 1);
+
+    auto* left = Zero(new QHBoxLayout);
+    left->addWidget(selectItemCheckBox);
+    left->addWidget(videoPreview);
+    left->addWidget(beforeConversionInfoFrame);
+    mainModeFrame->FillLeftFrame(left);
+
+    transitionArrow = MakeLabel(mainModeFrame, "transitionArrow");
+    transitionArrow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* middle = Zero(new QHBoxLayout);
+    middle->addWidget(transitionArrow);
+    mainModeFrame->FillMiddleLabelFrame(middle);
+
+    // First middle frame: the output's information.
+    auto* outputParent = mainModeFrame->GetMiddleFrameFirst();
+    outputFileNameFrame = new GUI::MFrame(outputParent, QStringLiteral("outputFileNameFrame"));
+    outputFileNameFrame->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    outputFileName = new GUI::TailDotsLabel(outputFileNameFrame);
+    outputFileName->setObjectName(QStringLiteral("outputFileName"));
+    outputFileName->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    outputFileNameEditButton = new GUI::DropDownButton(outputFileNameFrame);
+    outputFileNameEditButton->setObjectName(QStringLiteral("outputFileNameEditButton"));
+    Util::ApplyWidgetStyle(outputFileNameEditButton, QStringLiteral("smallButton"), "styleHint");
+    auto* nameBox = Zero(new QHBoxLayout(outputFileNameFrame));
+    nameBox->setSizeConstraint(QLayout::SetMinimumSize);
+    nameBox->addWidget(outputFileName, 1);
+    nameBox->addWidget(outputFileNameEditButton, 0, Qt::AlignRight | Qt::AlignVCenter);
+    outputFileContainerFrame = infoFrame(outputParent, "outputFileContainerFrame", outputFileContainerIcon,
+                                         "outputFileContainerIcon", outputFileContainer, "outputFileContainer");
+    outputFileSizeFrame = new GUI::MFrame(outputParent, QStringLiteral("outputFileSizeFrame"));
+    outputFileSizeFrame->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    outputQualityWidget = new GUI::ComboBoxButton(outputFileSizeFrame);
+    outputQualityWidget->setObjectName(QStringLiteral("outputQualityWidget"));
+    auto* sizeBox = Zero(new QHBoxLayout(outputFileSizeFrame));
+    sizeBox->setSizeConstraint(QLayout::SetMinimumSize);
+    sizeBox->addWidget(outputQualityWidget);
+    sizeBox->addStretch();
+    outputFileResolutionFrame = infoFrame(outputParent, "outputFileResolutionFrame", outputFileResolutionIcon,
+                                          "outputFileResolutionIcon", outputFileResolution, "outputFileResolution");
+    audioStreamsFrame = new GUI::MFrame(outputParent, QStringLiteral("audioStreamsFrame"));
+    audioStreamsFrame->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    audioStreamsWidget = new ComboBoxForMediaStreams(audioStreamsFrame);
+    audioStreamsWidget->setObjectName(QStringLiteral("audioStreamsWidget"));
+    auto* audioBox = Zero(new QHBoxLayout(audioStreamsFrame));
+    audioBox->setSizeConstraint(QLayout::SetMinimumSize);
+    audioBox->addWidget(audioStreamsWidget);
+    audioBox->addStretch();
+    auto* outputGrid = new QGridLayout;
+    outputGrid->setContentsMargins(0, 0, 0, 0);
+    outputGrid->setSpacing(0);
+    outputGrid->setSizeConstraint(QLayout::SetMinimumSize);
+    outputGrid->addWidget(outputFileNameFrame, 0, 0, 1, 2);
+    outputGrid->addWidget(outputFileContainerFrame, 1, 0);
+    outputGrid->addWidget(outputFileSizeFrame, 1, 1);
+    outputGrid->addWidget(outputFileResolutionFrame, 2, 0);
+    outputGrid->addWidget(audioStreamsFrame, 2, 1);
+    mainModeFrame->FillFirstMiddleFrame(outputGrid);
+
+    // Right frame: status, edit and delete.
+    auto* right = mainModeFrame->GetRightFrame();
+    statusWidget = new Converter::StatusWidget(right);
+    statusWidget->setObjectName(QStringLiteral("statusWidget"));
+    auto* statusCell = GUI::CreateTableCell(statusWidget, QStringLiteral("statusWidgetCell"));
+    editItemButton = new GUI::IconButton(right);
+    editItemButton->setObjectName(QStringLiteral("editItemButton"));
+    auto* editCell = GUI::CreateTableCell(editItemButton, QStringLiteral("editItemButtonContainerCell"));
+    deleteItemButton = new QPushButton(right);
+    deleteItemButton->setObjectName(QStringLiteral("deleteItemButton"));
+    auto* deleteCell = GUI::CreateTableCell(deleteItemButton, QStringLiteral("deleteButtonContainerCell"));
+    auto* rightBox = Zero(new QHBoxLayout);
+    auto* statusColumn = Zero(new QVBoxLayout);
+    statusColumn->addStretch();
+    statusColumn->addWidget(statusCell);
+    statusColumn->addWidget(editCell);
+    auto* deleteColumn = Zero(new QVBoxLayout);
+    deleteColumn->addWidget(deleteCell, 0, Qt::AlignRight | Qt::AlignTop);
+    deleteColumn->addStretch();
+    rightBox->addLayout(statusColumn);
+    rightBox->addLayout(deleteColumn);
+    mainModeFrame->FillRightFrame(rightBox);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{selectItemCheckBox, starButton, playButton, outputFileNameEditButton,
+                                                     outputQualityWidget, editItemButton, deleteItemButton})
+        w->setFocusPolicy(Qt::NoFocus);
+    for (QPushButton* b : {playButton, deleteItemButton, static_cast<QPushButton*>(editItemButton)})
+        b->setAutoDefault(false);
+
+    containerStackWidget->addWidget(mainModeFrame);
+    simpleMode = false;
+    UpdateTranslation(owner);
+    informator = std::make_unique<ConversionStatusInformator>(statusWidget, nullptr);
+}
+
+void DataItemWidget::UI::UpdateTranslation(QWidget*)
+{
+    if (!simpleMode) {
+        editItemButton->SetButtonText(Tr("Edit"));
+        deleteItemButton->setToolTip(Tr("Remove"));
+        playButton->setToolTip(Tr("Play"));
+        starButton->setToolTip(Tr("Applied effects"));
+        outputFileNameEditButton->setToolTip(Tr("Rename"));
+    }
+}
+
+void UpdateExtendedLabelMaxWidth(Gui::ExtendedLabel* label)
+{
+    if (!label)
+        return;
+    const QRect bounds = QFontMetrics(label->font()).boundingRect(label->GetOriginalText());
+    label->setMaximumSize(bounds.width() + 4, qMax(bounds.height(), label->sizeHint().height()));
+}
+
+QString ToString(const QPair<qulonglong, qulonglong>& size)
+{
+    const QString low = Util::FormatFileSize(size.first, Util::PrecisionForFileSize(size.first), 0, 1000);
+    const QString high = Util::FormatFileSize(size.second, Util::PrecisionForFileSize(size.second), 0, 1000);
+    return low == high ? low : QStringLiteral("~%1").arg(high);
+}
+
+DataItemWidget::DataItemWidget(const QModelIndex& index, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<UI>(this)), m_index(index)
+{
+    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setAttribute(Qt::WA_StyledBackground, true);
+}
+
+DataItemWidget::~DataItemWidget() = default;
+
+const DataItemWidget::UI& DataItemWidget::GetUI() const { return *m_ui; }
+ConversionStatusInformator* DataItemWidget::GetStatusInformator() const { return m_ui->informator.get(); }
+bool DataItemWidget::IsSimpleMode() const { return m_ui->simpleMode; }
+
+QVariant DataItemWidget::Role(int role) const { return m_index.isValid() ? m_index.data(role) : QVariant(); }
+uint32_t DataItemWidget::Uid() const { return Role(ItemUidRole).toUInt(); }
+
+void DataItemWidget::Update()
+{
+    const QVariant state = Role(ItemStateRole);
+    m_rowState = state.isValid() ? state.toInt() : Normal;
+    if (m_rowState == JoinedFile) {
+        hide();
+        return;
+    }
+    const QVariant status = Role(StatusRole);
+    if (status.isValid() && status.toInt() != DataItemStatusAnalyzing)
+        CreateFullModeUI();
+    if (status.isValid() && status.toInt() == DataItemStatusConverting) {
+        UpdateConversionStatus();
+        return;
+    }
+    UpdateFileInfo();
+    UpdateConversionStatus();
+    UpdatePreview();
+    UpdateInputFileStreamIcons();
+    UpdateOutputFileStreamIcons();
+    UpdateFileStreams();
+    UpdateOutputFileSize();
+    DisableEditableIfNeeded();
+    UpdateInputAccess();
+    UpdateSelectedItem();
+}
+
+void DataItemWidget::CreateFullModeUI()
+{
+    if (!m_ui->simpleMode)
+        return;
+    m_ui->CreateMainUI(this, m_index);
+    auto& ui = *m_ui;
+    ui.starButton->hide();
+    connect(ui.informator.get(), &ConversionStatusInformator::OpenAudioEditor, this, &DataItemWidget::OpenAudioEditor);
+    // Only the user's click is an edit: a refresh that sets the box tells nobody.
+    connect(ui.selectItemCheckBox, &QCheckBox::clicked, this, [this](bool checked) { OnSelectItemRequested(checked); });
+    connect(ui.starButton, &QPushButton::clicked, this, &DataItemWidget::ShowEffectList);
+    connect(ui.playButton, &QPushButton::clicked, this, [this] {
+        emit ItemSelectionChanged(m_index);
+        emit ShowPlayer();
+    });
+    connect(ui.editItemButton, &QPushButton::clicked, this, [this] {
+        Converter::Items::Details::ItemViewProxy::GetInstance()->EditButtonClick();
+        emit ItemSelectionChanged(m_index);
+        emit ShowEditor();
+    });
+    connect(ui.deleteItemButton, &QPushButton::clicked, this, [this] { emit ItemAboutToRemove(m_index); });
+    connect(ui.outputFileNameEditButton, &QPushButton::clicked, this, &DataItemWidget::OnOutputIconClicked);
+    connect(ui.outputQualityWidget, &QPushButton::clicked, this, &DataItemWidget::OnItemSelectionChanged);
+    connect(ui.outputQualityWidget, &QPushButton::clicked, this, &DataItemWidget::OnOutputFileSizeClicked);
+    connect(ui.audioStreamsWidget, &QPushButton::clicked, this, &DataItemWidget::OnItemSelectionChanged);
+    connect(ui.statusWidget, &Converter::StatusWidget::Clicked, this, [this] { emit ItemSelectionChanged(m_index); });
+    connect(ui.audioStreamsWidget, &ComboBoxForMediaStreams::currentIndexesChanged, this,
+            &DataItemWidget::OnAudioStreamCurrentIndexesChanged);
+    connect(ui.audioStreamsWidget, &ComboBoxForMediaStreams::ApplyAudioToAll, this, &DataItemWidget::OnApplyAudioToAll);
+    ui.containerStackWidget->setCurrentIndex(1);
+}
+
+void DataItemWidget::UpdateFileInfo()
+{
+    const QVariant title = Role(TitleRole);
+    const QString fallback = Tr("File not found");
+    auto& ui = *m_ui;
+    if (ui.simpleMode) {
+        ui.loadingLabel->setText(Tr("Loading file:"));
+        ui.loadingFileName->SetOriginalText(title.isValid() ? title.toString() : fallback);
+        UpdateExtendedLabelMaxWidth(ui.loadingFileName);
+        return;
+    }
+    const QVariant outputName = Role(OutputFileNameRole);
+    const QVariant duration = Role(DurationRole);
+    const QVariant size = Role(InputSizeRole);
+    const QVariant inputContainer = Role(InputContainerNameRole);
+    const QVariant outputContainer = Role(OutputContainerNameRole);
+    ui.durationLabel->setText(
+        duration.isValid() ? Util::DurationInSecondsToString(duration.toLongLong() / 1000000, QStringLiteral("HH:mm:ss"))
+                           : QString());
+    ui.outputFileName->SetOriginalText(title.isValid() ? outputName.toString() : fallback);
+    ui.inputFileName->SetOriginalText(title.isValid() ? title.toString() : fallback);
+    const qulonglong bytes = size.toULongLong();
+    ui.inputFileSize->SetOriginalText(
+        size.isValid() ? Util::FormatFileSize(bytes, Util::PrecisionForFileSize(bytes), 0, 1000) : QString());
+    ui.inputFileContainer->SetOriginalText(inputContainer.isValid() ? inputContainer.toString().toUpper() : QString());
+    ui.outputContainerText = outputContainer.isValid() ? outputContainer.toString().toUpper() : QString();
+    UpdateContainerAndCodecLabel();
+}
+
+void DataItemWidget::UpdateContainerAndCodecLabel()
+{
+    m_ui->outputFileContainer->SetOriginalText(
+        QStringLiteral("%1 · %2").arg(m_ui->outputContainerText, m_ui->outputCodecText));
+}
+
+void DataItemWidget::UpdatePreview()
+{
+    if (m_ui->simpleMode)
+        return;
+    ensurePolished();
+    style()->polish(this);
+    const QVariant type = Role(PreviewTypeRole);
+    if (!type.isValid())
+        return;
+    auto& ui = *m_ui;
+    const bool video = Role(HasVideoEffectsRole).toBool();
+    const bool audio = Role(HasAudioEffectsRole).toBool();
+    switch (type.toInt()) {
+    case NoPreview: ui.videoPreview->setPixmap(m_previewInvalid); break;
+    case VideoIcon:
+        ui.videoPreview->setPixmap(m_previewVideo);
+        ui.starButton->setVisible(video || audio);
+        ui.playButton->show();
+        break;
+    case AudioIcon:
+        ui.videoPreview->setPixmap(m_previewAudio);
+        ui.starButton->setVisible(audio);
+        ui.playButton->show();
+        break;
+    case OtherIcon: ui.videoPreview->setPixmap(m_previewUnknown); break;
+    default: {
+        const QVariant preview = Role(PreviewRole);
+        if (preview.isValid() && !preview.value<QPixmap>().isNull()) {
+            ui.videoPreview->setPixmap(preview.value<QPixmap>().scaled(ui.videoPreview->size(), Qt::IgnoreAspectRatio,
+                                                                       Qt::SmoothTransformation));
+            ui.starButton->setVisible(video || audio);
+            ui.playButton->show();
+        } else {
+            ui.videoPreview->setPixmap(m_previewInvalid);
+        }
+    }
+    }
+}
+
+void DataItemWidget::UpdateConversionStatus()
+{
+    if (m_ui->simpleMode)
+        return;
+    const QVariant status = Role(StatusRole);
+    if (!status.isValid())
+        return;
+    const QVariant errorRole = Role(ProcessingErrorRole);
+    const Proc::ProcessingError error = errorRole.canConvert<Proc::ProcessingError>()
+                                            ? errorRole.value<Proc::ProcessingError>()
+                                            : Proc::ProcessingError();
+    auto& ui = *m_ui;
+    const auto s = static_cast<DataItemStatus>(status.toInt());
+    ui.conversionProgress->setVisible(s == DataItemStatusConverting);
+    if (s == DataItemStatusConverting) {
+        const int progress = Role(ProgressRole).toInt();
+        ui.conversionProgress->setValue(progress);
+        ui.conversionProgress->setToolTip(QStringLiteral("%1%").arg(progress));
+    }
+    ui.informator->UpdateConversionStatus(s, error);
+    ConversionStatusInformator::ErrorInfo info;
+    info.audioStreamsLimit = Role(AudioStreamsLimitRole).toInt();
+    info.outputContainer = Role(OutputContainerNameRole).toString();
+    info.message = Role(ErrorMessageRole).toString();
+    const QVariant low = Role(LowVolumeRole);
+    info.lowVolume = low.isValid() && low.toBool();
+    ui.informator->SetErrorInfo(info);
+}
+
+void DataItemWidget::UpdateOutputFileSize()
+{
+    if (m_ui->simpleMode || m_rowState == JoinedPart)
+        return;
+    auto& ui = *m_ui;
+    ui.outputFileNameEditButton->setVisible(!Role(AutoConversionRole).toBool());
+    const QVariant sizeRole = Role(OutputSizeRole);
+    const SizePair size = sizeRole.canConvert<SizePair>() ? sizeRole.value<SizePair>() : SizePair(0, 0);
+    ui.outputQualityWidget->setEnabled(Role(OutputSizeAdjustableRole).toBool());
+    const QString compress = Tr("Compress file");
+    if (Conf::IsImageContainer(Lower(Role(OutputContainerNameRole))))
+        ui.outputQualityWidget->SetButtonText(compress);
+    else
+        ui.outputQualityWidget->SetButtonText(QStringLiteral("%1 (%2)").arg(compress, ToString(size)));
+}
+
+void DataItemWidget::UpdateSelectedItem()
+{
+    if (m_ui->simpleMode || !Role(StatusRole).isValid())
+        return;
+    m_ui->selectItemCheckBox->setChecked(Role(ItemSelectedRole).toBool());
+}
+
+// --- streams and control access ---
+
+void DataItemWidget::UpdateInputFileStreamIcons()
+{
+    if (m_ui->simpleMode || !Role(InputContainerNameRole).isValid())
+        return;
+    const bool v = HasStreams(Role(VideoStreamListRole));
+    const bool a = HasStreams(Role(AudioStreamListRole));
+    const std::string container = Lower(Role(InputContainerNameRole));
+    enum { Video, Audio, Image } kind = Video;
+    if (v && !a)
+        kind = Conf::IsImageContainer(container) ? Image : Video;
+    else if (a && !v)
+        kind = Conf::IsAudioContainer(container) ? Audio : Video;
+    else if (!v && !a)
+        kind = Conf::IsAudioContainer(container) ? Audio : Conf::IsImageContainer(container) ? Image : Video;
+    const char* containerHint = kind == Audio ? "audioContainer" : kind == Image ? "imageContainer" : "videContainer";
+    const char* resolutionHint = kind == Audio ? "audioResolution" : "videoResolution";
+    Util::ApplyWidgetStyle(m_ui->inputFileContainerIcon, QString::fromLatin1(containerHint), "styleHint");
+    Util::ApplyWidgetStyle(m_ui->inputFileResolutionIcon, QString::fromLatin1(resolutionHint), "styleHint");
+}
+
+void DataItemWidget::UpdateOutputFileStreamIcons()
+{
+    if (m_ui->simpleMode || !Role(OutputContainerNameRole).isValid())
+        return;
+    const std::string container = Lower(Role(OutputContainerNameRole));
+    const bool audio = Conf::IsAudioContainer(container);
+    const bool image = !audio && Conf::IsImageContainer(container);
+    Util::ApplyWidgetStyle(m_ui->outputFileContainerIcon,
+                           audio ? QStringLiteral("audioContainer") : image ? QStringLiteral("imageContainer")
+                                                                            : QStringLiteral("videContainer"),
+                           "styleHint");
+    Util::ApplyWidgetStyle(m_ui->outputFileResolutionIcon,
+                           audio ? QStringLiteral("audioResolution") : image ? QStringLiteral("imageResolution")
+                                                                             : QStringLiteral("videoResolution"),
+                           "styleHint");
+}
+
+void DataItemWidget::UpdateFileStreams()
+{
+    if (m_ui->simpleMode)
+        return;
+    auto& ui = *m_ui;
+    ui.containerStackWidget->setCurrentIndex(1);
+    const QVariant outputContainer = Role(OutputContainerNameRole);
+    if (!outputContainer.isValid() || !Role(InputContainerNameRole).isValid())
+        return;
+    const QVariant audioList = Role(AudioStreamListRole);
+    const bool v = HasStreams(Role(VideoStreamListRole));
+    const bool a = HasStreams(audioList);
+    const std::string output = Lower(outputContainer);
+    const bool outputAudio = Conf::IsAudioContainer(output);
+    m_updating = true;
+    const QVariant selected = Role(SelectedAudioStreamsRole);
+    const QVariant limit = Role(AudioStreamsLimitRole);
+    ui.audioStreamsWidget->setOnlyAudioAvailable(!v || outputAudio);
+    // A limit of 0 means the format takes any number of tracks.
+    const bool enabled = a && limit.isValid() && limit.toLongLong() >= 0;
+    ui.audioStreamsWidget->SetAudioEnabled(enabled);
+    ui.audioStreamsWidget->setEnabled(enabled);
+    if (enabled) {
+        QStringList labels = audioList.toStringList();
+        if (!labels.isEmpty())
+            labels.removeLast();
+        ui.audioStreamsWidget->setItems(labels);
+        ui.audioStreamsWidget->setPresetName(outputContainer.toString().toUpper());
+        const qlonglong l = limit.toLongLong();
+        ui.audioStreamsWidget->setLimitOfStreams(l > 2147483647 ? 0 : static_cast<int>(l));
+        if (selected.isValid())
+            ui.audioStreamsWidget->setCurrentIndexes(selected.toList());
+    }
+    auto text = [](const QVariant& value, const char* fallback) {
+        return value.isValid() ? value.toString() : Tr(fallback);
+    };
+    if (v)
+        ui.inputFileResolution->SetOriginalText(text(Role(InputResolutionRole), "no video"));
+    else if (a)
+        ui.inputFileResolution->SetOriginalText(text(Role(InputBitrateRole), "no audio"));
+    if (outputAudio)
+        ui.outputFileResolution->SetOriginalText(text(Role(OutputBitrateRole), "no audio"));
+    else
+        ui.outputFileResolution->SetOriginalText(text(Role(OutputResolutionRole), "no video"));
+    ui.inputFileCodec->SetOriginalText(text(Role(InputCodecNameRole), (!v && a) ? "no audio" : "no video"));
+    ui.outputCodecText = text(Role(OutputCodecNameRole), outputAudio ? "no audio" : "no video");
+    UpdateContainerAndCodecLabel();
+    m_updating = false;
+    if (Role(AutoConversionRole).toBool()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{ui.audioStreamsWidget, ui.inputFileName, ui.inputFileSizeIcon,
+                                                         ui.inputFileSize, ui.outputQualityWidget})
+            w->setEnabled(false);
+    }
+    UpdateLowVolumeStatus();
+}
+
+void DataItemWidget::OnAudioStreamCurrentIndexesChanged(const QVector<int>& indexes)
+{
+    if (m_updating)
+        return;
+    const int n = Role(AudioStreamListRole).toStringList().size() - 1;
+    emit DataEdited(m_index, QVariant::fromValue(AudioStreamsChoice(static_cast<size_t>(qMax(0, n)), indexes)),
+                    SelectedAudioStreamsRole);
+}
+
+void DataItemWidget::UpdateLowVolumeStatus()
+{
+    if (m_ui->simpleMode)
+        return;
+    const QVariant status = Role(StatusRole);
+    if (!status.isValid() || status.toInt() != DataItemStatusReady)
+        return;
+    const QVariant errorRole = Role(ProcessingErrorRole);
+    if (errorRole.canConvert<Proc::ProcessingError>() && errorRole.value<Proc::ProcessingError>().GetErrorCode() != 0)
+        return;
+    if (!Role(CompatibleStreamsCountRole).toBool())
+        return;
+    const QVariant low = Role(LowVolumeRole);
+    auto* widget = m_ui->statusWidget;
+    if (low.isValid() && low.toBool()) {
+        widget->SetMode(Converter::StatusWidget::Warning);
+        widget->SetText(TrStatus("Low volume"));
+    } else {
+        widget->SetMode(Converter::StatusWidget::Default);
+        widget->SetText(QString());
+    }
+}
+
+void DataItemWidget::DisableEditableIfNeeded()
+{
+    if (m_ui->simpleMode)
+        return;
+    const QVariant status = Role(StatusRole);
+    if (!status.isValid())
+        return;
+    const int s = status.toInt();
+    if (s != DataItemStatusCannotOpen && s != DataItemStatusDamaged && s != DataItemStatusProtected)
+        return;
+    auto& ui = *m_ui;
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.audioStreamsWidget, ui.outputQualityWidget, ui.editItemButton,
+                                                     ui.outputFileName, ui.outputFileNameEditButton, ui.starButton,
+                                                     ui.playButton, ui.durationLabel, ui.clockLabel})
+        w->setEnabled(false);
+}
+
+void DataItemWidget::UpdateInputAccess()
+{
+    if (m_ui->simpleMode)
+        return;
+    auto& ui = *m_ui;
+    ui.selectItemCheckBox->setEnabled(m_rowState != JoinedPart && !m_blocked);
+    const QVariant status = Role(StatusRole);
+    if (!status.isValid() || !Role(OutputContainerNameRole).isValid() || !Role(InputContainerNameRole).isValid())
+        return;
+    const int s = status.toInt();
+    const bool usable = s != DataItemStatusAnalyzing && s != DataItemStatusDamaged;
+    const bool v = HasStreams(Role(VideoStreamListRole));
+    const bool a = HasStreams(Role(AudioStreamListRole));
+    const std::string input = Lower(Role(InputContainerNameRole));
+    const std::string output = Lower(Role(OutputContainerNameRole));
+    const bool blockedEdit = (v && !Conf::IsImageContainer(output) && Conf::IsImageContainer(input)) ||
+                             (!v && Conf::IsImageContainer(input)) || (!v && input == Conf::IFormatFile::FORMAT_GIF) ||
+                             (!a && Conf::IsAudioContainer(input));
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.outputQualityWidget, ui.outputFileName,
+                                                     ui.outputFileNameEditButton, ui.durationLabel, ui.clockLabel})
+        w->setEnabled(usable);
+    if (Role(AutoConversionRole).toBool() || !Role(OutputSizeAdjustableRole).toBool())
+        ui.outputQualityWidget->setEnabled(false);
+    // The interface lock outlasts the access rules: while it holds these stay disabled.
+    ui.starButton->setEnabled(usable && !m_blocked);
+    ui.playButton->setEnabled(usable && !m_blocked);
+    ui.editItemButton->setEnabled(usable && !blockedEdit && !m_blocked);
+    DisableEditableIfNeeded();
+}
+
+void DataItemWidget::OnBlockInterface(bool block)
+{
+    m_blocked = block;
+    if (m_ui->simpleMode)
+        return;
+    auto& ui = *m_ui;
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.starButton, ui.playButton, ui.editItemButton, ui.selectItemCheckBox})
+        w->setEnabled(!block);
+    DisableEditableIfNeeded();
+    UpdateInputAccess();
+}
+
+// --- slots ---
+
+void DataItemWidget::OnThemeChanged() { UpdatePreview(); }
+
+void DataItemWidget::OnSubtitilesChanged()
+{
+    if (!m_updating)
+        emit DataEdited(m_index, QVariant(), UpdateSubtitlesSettingsRole);
+}
+
+void DataItemWidget::UpdateWidgetByUid(uint32_t uid)
+{
+    if (uid != 0 && uid == Uid())
+        Update();
+}
+
+void DataItemWidget::OnExtractSubtitles(size_t trackIndex) { emit ExtractSubtitles(Uid(), trackIndex); }
+void DataItemWidget::OnRemoveClicked() { emit ItemAboutToRemove(m_index); }
+void DataItemWidget::OnItemSelectionChanged() { emit ItemSelectionChanged(m_index); }
+
+void DataItemWidget::ShowEffectList()
+{
+    if (m_ui->simpleMode)
+        return;
+    emit EffectListRequested(m_index, m_ui->starButton);
+    emit ItemSelectionChanged(m_index);
+}
+
+void DataItemWidget::OnOutputFileSizeClicked()
+{
+    if (m_ui->simpleMode || Role(ItemStateRole).toInt() == JoinedFile)
+        return;
+    emit ItemQualityEditorRequested(Uid(), m_ui->outputQualityWidget);
+}
+
+void DataItemWidget::OnOutputIconClicked()
+{
+    if (m_ui->simpleMode)
+        return;
+    emit OutputPathEditorRequested(Uid(), m_ui->outputFileNameEditButton);
+    emit ItemSelectionChanged(m_index);
+}
+
+void DataItemWidget::PrepareToRename() { OnOutputIconClicked(); }
+
+void DataItemWidget::OnApplySubtitlesToAll() { emit ApplySubtitlesToAllRequested(Uid()); }
+void DataItemWidget::OnApplyAudioToAll(const QVector<int>& indexes) { emit ApplyAudioToAllRequested(Uid(), indexes); }
+void DataItemWidget::OnSelectItemRequested(bool selected) { emit DataEdited(m_index, QVariant(selected), ItemSelectedRole); }
+
+void DataItemWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_ui->simpleMode)
+        m_ui->audioStreamsWidget->HideDropDown();
+}
+
+void DataItemWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_ui->UpdateTranslation(this);
+        UpdateInputFileStreamIcons();
+        UpdateOutputFileStreamIcons();
+        emit DataEdited(m_index, QVariant(), FlushLocaleCachesRole);
+    }
+    QWidget::changeEvent(event);
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,111 @@
+#pragma once
+// One row of the file list, the persistent editor of its model row. Everything it shows
+// comes from the item data roles; every user action leaves as a signal. A loading page
+// while the item is analysed, then the main page, built once.
+#include "Core/PropagateConstPtr.h"
+
+#include <QPersistentModelIndex>
+#include <QPixmap>
+#include <QVariant>
+#include <QVector>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace Tavrin {
+
+namespace Gui {
+class ExtendedLabel;
+}
+
+class ConversionStatusInformator;
+
+class DataItemWidget : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QPixmap previewVideo MEMBER m_previewVideo)
+    Q_PROPERTY(QPixmap previewAudio MEMBER m_previewAudio)
+    Q_PROPERTY(QPixmap previewUnknown MEMBER m_previewUnknown)
+    Q_PROPERTY(QPixmap previewInvalid MEMBER m_previewInvalid)
+public:
+    struct UI;
+
+    DataItemWidget(const QModelIndex& index, QWidget* parent = nullptr);
+    ~DataItemWidget() override;
+
+    void Update();
+    void PrepareToRename();
+    bool IsSimpleMode() const;
+    const UI& GetUI() const;
+    ConversionStatusInformator* GetStatusInformator() const;
+
+signals:
+    void ItemAboutToRemove(const QPersistentModelIndex& index);
+    void ItemSelectionChanged(const QPersistentModelIndex& index);
+    void EffectListRequested(const QPersistentModelIndex& index, QWidget* requester);
+    void ItemQualityEditorRequested(uint32_t itemUid, QWidget* requester);
+    void OutputPathEditorRequested(uint32_t itemUid, QWidget* requester);
+    void OpenAccelerationSettingsRequested();
+    void AccelerationAvailableChanged();
+    void DataEdited(const QPersistentModelIndex& index, const QVariant& value, int role);
+    void PausePlayback();
+    void ShowPlayer();
+    void ShowEditor();
+    void OpenAudioEditor();
+    void ApplyAudioToAllRequested(uint32_t itemUid, const QVector<int>& indexes);
+    void ExtractSubtitles(uint32_t itemUid, size_t trackIndex);
+    void ApplySubtitlesToAllRequested(uint32_t itemUid);
+
+public slots:
+    void OnThemeChanged();
+    void OnBlockInterface(bool block);
+    void OnSubtitilesChanged();
+    void UpdateWidgetByUid(uint32_t uid);
+    void OnExtractSubtitles(size_t trackIndex);
+    void OnAudioStreamCurrentIndexesChanged(const QVector<int>& indexes);
+    void OnRemoveClicked();
+    void OnItemSelectionChanged();
+    void ShowEffectList();
+    void OnOutputFileSizeClicked();
+    void OnOutputIconClicked();
+    void UpdateLowVolumeStatus();
+    void OnApplySubtitlesToAll();
+    void OnApplyAudioToAll(const QVector<int>& indexes);
+    void OnSelectItemRequested(bool selected);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QVariant Role(int role) const;
+    uint32_t Uid() const;
+    void CreateFullModeUI();
+    void UpdateFileInfo();
+    void UpdatePreview();
+    void UpdateConversionStatus();
+    void UpdateOutputFileSize();
+    void UpdateSelectedItem();
+    void UpdateInputFileStreamIcons();
+    void UpdateOutputFileStreamIcons();
+    void UpdateFileStreams();
+    void DisableEditableIfNeeded();
+    void UpdateInputAccess();
+    void UpdateContainerAndCodecLabel();
+
+    QPixmap m_previewVideo;
+    QPixmap m_previewAudio;
+    QPixmap m_previewUnknown;
+    QPixmap m_previewInvalid;
+    PropagateConstPtr<UI> m_ui;
+    QPersistentModelIndex m_index;
+    bool m_updating = false;
+    int m_rowState = 1;
+    bool m_blocked = false;
+};
+
+// Sets the label's maximum size to its whole text in its own font (width + 4).
+void UpdateExtendedLabelMaxWidth(Gui::ExtendedLabel* label);
+// "12 MB", or "~14 MB" when the two bounds give different texts.
+QString ToString(const QPair<qulonglong, qulonglong>& size);
+
+}  // namespace Tavrin
