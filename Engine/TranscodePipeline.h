@@ -4,9 +4,10 @@
 //
 // Run blocks the calling thread and never throws for media faults: every failure
 // comes back as a result code with a description, the unfinished output is removed,
-// and no file the run did not create is touched. Pause, Resume and Abort may be
-// called from any thread while Run runs. Abort is final for this object: a run
-// started after it (or racing with it) ends at once with OPERATION_ABORTED.
+// and no file the run did not create is touched. One Run at a time per object.
+// Pause, Resume and Abort may be called from any thread while Run runs. Abort is
+// final for this object: a run started after it (or racing with it) ends at once
+// with OPERATION_ABORTED.
 #include "Core/PropagateConstPtr.h"
 #include "Engine/TranscodeJob.h"
 #include "Engine/TranscodeResult.h"
