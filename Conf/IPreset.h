@@ -45,8 +45,8 @@ public:
     static inline const std::string KEY_DEFAULT_PRESET = "$$DEFAULT_PRESET$$";
     // Carried (true) by presets the user made.
     static inline const std::string KEY_USER_PRESET = "$$USER_PRESET$$";
-    static inline const std::string FORMAT_TAG_PREFIX = "format:";
-    static inline const std::string DEVICE_TAG_PREFIX = "device:";
+    static inline const std::string FORMAT_TAG_PREFIX = "format_";
+    static inline const std::string DEVICE_TAG_PREFIX = "device_";
 
     // Media kinds of GetStreamKind.
     enum StreamKind { STREAM_KIND_OTHER = 0, STREAM_KIND_VIDEO = 1, STREAM_KIND_AUDIO = 2 };
