@@ -78,7 +78,7 @@ TEST(PresetTest, ReadsItsFieldsAndStreams)
     EXPECT_EQ(preset->GetFormatName(), "MP4");
     EXPECT_EQ(preset->GetOutputExtension(), "mp4");
     EXPECT_EQ(preset->GetContainer(), "mp4");
-    EXPECT_EQ(preset->GetTags(), (std::vector<std::string>{"format:mp4", IPreset::KEY_DEFAULT_PRESET}));
+    EXPECT_EQ(preset->GetTags(), (std::vector<std::string>{IPreset::FORMAT_TAG_PREFIX + "mp4", IPreset::KEY_DEFAULT_PRESET}));
     EXPECT_TRUE(preset->HasKey(IPreset::KEY_DEFAULT_PRESET));
     EXPECT_FALSE(preset->IsUserPreset());
     ASSERT_EQ(preset->GetStreamCount(), 2u);
