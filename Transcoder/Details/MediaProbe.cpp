@@ -320,6 +320,20 @@ PreviewFrame MakePreview(AVFormatContext* ctx, const MediaInfo& info, const Inte
     return ConvertFrame(frame.get(), details.video, maxSide);
 }
 
+// FFmpeg passes system errors on as negated errno values; its own codes are tags far
+// below that range. A system error while reading is a failing source, not bad content.
+bool IsSystemError(int err)
+{
+    return err < 0 && err > -4096 && err != AVERROR(EAGAIN);
+}
+
+ProbeResult ReadFailure(int err)
+{
+    if (err == AVERROR(ENOMEM))
+        return Failure(DataItemStatusCannotOpen, Proc::INTERNAL_ERROR, "out of memory");
+    return Failure(DataItemStatusCannotOpen, Proc::SOURCE_FILE_IO_ERROR, "read error: " + AvErrorText(err));
+}
+
 ProbeResult ProbeOpenedIo(AVIOContext* io, const std::string& nameHint, const ProbeOptions& options, std::int64_t fileSize,
                           InterruptState& interrupt)
 {
@@ -327,6 +341,8 @@ ProbeResult ProbeOpenedIo(AVIOContext* io, const std::string& nameHint, const Pr
     const int score = av_probe_input_buffer2(io, &fmt, nameHint.c_str(), nullptr, 0, 0);
     if (interrupt.Aborted() || interrupt.Expired())
         return InterruptedFailure(interrupt);
+    if (IsSystemError(score))
+        return ReadFailure(score);
     if (score < 0 || !fmt)
         return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, "unknown format: " + AvErrorText(score));
     // A low score means only the file name extension matched, not the content.
@@ -342,6 +358,8 @@ ProbeResult ProbeOpenedIo(AVIOContext* io, const std::string& nameHint, const Pr
     if (opened < 0) {
         if (interrupt.Aborted() || interrupt.Expired())
             return InterruptedFailure(interrupt);
+        if (IsSystemError(opened))
+            return ReadFailure(opened);
         if (!formatRecognised)
             return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, "unknown format: " + AvErrorText(opened));
         return Failure(DataItemStatusDamaged, Proc::STREAM_INFO_NOT_FOUND,
@@ -352,6 +370,8 @@ ProbeResult ProbeOpenedIo(AVIOContext* io, const std::string& nameHint, const Pr
     const int found = avformat_find_stream_info(ctx.get(), nullptr);
     if (interrupt.Aborted() || interrupt.Expired())
         return InterruptedFailure(interrupt);
+    if (IsSystemError(io->error))
+        return ReadFailure(io->error);
     if (ctx->nb_streams == 0)
         return Failure(DataItemStatusCannotOpen, Proc::STREAM_INFO_NOT_FOUND, "the source has no streams");
     if (found < 0)

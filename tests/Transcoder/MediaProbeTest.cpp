@@ -12,8 +12,15 @@
 
 #include <unistd.h>
 
+extern "C" {
+#include <libavformat/avio.h>
+#include <libavutil/error.h>
+#include <libavutil/mem.h>
+}
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -269,6 +276,40 @@ TEST(MediaProbe, UnreadableFileIsAnInputError)
     const ProbeResult r = Probe(path);
     EXPECT_EQ(r.status, DataItemStatusCannotOpen);
     EXPECT_EQ(r.errorCode, Proc::SOURCE_FILE_IO_ERROR);
+}
+
+// Serves the head of a real file, then fails the way a dying disk does.
+struct FailingReader {
+    QByteArray head;
+    int pos = 0;
+
+    static int Read(void* opaque, std::uint8_t* buf, int n)
+    {
+        auto* r = static_cast<FailingReader*>(opaque);
+        if (r->pos >= r->head.size())
+            return AVERROR(EIO);
+        const int count = std::min(n, static_cast<int>(r->head.size()) - r->pos);
+        std::memcpy(buf, r->head.constData() + r->pos, static_cast<std::size_t>(count));
+        r->pos += count;
+        return count;
+    }
+};
+
+TEST(MediaProbe, ReadErrorIsAnInputErrorNotDamage)
+{
+    for (const int headBytes : {0, 64, 4096}) {
+        QFile f(MediaFixture::Path(Media::Mkv));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        FailingReader reader{f.read(headBytes)};
+        auto* buffer = static_cast<std::uint8_t*>(av_malloc(4096));
+        AVIOContext* io = avio_alloc_context(buffer, 4096, 0, &reader, &FailingReader::Read, nullptr, nullptr);
+        ASSERT_NE(io, nullptr);
+        const ProbeResult r = Details::ProbeIo(io, "clip.mkv", ProbeOptions{});
+        av_freep(&io->buffer);
+        avio_context_free(&io);
+        EXPECT_EQ(r.status, DataItemStatusCannotOpen) << headBytes << ": " << r.description;
+        EXPECT_EQ(r.errorCode, Proc::SOURCE_FILE_IO_ERROR) << headBytes << ": " << r.description;
+    }
 }
 
 TEST(MediaProbe, ExpiredTimeoutAndAbortEndReadingAtOnce)
