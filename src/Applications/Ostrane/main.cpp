@@ -111,6 +111,12 @@ int main(int argc, char** argv)
     TranscoderModel model;
     auto stimuli = std::make_shared<Converter::ExternalStimulusController>();
     ConverterApplication application(argc, argv, model);
+    // A termination request at any later point quits through the lifetime, so the
+    // shutdown sequence still runs.
+    Converter::TerminationSignals termination([] {
+        if (const auto lifetime = App::Application::GetLifetimeManager())
+            lifetime->tryToQuit();
+    });
 
     App::Testing testing(application.get<App::ILifetimeManager>());
     auto qaSupport = std::make_shared<QA::QASupport>();
@@ -278,6 +284,9 @@ int main(int argc, char** argv)
                                  const QStringList files = HandedOverFiles(workingFolder, arguments);
                                  if (!files.isEmpty())
                                      mainForm->AddPreloadedFiles(files);
+                                 // Once shown the window adds at once; before, at its first show.
+                                 if (mainForm->isVisible())
+                                     mainForm->PreloadFiles();
                                  mainForm->BringToFront();
                                  LOG(INFO) << "Main window brought to front";
                              });
@@ -298,10 +307,6 @@ int main(int argc, char** argv)
                 }
             }
 
-            Converter::TerminationSignals termination([] {
-                if (const auto lifetime = App::Application::GetLifetimeManager())
-                    lifetime->tryToQuit();
-            });
             QGuiApplication::setQuitOnLastWindowClosed(false);
             exitCode = QApplication::exec();
         },

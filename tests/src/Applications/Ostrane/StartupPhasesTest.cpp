@@ -1,0 +1,114 @@
+#include "src/Applications/Ostrane/Application/StartupPhases.h"
+
+#include "Core/Exception.h"
+
+#include <glog/logging.h>
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Tavrin::Converter::Startup {
+namespace {
+
+TAVRIN_DECLARE_EXCEPTION(TestFailure, Tavrin::Exception);
+
+// Collects ERROR lines while it lives.
+class ErrorLines : public google::LogSink {
+public:
+    ErrorLines() { google::AddLogSink(this); }
+    ~ErrorLines() override { google::RemoveLogSink(this); }
+    void send(google::LogSeverity severity, const char*, const char*, int, const google::LogMessageTime&,
+              const char* message, size_t length) override
+    {
+        if (severity != google::GLOG_ERROR)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.emplace_back(message, length);
+    }
+    std::vector<std::string> Lines()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lines;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+struct PhaseRow {
+    const char* name;
+    std::function<void()> steps;
+    bool ends;
+    const char* line;
+};
+
+class ConfigurationPhaseTest : public ::testing::TestWithParam<PhaseRow> {};
+
+TEST_P(ConfigurationPhaseTest, EveryExceptionEndsStartUpWithOneLine)
+{
+    ErrorLines errors;
+    EXPECT_EQ(RunConfigurationPhase(GetParam().steps), !GetParam().ends);
+    if (!GetParam().ends) {
+        EXPECT_TRUE(errors.Lines().empty());
+        return;
+    }
+    ASSERT_EQ(errors.Lines().size(), 1u);
+    EXPECT_TRUE(StartsWith(errors.Lines().front(), GetParam().line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConfigurationPhaseTest,
+    ::testing::Values(PhaseRow{"NoFailure", [] {}, false, ""},
+                      PhaseRow{"TavrinException", [] { TAVRIN_THROW(TestFailure, "no customization"); }, true,
+                               "Initialization configs error, details: "},
+                      PhaseRow{"LogicError", [] { throw std::logic_error("NotNull can not initialized by null"); }, true,
+                               "Initialization configs error, details: "}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(StartupPhaseTest, ATavrinExceptionIsLoggedAndShownOthersPassOn)
+{
+    ErrorLines errors;
+    int alerts = 0;
+    EXPECT_FALSE(RunStartupPhase([] { TAVRIN_THROW(TestFailure, "core"); }, [&] { ++alerts; }));
+    EXPECT_EQ(alerts, 1);
+    ASSERT_EQ(errors.Lines().size(), 1u);
+    EXPECT_TRUE(StartsWith(errors.Lines().front(), "Configuration error, details: "));
+    EXPECT_NE(errors.Lines().front().find("core"), std::string::npos);
+    EXPECT_THROW(RunStartupPhase([] { throw std::runtime_error("window"); }, [&] { ++alerts; }), std::runtime_error);
+    EXPECT_EQ(alerts, 1);
+}
+
+class MainPhaseTest : public ::testing::TestWithParam<PhaseRow> {};
+
+TEST_P(MainPhaseTest, CleansUpThenLogsByKind)
+{
+    ErrorLines errors;
+    std::vector<std::string> order;
+    const bool done = RunMainPhase(GetParam().steps, [&] { order.push_back("cleanup"); });
+    EXPECT_EQ(done, !GetParam().ends);
+    EXPECT_EQ(order.size(), GetParam().ends ? 1u : 0u);
+    if (GetParam().ends) {
+        ASSERT_EQ(errors.Lines().size(), 1u);
+        EXPECT_TRUE(StartsWith(errors.Lines().front(), GetParam().line));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MainPhaseTest,
+    ::testing::Values(
+        PhaseRow{"NoFailure", [] {}, false, ""},
+        PhaseRow{"TavrinException", [] { TAVRIN_THROW(TestFailure, "x"); }, true,
+                 "A Tavrin::Exception-based exception has been caught: "},
+        PhaseRow{"StdException", [] { throw std::runtime_error("main window"); }, true,
+                 "An std::exception-based exception has been caught: "},
+        PhaseRow{"Unknown", [] { throw 42; }, true, "An unknown exception has been caught"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace Tavrin::Converter::Startup

@@ -1,0 +1,162 @@
+// Runs the real executable in a temporary home and checks its start-up and shutdown
+// from the outside: exit codes, log milestones, stored settings, the single instance.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartupProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        QDir(m_home.path()).mkpath("run");
+        QFile::setPermissions(m_home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QProcessEnvironment Environment(const QString& dataDir = TRANSVELOR_SOURCE_ROOT) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", m_home.path());
+        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        env.insert("XDG_STATE_HOME", m_home.filePath("state"));
+        env.insert("XDG_DATA_HOME", m_home.filePath("data"));
+        env.insert("XDG_RUNTIME_DIR", m_home.filePath("run"));
+        env.insert("TRANSVELOR_DATA_DIR", dataDir);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("GLOG_logtostderr");
+        env.remove("GLOG_alsologtostderr");
+        env.remove("GLOG_minloglevel");
+        return env;
+    }
+
+    std::unique_ptr<QProcess> Start(const QStringList& arguments = {}, const QProcessEnvironment* env = nullptr)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env ? *env : Environment());
+        process->setWorkingDirectory(m_home.path());
+        process->start(TRANSVELOR_EXE, arguments);
+        EXPECT_TRUE(process->waitForStarted(5000));
+        return process;
+    }
+
+    // Every log file of the program, joined in name order.
+    QString Log() const
+    {
+        const QDir dir(m_home.filePath("state/Tavrin/Transvelor"));
+        QString text;
+        for (const QString& name : dir.entryList({"Transvelor.log.*"}, QDir::Files, QDir::Name)) {
+            QFile f(dir.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                text += QString::fromUtf8(f.readAll());
+        }
+        return text;
+    }
+
+    bool WaitForLog(const QString& text, int count = 1, int ms = 10000) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            if (Log().count(text) >= count)
+                return true;
+            QThread::msleep(25);
+        }
+        return false;
+    }
+
+    static int Stop(QProcess& process)
+    {
+        process.terminate();
+        EXPECT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        return process.exitCode();
+    }
+
+    QTemporaryDir m_home;
+};
+
+TEST_F(StartupProcessTest, RunsBetweenTheMilestonesAndEndsNormallyOnTermination)
+{
+    auto first = Start();
+    ASSERT_TRUE(WaitForLog("Application started"));
+    EXPECT_EQ(Stop(*first), 0);
+    const QString log = Log();
+    const int starting = log.indexOf("Starting up...");
+    const int core = log.indexOf("Initializing the core...");
+    const int terminating = log.indexOf("Terminating...");
+    EXPECT_LT(starting, core);
+    EXPECT_LT(core, terminating);
+    EXPECT_EQ(log.count("Terminating..."), 1);
+    EXPECT_GT(log.indexOf("The core is stopped"), terminating);
+}
+
+TEST_F(StartupProcessTest, StoredSettingsOutliveTheRun)
+{
+    for (int run = 1; run <= 2; ++run) {
+        auto process = Start();
+        ASSERT_TRUE(WaitForLog("Application started", run));
+        EXPECT_EQ(Stop(*process), 0);
+    }
+    QSettings application(m_home.filePath("config/Tavrin/Transvelor/Application.ini"), QSettings::IniFormat);
+    EXPECT_EQ(application.value("TotalProgramExecutionsCount").toLongLong(), 2);
+    QSettings product(m_home.filePath("config/Tavrin/Transvelor/Product.ini"), QSettings::IniFormat);
+    EXPECT_FALSE(product.value("locale").toString().isEmpty());
+    EXPECT_NE(product.value("locale").toString(), "unknown");
+    EXPECT_FALSE(application.value("appWindowGeometry").toByteArray().isEmpty());
+}
+
+TEST_F(StartupProcessTest, ACustomizationFoundNowhereEndsWithMinusOneBeforeStartingUp)
+{
+    QTemporaryDir emptyData;
+    const QProcessEnvironment env = Environment(emptyData.path());
+    auto process = Start({}, &env);
+    ASSERT_TRUE(process->waitForFinished(10000));
+    EXPECT_EQ(process->exitCode(), 255);
+    const QString err = QString::fromUtf8(process->readAllStandardError());
+    EXPECT_TRUE(err.contains("Initialization configs error, details: ")) << err.toStdString();
+    EXPECT_FALSE(err.contains("Starting up..."));
+    EXPECT_FALSE(Log().contains("Starting up..."));
+}
+
+TEST_F(StartupProcessTest, ASecondStartWaitsEndsWithOneAndBringsTheFirstForward)
+{
+    auto first = Start();
+    ASSERT_TRUE(WaitForLog("Application started"));
+    QFile movie(m_home.filePath("handed over.mp4"));
+    ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+    movie.close();
+
+    QElapsedTimer timer;
+    timer.start();
+    auto second = Start({"handed over.mp4", "--statistic-dump-file", "dump.txt"});
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_GE(timer.elapsed(), 2000);
+    EXPECT_EQ(second->exitCode(), 1);
+
+    ASSERT_TRUE(WaitForLog("Main window brought to front"));
+    EXPECT_TRUE(Log().contains("Another instance asked to show the main window"));
+    EXPECT_TRUE(WaitForLog("Adding 1 file(s)"));
+    EXPECT_EQ(Log().count("Starting up..."), 1);
+    EXPECT_EQ(Stop(*first), 0);
+}
+
+TEST_F(StartupProcessTest, AFirstInstanceThatGoesInTimeLetsTheSecondStart)
+{
+    auto first = Start();
+    ASSERT_TRUE(WaitForLog("Application started"));
+    auto second = Start();
+    QThread::msleep(300);
+    EXPECT_EQ(Stop(*first), 0);
+    ASSERT_TRUE(WaitForLog("Application started", 2));
+    EXPECT_EQ(Stop(*second), 0);
+}
+
+}  // namespace
