@@ -205,6 +205,13 @@ TEST_F(Pipeline, ChangesVolume)
     const double original = Tavrin::Test::PeakLevel(MediaFixture::Path(Media::Wav));
     ASSERT_GT(original, 0.05);
     EXPECT_NEAR(Tavrin::Test::PeakLevel(Out("half.wav")) / original, 0.5, 0.02);
+
+    auto normalized = JobOf(MediaFixture::Path(Media::Wav), Out("normalized.wav"), "wav", "", "pcm_s16le");
+    normalized.inputs[0].filters.audio = {VolumeStep{1.0, true}};
+    ASSERT_TRUE(Run(normalized).Succeeded());
+    const auto probed = Probe(Out("normalized.wav"));
+    EXPECT_EQ(probed.First("audio")->sampleRate, 44100);  // loudness normalisation works at 192 kHz inside
+    EXPECT_TRUE(Near(probed.First("audio")->durationSeconds, 1.0, 0.05)) << probed.First("audio")->durationSeconds;
 }
 
 TEST_F(Pipeline, StillImageBecomesAVideoOfTheGivenLength)
@@ -290,6 +297,20 @@ TEST_F(Pipeline, JoinsDifferentSourcesByEncoding)
     EXPECT_EQ(probed.First("video")->width, 160);
     EXPECT_EQ(probed.First("video")->frames, 13 + 25 + 25);
     EXPECT_TRUE(Near(probed.First("video")->durationSeconds, 2.5, 0.1)) << probed.First("video")->durationSeconds;
+}
+
+TEST_F(Pipeline, JoinsAudioAndVideoInStep)
+{
+    auto job = JobOf(MediaFixture::Path(Media::Mp4), Out("steps.mp4"), "mp4", "libx264", "aac");
+    job.inputs.push_back(InputOf(MediaFixture::Path(Media::Mkv)));  // Vorbis here, AAC there: no copy
+    job.inputs.push_back(InputOf(MediaFixture::Path(Media::Mp4)));
+    job.video.copy = job.audio.copy = true;
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    const auto probed = Probe(Out("steps.mp4"));
+    EXPECT_EQ(probed.First("video")->frames, 75);
+    EXPECT_TRUE(Near(probed.First("video")->durationSeconds, 3.0)) << probed.First("video")->durationSeconds;
+    EXPECT_TRUE(Near(probed.First("audio")->durationSeconds, 3.0)) << probed.First("audio")->durationSeconds;
 }
 
 TEST_F(Pipeline, JoinRefusesASourceWithoutTheAudioTrack)
