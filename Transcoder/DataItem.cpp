@@ -167,6 +167,7 @@ struct DataItem::Impl {
 
     int features = 3;  // none until the capability manager says otherwise
     bool featuresEstimated = false;
+    std::uint32_t usedAcceleration = 0;
     bool autoConvert = false;
     std::uint64_t predictedSize = 0;
     bool predictedSizeSet = false;
@@ -593,6 +594,18 @@ void DataItem::SetTranscodingFeatures(int features, bool estimated)
     m_impl->featuresEstimated = estimated;
 }
 
+std::uint32_t DataItem::GetUsedAcceleration() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->usedAcceleration;
+}
+
+void DataItem::SetUsedAcceleration(std::uint32_t code)
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->usedAcceleration = code;
+}
+
 bool DataItem::GetAutoConvertFlag() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
@@ -659,6 +672,7 @@ std::shared_ptr<DataItem> DataItem::Clone(bool keepUid) const
     to.editorPageId = from.editorPageId;
     to.features = from.features;
     to.featuresEstimated = from.featuresEstimated;
+    to.usedAcceleration = from.usedAcceleration;
     to.autoConvert = from.autoConvert;
     to.predictedSize = from.predictedSize;
     to.predictedSizeSet = from.predictedSizeSet;

@@ -149,6 +149,10 @@ public:
     int GetTranscodingFeatures() const;
     bool IsTranscodingFeaturesEstimated() const;
     void SetTranscodingFeatures(int features, bool estimated);
+    // The acceleration the last conversion used (1 QUICKPASS, 2 IM_HW, 3 IM_SW, 4 NVENC,
+    // anything else none); a numbering of its own, unlike the features above.
+    std::uint32_t GetUsedAcceleration() const;
+    void SetUsedAcceleration(std::uint32_t code);
     bool GetAutoConvertFlag() const;
     void SetAutoConvertFlag(bool autoConvert);
     // Predicted output size in bytes and whether a prediction was made.

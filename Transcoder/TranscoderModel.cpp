@@ -47,6 +47,13 @@ ioPath SourceFolderOf(const DataItem& item)
     return item.GetSourcePath().parent_path();
 }
 
+// Loaded and free to convert: also a finished or failed item may be converted again.
+bool IsReady(const DataItem& item)
+{
+    const DataItemStatus status = item.GetStatus();
+    return item.IsValidForTranscoding() && status != DataItemStatusConverting && status != DataItemStatusExporting;
+}
+
 // A format key for lossless joining: container, codecs and the main picture and sound.
 std::string FormatKeyOf(const DataItem& item)
 {
@@ -108,7 +115,7 @@ struct TranscoderModel::Impl {
             s |= StatusHasItems;
         if (!loading.empty())
             s |= StatusLoading;
-        if (std::any_of(items.begin(), items.end(), [](const ItemPtr& i) { return i->GetStatus() == DataItemStatusReady; }))
+        if (std::any_of(items.begin(), items.end(), [](const ItemPtr& i) { return IsReady(*i); }))
             s |= StatusHasReadyItems;
         if (converting)
             s |= StatusConverting;
@@ -487,8 +494,8 @@ std::vector<TranscoderModel::ItemPtr> TranscoderModel::GetValidCheckedItems() co
 std::size_t TranscoderModel::GetReadyItemCount() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    return static_cast<std::size_t>(std::count_if(m_impl->items.begin(), m_impl->items.end(),
-                                                  [](const ItemPtr& i) { return i->GetStatus() == DataItemStatusReady; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_impl->items.begin(), m_impl->items.end(), [](const ItemPtr& i) { return IsReady(*i); }));
 }
 
 std::vector<TranscoderModel::ItemPtr> TranscoderModel::GetNotReadyItems() const

@@ -35,7 +35,7 @@ public:
     enum StatusFlags : std::uint32_t {
         StatusHasItems = 1,
         StatusLoading = 2,       // media information is being loaded
-        StatusHasReadyItems = 4,
+        StatusHasReadyItems = 4, // some item can be converted: loaded, valid, not being converted or exported
         StatusConverting = 8,
         StatusPausable = 16,     // a batch runs and is not paused
     };
@@ -86,6 +86,7 @@ public:
     // Items valid for transcoding; only the checked ones when checkedOnly.
     std::vector<ItemPtr> GetValidItems(bool checkedOnly) const;
     std::vector<ItemPtr> GetValidCheckedItems() const;
+    // Items that can be converted now: loaded, valid, not converting or exporting.
     std::size_t GetReadyItemCount() const;
     // Items still analysing, in list order.
     std::vector<ItemPtr> GetNotReadyItems() const;

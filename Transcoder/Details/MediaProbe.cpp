@@ -300,6 +300,10 @@ PreviewFrame MakePreview(AVFormatContext* ctx, const MediaInfo& info, const Inte
     if (!dec || avcodec_parameters_to_context(dec.get(), st->codecpar) < 0)
         return {};
     dec->thread_count = 1;  // the pool already uses every core
+    // Large JPEG pictures decode at a fraction of their size: the preview is small anyway.
+    const std::int64_t area = static_cast<std::int64_t>(st->codecpar->width) * st->codecpar->height;
+    if (decoder->max_lowres > 0 && area > 4'000'000)
+        dec->lowres = std::min<int>(decoder->max_lowres, 3);
     if (avcodec_open2(dec.get(), decoder, nullptr) < 0)
         return {};
 

@@ -81,6 +81,16 @@ QString PngOfSize(int width, int height)
         : QString();
 }
 
+QString JpegOfSize(int width, int height)
+{
+    const QString out = InFolder(QString("still_%1x%2.jpg").arg(width).arg(height));
+    if (QFile::exists(out))
+        return out;
+    return RunFfmpeg({"-f", "lavfi", "-i", QString("testsrc=size=%1x%2:rate=1").arg(width).arg(height), "-frames:v", "1"}, out)
+        ? out
+        : QString();
+}
+
 QString HugeHeaderPng()
 {
     const QString small = PngOfSize(16, 16);

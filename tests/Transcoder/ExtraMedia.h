@@ -10,6 +10,8 @@ namespace Tavrin::Test {
 QString RotatedMp4();
 // A still PNG of the given size.
 QString PngOfSize(int width, int height);
+// A still JPEG of the given size.
+QString JpegOfSize(int width, int height);
 // A small PNG whose header claims a frame wider (20000 px) than the encoders take.
 QString HugeHeaderPng();
 // A file that opens as media but holds no stream.

@@ -219,6 +219,17 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ProbeOddImage,
                                          OddImage{"Tall", 7, 999}, OddImage{"WideLarge", 1921, 83}),
                          [](const testing::TestParamInfo<OddImage>& row) { return std::string(row.param.name); });
 
+TEST(MediaProbe, LargeJpegGivesASmallPreviewOfTheWholePicture)
+{
+    const QString path = Tavrin::Test::JpegOfSize(4000, 3000);
+    ASSERT_FALSE(path.isEmpty());
+    const ProbeResult r = Probe(path);
+    ASSERT_TRUE(r.Ok()) << r.description;
+    EXPECT_EQ(FirstOf(r.info, MediaStreamKind::Video)->video.width, 4000u);
+    EXPECT_EQ(r.info.preview.width, 256u);
+    EXPECT_EQ(r.info.preview.height, 192u);
+}
+
 // --- bad sources ------------------------------------------------------------------
 
 struct BadSource {

@@ -341,6 +341,15 @@ TEST_F(TranscoderModelTest, StatusFlagsFollowTheBatch)
     EXPECT_EQ(statuses[1].status & 24u, 8u);
     EXPECT_EQ(statuses[2].status & 24u, 0u);
 
+    // A finished item can be converted again; one being converted cannot.
+    const auto item = m_model.GetItemByIndex(0);
+    item->SetStatus(DataItemStatusFinished);
+    EXPECT_EQ(m_model.GetReadyItemCount(), 1u);
+    item->SetStatus(DataItemStatusConverting);
+    EXPECT_EQ(m_model.GetReadyItemCount(), 0u);
+    EXPECT_EQ(m_model.GetStatus() & M::StatusHasReadyItems, 0u);
+    item->SetStatus(DataItemStatusReady);
+
     m_model.OnAllTranscodingCompleted(true, {ioPath("/tmp/a.mp4"), ioPath("/tmp/b.mp4")});
     m_model.OnAllTranscodingAborted({ioPath("/tmp/a.mp4")});
     ASSERT_TRUE(WaitUntil([&] { return !m_gui.Named("aborted").empty(); }));
