@@ -1,0 +1,29 @@
+#pragma once
+// Encoder set-up shared by the output streams, and one encoded output stream.
+#include "Engine/Details/AvHelpers.h"
+#include "Engine/Details/Muxer.h"
+
+#include <string>
+
+namespace Tavrin::Engine::Details {
+
+// Throws ENCODER_NOT_EXISTS, or UNSUPPORTED_CODEC_BY_FORMAT when the container refuses it.
+const AVCodec* FindEncoder(const std::string& name, Muxer& muxer);
+
+// A bitrate (bits/s, 0 = unset) and a quality: CRF where the encoder has one, else qscale.
+void SetQuality(AVCodecContext* enc, int64_t bitrate, double quality);
+
+// Opens the encoder and gives the stream its parameters; throws INVALID_FRAME_PARAMETERS.
+void OpenEncoder(AVCodecContext* enc, const AVCodec* codec, AVStream* st, Muxer& muxer);
+
+// One encoded output stream with the packets it hands to the muxer.
+struct EncodedTrack {
+    CodecContextPtr enc;
+    AVStream* stream = nullptr;
+    PacketPtr packet = MakePacket();
+
+    // nullptr drains the encoder.
+    void Send(AVFrame* frame, Muxer& muxer);
+};
+
+}  // namespace Tavrin::Engine::Details
