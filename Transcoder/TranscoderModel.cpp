@@ -259,11 +259,15 @@ void TranscoderModel::OnLoaded(std::uint32_t uid)
     bool listed = false;
     {
         std::lock_guard<std::mutex> lock(m_impl->mutex);
-        m_impl->loading.erase(uid);
         listed = m_impl->IsListedLocked(uid);
     }
     if (listed)
         m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemChanged, uid);
+    // Only now: the report that loading is over must follow every item's change report.
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        m_impl->loading.erase(uid);
+    }
     PublishStatus();
 }
 

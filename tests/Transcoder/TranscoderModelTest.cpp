@@ -277,6 +277,40 @@ TEST_F(TranscoderModelTest, ReorderRemoveAndDuplicate)
     ASSERT_TRUE(WaitUntil([&] { return m_gui.Named("removed").size() == 3; }));
 }
 
+TEST_F(TranscoderModelTest, AdapterDropsCallsStillQueuedWhenItGoes)
+{
+    Recorder target(m_model);
+    {
+        TranscoderModelEventGUIAdapter adapter(target);
+        std::thread([&] {
+            adapter.OnItemAdded(7);
+            adapter.OnItemListAdded({8, 9});
+            adapter.OnAllTranscodingCompleted(true, {ioPath("/tmp/x.mp4")});
+        }).join();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(target.Events().empty());
+}
+
+TEST_F(TranscoderModelTest, AdapterKeepsTheOrderAndTheArgumentsOfABurst)
+{
+    Recorder target(m_model);
+    TranscoderModelEventGUIAdapter adapter(target);
+    std::thread([&] {
+        for (std::uint32_t uid = 1; uid <= 200; ++uid)
+            adapter.OnItemAdded(uid);
+        adapter.OnAllTranscodingAborted({ioPath("/tmp/a.mp4"), ioPath("/tmp/b.mp4")});
+    }).join();
+    ASSERT_TRUE(WaitUntil([&] { return target.Events().size() == 201; }));
+    const auto events = target.Events();
+    for (std::uint32_t uid = 1; uid <= 200; ++uid) {
+        EXPECT_EQ(events[uid - 1].uids, std::vector<std::uint32_t>{uid});
+        EXPECT_EQ(events[uid - 1].thread, QThread::currentThread());
+    }
+    EXPECT_EQ(events.back().name, "aborted");
+    EXPECT_EQ(events.back().uids.size(), 2u);
+}
+
 TEST_F(TranscoderModelTest, ChangeNotificationNamesKnownItemsOnly)
 {
     const auto uids = AddLoaded({Media::Mp4});
