@@ -59,6 +59,12 @@ int64_t OpenedSource::OutputDurationUs() const
     return total;
 }
 
+void OpenedSource::CheckStillWhole() const
+{
+    if (sizeAtOpen > 0 && ctx->pb && avio_size(ctx->pb) < sizeAtOpen)
+        ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR, "\"" + job->path.utf8string() + "\" lost data while it was read");
+}
+
 int64_t OpenedSource::LastKeptUs() const { return spans.empty() ? kOpenEnd : spans.back().endUs; }
 
 std::optional<int64_t> OpenedSource::MapToOutput(int64_t sourceUs) const
@@ -87,6 +93,7 @@ std::vector<OpenedSource> OpenSources(const TranscodeJob& job, const AVIOInterru
         const std::string path = in.path.utf8string();
         s.ctx = OpenInput(path, &interrupt);
         s.startUs = SourceStartUs(s.ctx.get());
+        s.sizeAtOpen = s.ctx->pb ? avio_size(s.ctx->pb) : -1;
         s.video = Resolve(s.ctx.get(), in.videoStream, AVMEDIA_TYPE_VIDEO, path);
         for (int a : in.audioStreams) {
             const int index = Resolve(s.ctx.get(), a, AVMEDIA_TYPE_AUDIO, path);

@@ -17,6 +17,11 @@ struct OpenedSource {
     std::vector<int> subtitles;
     std::vector<TimeSpan> spans;  // kept spans, normalised; empty = all
     bool still = false;           // one image repeated for job->stillDurationUs
+    int64_t sizeAtOpen = -1;      // bytes, -1 when unknown
+
+    // Throws SOURCE_FILE_IO_ERROR when the file lost data since it was opened: reading
+    // stopped early because of that, not because the media ended.
+    void CheckStillWhole() const;
 
     int64_t DurationUs() const;        // of the source, 0 when unknown
     int64_t OutputDurationUs() const;  // after the cuts

@@ -75,6 +75,28 @@ TEST_F(Faults, MissingSourceCannotBeOpened)
     EXPECT_EQ(pipeline.Run(JobOf(Out("nothing-here.mp4"), Out("x.mp4"), "mp4", "libx264", "aac")).code, Tavrin::Proc::CANT_OPEN_FILE);
 }
 
+TEST_F(Faults, ASourceThatLosesDataMidRunFails)
+{
+    const QString source = Out("shrinking.mp4");
+    ASSERT_TRUE(QFile::copy(SlowClip(), source));
+    auto job = SlowJob("shrunk.mkv");
+    job.inputs[0].path = Tavrin::ioPath::from(source);
+    job.container = "matroska";
+    bool truncated = false;
+    PipelineCallbacks callbacks;
+    callbacks.onProgress = [&](const TranscodeProgress& p) {
+        if (!truncated && p.percent > 0 && p.percent < 100) {
+            truncated = true;
+            QFile::resize(source, QFile(source).size() / 2);
+        }
+    };
+    TranscodePipeline pipeline;
+    const auto result = pipeline.Run(job, callbacks);
+    ASSERT_TRUE(truncated);
+    EXPECT_EQ(result.code, Tavrin::Proc::SOURCE_FILE_IO_ERROR) << result.description;
+    EXPECT_EQ(Files(), QStringList{"shrinking.mp4"});
+}
+
 TEST_F(Faults, AnExistingFileIsNeverOverwritten)
 {
     QFile existing(Out("taken.mp4"));
