@@ -1,0 +1,45 @@
+#include "src/Applications/Ostrane/AgentController.h"
+
+#include "App/Lanternhold/ActionManager.h"
+#include "Util/AutoLauncher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace Tavrin::Converter {
+
+namespace {
+const std::shared_ptr<Util::IAutoLauncher>& AutoLauncher()
+{
+    static const std::shared_ptr<Util::IAutoLauncher> launcher = Util::GetAutoLauncherImpl(0);
+    return launcher;
+}
+}  // namespace
+
+void AddAgentToStartup()
+{
+    const QString path = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator() + AGENT_EXE_NAME;
+    AutoLauncher()->Register(Lanternhold::AGENT_APP_ID, path, {});
+}
+
+void RemoveAgentFromStartup() { AutoLauncher()->unregister(Lanternhold::AGENT_APP_ID); }
+
+bool IsAgentAtStartup() { return AutoLauncher()->isRegistered(Lanternhold::AGENT_APP_ID); }
+
+AgentController::AgentController() : m_actions(std::make_unique<Lanternhold::ActionManager>()) {}
+AgentController::~AgentController() = default;
+
+void AgentController::AddAgentAction(AgentAction action)
+{
+    if (action == UpdateOldVersion && !m_actions->IsActionSettingsExists())
+        m_actions->AddAction(Lanternhold::ActionsIdentificators::ZYN_UPDATE_OLD_VERSION_ACTION, "");
+}
+
+void AgentController::RemoveAgentAction(AgentAction action)
+{
+    if (action == TimeWithoutConvert &&
+        m_actions->IsExecutedAction(Lanternhold::ActionsIdentificators::ZYN_NAG_TIME_WITHOUT_CONVERT_ACTION))
+        m_actions->RemoveAction(Lanternhold::ActionsIdentificators::ZYN_NAG_TIME_WITHOUT_CONVERT_ACTION);
+}
+
+}  // namespace Tavrin::Converter
