@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <array>
+#include <map>
 
 namespace Tavrin::Util {
 
@@ -64,6 +65,28 @@ QString DurationInSecondsToString(std::int64_t seconds, const QString& format)
     text.replace(QLatin1String("mm"), QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
     text.replace(QLatin1String("ss"), QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0')));
     return text;
+}
+
+QString LanguageName(const std::string& code)
+{
+    if (code.empty() || code == "und")
+        return {};
+    // QLocale knows two-letter codes; sources mostly carry three-letter ones.
+    static const std::map<std::string, const char*> threeLetter{
+        {"eng", "en"}, {"ger", "de"}, {"deu", "de"}, {"fre", "fr"}, {"fra", "fr"}, {"spa", "es"}, {"ita", "it"},
+        {"por", "pt"}, {"rus", "ru"}, {"jpn", "ja"}, {"chi", "zh"}, {"zho", "zh"}, {"kor", "ko"}, {"ara", "ar"},
+        {"hin", "hi"}, {"dut", "nl"}, {"nld", "nl"}, {"swe", "sv"}, {"nor", "nb"}, {"nob", "nb"}, {"dan", "da"},
+        {"fin", "fi"}, {"pol", "pl"}, {"tur", "tr"}, {"ukr", "uk"}, {"cze", "cs"}, {"ces", "cs"}, {"gre", "el"},
+        {"ell", "el"}, {"heb", "he"}, {"hun", "hu"}, {"rum", "ro"}, {"ron", "ro"}, {"tha", "th"}, {"vie", "vi"},
+        {"ind", "id"}, {"per", "fa"}, {"fas", "fa"}, {"bul", "bg"}, {"hrv", "hr"}, {"srp", "sr"}, {"slo", "sk"},
+        {"slk", "sk"}, {"slv", "sl"}, {"cat", "ca"}, {"est", "et"}, {"lav", "lv"}, {"lit", "lt"}, {"may", "ms"},
+        {"msa", "ms"}, {"ice", "is"}, {"isl", "is"}};
+    const auto it = threeLetter.find(code);
+    const QString name = it != threeLetter.end() ? QString::fromLatin1(it->second) : QString::fromStdString(code);
+    const QLocale locale(name);
+    if (locale.language() == QLocale::C)
+        return QString::fromStdString(code);
+    return QLocale::languageToString(locale.language());
 }
 
 }  // namespace Tavrin::Util

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 namespace Tavrin::Util {
 
@@ -14,5 +15,9 @@ QString FormatFileSize(std::uint64_t bytes, int precision, int sizeUnit = 0, int
 QString FormatBitrate(std::int64_t bitsPerSecond);
 // format takes HH (hours, any number, at least two digits), mm and ss; negative counts 0.
 QString DurationInSecondsToString(std::int64_t seconds, const QString& format);
+
+// The language of an ISO 639-1 or 639-2 code ("eng", "ger", "de") in English; the code itself
+// when it is not known; empty for none and for "und".
+QString LanguageName(const std::string& code);
 
 }  // namespace Tavrin::Util

@@ -2,13 +2,13 @@
 
 #include "Gui/MFrame.h"
 #include "Gui/StyleHelpers.h"
+#include "GuiUtil/Formats.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/TranscoderModel.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QLocale>
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -21,12 +21,7 @@ QString Tr(const char* text) { return QCoreApplication::translate("SubtitlesItem
 
 QString TrackName(const ModelStreamInfo& s, std::size_t position)
 {
-    QString language;
-    if (!s.language.empty() && s.language != "und") {
-        const QLocale locale(QString::fromStdString(s.language == "ger" ? "de" : s.language == "fre" ? "fr" : s.language));
-        language = locale.language() != QLocale::C ? QLocale::languageToString(locale.language())
-                                                   : QString::fromStdString(s.language);
-    }
+    const QString language = Util::LanguageName(s.language);
     const QString title = QString::fromUtf8(s.title.c_str());
     if (!language.isEmpty() && !title.isEmpty())
         return QStringLiteral("%1 (%2)").arg(language, title);

@@ -46,6 +46,16 @@ TEST(Formats, DurationTexts)
     EXPECT_EQ(DurationInSecondsToString(-5, QStringLiteral("HH:mm:ss")), QStringLiteral("00:00:00"));
 }
 
+TEST(Formats, LanguageNames)
+{
+    EXPECT_EQ(LanguageName("eng"), QStringLiteral("English"));
+    EXPECT_EQ(LanguageName("ger"), QStringLiteral("German"));
+    EXPECT_EQ(LanguageName("fr"), QStringLiteral("French"));
+    EXPECT_TRUE(LanguageName("und").isEmpty());
+    EXPECT_TRUE(LanguageName("").isEmpty());
+    EXPECT_EQ(LanguageName("xqz"), QStringLiteral("xqz"));
+}
+
 TEST(WidgetUtils, FilenameValidatorRefusesFoldersAndReservedCharacters)
 {
     std::unique_ptr<QValidator> validator(GetFilenameValidator(nullptr));

@@ -242,20 +242,7 @@ QString FormatCodecName(const std::string& codecId)
     return it != names.end() ? QString::fromLatin1(it->second) : FromUtf8(codecId).toUpper();
 }
 
-QString FormatLanguage(const std::string& code)
-{
-    if (code.empty() || code == "und")
-        return {};
-    // Bibliographic ISO 639-2 codes that QLocale does not take.
-    static const std::map<std::string, const char*> bibliographic{
-        {"ger", "de"}, {"fre", "fr"}, {"dut", "nl"}, {"chi", "zh"}, {"cze", "cs"}, {"gre", "el"},
-        {"per", "fa"}, {"rum", "ro"}, {"slo", "sk"}, {"ice", "is"}, {"arm", "hy"}, {"geo", "ka"}};
-    const auto it = bibliographic.find(code);
-    const QLocale locale(it != bibliographic.end() ? QString::fromLatin1(it->second) : FromUtf8(code));
-    if (locale.language() == QLocale::C)
-        return FromUtf8(code);
-    return QLocale::languageToString(locale.language());
-}
+QString FormatLanguage(const std::string& code) { return Util::LanguageName(code); }
 
 MediaFileDataHelper::MediaFileDataHelper(std::uint32_t uid, TranscoderModel& model) : m_uid(uid), m_model(&model)
 {

@@ -31,8 +31,7 @@ namespace {
 
 bool Has(const Proc::SettingsEditStream& stream, const char* classId, const std::string& tag = {})
 {
-    const auto record = stream.GetSettings(classId, tag);
-    return record && !record->IsEmpty();
+    return stream.GetSettings(classId, tag) != nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,213 @@
+#include "MediaListFixture.h"
+
+#include "Conf/IFormatCodec.h"
+#include "Proc/Settings/SettingsFilterAudioVolume.h"
+#include "src/Applications/Ostrane/MediaFileDataHelper.h"
+
+#include <QPixmap>
+
+namespace Tavrin::Test {
+namespace {
+
+using DataHelperTest = MediaListFixture;
+
+TEST_F(DataHelperTest, WithoutAnItemOnlyTheUidAndNoPreviewAnswer)
+{
+    MediaFileDataHelper helper(0, m_model);
+    EXPECT_EQ(helper.GetData(ItemUidRole).toUInt(), 0U);
+    EXPECT_EQ(helper.GetData(PreviewTypeRole).toInt(), NoPreview);
+    for (int role : {TitleRole, DurationRole, StatusRole, OutputSizeRole, AudioStreamListRole, ItemSelectedRole,
+                     CompatibleStreamsCountRole, SelectedAudioStreamsRole})
+        EXPECT_FALSE(helper.GetData(role).isValid()) << role;
+    EXPECT_FALSE(helper.SetData(ItemSelectedRole, true));
+    EXPECT_FALSE(helper.SetData(TitleRole, QStringLiteral("x")));
+}
+
+TEST_F(DataHelperTest, ALoadedVideoAnswersItsFileInformation)
+{
+    const auto uid = GivenLoadedItem(Media::Mp4);
+    EXPECT_EQ(Data(uid, StatusRole).toInt(), DataItemStatusReady);
+    EXPECT_FALSE(Data(uid, TitleRole).toString().isEmpty());
+    EXPECT_NEAR(Data(uid, DurationRole).toLongLong(), 1000000, 100000);
+    EXPECT_GT(Data(uid, InputSizeRole).toLongLong(), 0);
+    EXPECT_EQ(Data(uid, InputContainerNameRole).toString(), QStringLiteral("mp4"));
+    EXPECT_EQ(Data(uid, OutputContainerNameRole).toString(), QStringLiteral("mp4"));
+    EXPECT_EQ(Data(uid, InputResolutionRole).toString(), QStringLiteral("160x120"));
+    EXPECT_EQ(Data(uid, OutputResolutionRole).toString(), QStringLiteral("160x120"));
+    EXPECT_EQ(Data(uid, InputCodecNameRole).toString(), QStringLiteral("H.264"));
+    EXPECT_EQ(Data(uid, OutputBitrateRole).toString(), QStringLiteral("2.0 Mbps"));
+    const QStringList video = Data(uid, VideoStreamListRole).toStringList();
+    ASSERT_EQ(video.size(), 2);
+    EXPECT_TRUE(video[0].startsWith(QStringLiteral("H.264 160x120")));
+    EXPECT_EQ(video[1], QStringLiteral("No Video"));
+    EXPECT_EQ(Data(uid, AudioStreamListRole).toStringList().last(), QStringLiteral("No Audio"));
+    EXPECT_TRUE(Data(uid, ItemSelectedRole).toBool());
+    EXPECT_FALSE(Data(uid, HasVideoEffectsRole).toBool());
+    EXPECT_TRUE(Data(uid, OutputSizeAdjustableRole).toBool());
+    EXPECT_TRUE(Data(uid, OutputFileNameRole).toString().endsWith(QStringLiteral(".mp4")));
+}
+
+TEST_F(DataHelperTest, OutputSizeFollowsThePresetBitrateAndTheDuration)
+{
+    const auto uid = GivenLoadedItem(Media::Mp4);
+    const auto size = Data(uid, OutputSizeRole).value<SizePair>();
+    // 2 Mbit/s of video for about a second: about 250 kB, plus the audio's share.
+    EXPECT_GT(size.first, 200000U);
+    EXPECT_LT(size.second, 400000U);
+    EXPECT_LE(size.first, size.second);
+    m_model.GetItemByUid(uid)->SetPredictedSize(5000);
+    EXPECT_EQ(Data(uid, OutputSizeRole).value<SizePair>(), SizePair(5000, 5000));
+}
+
+TEST_F(DataHelperTest, PreviewIsCopiedFromTheFrame)
+{
+    const auto uid = GivenLoadedItem(Media::Mp4);
+    ASSERT_EQ(Data(uid, PreviewTypeRole).toInt(), FramePreview);
+    const auto frame = m_model.GetItemByUid(uid)->GetPreviewFrame();
+    const QPixmap preview = Data(uid, PreviewRole).value<QPixmap>();
+    ASSERT_FALSE(preview.isNull());
+    EXPECT_EQ(preview.width(), static_cast<int>(frame.width));
+    EXPECT_EQ(preview.height(), static_cast<int>(frame.height));
+    // The first pixel as the frame holds it.
+    const QColor first = preview.toImage().convertToFormat(QImage::Format_RGBA8888).pixelColor(0, 0);
+    EXPECT_EQ(first.red(), frame.pixels[0]);
+    EXPECT_EQ(first.green(), frame.pixels[1]);
+    EXPECT_EQ(first.blue(), frame.pixels[2]);
+}
+
+TEST_F(DataHelperTest, AudioTracksAreLabelledWithTheirLanguages)
+{
+    const auto uid = GivenLoadedItem(Media::MultiTrackMkv, VideoPreset("mkv"));
+    const QStringList audio = Data(uid, AudioStreamListRole).toStringList();
+    ASSERT_EQ(audio.size(), 3);
+    EXPECT_TRUE(audio[0].startsWith(QStringLiteral("English "))) << audio[0].toStdString();
+    EXPECT_TRUE(audio[1].startsWith(QStringLiteral("German "))) << audio[1].toStdString();
+    EXPECT_EQ(audio[2], QStringLiteral("No Audio"));
+    // Until the user chooses, every track that fits the format is converted.
+    EXPECT_EQ(Data(uid, SelectedAudioStreamsRole).toList(), (QVariantList{0, 1}));
+    EXPECT_TRUE(Data(uid, CompatibleStreamsCountRole).toBool());
+    EXPECT_EQ(Data(uid, AudioStreamsLimitRole).toLongLong(), 0);
+    EXPECT_TRUE(Data(uid, SubtitleManagerRole).value<SubtitlesManager*>() != nullptr);
+}
+
+TEST_F(DataHelperTest, ReadingTheCompatibilityRoleChangesNothing)
+{
+    const auto uid = GivenLoadedItem(Media::MultiTrackMkv, VideoPreset("mkv"));
+    auto item = m_model.GetItemByUid(uid);
+    item->DisableAllAudioStreams();
+    item->EnableAudioStream(item->GetAudioStreamsInfo()[1].streamId);
+    MediaFileDataHelper helper(uid, m_model);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(helper.GetData(CompatibleStreamsCountRole).toBool());
+    EXPECT_EQ(item->GetEnabledAudioStreamsInfo().size(), 1U);
+    EXPECT_EQ(helper.GetData(SelectedAudioStreamsRole).toList(), (QVariantList{1}));
+}
+
+TEST_F(DataHelperTest, AnAudioFormatKeepsOnlyTheFirstTrackWhenAdjusted)
+{
+    // An audio container takes one audio stream.
+    const auto uid = GivenLoadedItem(Media::MultiTrackMkv, VideoPreset("mkv"));
+    m_model.GetItemByUid(uid)->UpdatePreset(VideoPreset("mp3", "h264", "mp3"));
+    MediaFileDataHelper helper(uid, m_model);
+    helper.Update();
+    const auto limit = helper.GetData(AudioStreamsLimitRole).toLongLong();
+    if (limit != 1)
+        GTEST_SKIP() << "no one-track audio container on this machine";
+    EXPECT_FALSE(helper.GetData(CompatibleStreamsCountRole).toBool());
+    EXPECT_EQ(helper.GetData(SelectedAudioStreamsRole).toList().size(), 2);
+    EXPECT_TRUE(helper.AdjustAudioStreamsToLimit());
+    EXPECT_EQ(helper.GetData(SelectedAudioStreamsRole).toList(), (QVariantList{0}));
+    EXPECT_FALSE(helper.AdjustAudioStreamsToLimit());
+}
+
+TEST_F(DataHelperTest, ChosenAudioTracksAreEnabled)
+{
+    const auto uid = GivenLoadedItem(Media::MultiTrackMkv, VideoPreset("mkv"));
+    MediaFileDataHelper helper(uid, m_model);
+    EXPECT_TRUE(helper.SetData(SelectedAudioStreamsRole, QVariant::fromValue(AudioStreamsChoice(2, {1}))));
+    EXPECT_EQ(helper.GetData(SelectedAudioStreamsRole).toList(), (QVariantList{1}));
+    // A choice made on an item with another number of tracks is refused.
+    EXPECT_FALSE(helper.SetData(SelectedAudioStreamsRole, QVariant::fromValue(AudioStreamsChoice(3, {0}))));
+    EXPECT_EQ(helper.GetData(SelectedAudioStreamsRole).toList(), (QVariantList{1}));
+    // No audio is fine for a video output.
+    EXPECT_TRUE(helper.SetData(SelectedAudioStreamsRole, QVariant::fromValue(AudioStreamsChoice(2, {}))));
+    EXPECT_TRUE(helper.GetData(SelectedAudioStreamsRole).toList().isEmpty());
+    // Once the user chose, the compatibility read no longer brings every track back.
+    EXPECT_FALSE(helper.AdjustAudioStreamsToLimit());
+    EXPECT_TRUE(helper.GetData(SelectedAudioStreamsRole).toList().isEmpty());
+}
+
+TEST_F(DataHelperTest, NoAudioIsRefusedForAnAudioOnlySource)
+{
+    const auto uid = GivenLoadedItem(Media::Mp3, VideoPreset("mkv"));
+    MediaFileDataHelper helper(uid, m_model);
+    EXPECT_FALSE(helper.SetData(SelectedAudioStreamsRole, QVariant::fromValue(AudioStreamsChoice(1, {}))));
+    EXPECT_EQ(helper.GetData(SelectedAudioStreamsRole).toList(), (QVariantList{0}));
+}
+
+struct NameRow {
+    const char* name;
+    const char* typed;
+    bool accepted;
+};
+
+class OutputNameTest : public MediaListFixture, public ::testing::WithParamInterface<NameRow> {};
+
+TEST_P(OutputNameTest, ANameStaysOneFileInTheOutputFolder)
+{
+    const auto uid = GivenLoadedItem(Media::Mp4);
+    const auto item = m_model.GetItemByUid(uid);
+    const ioPath before = item->GetOutputPath();
+    MediaFileDataHelper helper(uid, m_model);
+    EXPECT_EQ(helper.SetData(OutputFileNameRole, QString::fromUtf8(GetParam().typed)), GetParam().accepted);
+    const ioPath after = item->GetOutputPath();
+    EXPECT_EQ(after.parent_path(), before.parent_path());
+    if (GetParam().accepted)
+        EXPECT_EQ(after.filename().utf8string(), std::string(GetParam().typed).find('.') == std::string::npos
+                                                     ? std::string(GetParam().typed) + ".mp4"
+                                                     : std::string(GetParam().typed));
+    else
+        EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OutputNameTest,
+                         ::testing::Values(NameRow{"Plain", "holiday.mkv", true}, NameRow{"WithoutExtension", "holiday", true},
+                                           NameRow{"ParentFolder", "../escape.mp4", false},
+                                           NameRow{"SubFolder", "a/b.mp4", false}, NameRow{"DotDot", "..", false},
+                                           NameRow{"Empty", "", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DataHelperTest, TheOutputNeverReplacesTheSource)
+{
+    m_model.SetDestinationTheSameAsSource(true);
+    const auto uid = GivenLoadedItem(Media::Mp4);
+    const auto item = m_model.GetItemByUid(uid);
+    const ioPath before = item->GetOutputPath();
+    MediaFileDataHelper helper(uid, m_model);
+    EXPECT_FALSE(helper.SetData(OutputFileNameRole, QString::fromStdString(item->GetSourcePath().filename().utf8string())));
+    EXPECT_EQ(item->GetOutputPath(), before);
+    EXPECT_FALSE(helper.SetData(OutputFileNameRole, QVariant()));
+}
+
+TEST_F(DataHelperTest, NormalisingTheVolumeClearsTheLowVolumeWarning)
+{
+    const auto uid = GivenLoadedItem(Media::Mp4);
+    auto item = m_model.GetItemByUid(uid);
+    item->SetLowVolume(true);
+    EXPECT_TRUE(Data(uid, LowVolumeRole).toBool());
+    item->GetAudioEditStreams().front()->AddSettings(std::make_shared<Proc::SettingsFilterAudioVolume>(1.0, true));
+    EXPECT_FALSE(Data(uid, LowVolumeRole).toBool());
+    EXPECT_TRUE(Data(uid, HasAudioEffectsRole).toBool());
+}
+
+TEST_F(DataHelperTest, FlushingRebuildsTheLabelsAndTellsTheEngine)
+{
+    const auto uid = GivenLoadedItem(Media::Mp4);
+    MediaFileDataHelper helper(uid, m_model);
+    EXPECT_TRUE(helper.GetData(AudioStreamListRole).toStringList().isEmpty());
+    EXPECT_TRUE(helper.SetData(FlushLocaleCachesRole, QVariant()));
+    EXPECT_EQ(helper.GetData(AudioStreamListRole).toStringList().size(), 2);
+}
+
+}  // namespace
+}  // namespace Tavrin::Test

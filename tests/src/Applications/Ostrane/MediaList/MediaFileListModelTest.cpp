@@ -1,0 +1,272 @@
+#include "MediaListFixture.h"
+
+#include "Proc/Settings/SettingsEffectCrop.h"
+#include "src/Applications/Ostrane/MediaFileDataHelper.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/EffectList/EffectListController.h"
+
+#include <QDataStream>
+#include <QMimeData>
+#include <QSignalSpy>
+
+namespace Tavrin::Test {
+namespace {
+
+class ListModelTest : public MediaListFixture {
+protected:
+    // Four loaded items A, B, C, D in this order.
+    std::vector<std::uint32_t> GivenFourItems()
+    {
+        std::vector<std::uint32_t> uids;
+        for (auto media : {Media::Mp4, Media::Mkv, Media::Avi, Media::Mp4})
+            uids.push_back(GivenLoadedItem(media));
+        return uids;
+    }
+    std::vector<std::uint32_t> Order() const
+    {
+        std::vector<std::uint32_t> out;
+        for (std::size_t i = 0; i < m_list->GetItemCount(); ++i)
+            out.push_back(m_list->GetUidByIndex(m_list->InternalPositionToIndex(i)));
+        return out;
+    }
+    std::unique_ptr<QMimeData> Payload(const std::vector<std::uint32_t>& uids) const
+    {
+        QModelIndexList indexes;
+        for (auto uid : uids)
+            indexes << m_list->GetIndexByUid(uid);
+        return std::unique_ptr<QMimeData>(m_list->mimeData(indexes));
+    }
+};
+
+TEST_F(ListModelTest, AnAddedFileBecomesARowThatLoads)
+{
+    QSignalSpy inserted(m_list.get(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(m_list.get(), &MediaFileListModel::ItemChanged);
+    m_list->AddItem(PathOf(Media::Mp4), VideoPreset());
+    ASSERT_TRUE(WaitFor([&] { return m_list->rowCount() == 1; }));
+    EXPECT_EQ(inserted.count(), 1);
+    const auto uid = m_list->GetUidByIndex(size_t{0});
+    ASSERT_NE(uid, 0U);
+    ASSERT_TRUE(WaitFor([&] { return changed.count() > 0 && Data(uid, StatusRole).toInt() == DataItemStatusReady; }));
+    EXPECT_EQ(Data(uid, ItemStateRole).toInt(), Normal);
+    EXPECT_EQ(Data(uid, AudioStreamListRole).toStringList().size(), 2);
+}
+
+TEST_F(ListModelTest, TheDragPayloadIsTheRowsUidsBigEndian)
+{
+    const auto uids = GivenFourItems();
+    const auto mime = Payload({uids[0], uids[2]});
+    ASSERT_TRUE(mime->hasFormat(QStringLiteral("x-application/mediafilelist-itemUid")));
+    EXPECT_EQ(m_list->mimeTypes(), QStringList{QStringLiteral("x-application/mediafilelist-itemUid")});
+    const QByteArray bytes = mime->data(QStringLiteral("x-application/mediafilelist-itemUid"));
+    ASSERT_EQ(bytes.size(), 8);
+    auto word = [&](int at) {
+        return (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 24) |
+               (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+               (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+               static_cast<unsigned char>(bytes[at + 3]);
+    };
+    EXPECT_EQ(word(0), uids[0]);
+    EXPECT_EQ(word(4), uids[2]);
+}
+
+struct DropRow {
+    const char* name;
+    std::vector<int> dragged;  // positions in A, B, C, D
+    int row;                   // the view's drop row (-1: onto an item or the empty area)
+    int parent;                // the row dropped onto (-1: none)
+    const char* expected;      // the new order
+};
+
+class DropTest : public ListModelTest, public ::testing::WithParamInterface<DropRow> {};
+
+TEST_P(DropTest, ReordersAsTheUserPointed)
+{
+    const auto uids = GivenFourItems();
+    std::vector<std::uint32_t> dragged;
+    for (int p : GetParam().dragged)
+        dragged.push_back(uids[static_cast<std::size_t>(p)]);
+    QSignalSpy dropped(m_list.get(), &MediaFileListModel::ElementDropped);
+    const QModelIndex parent = GetParam().parent >= 0 ? m_list->index(GetParam().parent, 0) : QModelIndex();
+    EXPECT_TRUE(m_list->dropMimeData(Payload(dragged).get(), Qt::MoveAction, GetParam().row, 0, parent));
+    std::string order;
+    for (auto uid : Order())
+        order += static_cast<char>('A' + (std::find(uids.begin(), uids.end(), uid) - uids.begin()));
+    EXPECT_EQ(order, GetParam().expected);
+    EXPECT_EQ(m_model.GetItemUids(), Order());
+    EXPECT_EQ(dropped.count(), order == "ABCD" ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, DropTest,
+    ::testing::Values(DropRow{"BetweenTheLastTwoRows", {0}, 3, -1, "BCAD"},
+                      DropRow{"BetweenTheFirstRows", {3}, 1, -1, "ADBC"},
+                      DropRow{"AfterTheLastRow", {0}, 4, -1, "BCDA"},
+                      DropRow{"OntoTheEmptyArea", {1}, -1, -1, "ACDB"},
+                      DropRow{"OntoAnItem", {0}, -1, 2, "BCAD"},
+                      DropRow{"OntoTheLastItem", {0}, -1, 3, "BCDA"},
+                      DropRow{"SeveralRowsMoveTogether", {0, 2}, 4, -1, "BDAC"},
+                      DropRow{"SeveralRowsBetweenRows", {2, 3}, 1, -1, "ACDB"},
+                      DropRow{"OntoItself", {1}, 1, -1, "ABCD"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ListModelTest, ADropWithoutTheTypeIsRefused)
+{
+    GivenFourItems();
+    QMimeData other;
+    other.setText(QStringLiteral("x"));
+    EXPECT_FALSE(m_list->dropMimeData(&other, Qt::MoveAction, 0, 0, QModelIndex()));
+}
+
+TEST_F(ListModelTest, JoinModeAddsTheJoinedRowAndRestoresTheChecks)
+{
+    const auto a = GivenLoadedItem(Media::Mp4);
+    const auto b = GivenLoadedItem(Media::Mkv);
+    m_list->UpdateData(m_list->GetIndexByUid(b), false, ItemSelectedRole);
+    ASSERT_TRUE(m_list->IsJoinPossible());
+    m_list->SetJoinModeEnabled(true);
+    ASSERT_TRUE(m_model.IsJoinModeEnabled());
+    EXPECT_EQ(m_list->rowCount(), 3);
+    EXPECT_EQ(m_list->data(m_list->index(0, 0), ItemStateRole).toInt(), JoinedFile);
+    EXPECT_EQ(m_list->data(m_list->index(1, 0), ItemStateRole).toInt(), JoinedPart);
+    EXPECT_EQ(m_list->GetJoinedFileIndex().row(), 0);
+    EXPECT_EQ(m_list->GetIndexByUid(a).row(), 1);
+    EXPECT_TRUE(Data(b, ItemSelectedRole).toBool());  // every item is joined
+    EXPECT_EQ(m_list->data(m_list->index(0, 0), ValidItemCountRole).toInt(), 2);
+    EXPECT_GT(m_list->data(m_list->index(0, 0), DurationRole).toLongLong(), 1500000);
+    // The joined row cannot be removed through the list.
+    m_list->RemoveItem(size_t{0});
+    EXPECT_EQ(m_list->rowCount(), 3);
+    m_list->SetJoinModeEnabled(false);
+    EXPECT_EQ(m_list->rowCount(), 2);
+    EXPECT_TRUE(Data(a, ItemSelectedRole).toBool());
+    EXPECT_FALSE(Data(b, ItemSelectedRole).toBool());
+}
+
+TEST_F(ListModelTest, JoinModeNeedsTwoItems)
+{
+    GivenLoadedItem(Media::Mp4);
+    QSignalSpy inserted(m_list.get(), &QAbstractItemModel::rowsInserted);
+    m_list->SetJoinModeEnabled(true);
+    EXPECT_FALSE(m_model.IsJoinModeEnabled());
+    EXPECT_EQ(inserted.count(), 0);
+}
+
+TEST_F(ListModelTest, RemovingRowsUpdatesTheTotals)
+{
+    const auto a = GivenLoadedItem(Media::Mp4);
+    GivenLoadedItem(Media::Mkv);
+    QSignalSpy total(m_list.get(), &MediaFileListModel::TotalFileSizeChanged);
+    QSignalSpy about(m_list.get(), &MediaFileListModel::ItemAboutToRemove);
+    m_list->RemoveItem(QPersistentModelIndex(m_list->GetIndexByUid(a)));
+    EXPECT_EQ(m_list->GetItemCount(), 1U);
+    EXPECT_EQ(about.count(), 1);
+    EXPECT_EQ(total.count(), 1);
+    m_list->RemoveAllFiles();
+    EXPECT_EQ(m_list->rowCount(), 0);
+    EXPECT_EQ(total.count(), 2);  // "remove all" tells the new total too
+    EXPECT_EQ(m_list->GetTotalFileSize(), SizePair(0, 0));
+    Drain();
+    EXPECT_EQ(m_list->rowCount(), 0);
+}
+
+TEST_F(ListModelTest, TheTotalCountsOnlyCheckedItems)
+{
+    const auto a = GivenLoadedItem(Media::Mp4);
+    const auto b = GivenLoadedItem(Media::Mp4);
+    const auto sa = Data(a, OutputSizeRole).value<SizePair>();
+    const auto sb = Data(b, OutputSizeRole).value<SizePair>();
+    EXPECT_EQ(m_list->GetTotalFileSize(), SizePair(sa.first + sb.first, sa.second + sb.second));
+    QSignalSpy selectAll(m_list.get(), &MediaFileListModel::SelectAllFiles);
+    m_list->UpdateData(m_list->GetIndexByUid(b), false, ItemSelectedRole);
+    EXPECT_EQ(m_list->GetTotalFileSize(), sa);
+    ASSERT_FALSE(selectAll.isEmpty());
+    EXPECT_FALSE(selectAll.last().at(0).toBool());
+    m_list->OnSelectAllFilesRequested(true);
+    EXPECT_TRUE(selectAll.last().at(0).toBool());
+}
+
+TEST_F(ListModelTest, ApplyingAudioToAllReportsWhoTookIt)
+{
+    const auto multi = GivenLoadedItem(Media::MultiTrackMkv, VideoPreset("mkv"));
+    const auto single = GivenLoadedItem(Media::Mp4);
+    QSignalSpy report(m_list.get(), &MediaFileListModel::AppliedToAllReport);
+    QSignalSpy applied(m_list.get(), &MediaFileListModel::AppliedAudioToAll);
+    QSignalSpy indexes(m_list.get(), &MediaFileListModel::AudiosIndexesChanged);
+    m_list->OnApplyAudioToAllRequested(multi, {1});
+    ASSERT_EQ(report.count(), 1);
+    EXPECT_EQ(report[0][1].value<QVector<uint32_t>>(), QVector<uint32_t>{multi});
+    EXPECT_EQ(report[0][2].value<QVector<uint32_t>>(), QVector<uint32_t>{single});
+    EXPECT_EQ(applied.count(), 1);
+    EXPECT_EQ(indexes.count(), 2);
+    EXPECT_EQ(Data(multi, SelectedAudioStreamsRole).toList(), (QVariantList{1}));
+    EXPECT_EQ(Data(single, SelectedAudioStreamsRole).toList(), (QVariantList{0}));
+}
+
+TEST_F(ListModelTest, SubtitleIndexZeroAppliesToEveryItem)
+{
+    const auto multi = GivenLoadedItem(Media::MultiTrackMkv, VideoPreset("mkv"));
+    const auto single = GivenLoadedItem(Media::Mp4);
+    m_model.GetItemByUid(single)->GetSubtitlesManager()->SetStreamChecked(0);
+    QSignalSpy report(m_list.get(), &MediaFileListModel::AppliedToAllReport);
+    m_list->OnApplySubtitlesToAllRequested(single);
+    ASSERT_EQ(report.count(), 1);
+    EXPECT_EQ(report[0][1].value<QVector<uint32_t>>().size(), 2);
+    // A track index is taken only by items with as many tracks as the source.
+    ASSERT_TRUE(m_model.GetItemByUid(multi)->GetSubtitlesManager()->SetStreamChecked(1));
+    m_list->OnApplySubtitlesToAllRequested(multi);
+    EXPECT_EQ(report[1][1].value<QVector<uint32_t>>(), QVector<uint32_t>{multi});
+    EXPECT_EQ(report[1][2].value<QVector<uint32_t>>(), QVector<uint32_t>{single});
+}
+
+TEST_F(ListModelTest, ABitrateAppliesToEveryItem)
+{
+    const auto a = GivenLoadedItem(Media::Mp4);
+    const auto b = GivenLoadedItem(Media::Mkv);
+    auto source = m_model.GetItemByUid(a);
+    TrimmedPreset preset = source->GetTrimmedPreset();
+    preset.SetCBR(800000);
+    source->SetTrimmedPreset(preset);
+    m_list->OnApplyBitrateToAllRequested(a);
+    EXPECT_TRUE(m_model.GetItemByUid(b)->GetTrimmedPreset().IsCustomBitrate());
+    EXPECT_EQ(Data(b, OutputBitrateRole).toString(), QStringLiteral("800 Kbps"));
+}
+
+TEST_F(ListModelTest, AnItemWithoutEffectsClearsTheEffectList)
+{
+    const auto a = GivenLoadedItem(Media::Mp4);
+    const auto b = GivenLoadedItem(Media::Mkv);
+    m_model.GetItemByUid(a)->GetVideoEditStreams().front()->AddSettings(
+        std::make_shared<Proc::SettingsEffectCrop>(0, 0, 80, 60), "$$GUI_EFFECT_CROP$$");
+    auto& controller = m_list->GetEffectListController();
+    m_list->ShowEffectList(QPersistentModelIndex(m_list->GetIndexByUid(a)), nullptr);
+    EXPECT_EQ(controller.GetGroups().size(), 1U);
+    m_list->ShowEffectList(QPersistentModelIndex(m_list->GetIndexByUid(b)), nullptr);
+    EXPECT_TRUE(controller.GetGroups().empty());
+    QSignalSpy remove(m_list.get(), &MediaFileListModel::RemoveEffects);
+    controller.RemoveEffectGroup(QStringLiteral("Crop"));
+    EXPECT_EQ(remove.count(), 0);  // never the entries of the earlier item
+}
+
+TEST_F(ListModelTest, ADestroyedListHearsNoMoreEngineEvents)
+{
+    GivenLoadedItem(Media::Mp4);
+    m_list.reset();
+    m_model.AddItem(PathOf(Media::Mp4), VideoPreset());
+    Drain();
+    EXPECT_TRUE(WaitFor([&] { return m_model.GetReadyItemCount() == 2; }));
+    Drain();
+    m_list = std::make_unique<MediaFileListModel>(m_model);
+    EXPECT_EQ(m_list->rowCount(), 0);
+}
+
+TEST_F(ListModelTest, NoFlagsWhileTheInterfaceIsBlocked)
+{
+    GivenLoadedItem(Media::Mp4);
+    EXPECT_TRUE(m_list->flags(m_list->index(0, 0)) & Qt::ItemIsDragEnabled);
+    EXPECT_TRUE(m_list->flags(QModelIndex()) & Qt::ItemIsDropEnabled);
+    m_list->m_enabled = false;
+    EXPECT_EQ(m_list->flags(m_list->index(0, 0)), Qt::NoItemFlags);
+}
+
+}  // namespace
+}  // namespace Tavrin::Test

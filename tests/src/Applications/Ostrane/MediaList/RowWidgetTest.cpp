@@ -1,0 +1,339 @@
+#include "MediaListFixture.h"
+
+#include "Gui/ComboBoxButton.h"
+#include "Gui/DropDownButton.h"
+#include "Gui/ExtendedLabel.h"
+#include "Gui/IconButton.h"
+#include "Gui/TailDotsLabel.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForMediaStreams.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemDelegate.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/StatusWidget.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+
+namespace Tavrin::Test {
+namespace {
+
+// One row's roles in a plain item model, so the row can be tested without an engine.
+class RowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterMediaListMetaTypes();
+        m_model.appendRow(new QStandardItem);
+        Set(ItemUidRole, 7U);
+        Set(ItemStateRole, QVariant::fromValue(Normal));
+        Set(TitleRole, QStringLiteral("holiday"));
+    }
+
+    void GivenReadyVideo()
+    {
+        Set(StatusRole, QVariant::fromValue(DataItemStatusReady));
+        Set(DurationRole, QVariant::fromValue<qlonglong>(59999999));
+        Set(InputSizeRole, QVariant::fromValue<qlonglong>(1500000));
+        Set(InputContainerNameRole, QStringLiteral("mp4"));
+        Set(OutputContainerNameRole, QStringLiteral("mkv"));
+        Set(OutputFileNameRole, QStringLiteral("holiday.mkv"));
+        Set(VideoStreamListRole, QStringList{QStringLiteral("H.264 160x120"), QStringLiteral("No Video")});
+        Set(AudioStreamListRole, QStringList{QStringLiteral("English"), QStringLiteral("German"), QStringLiteral("No Audio")});
+        Set(SelectedAudioStreamsRole, QVariantList{0, 1});
+        Set(AudioStreamsLimitRole, QVariant::fromValue<qlonglong>(0));
+        Set(CompatibleStreamsCountRole, true);
+        Set(ProcessingErrorRole, 0);
+        Set(ItemSelectedRole, true);
+        Set(OutputSizeRole, QVariant::fromValue(SizePair(1200000, 1200000)));
+        Set(OutputSizeAdjustableRole, true);
+        Set(InputResolutionRole, QStringLiteral("160x120"));
+        Set(OutputResolutionRole, QStringLiteral("160x120"));
+        Set(InputCodecNameRole, QStringLiteral("H.264"));
+        Set(OutputCodecNameRole, QStringLiteral("H.265"));
+        Set(PreviewTypeRole, QVariant::fromValue(VideoIcon));
+        Set(ProgressRole, 0);
+    }
+
+    void Set(int role, const QVariant& value) { m_model.item(0)->setData(value, role); }
+
+    DataItemWidget& Row()
+    {
+        if (!m_row) {
+            m_row = std::make_unique<DataItemWidget>(m_model.index(0, 0));
+            m_row->resize(1000, 96);
+            m_row->show();
+        }
+        m_row->Update();
+        return *m_row;
+    }
+
+    QStandardItemModel m_model;
+    std::unique_ptr<DataItemWidget> m_row;
+};
+
+TEST_F(RowFixture, AnAnalysedItemShowsOnlyTheLoadingPage)
+{
+    Set(StatusRole, QVariant::fromValue(DataItemStatusAnalyzing));
+    auto& row = Row();
+    EXPECT_TRUE(row.IsSimpleMode());
+    EXPECT_EQ(row.findChild<QLabel*>(QStringLiteral("loadingLabel"))->text(), QStringLiteral("Loading file:"));
+    EXPECT_EQ(row.findChild<Gui::ExtendedLabel*>(QStringLiteral("loadingFileName"))->GetOriginalText(),
+              QStringLiteral("holiday"));
+    Set(TitleRole, QVariant());
+    row.Update();
+    EXPECT_EQ(row.findChild<Gui::ExtendedLabel*>(QStringLiteral("loadingFileName"))->GetOriginalText(),
+              QStringLiteral("File not found"));
+}
+
+TEST_F(RowFixture, AReadyItemShowsItsFileInformation)
+{
+    GivenReadyVideo();
+    auto& row = Row();
+    EXPECT_FALSE(row.IsSimpleMode());
+    EXPECT_EQ(row.findChild<QLabel*>(QStringLiteral("durationLabel"))->text(), QStringLiteral("00:00:59"));
+    EXPECT_EQ(row.findChild<Gui::ExtendedLabel*>(QStringLiteral("inputFileName"))->GetOriginalText(), QStringLiteral("holiday"));
+    EXPECT_EQ(row.findChild<GUI::TailDotsLabel*>(QStringLiteral("outputFileName"))->GetOriginalText(),
+              QStringLiteral("holiday.mkv"));
+    EXPECT_EQ(row.findChild<Gui::ExtendedLabel*>(QStringLiteral("inputFileSize"))->GetOriginalText(), QStringLiteral("1.5 MB"));
+    EXPECT_EQ(row.findChild<Gui::ExtendedLabel*>(QStringLiteral("inputFileResolution"))->GetOriginalText(),
+              QStringLiteral("160x120"));
+    EXPECT_EQ(row.findChild<Gui::ExtendedLabel*>(QStringLiteral("outputFileContainer"))->GetOriginalText(),
+              QStringLiteral("MKV · H.265"));
+    EXPECT_EQ(row.findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"))->text(),
+              QStringLiteral("Compress file (1.2 MB)"));
+    EXPECT_EQ(row.findChild<ComboBoxForMediaStreams*>(QStringLiteral("audioStreamsWidget"))->text(),
+              QStringLiteral("(2) English, German"));
+    EXPECT_EQ(row.findChild<QLabel*>(QStringLiteral("inputFileContainerIcon"))->property("styleHint").toString(),
+              QStringLiteral("videContainer"));
+    EXPECT_TRUE(row.findChild<QCheckBox*>(QStringLiteral("selectItemCheckBox"))->isChecked());
+    EXPECT_TRUE(row.findChild<QPushButton*>(QStringLiteral("playButton"))->isVisible());
+}
+
+TEST_F(RowFixture, ARangeOfSizesShowsTheHighBoundApproximately)
+{
+    GivenReadyVideo();
+    Set(OutputSizeRole, QVariant::fromValue(SizePair(1000000, 2400000)));
+    EXPECT_EQ(Row().findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"))->text(),
+              QStringLiteral("Compress file (~2.4 MB)"));
+    Set(OutputContainerNameRole, QStringLiteral("png"));
+    EXPECT_EQ(Row().findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"))->text(),
+              QStringLiteral("Compress file"));
+    EXPECT_EQ(Row().findChild<QLabel*>(QStringLiteral("outputFileResolutionIcon"))->property("styleHint").toString(),
+              QStringLiteral("imageResolution"));
+}
+
+TEST_F(RowFixture, ConvertingShowsProgressAndTouchesNothingElse)
+{
+    GivenReadyVideo();
+    auto& row = Row();
+    Set(StatusRole, QVariant::fromValue(DataItemStatusConverting));
+    Set(ProgressRole, 42);
+    Set(TitleRole, QStringLiteral("renamed meanwhile"));
+    row.Update();
+    auto* progress = row.findChild<QProgressBar*>(QStringLiteral("conversionProgress"));
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->value(), 42);
+    EXPECT_EQ(progress->toolTip(), QStringLiteral("42%"));
+    auto* status = row.findChild<Converter::StatusWidget*>(QStringLiteral("statusWidget"));
+    EXPECT_EQ(status->GetText(), QStringLiteral("Converting..."));
+    EXPECT_EQ(status->property("statusMessageStyle").toString(), QStringLiteral("processing"));
+    EXPECT_EQ(row.findChild<Gui::ExtendedLabel*>(QStringLiteral("inputFileName"))->GetOriginalText(), QStringLiteral("holiday"));
+    Set(StatusRole, QVariant::fromValue(DataItemStatusFinished));
+    row.Update();
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(status->GetText(), QStringLiteral("Finished"));
+    EXPECT_EQ(status->property("statusMessageStyle").toString(), QStringLiteral("success"));
+}
+
+struct LockRow {
+    const char* name;
+    int status;
+    const char* input;
+    bool hasVideo;
+    bool hasAudio;
+    bool editEnabled;
+    bool playEnabled;
+};
+
+class LockTest : public RowFixture, public ::testing::WithParamInterface<LockRow> {};
+
+TEST_P(LockTest, ControlsFollowStatusAndSourceKind)
+{
+    GivenReadyVideo();
+    const auto& p = GetParam();
+    Set(StatusRole, QVariant::fromValue(static_cast<DataItemStatus>(p.status)));
+    Set(InputContainerNameRole, QString::fromLatin1(p.input));
+    Set(VideoStreamListRole, p.hasVideo ? QStringList{QStringLiteral("v"), QStringLiteral("No Video")}
+                                        : QStringList{QStringLiteral("No Video")});
+    Set(AudioStreamListRole, p.hasAudio ? QStringList{QStringLiteral("a"), QStringLiteral("No Audio")}
+                                        : QStringList{QStringLiteral("No Audio")});
+    auto& row = Row();
+    EXPECT_EQ(row.findChild<GUI::IconButton*>(QStringLiteral("editItemButton"))->isEnabled(), p.editEnabled);
+    EXPECT_EQ(row.findChild<QPushButton*>(QStringLiteral("playButton"))->isEnabled(), p.playEnabled);
+    EXPECT_EQ(row.findChild<ComboBoxForMediaStreams*>(QStringLiteral("audioStreamsWidget"))->isEnabled(),
+              p.hasAudio && p.status != DataItemStatusCannotOpen && p.status != DataItemStatusDamaged &&
+                  p.status != DataItemStatusProtected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, LockTest,
+    ::testing::Values(LockRow{"ReadyVideo", 1, "mp4", true, true, true, true},
+                      LockRow{"CannotOpen", 5, "mp4", true, true, false, false},
+                      LockRow{"Damaged", 6, "mp4", true, true, false, false},
+                      LockRow{"Protected", 7, "mp4", true, true, false, false},
+                      LockRow{"StillImageToVideo", 1, "png", true, false, false, true},
+                      LockRow{"GifWithoutVideo", 1, "gif", false, false, false, true},
+                      LockRow{"AudioContainerWithoutAudio", 1, "mp3", false, false, false, true},
+                      LockRow{"AudioFile", 1, "mp3", false, true, true, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(RowFixture, AJoinedPartCannotBeUnchecked)
+{
+    GivenReadyVideo();
+    Set(ItemStateRole, QVariant::fromValue(JoinedPart));
+    EXPECT_FALSE(Row().findChild<QCheckBox*>(QStringLiteral("selectItemCheckBox"))->isEnabled());
+    Set(ItemStateRole, QVariant::fromValue(JoinedFile));
+    Row();
+    EXPECT_FALSE(m_row->isVisible());
+}
+
+TEST_F(RowFixture, OnlyTheUsersClickOnTheCheckBoxIsAnEdit)
+{
+    GivenReadyVideo();
+    auto& row = Row();
+    QSignalSpy edited(&row, &DataItemWidget::DataEdited);
+    Set(ItemSelectedRole, false);
+    row.Update();
+    auto* box = row.findChild<QCheckBox*>(QStringLiteral("selectItemCheckBox"));
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(edited.count(), 0);
+    box->click();
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited[0][2].toInt(), static_cast<int>(ItemSelectedRole));
+    EXPECT_TRUE(edited[0][1].toBool());
+}
+
+TEST_F(RowFixture, AudioChoiceGoesOutWithTheTrackCount)
+{
+    GivenReadyVideo();
+    auto& row = Row();
+    QSignalSpy edited(&row, &DataItemWidget::DataEdited);
+    row.OnAudioStreamCurrentIndexesChanged({1});
+    ASSERT_EQ(edited.count(), 1);
+    const auto choice = edited[0][1].value<AudioStreamsChoice>();
+    EXPECT_EQ(choice.first, 2U);
+    EXPECT_EQ(choice.second, QVector<int>{1});
+    // A refresh that fills the chooser sends nothing.
+    row.Update();
+    EXPECT_EQ(edited.count(), 1);
+}
+
+TEST_F(RowFixture, ALimitOfZeroLeavesTheChooserOpen)
+{
+    GivenReadyVideo();
+    Set(AudioStreamsLimitRole, QVariant::fromValue<qlonglong>(0));
+    EXPECT_TRUE(Row().findChild<ComboBoxForMediaStreams*>(QStringLiteral("audioStreamsWidget"))->isEnabled());
+    Set(AudioStreamsLimitRole, QVariant());
+    EXPECT_FALSE(Row().findChild<ComboBoxForMediaStreams*>(QStringLiteral("audioStreamsWidget"))->isEnabled());
+}
+
+TEST_F(RowFixture, AQuietReadyItemWarnsOfLowVolume)
+{
+    GivenReadyVideo();
+    Set(LowVolumeRole, true);
+    auto& row = Row();
+    auto* status = row.findChild<Converter::StatusWidget*>(QStringLiteral("statusWidget"));
+    EXPECT_EQ(status->GetMode(), Converter::StatusWidget::Warning);
+    EXPECT_EQ(status->GetText(), QStringLiteral("Low volume"));
+    Set(LowVolumeRole, false);
+    row.Update();
+    EXPECT_EQ(status->GetMode(), Converter::StatusWidget::Default);
+    EXPECT_TRUE(status->GetText().isEmpty());
+}
+
+TEST_F(RowFixture, ButtonsSendTheirRequests)
+{
+    GivenReadyVideo();
+    auto& row = Row();
+    QSignalSpy rename(&row, &DataItemWidget::OutputPathEditorRequested);
+    QSignalSpy selected(&row, &DataItemWidget::ItemSelectionChanged);
+    QSignalSpy player(&row, &DataItemWidget::ShowPlayer);
+    QSignalSpy removed(&row, &DataItemWidget::ItemAboutToRemove);
+    QSignalSpy quality(&row, &DataItemWidget::ItemQualityEditorRequested);
+    row.findChild<GUI::DropDownButton*>(QStringLiteral("outputFileNameEditButton"))->click();
+    ASSERT_EQ(rename.count(), 1);
+    EXPECT_EQ(rename[0][0].toUInt(), 7U);
+    row.findChild<QPushButton*>(QStringLiteral("playButton"))->click();
+    EXPECT_EQ(player.count(), 1);
+    row.findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"))->click();
+    EXPECT_EQ(quality.count(), 1);
+    const int selections = selected.count();
+    row.findChild<QPushButton*>(QStringLiteral("deleteItemButton"))->click();
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(selected.count(), selections);  // removing does not select
+    row.PrepareToRename();
+    EXPECT_EQ(rename.count(), 2);
+}
+
+// The rows of a real list, through the delegate, from loading to their information.
+using RowListTest = MediaListFixture;
+
+TEST_F(RowListTest, RowsGoFromLoadingToTheirFileInformation)
+{
+    QListView view;
+    DataItemDelegate delegate;
+    view.setItemDelegate(&delegate);
+    view.setModel(m_list.get());
+    view.resize(1100, 400);
+    view.show();
+    QObject::connect(m_list.get(), &QAbstractItemModel::rowsInserted, &view, [&](const QModelIndex&, int first, int last) {
+        for (int r = first; r <= last; ++r)
+            view.openPersistentEditor(m_list->index(r, 0));
+    });
+    m_list->AddItem(PathOf(Media::MultiTrackMkv), VideoPreset("mkv"));
+    ASSERT_TRUE(WaitFor([&] { return m_list->rowCount() == 1 && view.indexWidget(m_list->index(0, 0)); }));
+    auto* row = qobject_cast<DataItemWidget*>(view.indexWidget(m_list->index(0, 0)));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !row->IsSimpleMode(); }));
+    Drain();
+    // The generated file lasts about a second; durations are cut to whole seconds.
+    const QString duration = row->findChild<QLabel*>(QStringLiteral("durationLabel"))->text();
+    EXPECT_TRUE(duration == QStringLiteral("00:00:01") || duration == QStringLiteral("00:00:00")) << duration.toStdString();
+    const QString audio = row->findChild<ComboBoxForMediaStreams*>(QStringLiteral("audioStreamsWidget"))->text();
+    EXPECT_TRUE(audio.startsWith(QStringLiteral("(2) English"))) << audio.toStdString();
+    EXPECT_TRUE(audio.contains(QStringLiteral(", German"))) << audio.toStdString();
+    // A click on the row's check box reaches the engine.
+    row->findChild<QCheckBox*>(QStringLiteral("selectItemCheckBox"))->click();
+    EXPECT_FALSE(m_model.GetItemByUid(m_list->GetUidByIndex(size_t{0}))->IsChecked());
+    EXPECT_GT(delegate.sizeHint({}, m_list->index(0, 0)).height(), 0);
+}
+
+TEST_F(RowListTest, TheBitrateRelayReachesTheModelOnce)
+{
+    QListView view;
+    DataItemDelegate delegate;
+    view.setItemDelegate(&delegate);
+    view.setModel(m_list.get());
+    GivenLoadedItem(Media::Mp4);
+    GivenLoadedItem(Media::Mkv);
+    for (int i = 0; i < 2; ++i)
+        for (int r = 0; r < m_list->rowCount(); ++r) {
+            view.openPersistentEditor(m_list->index(r, 0));
+            view.closePersistentEditor(m_list->index(r, 0));
+        }
+    view.openPersistentEditor(m_list->index(0, 0));
+    auto source = m_model.GetItemByUid(m_list->GetUidByIndex(size_t{0}));
+    TrimmedPreset preset = source->GetTrimmedPreset();
+    preset.SetCBR(700000);
+    source->SetTrimmedPreset(preset);
+    QSignalSpy report(m_list.get(), &MediaFileListModel::AppliedToAllReport);
+    emit delegate.ApplyBitrateToAllRequested(source->GetUid());
+    EXPECT_EQ(report.count(), 1);
+}
+
+}  // namespace
+}  // namespace Tavrin::Test

@@ -1,0 +1,195 @@
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/ConversionStatusInformator.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemTableContainer.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/StatusWidget.h"
+
+#include "Gui/IconButton.h"
+#include "Gui/MFrame.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+namespace Tavrin::Test {
+namespace {
+
+using Converter::StatusWidget;
+
+struct StatusRow {
+    const char* name;
+    int status;
+    int errorCode;
+    const char* text;
+    int mode;
+};
+
+class StatusTest : public ::testing::TestWithParam<StatusRow> {};
+
+TEST_P(StatusTest, ShowsTheTextInItsMode)
+{
+    StatusWidget widget;
+    ConversionStatusInformator informator(&widget);
+    const auto& p = GetParam();
+    informator.UpdateConversionStatus(static_cast<DataItemStatus>(p.status),
+                                      Proc::ProcessingError(static_cast<Proc::TranscodingErrors>(p.errorCode), {}));
+    EXPECT_EQ(widget.GetMode(), p.mode);
+    EXPECT_EQ(widget.GetText(), QString::fromLatin1(p.text));
+    EXPECT_EQ(widget.property("statusMessageStyle").toString(), Converter::StatusStyleTag(p.mode));
+    EXPECT_EQ(!widget.GetUI().statusButton->isHidden(), p.mode == 3 || p.mode == 4);
+    EXPECT_EQ(!widget.GetUI().messageIcon->isHidden(), p.mode == 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, StatusTest,
+    ::testing::Values(StatusRow{"Analysing", 0, 0, "Analyzing...", 1}, StatusRow{"Converting", 2, 0, "Converting...", 1},
+                      StatusRow{"Failed", 4, 0, "Transcoding error", 4}, StatusRow{"CannotOpen", 5, 0, "Cannot Open", 4},
+                      StatusRow{"Damaged", 6, 0, "Cannot Open", 4}, StatusRow{"Protected", 7, 0, "Protected", 4},
+                      StatusRow{"Exporting", 8, 0, "Exporting...", 1}, StatusRow{"ExportFailed", 9, 0, "Failed to export", 4},
+                      StatusRow{"Finished", 3, 0, "Finished", 2}, StatusRow{"FinishedButUndecodable", 3, 11, "Cannot Open", 4},
+                      StatusRow{"ReadyBadResolution", 1, 15, "Cannot Open", 4}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(StatusWidget, AReadyItemShowsNothingAtFirst)
+{
+    StatusWidget widget;
+    ConversionStatusInformator informator(&widget);
+    informator.UpdateConversionStatus(DataItemStatusReady, {});
+    EXPECT_TRUE(widget.GetUI().statusFrame->isHidden());
+    EXPECT_TRUE(widget.GetUI().statusButton->isHidden());
+    informator.UpdateConversionStatus(DataItemStatusAnalyzing, {});
+    informator.UpdateConversionStatus(DataItemStatusReady, {});
+    EXPECT_FALSE(widget.GetUI().statusFrame->isHidden());
+    EXPECT_TRUE(widget.GetText().isEmpty());
+}
+
+TEST(StatusWidget, ClickingAnErrorShowsItsMessage)
+{
+    StatusWidget widget;
+    ConversionStatusInformator informator(&widget);
+    std::vector<std::pair<int, QString>> alerts;
+    informator.SetAlertRunner([&](int level, const QString&, const QString& text, int, const QString&) {
+        alerts.emplace_back(level, text);
+        return static_cast<int>(QMessageBox::Ok);
+    });
+    informator.UpdateConversionStatus(DataItemStatusConversionError, {});
+    informator.SetErrorInfo({0, QStringLiteral("mp4"), QStringLiteral("Disk full"), false});
+    widget.GetUI().statusButton->click();
+    ASSERT_EQ(alerts.size(), 1U);
+    EXPECT_EQ(alerts[0].first, 1);
+    EXPECT_EQ(alerts[0].second, QStringLiteral("Disk full"));
+}
+
+TEST(StatusWidget, TheLowVolumeQuestionOpensTheAudioEditor)
+{
+    StatusWidget widget;
+    ConversionStatusInformator informator(&widget);
+    QString yesText;
+    int answer = QMessageBox::Yes;
+    informator.SetAlertRunner([&](int level, const QString& title, const QString&, int, const QString& yes) {
+        EXPECT_EQ(level, 2);
+        EXPECT_EQ(title, QStringLiteral("Low Volume"));
+        yesText = yes;
+        return answer;
+    });
+    QSignalSpy open(&informator, &ConversionStatusInformator::OpenAudioEditor);
+    informator.UpdateConversionStatus(DataItemStatusReady, {});
+    informator.SetErrorInfo({0, {}, {}, true});
+    informator.OnStatusClicked();
+    EXPECT_EQ(yesText, QStringLiteral("Boost Volume"));
+    EXPECT_EQ(open.count(), 1);
+    answer = QMessageBox::Close;
+    informator.OnStatusClicked();
+    EXPECT_EQ(open.count(), 1);
+}
+
+class HeaderTest : public ::testing::Test {
+protected:
+    QLabel* Label(const char* name) { return m_header.findChild<QLabel*>(QString::fromLatin1(name)); }
+    ItemListHeader m_header;
+};
+
+TEST_F(HeaderTest, CountsSelectedAndTotalFiles)
+{
+    m_header.SetTotalFilesCount(12);
+    m_header.SetSelectedFilesCount(3);
+    const QString counter = Label("textFileTotalNormalModeLabel")->text();
+    EXPECT_TRUE(counter.contains(QStringLiteral("Selected Files:")));
+    EXPECT_TRUE(counter.contains(QStringLiteral("3/12")));
+    EXPECT_TRUE(Label("textFileTotalJoinModeLabel")->text().contains(QStringLiteral("&nbsp;12")));
+    const int width = Label("textFileTotalNormalModeLabel")->width();
+    m_header.SetSelectedFilesCount(12);
+    EXPECT_EQ(Label("textFileTotalNormalModeLabel")->width(), width);
+}
+
+TEST_F(HeaderTest, SetCheckedDoesNotEmit)
+{
+    QSignalSpy selectAll(&m_header, &ItemListHeader::SelectAllFiles);
+    m_header.SetChecked(true);
+    EXPECT_EQ(selectAll.count(), 0);
+    auto* box = m_header.findChild<QCheckBox*>(QStringLiteral("selectAllFilesCheckBox"));
+    EXPECT_TRUE(box->isChecked());
+    box->setCheckState(Qt::PartiallyChecked);
+    ASSERT_EQ(selectAll.count(), 1);
+    EXPECT_TRUE(selectAll[0][0].toBool());
+    EXPECT_TRUE(m_header.findChild<QPushButton*>(QStringLiteral("removeAllFilesButton"))->isEnabled());
+}
+
+TEST_F(HeaderTest, JoinModeShowsTheJoinedFile)
+{
+    m_header.SetModeView(ItemListHeader::Join);
+    m_header.SetJoinOutputSize(QStringLiteral("12 MB"));
+    m_header.SetDuration(QStringLiteral("00:02:03"));
+    m_header.SetJoinName(QStringLiteral("joined.mp4"));
+    m_header.UpdateJoinConversionStatus(DataItemStatusConverting, {});
+    EXPECT_EQ(m_header.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentIndex(), 1);
+    EXPECT_TRUE(Label("textOutputSizeJoinModeLabel")->text().contains(QStringLiteral("12 MB")));
+    EXPECT_TRUE(Label("textDurationLabel")->text().contains(QStringLiteral("00:02:03")));
+    EXPECT_EQ(m_header.findChild<StatusWidget*>(QStringLiteral("statusWidget"))->GetText(), QStringLiteral("Converting..."));
+    QSignalSpy edit(&m_header, &ItemListHeader::EditJoinedFileNameRequested);
+    m_header.findChild<QPushButton*>(QStringLiteral("joinFileNameButton"))->click();
+    EXPECT_EQ(edit.count(), 1);
+}
+
+TEST_F(HeaderTest, TheStyleReachesEveryCaption)
+{
+    m_header.SetDescriptionTextStyle(QStringLiteral("color: #666B7E;"));
+    for (const char* name : {"textFileTotalNormalModeLabel", "textFileTotalJoinModeLabel", "textOutputSizeNormalModeLabel",
+                             "textOutputSizeJoinModeLabel", "textDurationLabel"})
+        EXPECT_TRUE(Label(name)->text().contains(QStringLiteral("color: #666B7E;"))) << name;
+    m_header.SetOutputSizeVisible(false);
+    EXPECT_TRUE(Label("textOutputSizeNormalModeLabel")->isHidden());
+    EXPECT_FALSE(Label("textFileTotalNormalModeLabel")->isHidden());
+}
+
+TEST(ItemTableContainer, RowAndHeaderColumnsLineUp)
+{
+    QWidget window;
+    auto* box = new QVBoxLayout(&window);
+    auto* row = new ItemTableContainer(&window);
+    auto* header = new ItemTableContainer(&window);
+    for (auto* c : {row, header}) {
+        for (auto fill : {&ItemTableContainer::FillLeftFrame, &ItemTableContainer::FillMiddleLabelFrame,
+                          &ItemTableContainer::FillFirstMiddleFrame}) {
+            auto* l = new QHBoxLayout;
+            l->addWidget(new QLabel(QStringLiteral("x")));
+            (c->*fill)(l);
+        }
+        box->addWidget(c);
+    }
+    window.resize(900, 100);
+    window.show();
+    EXPECT_EQ(row->GetLeftFrame()->x(), header->GetLeftFrame()->x());
+    EXPECT_EQ(row->GetMiddleLabelFrame()->x(), header->GetMiddleLabelFrame()->x());
+    EXPECT_EQ(row->GetMiddleFrameFirst()->x(), header->GetMiddleFrameFirst()->x());
+    EXPECT_GT(row->GetMiddleFrameSecond()->width(), 0);
+}
+
+}  // namespace
+}  // namespace Tavrin::Test
