@@ -26,12 +26,12 @@ namespace Tavrin::Converter {
 const char* const kNeuralEffectsPlugin = "NeuralEffectsPlugin";
 const char* const kNeuralFiltersPlugin = "NeuralFiltersPlugin";
 
-namespace {
-
 const char* const MODULE_PLUGIN_LOADER = "PluginLoader";
 const char* const OPT_DISABLED_PLUGINS = "DisabledPlugins";
 const char* const MODULE_CODEC_FACTORY = "CodecFactory";
 const char* const OPT_BLACKLISTED_CODECS = "BlackListedCodecs";
+
+namespace {
 
 std::mutex g_coreMutex;
 std::thread g_fontsWorker;

@@ -19,6 +19,12 @@ using ModuleOptions = std::map<std::string, std::map<std::string, std::vector<st
 extern const char* const kNeuralEffectsPlugin;
 extern const char* const kNeuralFiltersPlugin;
 
+// Module and option names of the engine's core.
+extern const char* const MODULE_PLUGIN_LOADER;
+extern const char* const OPT_DISABLED_PLUGINS;
+extern const char* const MODULE_CODEC_FACTORY;
+extern const char* const OPT_BLACKLISTED_CODECS;
+
 // The module options of the core from the product settings' broken plug-ins and codecs.
 ModuleOptions CoreModuleOptions(const std::string& brokenPlugins, const std::string& brokenCodecs);
 
