@@ -1,7 +1,6 @@
 #include "Engine/Details/EncodePass.h"
 
 #include "Engine/Details/Encoders.h"
-
 #include "Engine/EngineException.h"
 #include "Engine/FilterGraph.h"
 #include "Engine/FilterGraphBuilder.h"
