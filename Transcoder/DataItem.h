@@ -5,8 +5,8 @@
 // Shared between the model, the GUI thread and worker threads. Status and progress are
 // atomic; every other field is guarded by the item's own lock, and getters return copies.
 // The edit streams and records handed out are shared with the item (writing through
-// them changes the item); the subtitles manager is the item's own and is used on the
-// GUI thread only.
+// them changes the item); the subtitles manager is the item's own, lives as long as the
+// item and is where the GUI makes the subtitle choice.
 #include "Conf/IPreset.h"
 #include "Core/PropagateConstPtr.h"
 #include "Core/Exception.h"
