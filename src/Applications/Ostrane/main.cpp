@@ -17,6 +17,7 @@
 #include "App/SingleInstance/OtherInstancesHandler.h"
 #include "App/SingleInstance/SingleInstance.h"
 #include "App/Splash/DummySplash.h"
+#include "App/TemporaryFiles/TemporaryFiles.h"
 #include "App/Testing/Testing.h"
 #include "Core/ScopedFunctionCall.h"
 #include "Core/StackDebugInfo.h"
@@ -240,7 +241,7 @@ int main(int argc, char** argv)
                         quitting = true;
                         return;
                     }
-                    // TODO: clear the product's temporary-files folder once the engine's cleaner exists.
+                    App::ClearProductTemporaryFilesDir(App::Application::GetCustomizationManager()->GetProductId(), 10);
                     application.SetNagScreenManager(std::make_shared<App::NagScreen::Manager>());
                     testing.initialize(application.get<App::ICustomizationManager>(),
                                        application.get<App::ILookAndFeelManager>(),
