@@ -113,7 +113,7 @@ public:
     void UpdateGeneralPreset(PresetPtr preset);
     PresetPtr GetGeneralPreset() const;
     // A bare file name goes into the item's output folder; a name without extension gets
-    // the preset's. The path then stays until the item's output rules change it no more.
+    // the preset's. The item keeps that path when the destination rules change later.
     void UpdateDestFilePathForItem(std::uint32_t uid, const ioPath& path);
     // Recomputes the output path of every item from the destination rules.
     void UpdateDestFilePathForItems();
