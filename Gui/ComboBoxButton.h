@@ -9,7 +9,21 @@ class ComboBoxButton : public DropDownButton {
     Q_OBJECT
 public:
     explicit ComboBoxButton(QWidget* parent = nullptr);
+    // The whole text; shown shortened with dots when the button is narrower than it.
     void SetButtonText(const QString& text);
+    QString GetButtonText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Elide();
+
+    QString m_fullText;
 };
 
 }  // namespace Tavrin::GUI

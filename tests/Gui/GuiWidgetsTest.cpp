@@ -112,8 +112,21 @@ TEST(ComboBoxButton, ShowsItsTextBeforeTheArrow)
 {
     GUI::ComboBoxButton button;
     button.SetButtonText(QStringLiteral("English"));
-    EXPECT_EQ(button.text(), QStringLiteral("English"));
+    EXPECT_EQ(button.GetButtonText(), QStringLiteral("English"));
     EXPECT_EQ(button.layoutDirection(), Qt::RightToLeft);
+}
+
+TEST(ComboBoxButton, ANarrowButtonShortensItsText)
+{
+    GUI::ComboBoxButton button;
+    button.SetButtonText(QStringLiteral("(2) English AAC 128 Kbps stereo, German AAC 128 Kbps stereo"));
+    button.show();
+    button.resize(button.sizeHint());
+    EXPECT_EQ(button.text(), button.GetButtonText());
+    button.resize(button.minimumSizeHint().width() + 40, button.height());
+    EXPECT_NE(button.text(), button.GetButtonText());
+    EXPECT_TRUE(button.text().endsWith(QChar(0x2026)));
+    EXPECT_LT(button.minimumSizeHint().width(), button.sizeHint().width());
 }
 
 TEST(IconButton, KeepsItsAlignment)

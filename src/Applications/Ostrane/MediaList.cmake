@@ -3,6 +3,8 @@
 set(_ml ${CMAKE_CURRENT_LIST_DIR})
 set(MEDIALIST_SOURCES
     ${_ml}/MediaFileItemRole.h
+    ${_ml}/MediaListResources.cpp ${_ml}/MediaListResources.h
+    ${PROJECT_SOURCE_DIR}/resources/icons/MediaList.qrc
     ${_ml}/MediaFileDataHelper.cpp ${_ml}/MediaFileDataHelper.h
     ${_ml}/MediaFileListModel.cpp ${_ml}/MediaFileListModel.h
     ${_ml}/TranscoderDataItemWidget/EffectList/EffectItemDelegate.cpp ${_ml}/TranscoderDataItemWidget/EffectList/EffectItemDelegate.h

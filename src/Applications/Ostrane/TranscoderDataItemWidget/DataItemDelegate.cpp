@@ -1,6 +1,7 @@
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemDelegate.h"
 
 #include "src/Applications/Ostrane/MediaFileItemRole.h"
+#include "src/Applications/Ostrane/MediaListResources.h"
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 
@@ -9,13 +10,16 @@ namespace Tavrin {
 DataItemDelegate::DataItemDelegate(QObject* parent)
     : QStyledItemDelegate(parent), m_sizeTemplate(std::make_unique<DataItemWidget>(QModelIndex(), nullptr))
 {
+    InitMediaListResources();
 }
 
 DataItemDelegate::~DataItemDelegate() = default;
 
 QSize DataItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    QSize size = m_sizeTemplate->sizeHint();
+    // The style sheet fixes the row's height; it applies once the template is polished.
+    m_sizeTemplate->ensurePolished();
+    QSize size = m_sizeTemplate->sizeHint().expandedTo(m_sizeTemplate->minimumSize());
     const QVariant state = index.model() ? index.data(ItemStateRole) : QVariant();
     if (state.isValid() && state.toInt() == JoinedFile)
         size.setHeight(0);

@@ -236,6 +236,9 @@ void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
     beforeGrid->addWidget(inputFileSizeFrame, 1, 1);
     beforeGrid->addWidget(inputFileResolutionFrame, 2, 0);
     beforeGrid->addWidget(inputFileCodecFrame, 2, 1);
+    // Equal columns, so the second column starts at the same place in every row.
+    beforeGrid->setColumnStretch(0, 1);
+    beforeGrid->setColumnStretch(1, 1);
 
     auto* left = Zero(new QHBoxLayout);
     left->addWidget(selectItemCheckBox);
@@ -292,6 +295,8 @@ void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
     outputGrid->addWidget(outputFileSizeFrame, 1, 1);
     outputGrid->addWidget(outputFileResolutionFrame, 2, 0);
     outputGrid->addWidget(audioStreamsFrame, 2, 1);
+    outputGrid->setColumnStretch(0, 1);
+    outputGrid->setColumnStretch(1, 1);
     mainModeFrame->FillFirstMiddleFrame(outputGrid);
 
     // Right frame: status, edit and delete.
@@ -360,6 +365,7 @@ DataItemWidget::DataItemWidget(const QModelIndex& index, QWidget* parent)
 {
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setAttribute(Qt::WA_StyledBackground, true);
+    setAttribute(Qt::WA_Hover, true);
 }
 
 DataItemWidget::~DataItemWidget() = default;

@@ -3,6 +3,7 @@
 #include "Gui/DropDownButton.h"
 #include "Gui/ExtendedLabel.h"
 #include "GuiUtil/WidgetUtils.h"
+#include "src/Applications/Ostrane/MediaListResources.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemTableContainer.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/StatusWidget.h"
@@ -126,6 +127,7 @@ struct ItemListHeader::Impl {
 
 ItemListHeader::ItemListHeader(QWidget* parent) : GUI::MFrame(parent), m_impl(std::make_unique<Impl>())
 {
+    InitMediaListResources();
     auto& d = *m_impl;
     d.owner = this;
     setObjectName(QStringLiteral("itemListHeader"));

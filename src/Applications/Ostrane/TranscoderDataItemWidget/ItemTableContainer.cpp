@@ -23,10 +23,12 @@ GUI::MFrame* MakeFrame(QWidget* owner, const char* name, QSizePolicy::Policy hor
 
 ItemTableContainer::ItemTableContainer(QWidget* parent) : GUI::MFrame(parent), m_impl(std::make_unique<Impl>())
 {
-    m_impl->left = MakeFrame(this, "leftFrame", QSizePolicy::MinimumExpanding);
+    // Expanding rather than minimum-expanding: the columns take their share by stretch, not
+    // by their texts, so every row and the header line up whatever they show.
+    m_impl->left = MakeFrame(this, "leftFrame", QSizePolicy::Expanding);
     m_impl->middleLabel = MakeFrame(this, "middleLabelFrame", QSizePolicy::Fixed);
-    m_impl->middleFirst = MakeFrame(this, "middleFrameFirst", QSizePolicy::MinimumExpanding);
-    m_impl->middleSecond = MakeFrame(this, "middleFrameSecond", QSizePolicy::MinimumExpanding);
+    m_impl->middleFirst = MakeFrame(this, "middleFrameFirst", QSizePolicy::Expanding);
+    m_impl->middleSecond = MakeFrame(this, "middleFrameSecond", QSizePolicy::Expanding);
     m_impl->right = MakeFrame(this, "rightFrame", QSizePolicy::Fixed);
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);

@@ -103,9 +103,9 @@ TEST_F(RowFixture, AReadyItemShowsItsFileInformation)
               QStringLiteral("160x120"));
     EXPECT_EQ(row.findChild<Gui::ExtendedLabel*>(QStringLiteral("outputFileContainer"))->GetOriginalText(),
               QStringLiteral("MKV · H.265"));
-    EXPECT_EQ(row.findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"))->text(),
+    EXPECT_EQ(row.findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"))->GetButtonText(),
               QStringLiteral("Compress file (1.2 MB)"));
-    EXPECT_EQ(row.findChild<ComboBoxForMediaStreams*>(QStringLiteral("audioStreamsWidget"))->text(),
+    EXPECT_EQ(row.findChild<ComboBoxForMediaStreams*>(QStringLiteral("audioStreamsWidget"))->GetButtonText(),
               QStringLiteral("(2) English, German"));
     EXPECT_EQ(row.findChild<QLabel*>(QStringLiteral("inputFileContainerIcon"))->property("styleHint").toString(),
               QStringLiteral("videContainer"));
@@ -117,10 +117,10 @@ TEST_F(RowFixture, ARangeOfSizesShowsTheHighBoundApproximately)
 {
     GivenReadyVideo();
     Set(OutputSizeRole, QVariant::fromValue(SizePair(1000000, 2400000)));
-    EXPECT_EQ(Row().findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"))->text(),
+    EXPECT_EQ(Row().findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"))->GetButtonText(),
               QStringLiteral("Compress file (~2.4 MB)"));
     Set(OutputContainerNameRole, QStringLiteral("png"));
-    EXPECT_EQ(Row().findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"))->text(),
+    EXPECT_EQ(Row().findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"))->GetButtonText(),
               QStringLiteral("Compress file"));
     EXPECT_EQ(Row().findChild<QLabel*>(QStringLiteral("outputFileResolutionIcon"))->property("styleHint").toString(),
               QStringLiteral("imageResolution"));
@@ -303,7 +303,7 @@ TEST_F(RowListTest, RowsGoFromLoadingToTheirFileInformation)
     // The generated file lasts about a second; durations are cut to whole seconds.
     const QString duration = row->findChild<QLabel*>(QStringLiteral("durationLabel"))->text();
     EXPECT_TRUE(duration == QStringLiteral("00:00:01") || duration == QStringLiteral("00:00:00")) << duration.toStdString();
-    const QString audio = row->findChild<ComboBoxForMediaStreams*>(QStringLiteral("audioStreamsWidget"))->text();
+    const QString audio = row->findChild<ComboBoxForMediaStreams*>(QStringLiteral("audioStreamsWidget"))->GetButtonText();
     EXPECT_TRUE(audio.startsWith(QStringLiteral("(2) English"))) << audio.toStdString();
     EXPECT_TRUE(audio.contains(QStringLiteral(", German"))) << audio.toStdString();
     // A click on the row's check box reaches the engine.

@@ -37,15 +37,15 @@ TEST_F(StreamChooserTest, TheTextSummarisesTheCheckedTracks)
 {
     m_button.setItems({QStringLiteral("English"), QStringLiteral("German"), QStringLiteral("French")});
     m_button.setCurrentIndexes({0, 1});
-    EXPECT_EQ(m_button.text(), QStringLiteral("(2) English, German"));
-    EXPECT_EQ(m_button.toolTip(), m_button.text());
+    EXPECT_EQ(m_button.GetButtonText(), QStringLiteral("(2) English, German"));
+    EXPECT_EQ(m_button.toolTip(), m_button.GetButtonText());
     m_button.setCurrentIndexes({2});
-    EXPECT_EQ(m_button.text(), QStringLiteral("French"));
+    EXPECT_EQ(m_button.GetButtonText(), QStringLiteral("French"));
     m_button.setCurrentIndexes({});
-    EXPECT_EQ(m_button.text(), QStringLiteral("No audio"));
+    EXPECT_EQ(m_button.GetButtonText(), QStringLiteral("No audio"));
     m_button.setCurrentIndexes({0, 1});
     m_button.SetAudioEnabled(false);
-    EXPECT_EQ(m_button.text(), QStringLiteral("(2) No audio"));
+    EXPECT_EQ(m_button.GetButtonText(), QStringLiteral("(2) No audio"));
 }
 
 TEST_F(StreamChooserTest, IndexesOutsideTheTracksAreIgnored)
@@ -102,7 +102,7 @@ TEST_F(StreamChooserTest, ClosingReportsTheChoiceOnlyAfterAClick)
     Panel().hide();
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].value<QVector<int>>(), (QVector<int>{0, 1}));
-    EXPECT_EQ(m_button.text(), QStringLiteral("(2) a, b"));
+    EXPECT_EQ(m_button.GetButtonText(), QStringLiteral("(2) a, b"));
 }
 
 TEST_F(StreamChooserTest, UncheckingTheLastTrackChecksNoAudio)

@@ -1,0 +1,17 @@
+#include "src/Applications/Ostrane/MediaListResources.h"
+
+#include <QtGlobal>
+
+#include <mutex>
+
+static void InitMediaListResourcesOnce() { Q_INIT_RESOURCE(MediaList); }
+
+namespace Tavrin {
+
+void InitMediaListResources()
+{
+    static std::once_flag once;
+    std::call_once(once, InitMediaListResourcesOnce);
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,125 @@
+// Shows the file list with a few generated media files in the Dark theme and saves a
+// picture of it. Run under Xvfb: MediaListScreenshot <output.png>
+#include "Transcoder/DataItem.h"
+#include "Transcoder/MediaInfoExtractorQueue.h"
+#include "Transcoder/TestPresets.h"
+#include "Transcoder/TranscoderModel.h"
+#include "src/Applications/Ostrane/MediaFileListModel.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemDelegate.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
+#include "GuiUtil/Formats.h"
+#include "support/MediaFixture.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListView>
+#include <QVBoxLayout>
+
+#include <iostream>
+
+using namespace Tavrin;
+using Tavrin::Test::Media;
+using Tavrin::Test::MediaFixture;
+
+namespace {
+
+QString StyleSheet()
+{
+    QString css;
+    const QDir theme(QStringLiteral(TRANSVELOR_SOURCE_ROOT "/resources/themes/Dark"));
+    for (const char* module : {"Ostrane_ThemeBase", "Ostrane_MainForm", "Ostrane_MainForm_Items",
+                               "Ostrane_MainForm_Items_Item_StreamsPanel", "Ostrane_MainForm_Items_Item_OutputPathEditor"}) {
+        QFile file(theme.filePath(QString::fromLatin1(module) + QStringLiteral(".qss")));
+        if (file.open(QIODevice::ReadOnly))
+            css += QString::fromUtf8(file.readAll()) + QLatin1Char('\n');
+    }
+    return css;
+}
+
+void WaitUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("medialist.png");
+    app.setStyleSheet(StyleSheet());
+
+    TranscoderModel model;
+    auto queue = MediaInfoExtractorQueue::Create(model);
+    model.SetMediaInfoExtractionQueue(queue);
+    MediaFileListModel list(model);
+    DataItemDelegate delegate;
+
+    QWidget window;
+    window.setObjectName(QStringLiteral("itemsArea"));
+    auto* box = new QVBoxLayout(&window);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    auto* header = new ItemListHeader(&window);
+    auto* view = new QListView(&window);
+    view->setObjectName(QStringLiteral("itemsListView"));
+    view->setItemDelegate(&delegate);
+    view->setModel(&list);
+    view->setDragDropMode(QAbstractItemView::InternalMove);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    box->addWidget(header);
+    box->addWidget(view, 1);
+    QObject::connect(&list, &QAbstractItemModel::rowsInserted, view, [&](const QModelIndex&, int first, int last) {
+        for (int r = first; r <= last; ++r)
+            view->openPersistentEditor(list.index(r, 0));
+    });
+    auto refreshHeader = [&] {
+        header->SetTotalFilesCount(model.GetItemCount());
+        header->SetSelectedFilesCount(model.GetCheckedItemsCount());
+        const auto total = list.GetTotalFileSize();
+        header->SetNormalOutputSize(Util::FormatFileSize(total.second, Util::PrecisionForFileSize(total.second), 0, 1000));
+        header->SetChecked(model.GetItemCount() > 0 && model.GetCheckedItemsCount() == model.GetItemCount());
+    };
+    QObject::connect(&list, &MediaFileListModel::TotalFileSizeChanged, &window, refreshHeader);
+    QObject::connect(header, &ItemListHeader::SelectAllFiles, &list, &MediaFileListModel::OnSelectAllFilesRequested);
+    window.resize(1180, 560);
+    window.show();
+
+    for (auto [media, preset] : std::vector<std::pair<Media, Conf::IPresetPtr>>{
+             {Media::MultiTrackMkv, Test::VideoPreset("mkv")},
+             {Media::Mp4, Test::VideoPreset("mp4")},
+             {Media::Mp3, Test::VideoPreset("mp4")},
+             {Media::Png, Test::VideoPreset("png", "png")},
+             {Media::TextAsMp4, Test::VideoPreset("mp4")}})
+        list.AddItem(ioPath::from(MediaFixture::Path(media)), preset);
+    WaitUntil([&] { return model.GetNotReadyItems().empty() && list.GetItemCount() == 5; }, 20000);
+    // One item converting, one finished, one unchecked, so every state shows.
+    if (auto item = model.GetItemByIndex(1)) {
+        item->SetStatus(DataItemStatusConverting);
+        item->SetProgress(64);
+        model.NotifyItemChanged(item->GetUid());
+    }
+    if (auto item = model.GetItemByIndex(3)) {
+        item->SetStatus(DataItemStatusFinished);
+        model.NotifyItemChanged(item->GetUid());
+    }
+    list.UpdateData(list.InternalPositionToIndex(2), false, ItemSelectedRole);
+    WaitUntil([] { return false; }, 800);
+    refreshHeader();
+    WaitUntil([] { return false; }, 300);
+
+    QCursor::setPos(0, 0);  // no row hovered
+    WaitUntil([] { return false; }, 100);
+    const bool saved = window.grab().save(output);
+    std::cout << (saved ? "saved " : "could not save ") << output.toStdString() << std::endl;
+    queue->Shutdown();
+    QCoreApplication::processEvents();
+    return saved ? 0 : 1;
+}
