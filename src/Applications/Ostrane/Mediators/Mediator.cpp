@@ -1,6 +1,7 @@
 #include "src/Applications/Ostrane/Mediators/Mediator.h"
 
 #include "src/Applications/Ostrane/ExternalStimulus/ExternalStimulusController.h"
+#include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
 #include "src/Applications/Ostrane/MainForm.h"
 
 #include <glog/logging.h>
@@ -18,9 +19,27 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
 {
     connect(&m_mainForm, &MainForm::FirstShow, this, &Mediator::OnApplicationStarted);
     m_mainForm.RestoreGeometry();
+    m_fileStorage = Converter::FileStorageFactory::GetInstance().GetFileStorageController();
+    if (m_fileStorage)
+        m_fileStorage->RegisterEventHandler(this);
 }
 
-Mediator::~Mediator() { m_mainForm.SaveGeometry(); }
+Mediator::~Mediator()
+{
+    if (m_fileStorage)
+        m_fileStorage->UnregisterEventHandler(this);
+    m_mainForm.SaveGeometry();
+}
+
+void Mediator::OnAddFiles(const std::vector<ioPath>& files)
+{
+    if (files.empty())
+        return;
+    QStringList paths;
+    for (const ioPath& file : files)
+        paths << file.toQString();
+    m_mainForm.AddFiles(paths);
+}
 
 void Mediator::OnApplicationStarted()
 {

@@ -1,8 +1,10 @@
 #pragma once
 // The top-level mediator. Until the conversion orchestration lands it wires what start-up
 // relies on: the first show adds the queued files and releases the thank-you action, the
-// window's geometry is restored on construction and saved on destruction.
+// window's geometry is restored on construction and saved on destruction, and files the
+// platform hands over are added to the window.
 #include "Core/ioPath.h"
+#include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
 
 #include <QObject>
 
@@ -22,12 +24,14 @@ class ExternalStimulusController;
 
 namespace Tavrin {
 
-class Mediator : public QObject {
+class Mediator : public QObject, public Converter::IFileStorageObserver {
     Q_OBJECT
 public:
     Mediator(MainForm& mainForm, TranscoderModel& model, std::shared_ptr<Converter::ExternalStimulusController> stimuli,
              const ioPath& statisticDumpPath, std::shared_ptr<App::ILaunchTypeProcessor> launchType);
     ~Mediator() override;
+
+    void OnAddFiles(const std::vector<ioPath>& files) override;
 
 private:
     void OnApplicationStarted();
@@ -37,6 +41,7 @@ private:
     std::shared_ptr<Converter::ExternalStimulusController> m_stimuli;
     ioPath m_statisticDumpPath;
     std::shared_ptr<App::ILaunchTypeProcessor> m_launchType;
+    std::shared_ptr<Converter::IFileStorage> m_fileStorage;
 };
 
 }  // namespace Tavrin

@@ -1,6 +1,8 @@
 // Runs the real executable in a temporary home and checks its start-up and shutdown
 // from the outside: exit codes, log milestones, stored settings, the single instance.
+#include <QDataStream>
 #include <QDir>
+#include <QLocalSocket>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -157,6 +159,56 @@ TEST_F(StartupProcessTest, AFirstInstanceThatGoesInTimeLetsTheSecondStart)
     EXPECT_EQ(Stop(*first), 0);
     ASSERT_TRUE(WaitForLog("Application started", 2));
     EXPECT_EQ(Stop(*second), 0);
+}
+
+TEST_F(StartupProcessTest, InUpscalingOnlyModeNoMainWindowIsMade)
+{
+    auto process = Start({"--launch-configuration", "VideoUpscaling", "ignored.mp4"});
+    ASSERT_TRUE(WaitForLog("AI upscaling set up as the only mode"));
+    EXPECT_EQ(Stop(*process), 0);
+    EXPECT_FALSE(Log().contains("Application started"));
+    EXPECT_FALSE(Log().contains("Adding"));
+}
+
+// The whole platform road: a customization that switches the channel on, a peer of our own
+// user on the private socket, a handed-over file in the window.
+TEST_F(StartupProcessTest, FilesHandedOverOnThePlatformChannelReachTheWindow)
+{
+    QTemporaryDir data;
+    QDir(data.path()).mkpath("resources");
+    QFile::copy(QString(TRANSVELOR_SOURCE_ROOT) + "/resources/TransvelorCustom.ini", data.filePath("resources/c.ini"));
+    QFile in(data.filePath("resources/c.ini"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray ini = in.readAll().replace("PlatformIPC=false", "PlatformIPC=true");
+    QFile out(data.filePath("resources/TransvelorCustom.ini"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(ini);
+    out.close();
+    const QProcessEnvironment env = Environment(data.path());
+    auto process = Start({}, &env);
+    ASSERT_TRUE(WaitForLog("Platform channel listening"));
+    ASSERT_TRUE(WaitForLog("Application started"));
+
+    QFile movie(m_home.filePath("platform.mp4"));
+    ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+    movie.close();
+    QLocalSocket socket;
+    socket.connectToServer(m_home.filePath("run/transvelor/transvelor.ipc"));
+    ASSERT_TRUE(socket.waitForConnected(3000));
+    QByteArray body;
+    {
+        QDataStream s(&body, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_5_15);
+        s << QString("OnAddFiles") << qint32(1) << qint32(0) << qint32(0) << qint32(0) << QString()
+          << QStringList{movie.fileName() + ";relative.mp4"};
+    }
+    QByteArray message;
+    QDataStream(&message, QIODevice::WriteOnly) << quint32(body.size());
+    socket.write(message + body);
+    ASSERT_TRUE(socket.waitForReadyRead(3000));
+    EXPECT_EQ(socket.read(1), QByteArray(1, 1));
+    EXPECT_TRUE(WaitForLog("Adding 1 file(s)"));
+    EXPECT_EQ(Stop(*process), 0);
 }
 
 }  // namespace
