@@ -20,6 +20,14 @@
 
 #include <atomic>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <poll.h>
+
 namespace Tavrin::Converter {
 namespace {
 
@@ -140,6 +148,48 @@ TEST_F(IpcTest, HandedOverFilesAreCheckedAndDeliveredOnTheGuiThreadToTheFirstObs
     EXPECT_EQ(Call("OnAddFiles", {}), 1);
     ASSERT_TRUE(WaitFor([&] { return second.calls.size() == 2; }));
     EXPECT_TRUE(second.calls[1].empty());
+}
+
+// A process of another user that can reach the socket still gets no answer.
+TEST_F(IpcTest, APeerOfAnotherUserIsRefused)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second user";
+    auto controller = MakeController();
+    controller->StartCommunication();
+    const QString path = App::IPCPlatformProtocol::SocketPath("transvelor-test");
+    // Open the way for the other user; only the credential check stands.
+    for (const QString& p : {m_home.Path(), m_home.Path("run"), m_home.Path("run/transvelor")})
+        QFile::setPermissions(p, QFile::permissions(p) | QFile::ExeOther | QFile::ExeGroup);
+    QFile::setPermissions(path, QFile::Permissions(0x7777));
+
+    const QByteArray message =
+        App::IPCMessage::EncodeCall({IPCController::CURRENT_VERSION, "OnSwitchPresetTab", {"AudioTab"}});
+    const QByteArray socketPath = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only plain system calls in the child of a threaded process.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, socketPath.constData(), std::min<std::size_t>(socketPath.size(), 107));
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+            ::_exit(4);
+        if (::write(fd, message.constData(), static_cast<size_t>(message.size())) < 0) {
+        }
+        pollfd waiting{fd, POLLIN, 0};
+        char answer = 0;
+        const bool answered = ::poll(&waiting, 1, 3000) > 0 && ::read(fd, &answer, 1) == 1;
+        ::_exit(answered ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: cannot switch user, 4: cannot connect, 1: answered";
+    EXPECT_EQ(Call("OnSwitchPresetTab", {"AudioTab"}), 1);
 }
 
 TEST_F(IpcTest, WithTheChannelSwitchedOffTheFactoryHoldsNoController)
