@@ -20,6 +20,14 @@ set(MEDIALIST_SOURCES
     ${_ml}/TranscoderDataItemWidget/ItemListHeader.cpp ${_ml}/TranscoderDataItemWidget/ItemListHeader.h
     ${_ml}/TranscoderDataItemWidget/ItemTableContainer.cpp ${_ml}/TranscoderDataItemWidget/ItemTableContainer.h
     ${_ml}/TranscoderDataItemWidget/StatusWidget.cpp ${_ml}/TranscoderDataItemWidget/StatusWidget.h
+    ${_ml}/Effect/AbstractItemEditor.cpp ${_ml}/Effect/AbstractItemEditor.h
+    ${_ml}/Player/PlayerControlPanel.cpp ${_ml}/Player/PlayerControlPanel.h
+    ${_ml}/Features/Item/Entities/CutInterval.h
+    ${_ml}/Features/Item/Entities/DataItemProxy.cpp ${_ml}/Features/Item/Entities/DataItemProxy.h
+    ${_ml}/Features/Item/Entities/IItem.h
+    ${_ml}/Features/Item/Entities/IItemEditor.h
+    ${_ml}/Features/Item/Entities/IItemEditorPublisher.h
+    ${_ml}/Features/Item/Entities/ItemEditorProxy.cpp ${_ml}/Features/Item/Entities/ItemEditorProxy.h
   )
 tv_library(NAME MediaList SOURCES ${MEDIALIST_SOURCES}
   DEPS Tavrin::Transcoder Tavrin::Items Tavrin::Subtitles Tavrin::Gui Tavrin::GuiUtil Tavrin::Util Tavrin::Conf Tavrin::Proc Tavrin::Core
