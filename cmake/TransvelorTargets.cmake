@@ -1,7 +1,8 @@
 # One helper per target kind. Every target gets the same warnings; our own code builds without any.
 include(GenerateExportHeader)
 
-set(TRANSVELOR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual)
+set(TRANSVELOR_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 
 function(_tv_common target)
   target_compile_options(${target} PRIVATE ${TRANSVELOR_WARNINGS})
