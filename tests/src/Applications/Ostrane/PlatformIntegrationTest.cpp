@@ -2,13 +2,21 @@
 #include "App/Lanternhold/ActionManager.h"
 #include "App/TempXdgHome.h"
 #include "Util/AutoLauncher.h"
+#include "App/LookAndFeel/LookAndFeelManager.h"
+#include "Core/AppLocations.h"
+#include "Transcoder/TranscoderModel.h"
 #include "src/Applications/Ostrane/AgentController.h"
+#include "src/Applications/Ostrane/Application/LookAndFeelSetup.h"
+#include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/HotkeyManager.h"
 #include "src/Applications/Ostrane/QueryEndSessionHandler.h"
 #include "src/Applications/Ostrane/TavrinId/TavrinIdFactory.h"
 #include "src/Applications/Ostrane/TavrinId/TavrinIdProxy/TavrinIdProxy.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QSignalSpy>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -156,6 +164,34 @@ TEST(TavrinIdTest, OnlyTheLatestWidgetReportsShowingAndHiding)
     factory.CreateTavrinIdController(nullptr, nullptr, nullptr, nullptr, nullptr, &parent);
     EXPECT_NE(factory.GetTavrinIdController(), controller);
     factory.FreeTavrinIdController();
+}
+
+TEST(MainFormTest, TheDarkThemeCoversThePlaceholderWindowAndQueuedFilesWaitForTheFirstShow)
+{
+    App::LookAndFeelManager lookAndFeel(Core::AppLocations::GetLocations().GetBaseFolder(), "ThemeName",
+                                        LookAndFeelModules(), {});
+    lookAndFeel.ApplyLocaleAndTheme("unknown", "Dark");
+    qApp->setStyleSheet(QString::fromLatin1(lookAndFeel.GetStyleSheet().c_str()));
+
+    TranscoderModel model;
+    MainForm window(model, nullptr);
+    EXPECT_EQ(window.windowTitle(), "Transvelor");
+    QSignalSpy firstShow(&window, &MainForm::FirstShow);
+    QSignalSpy added(&window, &MainForm::FilesAdded);
+    window.AddPreloadedFiles({"/no/such/a.mp4"});
+    EXPECT_EQ(added.count(), 0);
+    window.show();
+    ASSERT_TRUE(firstShow.wait(2000));
+    window.PreloadFiles();
+    EXPECT_EQ(added.count(), 1);
+    window.PreloadFiles();
+    EXPECT_EQ(added.count(), 1);
+    EXPECT_THROW(window.AddFiles({}), std::logic_error);
+
+    const QImage shot = window.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(5, 5), QColor("#121316"));
+    EXPECT_EQ(shot.pixelColor(shot.width() - 5, shot.height() - 5), QColor("#121316"));
+    qApp->setStyleSheet(QString());
 }
 
 }  // namespace
