@@ -1,5 +1,6 @@
 #include "src/Applications/Ostrane/MediaFileDataHelper.h"
 
+#include "ClientAPI/SizeEstimate.h"
 #include "Conf/FormatSupport.h"
 #include "Conf/IDataHelper.h"
 #include "Conf/IFormatCodecAudio.h"
@@ -171,41 +172,38 @@ bool IsCutEnabled(const DataItem& item)
     return cut && cut->IsEnabled();
 }
 
-// The output bitrate range in bit/s: the preset's constant bitrate where it sets one, else
-// what the source streams carry (a variable bitrate spreads it by a quarter either way).
-std::pair<std::int64_t, std::int64_t> EstimatedBitrateRange(const DataItem& item)
+// What is known of the item's source, for the shared size estimate.
+ClientAPI::SourceFacts FactsOf(const DataItem& item)
 {
-    const TrimmedPreset preset = item.GetTrimmedPreset();
+    ClientAPI::SourceFacts facts;
     const MediaInfo info = item.GetMediaInfo();
-    std::int64_t low = 0;
-    std::int64_t high = 0;
-    auto add = [&](const Core::Property& codec, std::int64_t sourceBitrate, bool present) {
-        if (!present)
-            return;
-        const auto mode = codec.FindChild(Conf::IFormatCodec::TAG_BITRATE_MODE);
-        const bool cbr = mode && mode->GetValueType() == Core::Property::ValueType::String &&
-                         mode->GetString() == Conf::IFormatCodec::TAG_BITRATE_MODE_CBR;
-        const auto fixed = Int64Child(codec, Conf::IFormatCodec::TAG_BITRATE);
-        if (cbr && fixed && *fixed > 0) {
-            low += *fixed;
-            high += *fixed;
-            return;
+    facts.stillImage = info.isStillImage;
+    const auto enabledAudio = item.GetEnabledAudioStreamsInfo();
+    facts.audioTracks = static_cast<int>(enabledAudio.size());
+    facts.hasAudio = !enabledAudio.empty();
+    std::int64_t audioBits = 0;
+    bool videoSeen = false;
+    bool audioSeen = false;
+    for (const auto& s : info.streams) {
+        if (s.kind == MediaStreamKind::Video && !videoSeen) {
+            videoSeen = true;
+            facts.hasVideo = true;
+            facts.width = s.video.width;
+            facts.height = s.video.height;
+            facts.frameRate = s.video.frameRateDen > 0 ? double(s.video.frameRateNum) / s.video.frameRateDen : 0.0;
+            facts.videoBitrate = s.bitrate;
+        } else if (s.kind == MediaStreamKind::Audio && !audioSeen) {
+            audioSeen = true;
+            facts.audioBitrate = s.bitrate;
+            facts.sampleRate = s.audio.sampleRate;
+            facts.channels = static_cast<int>(s.audio.channels);
         }
-        const std::int64_t base = fixed && *fixed > 0 ? *fixed : sourceBitrate;
-        low += base * 3 / 4;
-        high += base * 5 / 4;
-    };
-    const auto video = item.GetVideoStreamsInfo();
-    const auto audio = item.GetEnabledAudioStreamsInfo();
-    std::int64_t sourceVideo = video.empty() ? 0 : video.front().bitrate;
-    std::int64_t sourceAudio = 0;
-    for (const auto& a : audio)
-        sourceAudio += a.bitrate;
-    if (sourceVideo <= 0 && !video.empty())
-        sourceVideo = std::max<std::int64_t>(0, info.bitrate - sourceAudio);
-    add(preset.GetVideoSettings(), sourceVideo, preset.HasVideo() && !video.empty());
-    add(preset.GetAudioSettings(), sourceAudio, preset.HasAudio() && !audio.empty());
-    return {low, high};
+        if (s.kind == MediaStreamKind::Audio)
+            audioBits += s.bitrate;
+    }
+    if (facts.hasVideo && facts.videoBitrate <= 0 && info.bitrate > audioBits)
+        facts.videoBitrate = info.bitrate - audioBits;
+    return facts;
 }
 
 const QSet<QString>& ExtensionSet(const std::string& group)
@@ -244,7 +242,9 @@ QString FormatCodecName(const std::string& codecId)
 
 QString FormatLanguage(const std::string& code) { return Util::LanguageName(code); }
 
-MediaFileDataHelper::MediaFileDataHelper(std::uint32_t uid, TranscoderModel& model) : m_uid(uid), m_model(&model)
+MediaFileDataHelper::MediaFileDataHelper(std::uint32_t uid, TranscoderModel& model,
+                                         boost::intrusive_ptr<const ClientAPI::PresetStorage> presetStorage)
+    : m_uid(uid), m_model(&model), m_presetStorage(std::move(presetStorage))
 {
     RegisterMediaListMetaTypes();
     if (m_uid != 0)
@@ -424,13 +424,13 @@ QVariant MediaFileDataHelper::GetOutputSize() const
         const qulonglong predicted = m_item->GetPredictedSize();
         return QVariant::fromValue(SizePair(predicted, predicted));
     }
-    const double seconds = static_cast<double>(m_item->GetDestinationDuration(true)) / 1000000.0;
-    const auto [low, high] = EstimatedBitrateRange(*m_item);
-    auto bytes = [seconds](std::int64_t bitsPerSecond) {
-        const double b = static_cast<double>(bitsPerSecond) * seconds * 0.125;
-        return b > 0 ? static_cast<qulonglong>(b) : qulonglong{0};
-    };
-    return QVariant::fromValue(SizePair(bytes(low), bytes(high)));
+    // The estimate the runner plans with; a variable bitrate may land a quarter either way.
+    const TrimmedPreset preset = m_item->GetTrimmedPreset();
+    const std::uint64_t estimate =
+        ClientAPI::EstimateOutputSize(preset.GetFormat(), FactsOf(*m_item), m_item->GetDestinationDuration(true));
+    if (preset.GetBitrateMode() == Conf::IFormatCodec::TAG_BITRATE_MODE_VBR)
+        return QVariant::fromValue(SizePair(estimate / 4 * 3, estimate / 4 * 5));
+    return QVariant::fromValue(SizePair(estimate, estimate));
 }
 
 QVariant MediaFileDataHelper::IsOutputSizeAdjustable() const

@@ -6,6 +6,8 @@
 // AdjustAudioStreamsToLimit, each of which tells the engine.
 #include "src/Applications/Ostrane/MediaFileItemRole.h"
 
+#include "ClientAPI/PresetStorage.h"
+
 #include <QPixmap>
 #include <QStringList>
 #include <QVariant>
@@ -21,7 +23,8 @@ struct ModelStreamInfo;
 
 class MediaFileDataHelper {
 public:
-    MediaFileDataHelper(std::uint32_t uid, TranscoderModel& model);
+    MediaFileDataHelper(std::uint32_t uid, TranscoderModel& model,
+                        boost::intrusive_ptr<const ClientAPI::PresetStorage> presetStorage = nullptr);
     ~MediaFileDataHelper();
     MediaFileDataHelper(const MediaFileDataHelper&) = delete;
     MediaFileDataHelper& operator=(const MediaFileDataHelper&) = delete;
@@ -96,6 +99,7 @@ private:
     std::uint32_t m_uid;
     TranscoderModel* m_model;
     std::shared_ptr<DataItem> m_item;
+    boost::intrusive_ptr<const ClientAPI::PresetStorage> m_presetStorage;  // kept for the item's presets
     bool m_streamsFilled = false;
     bool m_audioStreamsEdited = false;
     QStringList m_videoLabels;

@@ -22,10 +22,12 @@ namespace Tavrin {
 
 const char* const itemUidMimeFormat = "x-application/mediafilelist-itemUid";
 
-MediaFileListModel::MediaFileListModel(TranscoderModel& model, QObject* parent)
+MediaFileListModel::MediaFileListModel(TranscoderModel& model, boost::intrusive_ptr<ClientAPI::PresetStorage> presetStorage,
+                                       QObject* parent)
     : QAbstractListModel(parent),
       m_model(model),
       m_adapter(std::make_unique<TranscoderModelEventGUIAdapter>(*this)),
+      m_presetStorage(std::move(presetStorage)),
       m_effectListController(std::make_unique<EffectListController>())
 {
     RegisterMediaListMetaTypes();
@@ -215,7 +217,7 @@ void MediaFileListModel::PrepareReadyItem(MediaFileDataHelper& helper)
 void MediaFileListModel::OnItemAdded(std::uint32_t uid)
 {
     const int row = Shift() + static_cast<int>(m_items.size());
-    auto helper = QSharedPointer<MediaFileDataHelper>::create(uid, m_model);
+    auto helper = QSharedPointer<MediaFileDataHelper>::create(uid, m_model, m_presetStorage);
     const auto item = m_model.GetItemByUid(uid);
     if (item && item->GetStatus() != DataItemStatusAnalyzing)
         PrepareReadyItem(*helper);
@@ -235,7 +237,7 @@ void MediaFileListModel::OnItemListAdded(const std::vector<std::uint32_t>& uids)
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(uids.size()) - 1);
     for (auto uid : uids) {
         m_items.push_back(uid);
-        m_helpers[uid] = QSharedPointer<MediaFileDataHelper>::create(uid, m_model);
+        m_helpers[uid] = QSharedPointer<MediaFileDataHelper>::create(uid, m_model, m_presetStorage);
     }
     endInsertRows();
     SelectionUpdate();
@@ -391,7 +393,7 @@ void MediaFileListModel::SetJoinModeEnabled(bool enabled)
         // never runs ahead of the rows announced.
         beginInsertRows(QModelIndex(), 0, 0);
         m_model.SetJoinModeEnabled(true);
-        m_joinedHelper = std::make_unique<MediaFileDataHelper>(m_model.GetJoinedItemUid(), m_model);
+        m_joinedHelper = std::make_unique<MediaFileDataHelper>(m_model.GetJoinedItemUid(), m_model, m_presetStorage);
         endInsertRows();
         OnSelectAllFilesRequested(true);
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0));

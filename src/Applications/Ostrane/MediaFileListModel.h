@@ -5,6 +5,7 @@
 // Engine events arrive through the GUI adapter, always queued onto the GUI thread, after
 // the engine model changed. GUI thread only.
 #include "src/Applications/Ostrane/MediaFileItemRole.h"
+#include "ClientAPI/PresetStorage.h"
 #include "Transcoder/ITranscoderModelEvent.h"
 #include "Conf/IPreset.h"
 #include "Core/ioPath.h"
@@ -43,7 +44,8 @@ public:
         QVector<uint32_t> refused;
     };
 
-    MediaFileListModel(TranscoderModel& model, QObject* parent = nullptr);
+    MediaFileListModel(TranscoderModel& model, boost::intrusive_ptr<ClientAPI::PresetStorage> presetStorage = nullptr,
+                       QObject* parent = nullptr);
     ~MediaFileListModel() override;
 
     bool m_enabled = true;
@@ -142,6 +144,7 @@ private:
     TranscoderModel& m_model;
     std::vector<std::uint32_t> m_items;
     std::unique_ptr<TranscoderModelEventGUIAdapter> m_adapter;
+    boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
     std::map<std::uint32_t, QSharedPointer<MediaFileDataHelper>> m_helpers;
     std::unique_ptr<MediaFileDataHelper> m_joinedHelper;
     std::unique_ptr<EffectListController> m_effectListController;
