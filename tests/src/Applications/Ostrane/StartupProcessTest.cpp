@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 class StartupProcessTest : public ::testing::Test {
@@ -159,6 +161,24 @@ TEST_F(StartupProcessTest, AFirstInstanceThatGoesInTimeLetsTheSecondStart)
     EXPECT_EQ(Stop(*first), 0);
     ASSERT_TRUE(WaitForLog("Application started", 2));
     EXPECT_EQ(Stop(*second), 0);
+}
+
+TEST_F(StartupProcessTest, ACrashLeavesAReportWithTheLatestLogLines)
+{
+    auto process = Start();
+    ASSERT_TRUE(WaitForLog("Application started"));
+    ::kill(static_cast<pid_t>(process->processId()), SIGSEGV);
+    ASSERT_TRUE(process->waitForFinished(10000));
+    EXPECT_EQ(process->exitStatus(), QProcess::CrashExit);
+    const QDir crashes(m_home.filePath("state/Tavrin/crashes"));
+    const QStringList reports = crashes.entryList({"crash-*.txt"}, QDir::Files);
+    ASSERT_EQ(reports.size(), 1);
+    QFile report(crashes.filePath(reports.front()));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(report.readAll());
+    EXPECT_TRUE(text.contains("INFO main.cpp"));
+    EXPECT_TRUE(text.contains("Starting up..."));
+    EXPECT_TRUE(text.contains("SIGSEGV"));
 }
 
 TEST_F(StartupProcessTest, InUpscalingOnlyModeNoMainWindowIsMade)
