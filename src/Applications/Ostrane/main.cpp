@@ -20,7 +20,6 @@
 #include "App/TemporaryFiles/TemporaryFiles.h"
 #include "App/Testing/Testing.h"
 #include "Core/ScopedFunctionCall.h"
-#include "Core/StackDebugInfo.h"
 #include "QA/QASupport/QASupport.h"
 #include "Transcoder/TranscoderModel.h"
 #include "Util/AlertBox.h"
@@ -69,8 +68,7 @@ void InitializeSplashScreen()
 
 void UpdateAppLaunchCount(ConverterApplication& application)
 {
-    (void)application;
-    Converter::AppLaunchCounter::Initialize(App::Application::GetSettingsManager());
+    Converter::AppLaunchCounter::Initialize(application.GetSettingsManager());
 }
 
 void ShowSettingsError()
@@ -103,8 +101,8 @@ int main(int argc, char** argv)
 
     Tracking::CrashHandlerInitializer crashHandler(0);
     CrashHandler::SentryBreadCrumbsLogSink breadcrumbs({google::GLOG_INFO, google::GLOG_WARNING, google::GLOG_ERROR});
+    // A write to a closed socket or pipe fails with an error instead of ending the process.
     std::signal(SIGPIPE, SIG_IGN);
-    const std::string stackFrame = std::string(__FILE__) + ": main";
 
     App::HighDpiFix();
     App::UseDesktopOpenGL();
