@@ -4,7 +4,9 @@
 #include "Transcoder/MediaInfoExtractorQueue.h"
 #include "Transcoder/TestPresets.h"
 #include "Transcoder/TranscoderModel.h"
+#include "Gui/DropDownButton.h"
 #include "src/Applications/Ostrane/MediaFileListModel.h"
+#include "src/Applications/Ostrane/OutputPathEditor.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemDelegate.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
 #include "GuiUtil/Formats.h"
@@ -119,6 +121,25 @@ int main(int argc, char** argv)
     WaitUntil([] { return false; }, 100);
     const bool saved = window.grab().save(output);
     std::cout << (saved ? "saved " : "could not save ") << output.toStdString() << std::endl;
+
+    // The pop-ups of the first row, beside the list's picture.
+    if (auto* row = view->indexWidget(list.index(0, 0))) {
+        if (auto* tracks = row->findChild<GUI::DropDownButton*>(QStringLiteral("audioStreamsWidget"))) {
+            tracks->click();
+            WaitUntil([] { return false; }, 300);
+            for (auto* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowFlags().testFlag(Qt::Popup))
+                    w->grab().save(QString(output).replace(QStringLiteral(".png"), QStringLiteral("-tracks.png")));
+            if (auto* popup = QApplication::activePopupWidget())
+                popup->close();
+        }
+    }
+    OutputPathEditor editor(model);
+    editor.SetItemUid(list.GetUidByIndex(size_t{0}));
+    editor.show();
+    WaitUntil([] { return false; }, 300);
+    editor.grab().save(QString(output).replace(QStringLiteral(".png"), QStringLiteral("-rename.png")));
+    editor.hide();
     queue->Shutdown();
     QCoreApplication::processEvents();
     return saved ? 0 : 1;
