@@ -4,6 +4,7 @@
 #include "Conf/IFormatCodecAudio.h"
 #include "Conf/IFormatCodecVideo.h"
 #include "Proc/Settings/SettingsFilterCutController.h"
+#include "Transcoder/Details/AudioLevelProbe.h"
 #include "Transcoder/Details/MediaProbe.h"
 
 #include <glog/logging.h>
@@ -233,9 +234,41 @@ void DataItem::ExtractStreamsInfo(const ExtractOptions& options)
         TAVRIN_THROW(MediaInfoException, result.description);
     }
     ApplyMediaInfo(std::move(result.info));
+    if (options.detectLowVolume)
+        DetectLowVolume(options);
+    else
+        SetLowVolume(false);
     SetProcessingError(Proc::ProcessingError());
     // Last, so whoever sees the ready status also sees the information.
     m_status.store(DataItemStatusReady);
+}
+
+void DataItem::DetectLowVolume(const ExtractOptions& options)
+{
+    std::vector<ioPath> parts;
+    int streamIndex = -1;
+    std::int64_t duration = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        parts = m_impl->dvd ? m_impl->parts : std::vector<ioPath>{m_impl->source};
+        for (const auto& s : m_impl->audio)
+            if (m_impl->enabledAudio.count(s.streamId)) {
+                streamIndex = static_cast<int>(s.sourceIndex);
+                break;
+            }
+        duration = m_impl->info.durationUs;
+    }
+    bool low = false;
+    if (streamIndex >= 0) {
+        Details::AudioLevelOptions level;
+        level.abort = options.abort;
+        level.timeout = std::min<std::chrono::milliseconds>(options.timeout, level.timeout);
+        const Details::AudioLevel measured = Details::MeasureAudioLevel(parts, streamIndex, duration, level);
+        low = Details::IsLowVolume(measured);
+        VLOG(1) << "Audio level of " << parts.front() << ": peak " << measured.peakDb << " dBFS, RMS "
+                << measured.activeRmsDb.value_or(-200) << " dBFS over " << measured.samples << " samples";
+    }
+    SetLowVolume(low);
 }
 
 void DataItem::ApplyMediaInfo(MediaInfo info)

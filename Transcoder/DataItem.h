@@ -47,6 +47,8 @@ public:
     struct ExtractOptions {
         std::chrono::milliseconds timeout{20000};
         const std::atomic<bool>* abort = nullptr;  // not owned
+        // Measure the selected audio stream from a short sample and set the low-volume flag.
+        bool detectLowVolume = true;
     };
 
     // A new item with a fresh uid, status 0 (analysing), checked.
@@ -58,7 +60,8 @@ public:
     // Makes the item one DVD title read from its VOB parts in order; call before loading.
     void SetDvdTitle(std::vector<ioPath> parts, std::string label);
 
-    // Loads the media information from the source, blocking. On failure the status
+    // Loads the media information from the source, blocking; with detectLowVolume also
+    // decodes a few seconds of the selected audio stream for the low-volume flag. On failure the status
     // (5 or 6) and the processing error are set and MediaInfoException is thrown.
     void ExtractStreamsInfo();
     void ExtractStreamsInfo(const ExtractOptions& options);
@@ -123,6 +126,7 @@ public:
     std::uint32_t GetOutputSubtitleTrack() const;
 
     PreviewFrame GetPreviewFrame() const;
+    // The selected audio stream is so quiet that a volume boost should be offered.
     bool IsLowVolume() const;
     void SetLowVolume(bool lowVolume);
 
@@ -174,6 +178,7 @@ private:
     explicit DataItem(std::uint32_t uid);  // an empty item, for Clone
     static std::uint32_t NextUid();
     void ApplyMediaInfo(MediaInfo info);
+    void DetectLowVolume(const ExtractOptions& options);
 
     const std::uint32_t m_uid;
     std::atomic<DataItemStatus> m_status{DataItemStatusAnalyzing};

@@ -27,6 +27,7 @@ struct MediaInfoExtractorQueue::Impl {
     std::atomic<bool> shutDown{false};
     std::atomic<int> outstanding{0};  // requests queued or running
     std::atomic<long long> timeoutMs{20000};
+    std::atomic<bool> detectLowVolume{true};
 };
 
 namespace {
@@ -36,8 +37,10 @@ namespace {
 class ExtractionTask : public QRunnable {
 public:
     ExtractionTask(const IDataItemSource& source, std::atomic<bool>& abort, std::atomic<int>& outstanding,
-                   std::chrono::milliseconds timeout, std::uint32_t uid, MediaInfoExtractorQueue::Completion done)
-        : m_source(source), m_abort(abort), m_outstanding(outstanding), m_timeout(timeout), m_uid(uid), m_done(std::move(done))
+                   const std::atomic<bool>& detectLowVolume, std::chrono::milliseconds timeout, std::uint32_t uid,
+                   MediaInfoExtractorQueue::Completion done)
+        : m_source(source), m_abort(abort), m_outstanding(outstanding), m_detectLowVolume(detectLowVolume), m_timeout(timeout),
+          m_uid(uid), m_done(std::move(done))
     {
         m_outstanding.fetch_add(1);
         setAutoDelete(true);
@@ -54,6 +57,7 @@ public:
         DataItem::ExtractOptions options;
         options.timeout = m_timeout;
         options.abort = &m_abort;
+        options.detectLowVolume = m_detectLowVolume.load();
         try {
             item->ExtractStreamsInfo(options);
         } catch (const std::exception& e) {
@@ -85,6 +89,7 @@ private:
     const IDataItemSource& m_source;
     std::atomic<bool>& m_abort;
     std::atomic<int>& m_outstanding;
+    const std::atomic<bool>& m_detectLowVolume;
     std::chrono::milliseconds m_timeout;
     std::uint32_t m_uid;
     MediaInfoExtractorQueue::Completion m_done;
@@ -108,7 +113,7 @@ void MediaInfoExtractorQueue::Enqueue(std::uint32_t uid, Completion done)
 {
     if (uid == 0 || m_impl->shutDown.load())
         return;
-    m_impl->pool.start(new ExtractionTask(m_impl->source, m_impl->abort, m_impl->outstanding,
+    m_impl->pool.start(new ExtractionTask(m_impl->source, m_impl->abort, m_impl->outstanding, m_impl->detectLowVolume,
                                           std::chrono::milliseconds(m_impl->timeoutMs.load()), uid, std::move(done)));
 }
 
@@ -125,6 +130,11 @@ bool MediaInfoExtractorQueue::IsBusy() const
 void MediaInfoExtractorQueue::SetReadTimeout(std::chrono::milliseconds timeout)
 {
     m_impl->timeoutMs.store(timeout.count());
+}
+
+void MediaInfoExtractorQueue::SetLowVolumeDetectionEnabled(bool enabled)
+{
+    m_impl->detectLowVolume.store(enabled);
 }
 
 void MediaInfoExtractorQueue::Shutdown()

@@ -38,6 +38,9 @@ public:
     bool IsBusy() const;
     // Longest time one source may take to read before it is given up.
     void SetReadTimeout(std::chrono::milliseconds timeout);
+    // Whether loading also measures the audio for the items' low-volume flag (on by
+    // default); off makes adding many files quicker. Applies to requests that start later.
+    void SetLowVolumeDetectionEnabled(bool enabled);
     // Drops pending requests, aborts the running ones and waits until they have ended.
     // Later requests are ignored.
     void Shutdown();
