@@ -6,6 +6,7 @@
 #include "Proc/Settings/SettingsFilterCutController.h"
 #include "Transcoder/Details/AudioLevelProbe.h"
 #include "Transcoder/Details/MediaProbe.h"
+#include "Transcoder/ModelItemWithStreams.h"
 
 #include <glog/logging.h>
 
@@ -583,6 +584,24 @@ std::vector<Proc::SettingsEditStream::SP> DataItem::GetAudioEditStreams() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     return m_impl->audioEdit;
+}
+
+std::vector<Proc::SettingsEditStream::SP> DataItem::GetEnabledAudioEditStreams() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::vector<Proc::SettingsEditStream::SP> out;
+    for (std::size_t i = 0; i < m_impl->audio.size() && i < m_impl->audioEdit.size(); ++i)
+        if (m_impl->enabledAudio.count(m_impl->audio[i].streamId))
+            out.push_back(m_impl->audioEdit[i]);
+    return out;
+}
+
+boost::intrusive_ptr<Proc::ModelItemWithStreams> DataItem::GetModelItemWithStreams()
+{
+    std::shared_ptr<DataItem> self = weak_from_this().lock();
+    if (!self)
+        return nullptr;
+    return boost::intrusive_ptr<Proc::ModelItemWithStreams>(new Proc::ModelItemFile(std::move(self)));
 }
 
 EffectsAvailability DataItem::GetEffectsAvailabilitySettings() const

@@ -20,6 +20,8 @@
 #include "Transcoder/SubtitlesManager.h"
 #include "Transcoder/TrimmedPreset.h"
 
+#include <boost/intrusive_ptr.hpp>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -28,6 +30,10 @@
 #include <vector>
 
 namespace Tavrin {
+
+namespace Proc {
+class ModelItemWithStreams;
+}
 
 // Loading the media information of a source failed; the item's status and error say why.
 TAVRIN_DECLARE_EXCEPTION(MediaInfoException, Exception);
@@ -40,7 +46,7 @@ struct EffectsAvailability {
     std::uint8_t isImage = 0;        // the source is a still image
 };
 
-class DataItem {
+class DataItem : public std::enable_shared_from_this<DataItem> {
 public:
     using PresetPtr = Conf::IPresetPtr;
 
@@ -142,6 +148,12 @@ public:
     // One edit stream per output stream; empty before loading.
     std::vector<Proc::SettingsEditStream::SP> GetVideoEditStreams() const;
     std::vector<Proc::SettingsEditStream::SP> GetAudioEditStreams() const;
+    // The audio edit streams of the enabled audio streams, in stream order.
+    std::vector<Proc::SettingsEditStream::SP> GetEnabledAudioEditStreams() const;
+
+    // The item's processing view (Transcoder/ModelItemWithStreams.h); it holds the item.
+    // Empty for an item that is not owned by a std::shared_ptr.
+    boost::intrusive_ptr<Proc::ModelItemWithStreams> GetModelItemWithStreams();
 
     EffectsAvailability GetEffectsAvailabilitySettings() const;
     // The editor page last opened for the item.

@@ -1,0 +1,199 @@
+#include "Transcoder/ModelItem.h"
+
+#include "ClientAPI/SizeEstimate.h"
+#include "Conf/FormatSupport.h"
+#include "Conf/IFormatCodecAudio.h"
+#include "Conf/IFormatCodecVideo.h"
+#include "Conf/IFormatFile.h"
+#include "Conf/IPreset.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/TranscodingFeatures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tavrin::Proc {
+namespace {
+
+using Codec = Conf::IFormatCodec;
+using VT = Core::Property::ValueType;
+
+// A variable bitrate lands about a quarter either side of its estimate.
+constexpr double kVbrSpread = 0.25;
+
+std::string Text(const Core::Property& p, const std::string& key)
+{
+    const Core::Property* c = p.FindChild(key);
+    return c && c->GetValueType() == VT::String ? c->GetString() : std::string();
+}
+
+ClientAPI::SourceFacts FactsOf(const DataItem& item)
+{
+    ClientAPI::SourceFacts facts;
+    const MediaInfo info = item.GetMediaInfo();
+    facts.stillImage = info.isStillImage;
+    const auto video = item.GetVideoStreamsInfo();
+    auto audio = item.GetEnabledAudioStreamsInfo();
+    facts.hasVideo = !video.empty();
+    facts.hasAudio = !audio.empty();
+    if (facts.hasVideo && video.front().videoCodec) {
+        const Conf::FrameInfo frame = video.front().videoCodec->GetFrameInfo();
+        facts.width = frame.width;
+        facts.height = frame.height;
+        const Conf::Rational fps = video.front().videoCodec->GetFrameRate();
+        facts.frameRate = fps.IsValid() ? fps.ToDouble() : 0;
+        facts.videoBitrate = video.front().bitrate;
+    }
+    if (facts.hasAudio) {
+        facts.audioBitrate = audio.front().bitrate;
+        facts.audioTracks = static_cast<int>(audio.size());
+        for (const auto& s : info.streams)
+            if (s.kind == MediaStreamKind::Audio && s.streamId == audio.front().streamId) {
+                facts.sampleRate = s.audio.sampleRate;
+                facts.channels = static_cast<int>(s.audio.channels);
+                break;
+            }
+    }
+    return facts;
+}
+
+struct StreamRange {
+    double low = 0;
+    double high = 0;
+};
+
+StreamRange Spread(double bps, bool variable)
+{
+    return variable ? StreamRange{bps * (1 - kVbrSpread), bps * (1 + kVbrSpread)} : StreamRange{bps, bps};
+}
+
+StreamRange Hull(const StreamRange& a, const StreamRange& b)
+{
+    return {std::min(a.low, b.low), std::max(a.high, b.high)};
+}
+
+std::int64_t Bps(double v)
+{
+    return static_cast<std::int64_t>(std::llround(std::max(0.0, v)));
+}
+
+}  // namespace
+
+ModelItem::ModelItem(std::shared_ptr<const DataItem> item) : m_item(std::move(item)) {}
+
+ModelItem::~ModelItem() = default;
+
+int ModelItem::MediaTypeOf(const Conf::IFormatCodec& codec)
+{
+    if (dynamic_cast<const Conf::IFormatCodecVideo*>(&codec))
+        return 1;
+    if (dynamic_cast<const Conf::IFormatCodecAudio*>(&codec))
+        return 2;
+    return 0;
+}
+
+ModelItem::CodecList ModelItem::GetSourceCodecs() const
+{
+    CodecList out;
+    for (const auto& s : m_item->GetVideoStreamsInfo())
+        if (s.formatCodec)
+            out.push_back(s.formatCodec);
+    auto audio = m_item->GetEnabledAudioStreamsInfo();
+    if (audio.empty())
+        audio = m_item->GetAudioStreamsInfo();
+    for (const auto& s : audio)
+        if (s.formatCodec)
+            out.push_back(s.formatCodec);
+    return out;
+}
+
+ModelItem::CodecList ModelItem::GetOutputCodecs(const TrimmedPreset& preset) const
+{
+    CodecList out;
+    if (preset.IsEmpty())
+        return out;
+    const ClientAPI::SourceFacts facts = FactsOf(*m_item);
+    const ClientAPI::OutputBitrates bitrates = ClientAPI::EstimateOutputBitrates(preset.GetFormat(), facts);
+    const auto sourceVideo = m_item->GetVideoStreamsInfo();
+    const auto sourceAudio = m_item->GetEnabledAudioStreamsInfo();
+
+    if (facts.hasVideo && preset.HasVideo()) {
+        Core::Property tree = preset.GetVideoSettings();
+        tree.SetName(Conf::IFormatCodecVideo::TAG_FORMAT_CODEC_VIDEO);
+        if (Text(tree, Codec::TAG_CODEC_ID) == Codec::CODEC_ID_AUTO || Text(tree, Codec::TAG_CODEC_ID).empty())
+            tree.SetChildT(Codec::TAG_CODEC_ID, sourceVideo.front().codecId);
+        // The frame follows the stream node (its resize record), not the codec node.
+        const Core::Property* streams = preset.GetFormat().FindChild(Conf::IPreset::KEY_STREAMS);
+        const Core::Property* stream = nullptr;
+        if (streams)
+            for (const Core::Property& s : *streams)
+                if (Text(s, Conf::IPreset::KEY_TYPE_ID) == Conf::IPreset::STREAM_TYPE_VIDEO) {
+                    stream = &s;
+                    break;
+                }
+        const ClientAPI::OutputFrame frame = ClientAPI::EstimateOutputFrame(stream ? *stream : Core::Property(), facts);
+        tree.SetChildT(Conf::IFormatCodecVideo::TAG_WIDTH, static_cast<std::int64_t>(frame.width));
+        tree.SetChildT(Conf::IFormatCodecVideo::TAG_HEIGHT, static_cast<std::int64_t>(frame.height));
+        tree.SetChildT(Codec::TAG_BITRATE, static_cast<std::int64_t>(bitrates.video));
+        out.push_back(Conf::IFormatCodecVideo::Create(tree));
+    }
+    if (facts.hasAudio && preset.HasAudio() && !Conf::IsImageContainer(preset.GetFormatId())) {
+        const std::int64_t perTrack = static_cast<std::int64_t>(bitrates.audio) / std::max(1, facts.audioTracks);
+        for (const auto& source : sourceAudio) {
+            Core::Property tree = preset.GetAudioSettings();
+            tree.SetName(Conf::IFormatCodecAudio::TAG_FORMAT_CODEC_AUDIO);
+            if (Text(tree, Codec::TAG_CODEC_ID) == Codec::CODEC_ID_AUTO || Text(tree, Codec::TAG_CODEC_ID).empty())
+                tree.SetChildT(Codec::TAG_CODEC_ID, source.codecId);
+            const Core::Property& src = source.formatCodec ? source.formatCodec->GetProperty() : Core::Property();
+            for (const std::string& key : {Conf::IFormatCodecAudio::TAG_SAMPLE_RATE, Conf::IFormatCodecAudio::TAG_LAYOUT})
+                if (!tree.ChildExists(key) && src.ChildExists(key))
+                    tree.SetChild(key, src.ChildByPath(key));
+            tree.SetChildT(Codec::TAG_BITRATE, perTrack);
+            out.push_back(Conf::IFormatCodecAudio::Create(tree));
+        }
+    }
+    return out;
+}
+
+ModelItem::BitrateRange ModelItem::EstimateBitrate(const TrimmedPreset& preset, bool mainOnly, bool featuresEstimated,
+                                                   std::optional<std::int64_t> durationUs) const
+{
+    if (preset.IsEmpty())
+        return {0, 0};
+    const ClientAPI::SourceFacts facts = FactsOf(*m_item);
+    const ClientAPI::OutputBitrates encoded = ClientAPI::EstimateOutputBitrates(preset.GetFormat(), facts);
+    const bool still = Conf::IsImageContainer(preset.GetFormatId());
+    const bool vbrVideo = Text(preset.GetVideoSettings(), Codec::TAG_BITRATE_MODE) == Codec::TAG_BITRATE_MODE_VBR;
+    const bool vbrAudio = Text(preset.GetAudioSettings(), Codec::TAG_BITRATE_MODE) == Codec::TAG_BITRATE_MODE_VBR;
+
+    double videoBps = static_cast<double>(encoded.video);
+    if (still) {
+        // The picture's bits over the duration the caller multiplies by again.
+        const std::int64_t d = durationUs.value_or(0);
+        videoBps = d > 0 ? videoBps * 1e6 / static_cast<double>(d) : videoBps;
+    }
+    StreamRange video = Spread(videoBps, vbrVideo && !still);
+    StreamRange audio = Spread(static_cast<double>(encoded.audio), vbrAudio);
+
+    const bool copies = m_item->GetTranscodingFeatures() == TranscodingFeatureNoReencoding && !preset.IsCustomBitrate() && !still;
+    if (copies) {
+        StreamRange copiedVideo{static_cast<double>(facts.videoBitrate), static_cast<double>(facts.videoBitrate)};
+        const double a = static_cast<double>(facts.audioBitrate) * std::max(1, facts.audioTracks);
+        StreamRange copiedAudio{a, a};
+        if (!preset.HasVideo() || !facts.hasVideo)
+            copiedVideo = {};
+        if (!preset.HasAudio() || !facts.hasAudio)
+            copiedAudio = {};
+        video = featuresEstimated ? Hull(copiedVideo, video) : copiedVideo;
+        audio = featuresEstimated ? Hull(copiedAudio, audio) : copiedAudio;
+    }
+
+    StreamRange result;
+    if (mainOnly)
+        result = preset.HasVideo() ? video : audio;
+    else
+        result = {video.low + audio.low, video.high + audio.high};
+    return {Bps(result.low), Bps(result.high)};
+}
+
+}  // namespace Tavrin::Proc
