@@ -1,0 +1,87 @@
+#include "Transcoder/Runner/ProgressMeter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace Tavrin::Runner {
+
+namespace {
+constexpr auto kReportInterval = std::chrono::milliseconds(250);
+}
+
+void ProgressMeter::Begin(const std::vector<std::int64_t>& weights, Clock::time_point now)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_weights = weights;
+    m_total = std::max<std::int64_t>(std::accumulate(weights.begin(), weights.end(), std::int64_t{0}), 1);
+    m_done = 0;
+    m_unit = 0;
+    m_start = now;
+    m_pausedTotal = {};
+    m_pausedSince.reset();
+    m_lastReport.reset();
+    m_lastPercent = -1;
+}
+
+ProgressMeter::Clock::duration ProgressMeter::ActiveLocked(Clock::time_point now) const
+{
+    Clock::duration paused = m_pausedTotal;
+    if (m_pausedSince)
+        paused += now - *m_pausedSince;
+    return std::max(now - m_start - paused, Clock::duration::zero());
+}
+
+std::optional<ProgressMeter::Report> ProgressMeter::ItemProgress(int percent, Clock::time_point now)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::int64_t weight = m_unit < m_weights.size() ? m_weights[m_unit] : 0;
+    const double fraction =
+        std::clamp((static_cast<double>(m_done) + weight * std::clamp(percent, 0, 100) / 100.0) / m_total, 0.0, 1.0);
+    Report r;
+    r.percent = static_cast<int>(fraction * 100);
+    if (m_lastReport && now - *m_lastReport < kReportInterval)
+        return std::nullopt;
+    if (r.percent == m_lastPercent && m_lastReport && now - *m_lastReport < 4 * kReportInterval)
+        return std::nullopt;
+    if (fraction > 0.005) {
+        const double active = std::chrono::duration<double>(ActiveLocked(now)).count();
+        r.remainingSeconds = static_cast<int>(std::lround(active * (1.0 - fraction) / fraction));
+    }
+    m_lastReport = now;
+    m_lastPercent = r.percent;
+    return r;
+}
+
+void ProgressMeter::NextUnit()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_unit < m_weights.size())
+        m_done += m_weights[m_unit];
+    ++m_unit;
+}
+
+ProgressMeter::Report ProgressMeter::Finished()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lastPercent = 100;
+    return Report{100, 0};
+}
+
+void ProgressMeter::Pause(Clock::time_point now)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_pausedSince)
+        m_pausedSince = now;
+}
+
+void ProgressMeter::Resume(Clock::time_point now)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pausedSince) {
+        m_pausedTotal += now - *m_pausedSince;
+        m_pausedSince.reset();
+    }
+}
+
+}  // namespace Tavrin::Runner

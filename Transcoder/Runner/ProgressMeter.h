@@ -1,0 +1,45 @@
+#pragma once
+// Total progress of a run over its units (items or one joined output), weighted by
+// their durations, with the remaining time estimated from the time spent converting:
+// paused time counts for nothing. Reports at most four times a second. Thread-safe.
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace Tavrin::Runner {
+
+class ProgressMeter {
+public:
+    using Clock = std::chrono::steady_clock;
+    struct Report {
+        int percent = 0;
+        int remainingSeconds = -1;  // negative: unknown yet
+    };
+
+    // Starts a run of units of these weights (µs of output each).
+    void Begin(const std::vector<std::int64_t>& weights, Clock::time_point now = Clock::now());
+    // The current unit is at percent; a report when one is due.
+    std::optional<Report> ItemProgress(int percent, Clock::time_point now = Clock::now());
+    void NextUnit();
+    Report Finished();
+    void Pause(Clock::time_point now = Clock::now());
+    void Resume(Clock::time_point now = Clock::now());
+
+private:
+    Clock::duration ActiveLocked(Clock::time_point now) const;
+
+    std::mutex m_mutex;
+    std::vector<std::int64_t> m_weights;
+    std::int64_t m_total = 1;
+    std::int64_t m_done = 0;  // weight of the finished units
+    std::size_t m_unit = 0;
+    Clock::time_point m_start{};
+    Clock::duration m_pausedTotal{};
+    std::optional<Clock::time_point> m_pausedSince;
+    std::optional<Clock::time_point> m_lastReport;
+    int m_lastPercent = -1;
+};
+
+}  // namespace Tavrin::Runner

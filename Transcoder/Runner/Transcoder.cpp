@@ -1,0 +1,433 @@
+#include "Transcoder/Runner/Transcoder.h"
+
+#include "Conf/IFormatFile.h"
+#include "Engine/SubtitleExtractor.h"
+#include "Engine/TranscodePipeline.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/Runner/JobBuilder.h"
+#include "Transcoder/Runner/ProgressMeter.h"
+#include "Transcoder/TranscoderModel.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace Tavrin {
+
+namespace {
+
+// Codes of DataItem::SetUsedAcceleration.
+constexpr std::uint32_t kUsedQuickpass = 1;
+constexpr std::uint32_t kUsedNone = 0;
+
+}  // namespace
+
+// Everything the runner's thread touches; the thread holds it too, so a runner destroyed
+// from its own callback leaves it valid until the thread ends.
+struct RunnerState {
+    TranscoderModel& model;
+    Transcoder::PipelineFactory factory;
+
+    mutable std::mutex mutex;
+    std::condition_variable cv;
+    Transcoder::ItemChangedCallback onItem;
+    Transcoder::ResultCallback onResult;
+    Transcoder::TotalProgressCallback onProgress;
+    ioPath temporaryDir;
+    bool overwrite = false;
+    bool running = false;
+    bool startReturned = false;
+    bool stopRequested = false;
+    bool aborted = false;   // final
+    bool discarded = false; // the runner is gone: call nobody
+    bool paused = false;
+    Engine::ITranscodePipeline* current = nullptr;
+    Runner::ProgressMeter meter;
+
+    explicit RunnerState(TranscoderModel& m, Transcoder::PipelineFactory f) : model(m), factory(std::move(f)) {}
+
+    bool StopRequested() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return stopRequested;
+    }
+
+    void ItemChanged(std::uint32_t uid)
+    {
+        Transcoder::ItemChangedCallback cb;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (discarded)
+                return;
+            cb = onItem;
+        }
+        if (cb)
+            cb(uid);
+    }
+
+    void Progress(const Runner::ProgressMeter::Report& report)
+    {
+        Transcoder::TotalProgressCallback cb;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (discarded)
+                return;
+            cb = onProgress;
+        }
+        if (cb)
+            cb(report.percent, report.remainingSeconds);
+    }
+
+    void WaitForStartToReturn()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        cv.wait(lock, [this] { return startReturned; });
+    }
+
+    void Finish(Transcoder::TranscondingResult result)
+    {
+        Transcoder::ResultCallback cb;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            result.aborted = result.aborted || stopRequested;
+            if (result.aborted)
+                result.success = false;
+            running = false;
+            if (!discarded)
+                cb = onResult;
+        }
+        LOG(INFO) << "Conversion run ended: " << (result.aborted ? "aborted" : result.success ? "succeeded" : "with failures")
+                  << ", " << result.outputs.size() << " output(s)";
+        if (cb)
+            cb(result);
+    }
+
+    // Runs one job on a new pipeline that Pause, Resume and Stop reach.
+    Engine::TranscodeResult RunPipeline(const Engine::TranscodeJob& job, const std::function<void(int)>& onItemPercent)
+    {
+        std::unique_ptr<Engine::ITranscodePipeline> pipeline = factory ? factory() : std::make_unique<Engine::TranscodePipeline>();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            current = pipeline.get();
+            if (paused)
+                pipeline->Pause();
+            if (stopRequested)
+                pipeline->Abort();
+        }
+        Engine::PipelineCallbacks callbacks;
+        callbacks.onProgress = [&](const Engine::TranscodeProgress& p) { onItemPercent(p.percent); };
+        Engine::TranscodeResult result = pipeline->Run(job, callbacks);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            current = nullptr;
+        }
+        return result;
+    }
+
+    struct Unit {
+        std::shared_ptr<DataItem> target;               // holds status, output path and preset
+        std::vector<std::shared_ptr<DataItem>> sources;  // converted into the target's output
+        bool lossless = false;
+    };
+
+    std::vector<Unit> PlanUnits(const std::vector<std::shared_ptr<DataItem>>& items) const
+    {
+        std::vector<std::shared_ptr<DataItem>> valid;
+        for (const auto& item : items)
+            if (item && item->IsValidForTranscoding())
+                valid.push_back(item);
+        std::vector<Unit> units;
+        const bool lossless = model.IsLosslessConversionEnabled();
+        if (model.IsJoinModeEnabled() && valid.size() > 1) {
+            if (auto joined = model.GetItemByUid(model.GetJoinedItemUid()))
+                units.push_back({joined, valid, lossless && model.AreAllInputFormatsEqual()});
+            return units;
+        }
+        for (const auto& item : valid)
+            units.push_back({item, {item}, lossless});
+        return units;
+    }
+
+    static std::int64_t WeightOf(const Unit& unit)
+    {
+        std::int64_t us = 0;
+        for (const auto& s : unit.sources)
+            us += std::max<std::int64_t>(s->GetDestinationDuration(true), 0);
+        return std::max<std::int64_t>(us, 1);
+    }
+
+    // Converts one unit; false when it failed.
+    bool Convert(const Unit& unit, std::vector<ioPath>& outputs, bool& abortedHere)
+    {
+        DataItem& target = *unit.target;
+        const std::uint32_t uid = target.GetUid();
+        bool overwriteNow;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            overwriteNow = overwrite;
+        }
+        target.SetProcessingError(Proc::ProcessingError());
+        target.SetProgress(0);
+        target.SetStatus(DataItemStatusConverting);
+        ItemChanged(uid);
+
+        TrimmedPreset preset = target.GetTrimmedPreset();
+        if (preset.IsEmpty() && !unit.sources.empty())
+            preset = unit.sources.front()->GetTrimmedPreset();
+        const ioPath chosen = target.GetOutputPath();
+        const ioPath output = chosen.empty() ? chosen : Runner::FreeOutputPath(chosen, overwriteNow);
+        if (output != chosen) {
+            VLOG(1) << "\"" << chosen << "\" exists; writing \"" << output << "\"";
+            target.SetOutputPath(output);
+        }
+        Runner::BuiltJob built = Runner::BuildJob(unit.sources, preset, output, {unit.lossless, overwriteNow});
+        Engine::TranscodeResult result;
+        if (!built.Ok()) {
+            result.code = built.error.GetErrorCode();
+            result.description = built.error.GetErrorDescription();
+        } else {
+            VLOG(1) << "Converting item " << uid << " into \"" << output << "\"" << (built.copies ? " by stream copy" : "");
+            auto lastItemReport = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+            result = RunPipeline(built.job, [&](int percent) {
+                target.SetProgress(percent);
+                if (auto report = meter.ItemProgress(percent))
+                    Progress(*report);
+                const auto now = std::chrono::steady_clock::now();
+                if (now - lastItemReport >= std::chrono::milliseconds(250)) {
+                    lastItemReport = now;
+                    ItemChanged(uid);
+                }
+            });
+        }
+
+        bool ok = true;
+        if (result.Succeeded()) {
+            target.SetProgress(100);
+            target.SetUsedAcceleration(built.copies ? kUsedQuickpass : kUsedNone);
+            target.SetOutputPath(result.output);
+            target.SetStatus(DataItemStatusFinished);
+            outputs.push_back(result.output);
+        } else if (result.code == Proc::OPERATION_ABORTED && StopRequested()) {
+            // Stopped, not failed: the item can be converted again.
+            abortedHere = true;
+            target.SetProgress(0);
+            target.SetStatus(DataItemStatusReady);
+        } else {
+            ok = false;
+            LOG(WARNING) << "Item " << uid << " failed (" << result.code << "): " << result.description;
+            target.SetProcessingError(Proc::ProcessingError(result.code, result.description, built.error.GetCodecID()));
+            // Whoever cleans up after a failed item removes its output path. The engine has
+            // removed its own partial file, so a file still there is the user's.
+            if (!output.empty() && output.exists())
+                target.SetOutputPath(Runner::FreeOutputPath(output, false));
+            target.SetStatus(DataItemStatusConversionError);
+        }
+        ItemChanged(uid);
+        return ok;
+    }
+
+    void RunBatch(const std::vector<std::shared_ptr<DataItem>>& items)
+    {
+        WaitForStartToReturn();
+        const std::vector<Unit> units = PlanUnits(items);
+        std::vector<std::int64_t> weights;
+        for (const auto& u : units)
+            weights.push_back(WeightOf(u));
+        meter.Begin(weights);
+        Transcoder::TranscondingResult result;
+        bool failed = false, abortedHere = false;
+        for (const Unit& unit : units) {
+            if (StopRequested())
+                break;
+            if (!Convert(unit, result.outputs, abortedHere))
+                failed = true;
+            meter.NextUnit();
+        }
+        if (!StopRequested())
+            Progress(meter.Finished());
+        result.aborted = abortedHere;
+        result.success = !failed;
+        Finish(std::move(result));
+    }
+
+    void RunSubtitles(const std::shared_ptr<DataItem>& item, std::uint32_t trackIndex, const ioPath& target,
+                      const std::string& format)
+    {
+        WaitForStartToReturn();
+        Transcoder::TranscondingResult result;
+        const auto tracks = item ? item->GetSubtitleStreamsInfo() : std::vector<ModelStreamInfo>();
+        Engine::SubtitleFormat f = Engine::SubtitleFormat::Srt;
+        if (format == Conf::IFormatFile::FORMAT_ASS)
+            f = Engine::SubtitleFormat::Ass;
+        else if (format == Conf::IFormatFile::FORMAT_SSA)
+            f = Engine::SubtitleFormat::Ssa;
+        if (trackIndex >= tracks.size()) {
+            LOG(WARNING) << "No subtitle track " << trackIndex << " to extract";
+        } else if (!StopRequested()) {
+            bool overwriteNow;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                overwriteNow = overwrite;
+            }
+            const Engine::TranscodeResult r = Engine::ExtractSubtitles(
+                item->GetSourcePath(), static_cast<int>(tracks[trackIndex].sourceIndex), target, f, overwriteNow);
+            if (r.Succeeded()) {
+                result.success = true;
+                result.outputs.push_back(r.output);
+            } else {
+                LOG(WARNING) << "Subtitle extraction failed (" << r.code << "): " << r.description;
+            }
+        }
+        Finish(std::move(result));
+    }
+};
+
+struct Transcoder::Impl {
+    std::shared_ptr<RunnerState> state;
+    std::thread worker;
+
+    void JoinWorker()
+    {
+        if (!worker.joinable())
+            return;
+        if (worker.get_id() == std::this_thread::get_id())
+            worker.detach();  // called from our own callback; the thread holds the state
+        else
+            worker.join();
+    }
+
+    template <class Body>
+    void Launch(Body body)
+    {
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            if (state->running || state->aborted)
+                return;
+            state->running = true;
+            state->startReturned = false;
+            state->stopRequested = false;
+        }
+        JoinWorker();  // the previous run has reported; its thread is ending
+        worker = std::thread([s = state, body] { body(*s); });
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->startReturned = true;
+        }
+        state->cv.notify_all();
+    }
+
+    void RequestStop(bool final)
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        if (final)
+            state->aborted = true;
+        if (!state->running)
+            return;
+        state->stopRequested = true;
+        if (state->current)
+            state->current->Abort();
+        if (state->paused) {
+            state->paused = false;
+            state->meter.Resume();
+        }
+    }
+};
+
+Transcoder::Transcoder(TranscoderModel& model, PipelineFactory factory) : m_impl(MakePropagateConst<Impl>())
+{
+    m_impl->state = std::make_shared<RunnerState>(model, std::move(factory));
+}
+
+Transcoder::~Transcoder()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_impl->state->mutex);
+        m_impl->state->discarded = true;
+    }
+    m_impl->RequestStop(true);
+    m_impl->JoinWorker();
+}
+
+void Transcoder::SetTemporaryDir(const ioPath& dir)
+{
+    std::lock_guard<std::mutex> lock(m_impl->state->mutex);
+    m_impl->state->temporaryDir = dir;
+}
+
+void Transcoder::SetOverwriteExistingFiles(bool overwrite)
+{
+    std::lock_guard<std::mutex> lock(m_impl->state->mutex);
+    m_impl->state->overwrite = overwrite;
+}
+
+void Transcoder::SetItemChangedCallback(ItemChangedCallback callback)
+{
+    std::lock_guard<std::mutex> lock(m_impl->state->mutex);
+    m_impl->state->onItem = std::move(callback);
+}
+
+void Transcoder::SetTranscondingResultCallback(ResultCallback callback)
+{
+    std::lock_guard<std::mutex> lock(m_impl->state->mutex);
+    m_impl->state->onResult = std::move(callback);
+}
+
+void Transcoder::SetTotalProgressCallback(TotalProgressCallback callback)
+{
+    std::lock_guard<std::mutex> lock(m_impl->state->mutex);
+    m_impl->state->onProgress = std::move(callback);
+}
+
+bool Transcoder::ReadyToStart() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->state->mutex);
+    return !m_impl->state->running && !m_impl->state->aborted;
+}
+
+void Transcoder::Start(const std::vector<std::shared_ptr<DataItem>>& items)
+{
+    m_impl->Launch([items](RunnerState& s) { s.RunBatch(items); });
+}
+
+void Transcoder::ExtractSubtitles(const std::shared_ptr<DataItem>& item, std::uint32_t trackIndex, const ioPath& target,
+                                  const std::string& format)
+{
+    m_impl->Launch([item, trackIndex, target, format](RunnerState& s) { s.RunSubtitles(item, trackIndex, target, format); });
+}
+
+void Transcoder::Pause()
+{
+    std::lock_guard<std::mutex> lock(m_impl->state->mutex);
+    if (!m_impl->state->running || m_impl->state->paused || m_impl->state->stopRequested)
+        return;
+    m_impl->state->paused = true;
+    m_impl->state->meter.Pause();
+    if (m_impl->state->current)
+        m_impl->state->current->Pause();
+}
+
+void Transcoder::Resume()
+{
+    std::lock_guard<std::mutex> lock(m_impl->state->mutex);
+    if (!m_impl->state->paused)
+        return;
+    m_impl->state->paused = false;
+    m_impl->state->meter.Resume();
+    if (m_impl->state->current)
+        m_impl->state->current->Resume();
+}
+
+bool Transcoder::IsPaused() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->state->mutex);
+    return m_impl->state->paused;
+}
+
+void Transcoder::Stop() { m_impl->RequestStop(false); }
+
+void Transcoder::Abort() { m_impl->RequestStop(true); }
+
+}  // namespace Tavrin

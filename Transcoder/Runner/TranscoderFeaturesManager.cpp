@@ -1,0 +1,193 @@
+#include "Transcoder/Runner/TranscoderFeaturesManager.h"
+
+#include "ClientAPI/PresetStorage.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/Runner/JobBuilder.h"
+#include "Transcoder/TranscoderModel.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
+#include <glog/logging.h>
+
+#include <atomic>
+#include <map>
+#include <thread>
+
+namespace Tavrin {
+
+struct TranscoderFeaturesManager::Impl {
+    TranscoderModel& model;
+    boost::intrusive_ptr<ClientAPI::PresetStorage> presets;
+    Core::EventHandlerList<ITranscoderFeaturesHandler> handlers;
+
+    boost::asio::io_context executor;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{executor.get_executor()};
+    std::thread thread;
+
+    // Executor state.
+    bool lossless = false;
+    std::map<std::uint32_t, TranscodingFeatures> itemKinds;  // as last reported
+    std::map<std::string, TranscodingFeatures> presetKinds;
+    bool presetsReported = false;
+    std::atomic<bool> presetsPending{false};
+
+    Impl(TranscoderModel& m, boost::intrusive_ptr<ClientAPI::PresetStorage> p) : model(m), presets(std::move(p)) {}
+
+    std::vector<std::shared_ptr<DataItem>> LoadedItems() const
+    {
+        std::vector<std::shared_ptr<DataItem>> out;
+        for (const auto& item : model.GetValidItems(false))
+            if (item && !item->GetMediaInfo().streams.empty())
+                out.push_back(item);
+        return out;
+    }
+
+    TranscodingFeatures KindOf(const DataItem& item, const TrimmedPreset& preset) const
+    {
+        return lossless && Runner::CanCopyStreams(item, preset) ? TranscodingFeatureNoReencoding : TranscodingFeatureNone;
+    }
+
+    void UpdateItem(std::uint32_t uid)
+    {
+        const auto item = model.GetItemByUid(uid);
+        if (!item || uid == model.GetJoinedItemUid())
+            return;
+        if (!item->IsValidForTranscoding() || item->GetMediaInfo().streams.empty())
+            return;
+        const TranscodingFeatures kind = KindOf(*item, item->GetTrimmedPreset());
+        const auto it = itemKinds.find(uid);
+        if (it != itemKinds.end() && it->second == kind)
+            return;
+        if (it == itemKinds.end())
+            SchedulePresets();  // a newly loaded item takes part in the presets' kinds
+        itemKinds[uid] = kind;
+        handlers.Execute(&ITranscoderFeaturesHandler::SetItemCapabilities, uid, kind, false);
+    }
+
+    void UpdatePresets()
+    {
+        presetsPending = false;
+        if (!presets)
+            return;
+        const auto items = LoadedItems();
+        std::map<std::string, TranscodingFeatures> kinds;
+        for (const auto& preset : presets->GetPresets()) {
+            if (!preset)
+                continue;
+            bool copy = lossless && !items.empty();
+            const TrimmedPreset trimmed(*preset);
+            for (std::size_t i = 0; copy && i < items.size(); ++i)
+                copy = Runner::CanCopyStreams(*items[i], trimmed);
+            kinds[preset->GetId()] = copy ? TranscodingFeatureNoReencoding : TranscodingFeatureNone;
+        }
+        if (presetsReported && kinds == presetKinds)
+            return;
+        presetKinds = kinds;
+        presetsReported = true;
+        handlers.Execute(&ITranscoderFeaturesHandler::SetPresetsCapabilities, kinds);
+    }
+
+    void UpdateAll()
+    {
+        for (const auto uid : model.GetItemUids())
+            UpdateItem(uid);
+        UpdatePresets();
+    }
+
+    template <class Fn>
+    void Post(Fn fn)
+    {
+        boost::asio::post(executor, std::move(fn));
+    }
+
+    void SchedulePresets()
+    {
+        if (!presetsPending.exchange(true))
+            Post([this] { UpdatePresets(); });
+    }
+};
+
+std::shared_ptr<TranscoderFeaturesManager> TranscoderFeaturesManager::Create(TranscoderModel& model,
+                                                                             boost::intrusive_ptr<ClientAPI::PresetStorage> presets)
+{
+    return std::shared_ptr<TranscoderFeaturesManager>(new TranscoderFeaturesManager(model, std::move(presets)));
+}
+
+TranscoderFeaturesManager::TranscoderFeaturesManager(TranscoderModel& model, boost::intrusive_ptr<ClientAPI::PresetStorage> presets)
+    : m_impl(MakePropagateConst<Impl>(model, std::move(presets)))
+{
+    m_impl->lossless = model.IsLosslessConversionEnabled();
+    if (m_impl->presets)
+        m_impl->presets->GetEventPublisher().RegisterEventHandler(this);
+    m_impl->thread = std::thread([impl = m_impl.get()] { impl->executor.run(); });
+}
+
+TranscoderFeaturesManager::~TranscoderFeaturesManager()
+{
+    if (m_impl->presets)
+        m_impl->presets->GetEventPublisher().UnregisterEventHandler(this);
+    m_impl->work.reset();
+    m_impl->executor.stop();
+    if (m_impl->thread.joinable()) {
+        if (m_impl->thread.get_id() == std::this_thread::get_id()) {
+            LOG(ERROR) << "The capability manager was released on its own executor";
+            m_impl->thread.detach();
+        } else {
+            m_impl->thread.join();
+        }
+    }
+}
+
+boost::asio::io_context& TranscoderFeaturesManager::GetExecutor() { return m_impl->executor; }
+
+void TranscoderFeaturesManager::DoUpdateCapabilities() { m_impl->UpdateAll(); }
+
+void TranscoderFeaturesManager::DoRereadSettings()
+{
+    m_impl->lossless = m_impl->model.IsLosslessConversionEnabled();
+    m_impl->UpdateAll();
+}
+
+void TranscoderFeaturesManager::RegisterEventHandler(ITranscoderFeaturesHandler* handler) { m_impl->handlers.Add(handler); }
+
+void TranscoderFeaturesManager::UnregisterEventHandler(ITranscoderFeaturesHandler* handler) { m_impl->handlers.Remove(handler); }
+
+void TranscoderFeaturesManager::OnModelStatusChanged(std::uint32_t) {}
+
+void TranscoderFeaturesManager::OnItemAdded(std::uint32_t uid)
+{
+    m_impl->Post([impl = m_impl.get(), uid] { impl->UpdateItem(uid); });
+    m_impl->SchedulePresets();
+}
+
+void TranscoderFeaturesManager::OnItemListAdded(const std::vector<std::uint32_t>& uids)
+{
+    m_impl->Post([impl = m_impl.get(), uids] {
+        for (const auto uid : uids)
+            impl->UpdateItem(uid);
+    });
+    m_impl->SchedulePresets();
+}
+
+void TranscoderFeaturesManager::OnItemChanged(std::uint32_t uid)
+{
+    if (uid == 0)
+        return;
+    m_impl->Post([impl = m_impl.get(), uid] { impl->UpdateItem(uid); });
+}
+
+void TranscoderFeaturesManager::OnItemRemoved(std::uint32_t uid)
+{
+    m_impl->Post([impl = m_impl.get(), uid] { impl->itemKinds.erase(uid); });
+    m_impl->SchedulePresets();
+}
+
+void TranscoderFeaturesManager::OnAllTranscodingCompleted(bool, const std::vector<ioPath>&) {}
+
+void TranscoderFeaturesManager::OnAllTranscodingAborted(const std::vector<ioPath>&) {}
+
+void TranscoderFeaturesManager::OnNewPreset(const boost::intrusive_ptr<const Conf::IPreset>&) { m_impl->SchedulePresets(); }
+
+void TranscoderFeaturesManager::OnDeleteUserPreset(const boost::intrusive_ptr<const Conf::IPreset>&) { m_impl->SchedulePresets(); }
+
+}  // namespace Tavrin

@@ -1,0 +1,483 @@
+// The runner and the capability manager on real generated media, a real model and the
+// shipped preset catalogue; outputs are checked by probing and decoding them.
+#include "ClientAPI/PresetStorage.h"
+#include "Core/AppLocations.h"
+#include "Engine/MediaProbe.h"
+#include "Proc/Settings/SettingsEffectCrop.h"
+#include "Proc/Settings/SettingsEffectTranspose.h"
+#include "Proc/Settings/SettingsFilterCutController.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/MediaInfoExtractorQueue.h"
+#include "Transcoder/Runner/JobBuilder.h"
+#include "Transcoder/Runner/Transcoder.h"
+#include "Transcoder/Runner/TranscoderFeaturesManager.h"
+#include "Transcoder/TranscoderModel.h"
+#include "support/MediaFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <boost/asio/post.hpp>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+namespace Tavrin::Test {
+namespace {
+
+using namespace std::chrono_literals;
+using ItemPtr = std::shared_ptr<DataItem>;
+
+// 4 s, 640x360, H.264 + AAC 48 kHz stereo (what the "original" presets write, so its
+// packets can be copied); long enough to stop and pause a conversion in its middle.
+QString LongClip()
+{
+    static const QString path = [] {
+        const QString out = MediaFixture::Folder() + "/long.mp4";
+        QProcess p;
+        p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=4",
+                           "-f", "lavfi", "-i", "sine=frequency=440:duration=4", "-c:v", "libx264", "-preset", "ultrafast",
+                           "-c:a", "aac", "-ar", "48000", "-ac", "2", "-shortest", out});
+        p.waitForFinished(60000);
+        return p.exitCode() == 0 ? out : QString();
+    }();
+    return path;
+}
+
+struct RunOutcome {
+    bool reported = false;
+    int results = 0;
+    Transcoder::TranscondingResult result;
+    std::vector<std::pair<int, int>> progress;
+};
+
+class RunnerTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_store = ClientAPI::PresetStorage::Create();
+        s_userDir = new QTemporaryDir;
+        const ioPath presets = Core::AppLocations::GetLocations().GetResourcesFolder() / "presets" / "Presets.json";
+        s_store->LoadPresets(presets, ioPath::from(s_userDir->filePath("User.json")));
+    }
+    static void TearDownTestSuite()
+    {
+        s_store.reset();
+        delete s_userDir;
+    }
+
+    void SetUp() override
+    {
+        m_queue = MediaInfoExtractorQueue::Create(m_model);
+        m_model.SetMediaInfoExtractionQueue(m_queue);
+        m_model.SetDestinationTheSameAsSource(false);
+        m_model.SetDestinationDirectoryPath(ioPath::from(m_out.path()), false);
+    }
+
+    static Conf::IPresetPtr Preset(const std::string& id)
+    {
+        auto p = s_store->GetPreset(id);
+        EXPECT_TRUE(p) << id;
+        return p;
+    }
+
+    // Adds the file and waits until it is loaded.
+    ItemPtr Add(const QString& path, const std::string& presetId)
+    {
+        const std::size_t before = m_model.GetItemCount();
+        m_model.AddItem(ioPath::from(path), Preset(presetId));
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline
+               && (m_model.GetItemCount() == before || (m_model.GetStatus() & TranscoderModel::StatusLoading)))
+            std::this_thread::sleep_for(10ms);
+        ItemPtr item = m_model.GetItemByIndex(m_model.GetItemCount() - 1);
+        EXPECT_TRUE(item && item->IsValidForTranscoding()) << path.toStdString();
+        return item;
+    }
+
+    // Starts the runner on the items and waits for its result.
+    RunOutcome Run(Transcoder& runner, const std::vector<ItemPtr>& items, const std::function<void()>& whileRunning = {})
+    {
+        m_model.UpdateDestFilePathForItems();
+        auto outcome = std::make_shared<RunOutcome>();
+        auto mutex = std::make_shared<std::mutex>();
+        auto cv = std::make_shared<std::condition_variable>();
+        runner.SetItemChangedCallback([](std::uint32_t) {});
+        runner.SetTotalProgressCallback([=](int percent, int remaining) {
+            std::lock_guard<std::mutex> lock(*mutex);
+            outcome->progress.emplace_back(percent, remaining);
+        });
+        runner.SetTranscondingResultCallback([=](const Transcoder::TranscondingResult& r) {
+            std::lock_guard<std::mutex> lock(*mutex);
+            outcome->result = r;
+            outcome->reported = true;
+            ++outcome->results;
+            cv->notify_all();
+        });
+        EXPECT_TRUE(runner.ReadyToStart());
+        runner.Start(items);
+        if (whileRunning)
+            whileRunning();
+        std::unique_lock<std::mutex> lock(*mutex);
+        EXPECT_TRUE(cv->wait_for(lock, 40s, [&] { return outcome->reported; }));
+        lock.unlock();
+        std::this_thread::sleep_for(50ms);  // a second result would come now
+        std::lock_guard<std::mutex> again(*mutex);
+        return *outcome;
+    }
+
+    QStringList OutputFiles() const { return QDir(m_out.path()).entryList(QDir::Files); }
+
+    static inline boost::intrusive_ptr<ClientAPI::PresetStorage> s_store;
+    static inline QTemporaryDir* s_userDir = nullptr;
+    TranscoderModel m_model;
+    MediaInfoExtractorQueue::Ptr m_queue;
+    QTemporaryDir m_out;
+};
+
+// --- presets of the catalogue ---------------------------------------------------------------
+
+struct PresetRow {
+    const char* name;
+    Media source;
+    const char* presetId;
+    const char* videoCodec;  // "" = no video stream
+    const char* audioCodec;
+    int width, height;
+};
+
+class CataloguePresetTest : public RunnerTest, public testing::WithParamInterface<PresetRow> {};
+
+TEST_P(CataloguePresetTest, ConvertsIntoThePresetsStreams)
+{
+    const PresetRow& row = GetParam();
+    ItemPtr item = Add(MediaFixture::Path(row.source), row.presetId);
+    ASSERT_TRUE(item);
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+    EXPECT_FALSE(out.result.aborted);
+    EXPECT_EQ(out.results, 1);
+    ASSERT_EQ(out.result.outputs.size(), 1u);
+    EXPECT_EQ(item->GetStatus(), DataItemStatusFinished);
+    EXPECT_EQ(item->GetOutputPath(), out.result.outputs.front());
+
+    const ProbedFile probed = Probe(out.result.outputs.front().toQString());
+    ASSERT_TRUE(probed.opened);
+    if (*row.videoCodec) {
+        const ProbedStream* v = probed.First("video");
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->codec, row.videoCodec);
+        EXPECT_EQ(v->width, row.width);
+        EXPECT_EQ(v->height, row.height);
+        EXPECT_NEAR(v->durationSeconds, 1.0, 0.15);
+    } else {
+        EXPECT_EQ(probed.Count("video"), 0);
+    }
+    if (*row.audioCodec) {
+        const ProbedStream* a = probed.First("audio");
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->codec, row.audioCodec);
+        EXPECT_NEAR(a->durationSeconds, 1.0, 0.15);
+    }
+    ASSERT_FALSE(out.progress.empty());
+    EXPECT_EQ(out.progress.back().first, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, CataloguePresetTest,
+                         testing::Values(PresetRow{"Mp4H264", Media::Mp4, "mp4_h264_480p", "h264", "aac", 160, 120},
+                                         PresetRow{"WebmVp8", Media::Mp4, "webm_vp8_original", "vp8", "vorbis", 160, 120},
+                                         PresetRow{"AviMpeg4", Media::Mkv, "avi_mpeg4_original", "mpeg4", "mp3", 160, 120},
+                                         PresetRow{"Mpeg1FitsInside", Media::Mp4, "mpg_mpeg1_352x288", "mpeg1video", "mp2", 352, 288},
+                                         PresetRow{"Mp3Vbr", Media::Mp4, "mp3_vbr_normal", "", "mp3", 0, 0},
+                                         PresetRow{"FlacFromWav", Media::Wav, "flac_lossless", "", "flac", 0, 0}),
+                         [](const testing::TestParamInfo<PresetRow>& row) { return row.param.name; });
+
+// --- edits ----------------------------------------------------------------------------------
+
+TEST_F(RunnerTest, CropRotationAndCutTakeEffect)
+{
+    ItemPtr item = Add(MediaFixture::Path(Media::Mp4), "mp4_h264_original");
+    ASSERT_TRUE(item);
+    auto video = item->GetVideoEditStreams();
+    ASSERT_FALSE(video.empty());
+    video.front()->AddSettings(std::make_shared<Proc::SettingsEffectCrop>(0, 0, 80, 60));
+    video.front()->AddSettings(std::make_shared<Proc::SettingsEffectTranspose>(90));
+    auto cut = std::make_shared<Proc::SettingsFilterCutController>();
+    cut->AddInterval(0, Proc::SettingsFilterCutController::WHOLE_ITEM, 0, true);
+    cut->AddInterval(0, 500000, 0, false);
+    item->SetItemSettings(cut);
+
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+    const ProbedFile probed = Probe(out.result.outputs.front().toQString());
+    const ProbedStream* v = probed.First("video");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->width, 60);
+    EXPECT_EQ(v->height, 80);
+    EXPECT_NEAR(v->durationSeconds, 0.5, 0.1);
+    ASSERT_TRUE(probed.First("audio"));
+    EXPECT_NEAR(probed.First("audio")->durationSeconds, 0.5, 0.1);
+}
+
+// --- join and lossless ----------------------------------------------------------------------
+
+TEST_F(RunnerTest, JoinModeWritesOneFileOfAllCheckedItems)
+{
+    ItemPtr a = Add(MediaFixture::Path(Media::Mp4), "mkv_h264_original");
+    ItemPtr b = Add(MediaFixture::Path(Media::Mp4), "mkv_h264_original");
+    ASSERT_TRUE(a && b);
+    m_model.SetJoinModeEnabled(true);
+    ItemPtr joined = m_model.GetItemByUid(m_model.GetJoinedItemUid());
+    ASSERT_TRUE(joined);
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, m_model.GetValidCheckedItems());
+    ASSERT_TRUE(out.result.success) << joined->GetProcessingError().GetErrorDescription();
+    ASSERT_EQ(out.result.outputs.size(), 1u);
+    EXPECT_EQ(joined->GetStatus(), DataItemStatusFinished);
+    EXPECT_EQ(OutputFiles().size(), 1);
+    const ProbedFile probed = Probe(out.result.outputs.front().toQString());
+    ASSERT_TRUE(probed.First("video"));
+    EXPECT_NEAR(probed.First("video")->durationSeconds, 2.0, 0.2);
+}
+
+TEST_F(RunnerTest, LosslessSaveCopiesThePacketsWhenNothingChangesThem)
+{
+    m_model.SetLosslessConversionEnabled(true);
+    ASSERT_FALSE(LongClip().isEmpty());
+    ItemPtr plain = Add(LongClip(), "mkv_h264_original");
+    ItemPtr cropped = Add(LongClip(), "mkv_h264_original");
+    ASSERT_TRUE(plain && cropped);
+    cropped->GetVideoEditStreams().front()->AddSettings(std::make_shared<Proc::SettingsEffectCrop>(0, 0, 80, 60));
+    EXPECT_TRUE(Runner::CanCopyStreams(*plain, plain->GetTrimmedPreset()));
+    EXPECT_FALSE(Runner::CanCopyStreams(*cropped, cropped->GetTrimmedPreset()));
+    EXPECT_FALSE(Runner::CanCopyStreams(*plain, TrimmedPreset(*Preset("webm_vp8_original"))));
+
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {plain, cropped});
+    ASSERT_TRUE(out.result.success);
+    EXPECT_EQ(plain->GetUsedAcceleration(), 1u);
+    EXPECT_NE(cropped->GetUsedAcceleration(), 1u);
+    const ProbedFile copied = Probe(plain->GetOutputPath().toQString());
+    ASSERT_TRUE(copied.First("video"));
+    EXPECT_EQ(copied.First("video")->codec, "h264");
+    EXPECT_EQ(copied.First("video")->width, 640);
+    EXPECT_NEAR(copied.First("video")->durationSeconds, 4.0, 0.2);
+    EXPECT_EQ(Probe(cropped->GetOutputPath().toQString()).First("video")->width, 80);
+}
+
+// --- stop, pause, faults --------------------------------------------------------------------
+
+TEST_F(RunnerTest, StopReportsAnAbortedResultAndLeavesNoPartialFile)
+{
+    ASSERT_FALSE(LongClip().isEmpty());
+    ItemPtr item = Add(LongClip(), "webm_vp8_original");
+    ASSERT_TRUE(item);
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item}, [&] {
+        std::this_thread::sleep_for(300ms);
+        runner.Stop();
+    });
+    EXPECT_TRUE(out.result.aborted);
+    EXPECT_FALSE(out.result.success);
+    EXPECT_EQ(out.results, 1);
+    EXPECT_TRUE(OutputFiles().isEmpty()) << OutputFiles().join(", ").toStdString();
+    EXPECT_NE(item->GetStatus(), DataItemStatusFinished);
+    EXPECT_NE(item->GetStatus(), DataItemStatusConversionError);
+    EXPECT_TRUE(runner.ReadyToStart());
+}
+
+TEST_F(RunnerTest, StopWithoutRunningItemStillReportsAborted)
+{
+    ItemPtr item = Add(MediaFixture::Path(Media::Mp4), "mp4_h264_original");
+    Transcoder runner(m_model);
+    runner.Pause();
+    const RunOutcome out = Run(runner, {item}, [&] { runner.Stop(); });
+    EXPECT_TRUE(out.result.aborted);
+    EXPECT_EQ(out.results, 1);
+}
+
+TEST_F(RunnerTest, PauseHoldsTheRunAndResumeFinishesIt)
+{
+    ASSERT_FALSE(LongClip().isEmpty());
+    ItemPtr item = Add(LongClip(), "webm_vp8_original");
+    ASSERT_TRUE(item);
+    Transcoder runner(m_model);
+    int heldAt = -1, afterPause = -1;
+    const RunOutcome out = Run(runner, {item}, [&] {
+        std::this_thread::sleep_for(200ms);
+        runner.Pause();
+        EXPECT_TRUE(runner.IsPaused());
+        std::this_thread::sleep_for(300ms);
+        heldAt = item->GetProgress();
+        std::this_thread::sleep_for(700ms);
+        afterPause = item->GetProgress();
+        EXPECT_EQ(item->GetStatus(), DataItemStatusConverting);
+        runner.Resume();
+    });
+    EXPECT_EQ(heldAt, afterPause);
+    EXPECT_TRUE(out.result.success);
+    EXPECT_EQ(item->GetStatus(), DataItemStatusFinished);
+    // The remaining time reported after the pause does not include the paused second.
+    for (const auto& [percent, remaining] : out.progress)
+        EXPECT_LT(remaining, 120) << percent;
+}
+
+TEST_F(RunnerTest, AFailingItemGetsItsErrorWhileTheOthersFinish)
+{
+    const QString copy = m_out.path() + "/../vanishing-" + QString::number(QCoreApplication::applicationPid()) + ".mp4";
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mp4), copy));
+    ItemPtr first = Add(MediaFixture::Path(Media::Mp4), "mp4_h264_480p");
+    ItemPtr bad = Add(copy, "mp4_h264_480p");
+    ItemPtr last = Add(MediaFixture::Path(Media::Mkv), "mp4_h264_480p");
+    ASSERT_TRUE(first && bad && last);
+    {
+        std::ofstream garbage(copy.toStdString(), std::ios::trunc);
+        garbage << "no longer a video";
+    }
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {first, bad, last});
+    QFile::remove(copy);
+    EXPECT_FALSE(out.result.success);
+    EXPECT_FALSE(out.result.aborted);
+    EXPECT_EQ(out.result.outputs.size(), 2u);
+    EXPECT_EQ(first->GetStatus(), DataItemStatusFinished);
+    EXPECT_EQ(last->GetStatus(), DataItemStatusFinished);
+    EXPECT_EQ(bad->GetStatus(), DataItemStatusConversionError);
+    EXPECT_NE(bad->GetProcessingError().GetErrorCode(), Proc::NO_TRANSCODING_ERROR);
+    EXPECT_FALSE(bad->GetProcessingError().GetErrorDescription().empty());
+    EXPECT_EQ(OutputFiles().size(), 2);
+}
+
+TEST_F(RunnerTest, AnUnwritableFolderFailsTheItem)
+{
+    QFile blocker(m_out.path() + "/not-a-folder");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_model.SetDestinationDirectoryPath(ioPath::from(blocker.fileName()), false);
+    ItemPtr item = Add(MediaFixture::Path(Media::Mp4), "mp4_h264_480p");
+    ASSERT_TRUE(item);
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    EXPECT_FALSE(out.result.success);
+    EXPECT_EQ(item->GetStatus(), DataItemStatusConversionError);
+    EXPECT_EQ(item->GetProcessingError().GetErrorCode(), Proc::CAN_NOT_CREATE_OUTPUT_FILE);
+}
+
+TEST_F(RunnerTest, AnExistingFileIsKeptAndTheOutputTakesAFreeName)
+{
+    ItemPtr item = Add(MediaFixture::Path(Media::Mp4), "mp4_h264_480p");
+    ASSERT_TRUE(item);
+    m_model.UpdateDestFilePathForItems();
+    const ioPath taken = item->GetOutputPath();
+    {
+        std::ofstream user(taken.utf8string());
+        user << "the user's own file";
+    }
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success);
+    EXPECT_NE(out.result.outputs.front(), taken);
+    std::ifstream user(taken.utf8string());
+    std::string text;
+    std::getline(user, text);
+    EXPECT_EQ(text, "the user's own file");
+}
+
+TEST_F(RunnerTest, DestroyingARunningRunnerStopsItWithoutCallingBack)
+{
+    ASSERT_FALSE(LongClip().isEmpty());
+    ItemPtr item = Add(LongClip(), "webm_vp8_original");
+    auto called = std::make_shared<std::atomic<int>>(0);
+    {
+        Transcoder runner(m_model);
+        runner.SetTranscondingResultCallback([called](const Transcoder::TranscondingResult&) { ++*called; });
+        runner.Start({item});
+        std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_EQ(*called, 0);
+    EXPECT_TRUE(OutputFiles().isEmpty());
+}
+
+TEST_F(RunnerTest, ASecondRunnerWorksBesideTheBatch)
+{
+    ASSERT_FALSE(LongClip().isEmpty());
+    ItemPtr longItem = Add(LongClip(), "webm_vp8_original");
+    ItemPtr shortItem = Add(MediaFixture::Path(Media::Mp4), "mp3_128");
+    Transcoder batch(m_model), single(m_model);
+    batch.Start({longItem});
+    const RunOutcome out = Run(single, {shortItem});
+    EXPECT_TRUE(out.result.success);
+    EXPECT_FALSE(batch.ReadyToStart());
+    batch.Stop();
+}
+
+// --- capabilities ---------------------------------------------------------------------------
+
+class RecordingHandler : public ITranscoderFeaturesHandler {
+public:
+    void SetPresetsCapabilities(std::map<std::string, TranscodingFeatures> c) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        presets = std::move(c);
+    }
+    void SetItemCapabilities(std::uint32_t uid, TranscodingFeatures f, bool) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        items[uid] = f;
+    }
+    std::mutex mutex;
+    std::map<std::string, TranscodingFeatures> presets;
+    std::map<std::uint32_t, TranscodingFeatures> items;
+};
+
+TEST_F(RunnerTest, CapabilitiesTellNoReencodingWhereStreamCopyIsPossible)
+{
+    m_model.SetLosslessConversionEnabled(true);
+    ASSERT_FALSE(LongClip().isEmpty());
+    ItemPtr item = Add(LongClip(), "mkv_h264_original");
+    ASSERT_TRUE(item);
+    auto manager = TranscoderFeaturesManager::Create(m_model, s_store);
+    RecordingHandler handler;
+    manager->RegisterEventHandler(&handler);
+    std::promise<void> done;
+    boost::asio::post(manager->GetExecutor(), [&] {
+        manager->DoUpdateCapabilities();
+        done.set_value();
+    });
+    ASSERT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+    {
+        std::lock_guard<std::mutex> lock(handler.mutex);
+        EXPECT_EQ(handler.items[item->GetUid()], TranscodingFeatureNoReencoding);
+        EXPECT_EQ(handler.presets["mkv_h264_original"], TranscodingFeatureNoReencoding);
+        EXPECT_EQ(handler.presets["webm_vp8_original"], TranscodingFeatureNone);
+        EXPECT_EQ(handler.presets["mp3_128"], TranscodingFeatureNone);
+    }
+    m_model.SetLosslessConversionEnabled(false);
+    std::promise<void> reread;
+    boost::asio::post(manager->GetExecutor(), [&] {
+        manager->DoRereadSettings();
+        reread.set_value();
+    });
+    ASSERT_EQ(reread.get_future().wait_for(10s), std::future_status::ready);
+    {
+        std::lock_guard<std::mutex> lock(handler.mutex);
+        EXPECT_EQ(handler.items[item->GetUid()], TranscodingFeatureNone);
+        EXPECT_EQ(handler.presets["mkv_h264_original"], TranscodingFeatureNone);
+    }
+    manager->UnregisterEventHandler(&handler);
+}
+
+}  // namespace
+}  // namespace Tavrin::Test
