@@ -260,7 +260,7 @@ void DataItem::DetectLowVolume(const ExtractOptions& options)
         duration = m_impl->info.durationUs;
     }
     bool low = false;
-    if (streamIndex >= 0) {
+    if (streamIndex >= 0 && !parts.empty()) {
         Details::AudioLevelOptions level;
         level.abort = options.abort;
         level.timeout = std::min<std::chrono::milliseconds>(options.timeout, level.timeout);
