@@ -173,6 +173,7 @@ struct DataItem::Impl {
     bool autoConvert = false;
     std::uint64_t predictedSize = 0;
     bool predictedSizeSet = false;
+    std::vector<Converter::Entities::CutInterval> cutIntervals;
 };
 
 std::uint32_t DataItem::NextUid()
@@ -728,6 +729,7 @@ std::shared_ptr<DataItem> DataItem::Clone(bool keepUid) const
     to.autoConvert = from.autoConvert;
     to.predictedSize = from.predictedSize;
     to.predictedSizeSet = from.predictedSizeSet;
+    to.cutIntervals = from.cutIntervals;
     return copy;
 }
 
@@ -741,7 +743,8 @@ bool DataItem::operator==(const DataItem& other) const
     const Impl& a = *m_impl;
     const Impl& b = *other.m_impl;
     return a.enabledAudio == b.enabledAudio && a.subtitleTrack == b.subtitleTrack && StreamsEqual(a.videoEdit, b.videoEdit)
-        && StreamsEqual(a.audioEdit, b.audioEdit) && SettingsEqual(a.itemSettings, b.itemSettings);
+        && StreamsEqual(a.audioEdit, b.audioEdit) && SettingsEqual(a.itemSettings, b.itemSettings)
+        && a.cutIntervals == b.cutIntervals;
 }
 
 void DataItem::ApplySettingsFromItem(const DataItem& other)
@@ -758,6 +761,19 @@ void DataItem::ApplySettingsFromItem(const DataItem& other)
     to.itemSettings = CloneSettings(from.itemSettings, copies);
     to.enabledAudio = from.enabledAudio;
     to.subtitleTrack = from.subtitleTrack;
+    to.cutIntervals = from.cutIntervals;
+}
+
+std::vector<Converter::Entities::CutInterval> DataItem::GetCutIntervals() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->cutIntervals;
+}
+
+void DataItem::SetCutIntervals(std::vector<Converter::Entities::CutInterval> intervals)
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->cutIntervals = std::move(intervals);
 }
 
 }  // namespace Tavrin

@@ -14,6 +14,7 @@
 #include "Proc/ProcessingError.h"
 #include "Proc/Settings/Settings.h"
 #include "Proc/Settings/SettingsEditStream.h"
+#include "Transcoder/CutInterval.h"
 #include "Transcoder/DataItemStatus.h"
 #include "Transcoder/MediaInfo.h"
 #include "Transcoder/ModelStreamInfo.h"
@@ -175,6 +176,9 @@ public:
     std::uint64_t GetPredictedSize() const;
     bool IsPredictedSizeSet() const;
     void SetPredictedSize(std::uint64_t bytes);
+    // The cut editor's fragments; they travel with clones and with ApplySettingsFromItem.
+    std::vector<Converter::Entities::CutInterval> GetCutIntervals() const;
+    void SetCutIntervals(std::vector<Converter::Entities::CutInterval> intervals);
 
     // A deep copy. keepUid: the editors' working copy with the same uid; otherwise a new
     // item (fresh uid) for the list.

@@ -136,6 +136,7 @@ TEST(DataItem, WorkingCopyIsIndependentUntilApplied)
     auto cut = std::make_shared<Proc::SettingsFilterCutController>();
     cut->AddInterval(0, 100000, Proc::SettingsFilterCutController::NOPTS, true);
     copy->SetItemSettings(cut);
+    copy->SetCutIntervals({{0, 0, 100000, true, false}, {1, 100000, 1000000, false, false}});
     EXPECT_FALSE(*copy == *item);
     EXPECT_EQ(originalStream->GetSettings(Proc::SettingsEffectCrop::CLASS_ID, "$$GUI_EFFECT_CROP$$"), nullptr);
 
@@ -148,6 +149,8 @@ TEST(DataItem, WorkingCopyIsIndependentUntilApplied)
     ASSERT_NE(crop, nullptr);
     EXPECT_NE(crop, copy->GetVideoEditStreams().at(0)->GetSettings(Proc::SettingsEffectCrop::CLASS_ID, "$$GUI_EFFECT_CROP$$"));
     EXPECT_NE(item->GetItemSettings(Proc::SettingsFilterCutController::CLASS_ID), cut);
+    EXPECT_EQ(item->GetCutIntervals().size(), 2u);
+    EXPECT_EQ(item->Clone(false)->GetCutIntervals(), copy->GetCutIntervals());
 }
 
 TEST(DataItem, CopyForTheListHasANewUidAndKeepsSharedRecordsShared)

@@ -10,41 +10,10 @@
 #include <glog/logging.h>
 
 #include <limits>
-#include <map>
 
 namespace Tavrin::Converter::Entities {
 
 namespace {
-
-// The cut editor's fragments of each item. The engine item has no place for them yet, so
-// they are kept here, beside the item, for as long as the item lives.
-class CutIntervalStore {
-public:
-    static CutIntervalStore& Instance()
-    {
-        static CutIntervalStore store;
-        return store;
-    }
-    std::vector<CutInterval> Get(const std::shared_ptr<DataItem>& item)
-    {
-        Prune();
-        const auto it = m_lists.find(item.get());
-        return it != m_lists.end() ? it->second.second : std::vector<CutInterval>{};
-    }
-    void Set(const std::shared_ptr<DataItem>& item, std::vector<CutInterval> list)
-    {
-        Prune();
-        m_lists[item.get()] = {item, std::move(list)};
-    }
-
-private:
-    void Prune()
-    {
-        for (auto it = m_lists.begin(); it != m_lists.end();)
-            it = it->second.first.expired() ? m_lists.erase(it) : std::next(it);
-    }
-    std::map<const DataItem*, std::pair<std::weak_ptr<DataItem>, std::vector<CutInterval>>> m_lists;
-};
 
 std::optional<std::int64_t> Int64Of(const Core::Property& p, const std::string& name)
 {
@@ -75,9 +44,7 @@ std::shared_ptr<IItem> DataItemProxy::Duplicate()
     auto copy = std::make_shared<DataItemProxy>();
     if (!m_impl->item)
         return copy;
-    auto clone = m_impl->item->Clone(false);
-    CutIntervalStore::Instance().Set(clone, CutIntervalStore::Instance().Get(m_impl->item));
-    copy->SetActiveItem(std::move(clone));
+    copy->SetActiveItem(m_impl->item->Clone(false));
     return copy;
 }
 
@@ -179,7 +146,7 @@ void DataItemProxy::SetFullDestinationPath(ioPath path)
 void DataItemProxy::SetCutIntervals(std::vector<CutInterval> intervals)
 {
     if (m_impl->item)
-        CutIntervalStore::Instance().Set(m_impl->item, std::move(intervals));
+        m_impl->item->SetCutIntervals(std::move(intervals));
 }
 
 void DataItemProxy::SetViewMode(PlayerViewMode mode)
@@ -191,12 +158,12 @@ void DataItemProxy::SetViewMode(PlayerViewMode mode)
 void DataItemProxy::ResetCutIntervals()
 {
     if (m_impl->item)
-        CutIntervalStore::Instance().Set(m_impl->item, {});
+        m_impl->item->SetCutIntervals({});
 }
 
 std::vector<CutInterval> DataItemProxy::GetCutIntervals() const
 {
-    return m_impl->item ? CutIntervalStore::Instance().Get(m_impl->item) : std::vector<CutInterval>{};
+    return m_impl->item ? m_impl->item->GetCutIntervals() : std::vector<CutInterval>{};
 }
 
 bool DataItemProxy::IsAudioOrImage() const

@@ -2,7 +2,7 @@
 // One media item as the feature editors see it. Every operation is safe without an item
 // and then gives an empty result ("no time" for GetSourceTime). GUI thread.
 #include "Core/ioPath.h"
-#include "src/Applications/Ostrane/Features/Item/Entities/CutInterval.h"
+#include "Transcoder/CutInterval.h"
 
 #include <cstdint>
 #include <memory>
