@@ -171,7 +171,10 @@ int main(int argc, char** argv)
         job.audio.encoder = "aac";
         job.audio.bitrate = 128000;
         cases.push_back({"re-encode x264 medium crf 23 + AAC 128k", job,
-                         {"-i", source, "-c:v", "libx264", "-preset", "medium", "-crf", "23", "-pix_fmt", "yuv420p", "-threads", "0",
+                         // The engine's set-up for frames above 720p into libx264: 2 decoder threads, at most 6
+                         // encoder frame threads and 8 frames of look-ahead (Engine/Details/Encoders.cpp).
+                         {"-threads", "2", "-i", source, "-c:v", "libx264", "-preset", "medium", "-crf", "23", "-pix_fmt", "yuv420p",
+                          "-threads", std::to_string(std::min(std::thread::hardware_concurrency(), 6u)), "-x264-params", "rc-lookahead=8",
                           "-c:a", "aac", "-b:a", "128k", theirs},
                          1.05});
     }

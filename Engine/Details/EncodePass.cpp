@@ -200,7 +200,8 @@ private:
         if (m_layout.video) {
             if (src.video < 0)
                 ENGINE_FAIL(Proc::NO_VIDEO_STREAMS_FOR_VIDEO_JOIN, "\"" + src.job->path.utf8string() + "\" has no video");
-            st.videoDec = OpenDecoder(src.ctx->streams[src.video], 0);
+            st.videoDec = OpenDecoder(src.ctx->streams[src.video],
+                                      VideoDecoderThreads(src.ctx->streams[src.video]->codecpar, *src.job, m_job.video));
             st.route[src.video] = 0;
             st.startVideoTb = av_rescale_q(src.startUs, kMicro, src.ctx->streams[src.video]->time_base);
         }
@@ -475,6 +476,7 @@ private:
         if (m_job.video.gop > 0)
             enc->gop_size = m_job.video.gop;
         enc->thread_count = m_job.video.threads;
+        LimitEncoderMemory(enc, m_videoCodec);
         m_video.stream = m_videoStream;
         m_videoStream->sample_aspect_ratio = enc->sample_aspect_ratio;
         m_videoStream->avg_frame_rate = enc->framerate;

@@ -2,9 +2,12 @@
 
 #include "Engine/EngineException.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 extern "C" {
+#include <libavutil/cpu.h>
 #include <libavutil/opt.h>
 }
 
@@ -35,6 +38,53 @@ void SetQuality(AVCodecContext* enc, int64_t bitrate, double quality)
             enc->global_quality = static_cast<int>(std::lround(FF_QP2LAMBDA * quality));
         }
     }
+}
+
+namespace {
+
+// x264 keeps about two frames per frame thread plus its look-ahead queue. Left
+// alone (1.5 threads per core, 40 frames of look-ahead for "medium") that is ~780 MB at 1080p
+// on 8 cores. Above 720p we keep 6 frame threads (they saturate 8 cores) and 8 look-ahead
+// frames, and the decoder in front of them gets 2 threads (decoding is not the bottleneck).
+constexpr int kLargeFramePixels = 1280 * 720;
+constexpr int kLargeFrameEncoderThreads = 6;
+constexpr int kLargeFrameLookahead = 8;
+constexpr int kLargeFrameDecoderThreads = 2;
+
+bool IsMemoryHungry(const char* encoderName)
+{
+    return encoderName && std::strcmp(encoderName, "libx264") == 0;
+}
+
+}  // namespace
+
+void LimitEncoderMemory(AVCodecContext* enc, const AVCodec* codec)
+{
+    if (!IsMemoryHungry(codec->name) || enc->width * enc->height <= kLargeFramePixels || enc->thread_count != 0)
+        return;
+    enc->thread_count = std::min(av_cpu_count(), kLargeFrameEncoderThreads);
+    int64_t lookahead = -1;
+    if (av_opt_get_int(enc->priv_data, "rc-lookahead", 0, &lookahead) >= 0
+        && (lookahead < 0 || lookahead > kLargeFrameLookahead))
+        av_opt_set_int(enc->priv_data, "rc-lookahead", kLargeFrameLookahead, 0);
+}
+
+int VideoDecoderThreads(const AVCodecParameters* source, const JobInput& input, const VideoEncoding& video)
+{
+    if (video.threads != 0 || !IsMemoryHungry(video.encoder.c_str()))
+        return 0;
+    int64_t pixels = int64_t{source->width} * source->height;
+    if (video.width > 0 && video.height > 0)
+        pixels = std::min<int64_t>(pixels, int64_t{video.width} * video.height);
+    for (const VideoStep& step : input.filters.video) {
+        if (const auto* crop = std::get_if<CropStep>(&step); crop && crop->width && crop->height)
+            pixels = std::min<int64_t>(pixels, int64_t{crop->width} * crop->height);
+        if (const auto* resize = std::get_if<ResizeStep>(&step); resize && resize->mode != ResizeMode::KeepSource)
+            pixels = std::min<int64_t>(pixels, int64_t{resize->width} * resize->height);
+    }
+    if (pixels > kLargeFramePixels)
+        return kLargeFrameDecoderThreads;
+    return 0;
 }
 
 void OpenEncoder(AVCodecContext* enc, const AVCodec* codec, AVStream* st, Muxer& muxer)

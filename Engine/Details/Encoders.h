@@ -2,6 +2,7 @@
 // Encoder set-up shared by the output streams, and one encoded output stream.
 #include "Engine/Details/AvHelpers.h"
 #include "Engine/Details/Muxer.h"
+#include "Engine/TranscodeJob.h"
 
 #include <string>
 
@@ -12,6 +13,13 @@ const AVCodec* FindEncoder(const std::string& name, Muxer& muxer);
 
 // A bitrate (bits/s, 0 = unset) and a quality: CRF where the encoder has one, else qscale.
 void SetQuality(AVCodecContext* enc, int64_t bitrate, double quality);
+
+// Caps what a memory-hungry encoder holds in flight for large frames when the job leaves the
+// thread count to us (enc->thread_count 0); call before OpenEncoder.
+void LimitEncoderMemory(AVCodecContext* enc, const AVCodec* codec);
+// Threads for the video decoder of an input (0 = automatic): fewer when large frames go on
+// into libx264 unscaled, so the decoder's frames do not add to the encoder's.
+int VideoDecoderThreads(const AVCodecParameters* source, const JobInput& input, const VideoEncoding& video);
 
 // Opens the encoder and gives the stream its parameters; throws INVALID_FRAME_PARAMETERS.
 void OpenEncoder(AVCodecContext* enc, const AVCodec* codec, AVStream* st, Muxer& muxer);
