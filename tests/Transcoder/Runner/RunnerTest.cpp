@@ -395,6 +395,89 @@ TEST_F(RunnerTest, AnExistingFileIsKeptAndTheOutputTakesAFreeName)
     EXPECT_EQ(text, "the user's own file");
 }
 
+TEST_F(RunnerTest, AFailureWithOverwriteOnLeavesTheExistingFileAndPointsElsewhere)
+{
+    // Whoever reacts to a failed item removes its output path; it must not name the user's file.
+    const QString copy = m_out.path() + "/../breaking-" + QString::number(QCoreApplication::applicationPid()) + ".mp4";
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mp4), copy));
+    ItemPtr item = Add(copy, "mp4_h264_480p");
+    ASSERT_TRUE(item);
+    m_model.UpdateDestFilePathForItems();
+    const ioPath taken = item->GetOutputPath();
+    {
+        std::ofstream user(taken.utf8string());
+        user << "the user's own file";
+        std::ofstream garbage(copy.toStdString(), std::ios::trunc);
+        garbage << "no longer a video";
+    }
+    Transcoder runner(m_model);
+    runner.SetOverwriteExistingFiles(true);
+    const RunOutcome out = Run(runner, {item});
+    QFile::remove(copy);
+    EXPECT_EQ(item->GetStatus(), DataItemStatusConversionError);
+    EXPECT_NE(item->GetOutputPath(), taken);
+    EXPECT_FALSE(item->GetOutputPath().exists());
+    std::ifstream user(taken.utf8string());
+    std::string text;
+    std::getline(user, text);
+    EXPECT_EQ(text, "the user's own file");
+}
+
+TEST_F(RunnerTest, OverwriteOnReplacesTheExistingFile)
+{
+    ItemPtr item = Add(MediaFixture::Path(Media::Mp4), "mp3_128");
+    ASSERT_TRUE(item);
+    m_model.UpdateDestFilePathForItems();
+    const ioPath taken = item->GetOutputPath();
+    {
+        std::ofstream old(taken.utf8string());
+        old << "an earlier output";
+    }
+    Transcoder runner(m_model);
+    runner.SetOverwriteExistingFiles(true);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success);
+    EXPECT_EQ(out.result.outputs.front(), taken);
+    EXPECT_EQ(Probe(taken.toQString()).Count("audio"), 1);
+}
+
+TEST_F(RunnerTest, ExtractsASubtitleTrackIntoATextFile)
+{
+    ItemPtr item = Add(MediaFixture::Path(Media::MultiTrackMkv), "mp4_h264_480p");
+    ASSERT_TRUE(item);
+    ASSERT_FALSE(item->GetSubtitleStreamsInfo().empty());
+    const ioPath target = ioPath::from(m_out.filePath("clip_eng.srt"));
+    Transcoder runner(m_model);
+    auto done = std::make_shared<std::promise<Transcoder::TranscondingResult>>();
+    runner.SetTranscondingResultCallback([done](const Transcoder::TranscondingResult& r) { done->set_value(r); });
+    runner.ExtractSubtitles(item, 0, target, "srt");
+    auto future = done->get_future();
+    ASSERT_EQ(future.wait_for(10s), std::future_status::ready);
+    const auto result = future.get();
+    EXPECT_TRUE(result.success);
+    ASSERT_EQ(result.outputs.size(), 1u);
+    EXPECT_EQ(result.outputs.front(), target);
+    QFile file(target.toQString());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("-->"));
+}
+
+TEST_F(RunnerTest, TheSizeEstimateFollowsTheDuration)
+{
+    ItemPtr item = Add(MediaFixture::Path(Media::Mp4), "mp3_128");
+    ASSERT_TRUE(item);
+    const auto whole = Runner::EstimateOutputSize(*item, item->GetTrimmedPreset());
+    // 128 kbit/s for about a second.
+    EXPECT_GT(whole, 12000u);
+    EXPECT_LT(whole, 24000u);
+    auto cut = std::make_shared<Proc::SettingsFilterCutController>();
+    cut->AddInterval(0, Proc::SettingsFilterCutController::WHOLE_ITEM, 0, true);
+    cut->AddInterval(0, 500000, 0, false);
+    item->SetItemSettings(cut);
+    EXPECT_NEAR(static_cast<double>(Runner::EstimateOutputSize(*item, item->GetTrimmedPreset())), whole / 2.0, whole * 0.1);
+}
+
 TEST_F(RunnerTest, DestroyingARunningRunnerStopsItWithoutCallingBack)
 {
     ASSERT_FALSE(LongClip().isEmpty());
