@@ -1,0 +1,112 @@
+// Total progress and remaining time over a run's units, and the capability results'
+// way to the GUI thread.
+#include "Transcoder/Runner/ProgressMeter.h"
+#include "Transcoder/Runner/TranscoderFeaturesAdapter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace Tavrin::Runner {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = ProgressMeter::Clock;
+
+TEST(ProgressMeter, WeighsUnitsByDurationAndEstimatesFromTimeSpent)
+{
+    ProgressMeter meter;
+    const Clock::time_point t0{};
+    meter.Begin({1000, 3000}, t0);
+    auto r = meter.ItemProgress(100, t0 + 10s);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->percent, 25);
+    EXPECT_EQ(r->remainingSeconds, 30);
+    meter.NextUnit();
+    r = meter.ItemProgress(50, t0 + 20s);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->percent, 62);
+    EXPECT_EQ(r->remainingSeconds, 12);
+    EXPECT_EQ(meter.Finished().percent, 100);
+}
+
+TEST(ProgressMeter, PausedTimeIsNotCounted)
+{
+    ProgressMeter meter;
+    const Clock::time_point t0{};
+    meter.Begin({1000}, t0);
+    ASSERT_TRUE(meter.ItemProgress(50, t0 + 10s));
+    meter.Pause(t0 + 10s);
+    meter.Resume(t0 + 110s);
+    const auto r = meter.ItemProgress(75, t0 + 115s);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->remainingSeconds, 5);  // 15 s of work for three quarters
+}
+
+TEST(ProgressMeter, ReportsAtMostFourTimesASecond)
+{
+    ProgressMeter meter;
+    const Clock::time_point t0{};
+    meter.Begin({1000}, t0);
+    EXPECT_TRUE(meter.ItemProgress(0, t0).has_value());
+    EXPECT_FALSE(meter.ItemProgress(1, t0 + 100ms).has_value());
+    int reports = 0;
+    for (int ms = 0; ms < 1000; ms += 10)
+        reports += meter.ItemProgress(ms / 10, t0 + 1s + std::chrono::milliseconds(ms)) ? 1 : 0;
+    EXPECT_LE(reports, 4);
+    EXPECT_GE(reports, 3);
+    const auto unknown = [] {
+        ProgressMeter m;
+        m.Begin({1000});
+        return m.ItemProgress(0);
+    }();
+    ASSERT_TRUE(unknown);
+    EXPECT_LT(unknown->remainingSeconds, 0);
+}
+
+class GuiThreadHandler : public ITranscoderFeaturesHandler {
+public:
+    void SetPresetsCapabilities(std::map<std::string, TranscodingFeatures> c) override
+    {
+        onGuiThread = onGuiThread && std::this_thread::get_id() == gui;
+        presets = std::move(c);
+        order.push_back(0);
+    }
+    void SetItemCapabilities(std::uint32_t uid, TranscodingFeatures f, bool) override
+    {
+        onGuiThread = onGuiThread && std::this_thread::get_id() == gui;
+        items[uid] = f;
+        order.push_back(uid);
+    }
+    std::thread::id gui = std::this_thread::get_id();
+    bool onGuiThread = true;
+    std::map<std::string, TranscodingFeatures> presets;
+    std::map<std::uint32_t, TranscodingFeatures> items;
+    std::vector<std::uint32_t> order;
+};
+
+TEST(TranscoderFeaturesAdapter, CallsTheTargetOnItsOwnThreadInOrder)
+{
+    GuiThreadHandler target;
+    TranscoderFeaturesAdapter adapter(&target);
+    std::thread engine([&] {
+        adapter.SetItemCapabilities(7, TranscodingFeatureNoReencoding, false);
+        adapter.SetPresetsCapabilities({{"mp4", TranscodingFeatureNone}});
+        adapter.SetItemCapabilities(8, TranscodingFeatureNone, true);
+    });
+    engine.join();
+    EXPECT_TRUE(target.order.empty());  // nothing before the GUI thread runs its loop
+    QElapsedTimer timer;
+    timer.start();
+    while (target.order.size() < 3 && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(target.order, (std::vector<std::uint32_t>{7, 0, 8}));
+    EXPECT_TRUE(target.onGuiThread);
+    EXPECT_EQ(target.items[7], TranscodingFeatureNoReencoding);
+    EXPECT_EQ(target.presets.at("mp4"), TranscodingFeatureNone);
+}
+
+}  // namespace
+}  // namespace Tavrin::Runner
