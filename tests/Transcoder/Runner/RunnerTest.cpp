@@ -251,6 +251,26 @@ TEST_F(RunnerTest, JoinModeWritesOneFileOfAllCheckedItems)
     EXPECT_NEAR(probed.First("video")->durationSeconds, 2.0, 0.2);
 }
 
+TEST_F(RunnerTest, ALosslessJoinOfEqualFilesCopiesThePackets)
+{
+    ASSERT_FALSE(LongClip().isEmpty());
+    m_model.SetLosslessConversionEnabled(true);
+    ItemPtr a = Add(LongClip(), "mkv_h264_original");
+    ItemPtr b = Add(LongClip(), "mkv_h264_original");
+    ASSERT_TRUE(a && b);
+    m_model.SetJoinModeEnabled(true);
+    ASSERT_TRUE(m_model.AreAllInputFormatsEqual());
+    ItemPtr joined = m_model.GetItemByUid(m_model.GetJoinedItemUid());
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, m_model.GetValidCheckedItems());
+    ASSERT_TRUE(out.result.success) << joined->GetProcessingError().GetErrorDescription();
+    EXPECT_EQ(joined->GetUsedAcceleration(), 1u);
+    const ProbedFile probed = Probe(out.result.outputs.front().toQString());
+    ASSERT_TRUE(probed.First("video"));
+    EXPECT_EQ(probed.First("video")->width, 640);
+    EXPECT_NEAR(probed.First("video")->durationSeconds, 8.0, 0.3);
+}
+
 TEST_F(RunnerTest, LosslessSaveCopiesThePacketsWhenNothingChangesThem)
 {
     m_model.SetLosslessConversionEnabled(true);
