@@ -17,6 +17,7 @@ struct VideoStreamDetails {
     std::int32_t frameRateNum = 0;   // 0/0 when unknown
     std::int32_t frameRateDen = 0;
     std::uint32_t rotation = 0;      // clockwise display rotation: 0, 90, 180 or 270
+    bool interlaced = false;         // the source codes fields, not frames
     std::string pixelFormat;         // e.g. "yuv420p"; empty when unknown
 };
 

@@ -166,6 +166,8 @@ MediaStreamDetails DescribeStream(const AVStream* st, MediaStreamKind kind)
             s.video.frameRateDen = fps.den;
         }
         s.video.rotation = RotationOf(st);
+        s.video.interlaced = par->field_order == AV_FIELD_TT || par->field_order == AV_FIELD_BB
+            || par->field_order == AV_FIELD_TB || par->field_order == AV_FIELD_BT;
         if (const char* name = av_get_pix_fmt_name(static_cast<AVPixelFormat>(par->format)))
             s.video.pixelFormat = name;
     } else if (kind == MediaStreamKind::Audio) {

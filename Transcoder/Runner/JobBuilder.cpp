@@ -448,6 +448,10 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
             if (streams.video)
                 size = {static_cast<int>(streams.video->video.width), static_cast<int>(streams.video->video.height)};
             in.filters.video = VideoSteps(*source, size);
+            // Interlaced sources are made progressive first: every output we write is progressive,
+            // and combing would survive every later scale or crop.
+            if (streams.video && streams.video->video.interlaced)
+                in.filters.video.insert(in.filters.video.begin(), Engine::DeinterlaceStep{});
             if (const auto resize = PresetResize(*video))
                 in.filters.video.push_back(*resize);
         }

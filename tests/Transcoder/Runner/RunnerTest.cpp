@@ -230,6 +230,36 @@ TEST_F(RunnerTest, CropRotationAndCutTakeEffect)
     EXPECT_NEAR(probed.First("audio")->durationSeconds, 0.5, 0.1);
 }
 
+TEST_F(RunnerTest, AnInterlacedSourceIsMadeProgressive)
+{
+    const QString source = MediaFixture::Folder() + "/interlaced.mp4";
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=1",
+                       "-vf", "interlace", "-c:v", "libx264", "-preset", "ultrafast", "-flags", "+ildct+ilme", "-x264opts", "tff=1", source});
+    ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0);
+
+    const auto firstVideo = [](const ItemPtr& it) {
+        for (const auto& s : it->GetMediaInfo().streams)
+            if (s.kind == MediaStreamKind::Video)
+                return s.video;
+        return VideoStreamDetails{};
+    };
+    ItemPtr item = Add(source, "mp4_h264_original");
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(firstVideo(item).interlaced);
+    const Runner::BuiltJob built = Runner::BuildJob({item}, item->GetTrimmedPreset(), ioPath::from(m_out.filePath("x.mp4")), {});
+    ASSERT_TRUE(built.Ok());
+    ASSERT_FALSE(built.job.inputs.front().filters.video.empty());
+    EXPECT_TRUE(std::holds_alternative<Engine::DeinterlaceStep>(built.job.inputs.front().filters.video.front()));
+
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+    ItemPtr converted = Add(out.result.outputs.front().toQString(), "mp4_h264_original");
+    ASSERT_TRUE(converted);
+    EXPECT_FALSE(firstVideo(converted).interlaced);
+}
+
 // --- join and lossless ----------------------------------------------------------------------
 
 TEST_F(RunnerTest, JoinModeWritesOneFileOfAllCheckedItems)
