@@ -1,5 +1,6 @@
 #include "Conf/FormatSupport.h"
 
+#include "Conf/CodecSelection.h"
 #include "Conf/FFmpegIds.h"
 #include "Conf/FormatCatalogue.h"
 #include "Conf/IFormatFile.h"
@@ -99,14 +100,12 @@ bool CanMux(const std::string& container)
 
 bool CanEncode(const std::string& codecId)
 {
-    const AVCodecID id = ToAVCodecID(codecId);
-    return id != AV_CODEC_ID_NONE && avcodec_find_encoder(id) != nullptr;
+    return FindEncoder(codecId) != nullptr;
 }
 
 bool CanDecode(const std::string& codecId)
 {
-    const AVCodecID id = ToAVCodecID(codecId);
-    return id != AV_CODEC_ID_NONE && avcodec_find_decoder(id) != nullptr;
+    return FindDecoder(codecId) != nullptr;
 }
 
 }  // namespace Tavrin::Conf

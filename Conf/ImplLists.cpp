@@ -1,5 +1,6 @@
 #include "Conf/ImplLists.h"
 
+#include "Conf/CodecSelection.h"
 #include "Conf/FFmpegIds.h"
 #include "Proc/ImplNames.h"
 
@@ -46,6 +47,8 @@ std::vector<std::string> ImplList(const std::string& codecId, bool encoders)
     void* it = nullptr;
     while (const AVCodec* codec = av_codec_iterate(&it)) {
         if (codec->id != id || (encoders ? !av_codec_is_encoder(codec) : !av_codec_is_decoder(codec)))
+            continue;
+        if (IsBlacklisted(codec))
             continue;
         const std::string name = codec->name;
         if (const char* impl = ImplOfWrapper(name)) {

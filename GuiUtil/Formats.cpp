@@ -1,10 +1,12 @@
 #include "GuiUtil/Formats.h"
 
+#include "Core/DomainLocalizationManager.h"
+#include "Core/LocalizationManager.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 
 #include <array>
-#include <map>
 
 namespace Tavrin::Util {
 
@@ -69,24 +71,8 @@ QString DurationInSecondsToString(std::int64_t seconds, const QString& format)
 
 QString LanguageName(const std::string& code)
 {
-    if (code.empty() || code == "und")
-        return {};
-    // QLocale knows two-letter codes; sources mostly carry three-letter ones.
-    static const std::map<std::string, const char*> threeLetter{
-        {"eng", "en"}, {"ger", "de"}, {"deu", "de"}, {"fre", "fr"}, {"fra", "fr"}, {"spa", "es"}, {"ita", "it"},
-        {"por", "pt"}, {"rus", "ru"}, {"jpn", "ja"}, {"chi", "zh"}, {"zho", "zh"}, {"kor", "ko"}, {"ara", "ar"},
-        {"hin", "hi"}, {"dut", "nl"}, {"nld", "nl"}, {"swe", "sv"}, {"nor", "nb"}, {"nob", "nb"}, {"dan", "da"},
-        {"fin", "fi"}, {"pol", "pl"}, {"tur", "tr"}, {"ukr", "uk"}, {"cze", "cs"}, {"ces", "cs"}, {"gre", "el"},
-        {"ell", "el"}, {"heb", "he"}, {"hun", "hu"}, {"rum", "ro"}, {"ron", "ro"}, {"tha", "th"}, {"vie", "vi"},
-        {"ind", "id"}, {"per", "fa"}, {"fas", "fa"}, {"bul", "bg"}, {"hrv", "hr"}, {"srp", "sr"}, {"slo", "sk"},
-        {"slk", "sk"}, {"slv", "sl"}, {"cat", "ca"}, {"est", "et"}, {"lav", "lv"}, {"lit", "lt"}, {"may", "ms"},
-        {"msa", "ms"}, {"ice", "is"}, {"isl", "is"}};
-    const auto it = threeLetter.find(code);
-    const QString name = it != threeLetter.end() ? QString::fromLatin1(it->second) : QString::fromStdString(code);
-    const QLocale locale(name);
-    if (locale.language() == QLocale::C)
-        return QString::fromStdString(code);
-    return QLocale::languageToString(locale.language());
+    return QString::fromStdString(
+        Core::GetLocalizationManagerForDomain(Core::LocalizationManager::LANGUAGES_DOMAIN).Translate(code));
 }
 
 }  // namespace Tavrin::Util

@@ -7,6 +7,8 @@
 #include "Conf/IFormatCodecVideo.h"
 #include "Conf/IFormatFile.h"
 #include "Conf/LayoutRecord.h"
+#include "Core/CoreManager.h"
+#include "Core/DomainLocalizationManager.h"
 #include "GuiUtil/Formats.h"
 #include "Proc/Settings/SettingsFilterAudioVolume.h"
 #include "Proc/Settings/SettingsFilterCutController.h"
@@ -224,20 +226,15 @@ bool IsValidFileName(const QString& name)
 
 }  // namespace
 
-QString FormatLayout(const std::string& layout) { return FromUtf8(layout); }
+QString FormatLayout(const std::string& layout)
+{
+    return FromUtf8(Core::GetLocalizationManagerForDomain(Core::CoreManager::MESSAGE_DOMAIN).Translate(layout));
+}
 
 QString FormatCodecName(const std::string& codecId)
 {
-    static const std::map<std::string, const char*> names{
-        {"h264", "H.264"},   {"hevc", "H.265"},     {"mpeg4", "MPEG-4"},   {"mpeg2video", "MPEG-2"},
-        {"mpeg1video", "MPEG-1"}, {"vp8", "VP8"},   {"vp9", "VP9"},        {"av1", "AV1"},
-        {"aac", "AAC"},      {"mp3", "MP3"},        {"mp2", "MP2"},        {"ac3", "AC-3"},
-        {"eac3", "E-AC-3"},  {"vorbis", "Vorbis"},  {"opus", "Opus"},      {"flac", "FLAC"},
-        {"alac", "ALAC"},    {"pcm_s16le", "PCM"},  {"pcm_s16be", "PCM"},  {"mjpeg", "JPEG"},
-        {"png", "PNG"},      {"gif", "GIF"},        {"prores", "ProRes"},  {"theora", "Theora"},
-        {"wmav2", "WMA"},    {"subrip", "SubRip"},  {"ass", "ASS"}};
-    const auto it = names.find(codecId);
-    return it != names.end() ? QString::fromLatin1(it->second) : FromUtf8(codecId).toUpper();
+    const std::string text = Core::GetLocalizationManagerForDomain(Core::CoreManager::MESSAGE_DOMAIN).Translate(codecId);
+    return text != codecId ? FromUtf8(text) : FromUtf8(codecId).toUpper();
 }
 
 QString FormatLanguage(const std::string& code) { return Util::LanguageName(code); }

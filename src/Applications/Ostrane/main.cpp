@@ -19,7 +19,10 @@
 #include "App/Splash/DummySplash.h"
 #include "App/TemporaryFiles/TemporaryFiles.h"
 #include "App/Testing/Testing.h"
+#include "Core/RefCountable.h"
 #include "Core/ScopedFunctionCall.h"
+#include "Items/Details/ItemViewProxy.h"
+#include "Proc/IPatentActivator.h"
 #include "QA/QASupport/QASupport.h"
 #include "Transcoder/TranscoderModel.h"
 #include "Util/AlertBox.h"
@@ -58,6 +61,9 @@
 using namespace Tavrin;
 
 namespace {
+
+// No codec on this platform needs a licence activated.
+class NoPatentActivator : public RefCountImpl<Proc::IPatentActivator> {};
 
 void InitializeSplashScreen()
 {
@@ -144,8 +150,7 @@ int main(int argc, char** argv)
         InitializeSettingsManagers(customization);
         container = Converter::GetIoCContainer(loaded);
         applicationInteractor = container->resolve<Converter::Entities::IApplicationInteractor>();
-        // TODO: hand the model to the item layer's add-item and collection-view proxies once
-        // the item layer offers them.
+        Converter::Items::Details::ItemViewProxy::GetInstance()->SetTranscoderModel(&model);
         launchTypeProcessor = std::make_shared<App::LaunchTypeProcessor>(
             application.get<App::IProductSettingsManager>(), application.get<App::IApplicationSettingsManager>(),
             customization, App::Time::ClockFactory::CreateSystemClock());
@@ -192,8 +197,10 @@ int main(int argc, char** argv)
     // Deferred set-ups and services.
     auto openglSetup = std::make_shared<Core::ScopedFunctionCall>(&Converter::InitializeOpengl,
                                                                   &Converter::DeinitializeOpengl, false);
-    auto coreSetup = std::make_shared<Core::ScopedFunctionCall>(&Converter::InitializeCoreManager,
-                                                                &Converter::UninitializeCoreManager, false);
+    Proc::IPatentActivator::Ptr patentActivator;
+    auto coreSetup = std::make_shared<Core::ScopedFunctionCall>(
+        [&patentActivator] { Converter::InitializeCoreManager(patentActivator); }, &Converter::UninitializeCoreManager,
+        false);
     std::shared_ptr<App::IInternetConnectionChecker> internetChecker =
         qaSupport->replaceIfNeeded(App::createInternetConnectionChecker(5000000));
     application.set<App::IInternetConnectionChecker>(internetChecker);
@@ -232,7 +239,7 @@ int main(int argc, char** argv)
             const bool started = Converter::Startup::RunStartupPhase(
                 [&] {
                     LOG(INFO) << "Starting up...";
-                    // TODO: make the codec patent activator here once the engine offers one.
+                    patentActivator = Proc::IPatentActivator::Ptr(new NoPatentActivator);
                     coreSetup->Start();
                     openglSetup->Start();
                     if (application.get<App::ILifetimeManager>()->isQuitting()) {

@@ -1,13 +1,20 @@
 #include "src/Applications/Ostrane/Application/CoreSetup.h"
 
 #include "App/Application.h"
+#include "App/CodecPolicy/CodecPolicyController.h"
 #include "App/Lifetime/ILifetimeManager.h"
 #include "App/Network/IInternetConnectionChecker.h"
 #include "App/Opengl/Opengl.h"
 #include "App/Settings/SettingsStoreInterfaces.h"
 #include "App/Splash/ISplash.h"
+#include "Conf/IFormatCodecAudio.h"
+#include "Conf/IFormatCodecVideo.h"
 #include "Core/AppLocations.h"
+#include "Core/ConverterCore.h"
+#include "Core/CoreManager.h"
 #include "Core/Exception.h"
+#include "Proc/ImplNames.h"
+#include "Proc/PolicyDefault.h"
 #include "src/Applications/Ostrane/Constants.h"
 
 #include <QApplication>
@@ -18,24 +25,14 @@
 #include <glog/logging.h>
 
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 namespace Tavrin::Converter {
-
-const char* const kNeuralEffectsPlugin = "NeuralEffectsPlugin";
-const char* const kNeuralFiltersPlugin = "NeuralFiltersPlugin";
-
-const char* const MODULE_PLUGIN_LOADER = "PluginLoader";
-const char* const OPT_DISABLED_PLUGINS = "DisabledPlugins";
-const char* const MODULE_CODEC_FACTORY = "CodecFactory";
-const char* const OPT_BLACKLISTED_CODECS = "BlackListedCodecs";
 
 namespace {
 
 std::mutex g_coreMutex;
 std::thread g_fontsWorker;
-ModuleOptions g_options;
 
 // Makes the program's own fonts known to fontconfig, where the captions renderer looks.
 void SetupFonts(const std::string& folder)
@@ -46,46 +43,74 @@ void SetupFonts(const std::string& folder)
 
 }  // namespace
 
-void Utils::SplitString(std::vector<std::string>& out, const std::string& text, char delimiter)
-{
-    std::istringstream in(text);
-    std::string piece;
-    while (std::getline(in, piece, delimiter))
-        out.push_back(piece);
-}
-
 ModuleOptions CoreModuleOptions(const std::string& brokenPlugins, const std::string& brokenCodecs)
 {
+    using namespace Core::CoreManagerOptions;
     ModuleOptions options;
     std::vector<std::string> disabled;
     Utils::SplitString(disabled, brokenPlugins, ',');
-    disabled.push_back(kNeuralEffectsPlugin);
-    disabled.push_back(kNeuralFiltersPlugin);
-    options[MODULE_PLUGIN_LOADER][OPT_DISABLED_PLUGINS] = disabled;
-    if (!brokenCodecs.empty()) {
-        std::vector<std::string> codecs;
-        Utils::SplitString(codecs, brokenCodecs, ',');
-        options[MODULE_CODEC_FACTORY][OPT_BLACKLISTED_CODECS] = codecs;
-    }
+    disabled.push_back(NEURAL_EFFECTS_PLUGIN);
+    disabled.push_back(NEURAL_FILTERS_PLUGIN);
+    Core::Utils::SetModuleOption(options, MODULE_PLUGIN_LOADER, OPT_DISABLED_PLUGINS, disabled);
+    if (!brokenCodecs.empty())
+        Core::Utils::SetModuleOption(options, MODULE_CODEC_FACTORY,
+                                     Core::Utils::BlackListCodecsToModuleOptions(brokenCodecs));
     return options;
 }
 
-void InitializeCoreManager()
+void UpdateEncoderPolicy(Proc::IPolicyEx& encoderPolicy)
+{
+    using Audio = Conf::IFormatCodecAudio;
+    for (const std::string& codec : {Audio::CODEC_ID_WMALOSSLESS, Audio::CODEC_ID_WMAPRO, Audio::CODEC_ID_WMAV1,
+                                     Audio::CODEC_ID_WMAV2, Audio::CODEC_ID_WMAVOICE})
+        encoderPolicy.SetImplementations(codec, {Proc::ImplNames::MEDIA_FOUNDATION});
+}
+
+void ApplyStoredCodecPolicies(Proc::IPolicyEx& decoderPolicy, Proc::IPolicyEx& encoderPolicy,
+                              App::ISettingsManager& settings)
+{
+    using Audio = Conf::IFormatCodecAudio;
+    using Video = Conf::IFormatCodecVideo;
+    const bool ffmpegVorbis = decoderPolicy.IsImplementationEnabled(Audio::CODEC_ID_VORBIS, Proc::ImplNames::FFMPEG);
+    App::CodecPolicyController::LoadFromSettings(decoderPolicy, App::CodecPolicyController::PREFIX_DECODER, settings);
+    App::CodecPolicyController::LoadFromSettings(encoderPolicy, App::CodecPolicyController::PREFIX_ENCODER, settings);
+    const bool h265Accelerated = ConverterCore::IsExistAcceleration(Video::CODEC_ID_H265);
+    for (const std::string& impl : ConverterCore::GetMediaFoundationImpls())
+        encoderPolicy.SetImplementationEnabled(Video::CODEC_ID_H265, impl, h265Accelerated);
+    if (!ffmpegVorbis) {
+        decoderPolicy.SetImplementationEnabled(Audio::CODEC_ID_VORBIS, Proc::ImplNames::FFMPEG, false);
+        encoderPolicy.SetImplementationEnabled(Audio::CODEC_ID_VORBIS, Proc::ImplNames::FFMPEG, false);
+    }
+    App::CodecPolicyController::SaveToSettings(decoderPolicy, App::CodecPolicyController::PREFIX_DECODER, settings);
+    App::CodecPolicyController::SaveToSettings(encoderPolicy, App::CodecPolicyController::PREFIX_ENCODER, settings);
+}
+
+void InitializeCoreManager(Proc::IPatentActivator::Ptr patentActivator)
 {
     LOG(INFO) << "Initializing the core...";
     const auto product = App::Application::GetProductSettingsManager();
-    if (!product)
+    const auto settings = App::Application::GetSettingsManager();
+    if (!product || !settings)
         throw std::logic_error("Not initialized source manager");
     std::lock_guard<std::mutex> lock(g_coreMutex);
-    g_options = CoreModuleOptions(product->GetString(App::Settings::KEY_BROKEN_PLUGINS, ""),
-                                  product->GetString(App::Settings::KEY_BROKEN_CODECS, ""));
-    for (const auto& plugin : g_options[MODULE_PLUGIN_LOADER][OPT_DISABLED_PLUGINS])
-        VLOG(1) << "Plug-in switched off: " << plugin;
-    // TODO: hand the options to the engine's core manager and install its codec policies
-    // (stored ones loaded, Vorbis and H.265 rules applied, saved back) once the engine
-    // offers them; the engine currently starts on first use.
+    const ModuleOptions options = CoreModuleOptions(product->GetString(App::Settings::KEY_BROKEN_PLUGINS, ""),
+                                                    product->GetString(App::Settings::KEY_BROKEN_CODECS, ""));
+    // No usage tracker is connected to the core on this platform.
+    auto& core = Core::CoreManager::Instance();
+    core.Initialize({}, options, nullptr, std::move(patentActivator));
+    core.WaitUntilInitialized();
+
     const std::string fonts = Core::AppLocations::GetLocations().GetFontsFolder().utf8string();
     g_fontsWorker = std::thread([fonts] { SetupFonts(fonts); });
+
+    const auto encoder = Proc::PolicyDefault::CreateEncoderPolicy();
+    const auto decoder = Proc::PolicyDefault::CreateDecoderPolicy();
+    UpdateEncoderPolicy(*encoder);
+    core.SetEncoderPolicy(encoder);
+    core.SetDecoderPolicy(decoder);
+    core.SetMuxerPolicy(Proc::PolicyDefault::CreateMuxerPolicy());
+    core.SetParserPolicy(Proc::PolicyDefault::CreateParserPolicy());
+    ApplyStoredCodecPolicies(*decoder, *encoder, *settings);
 }
 
 void UninitializeCoreManager()
@@ -93,7 +118,7 @@ void UninitializeCoreManager()
     std::lock_guard<std::mutex> lock(g_coreMutex);
     if (g_fontsWorker.joinable())
         g_fontsWorker.join();
-    g_options.clear();
+    Core::CoreManager::Instance().Uninitialize();
     LOG(INFO) << "The core is stopped";
 }
 

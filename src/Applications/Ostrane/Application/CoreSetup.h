@@ -1,36 +1,37 @@
 #pragma once
 // The two set-ups that start-up runs after the single-instance guard and undoes at exit.
-#include <map>
+#include "App/Settings/ISettingsManager.h"
+#include "Core/CoreManagerOptions.h"
+#include "Core/FileUtils.h"
+#include "Proc/IPatentActivator.h"
+#include "Proc/IPolicyEx.h"
+
 #include <string>
-#include <vector>
 
 namespace Tavrin::Converter {
 
 namespace Utils {
-// Appends the pieces of text between delimiters: two delimiters in a row give an empty
-// piece, a trailing delimiter none, an empty text nothing; pieces are not trimmed.
-void SplitString(std::vector<std::string>& out, const std::string& text, char delimiter);
+using Core::Utils::SplitString;
 }  // namespace Utils
 
-// Engine module options: module -> option -> values.
-using ModuleOptions = std::map<std::string, std::map<std::string, std::vector<std::string>>>;
+using Core::ModuleOptions;
 
-// The plug-ins that run on neural-network accelerators this platform lacks; always off.
-extern const char* const kNeuralEffectsPlugin;
-extern const char* const kNeuralFiltersPlugin;
-
-// Module and option names of the engine's core.
-extern const char* const MODULE_PLUGIN_LOADER;
-extern const char* const OPT_DISABLED_PLUGINS;
-extern const char* const MODULE_CODEC_FACTORY;
-extern const char* const OPT_BLACKLISTED_CODECS;
-
-// The module options of the core from the product settings' broken plug-ins and codecs.
+// The module options of the core from the product settings' broken plug-ins and codecs:
+// the broken plug-ins and the neural-network plug-ins switched off, the broken codecs
+// refused (no codec-factory option without any).
 ModuleOptions CoreModuleOptions(const std::string& brokenPlugins, const std::string& brokenCodecs);
 
+// The program's fixed encoder rule: the WMA codecs only through Media Foundation.
+void UpdateEncoderPolicy(Proc::IPolicyEx& encoderPolicy);
+// Loads the stored decoder and encoder policies onto the installed ones, applies the
+// H.265 acceleration rule and keeps FFmpeg Vorbis off when the default decoder policy has it
+// off, then saves both back.
+void ApplyStoredCodecPolicies(Proc::IPolicyEx& decoderPolicy, Proc::IPolicyEx& encoderPolicy,
+                              App::ISettingsManager& settings);
+
 // Starts the conversion core: module options from the product settings, fonts set up on
-// a worker thread. Throws what the steps throw.
-void InitializeCoreManager();
+// a worker thread, codec policies installed. Throws what the steps throw.
+void InitializeCoreManager(Proc::IPatentActivator::Ptr patentActivator);
 // Stops the core; the fonts worker is joined first, so nothing runs under a stopped core.
 void UninitializeCoreManager();
 

@@ -5,8 +5,12 @@
 #include "App/Links/LinksManager.h"
 #include "App/LookAndFeel/LookAndFeelManager.h"
 #include "App/Settings/SettingsStoreInterfaces.h"
+#include "ClientAPI/PresetStorage.h"
 #include "Core/AppLocations.h"
+#include "Core/CoreManager.h"
+#include "Core/LocalizationManager.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <stdexcept>
@@ -56,8 +60,11 @@ void InitializeLookAndFeelManager(std::shared_ptr<Tavrin::App::ICustomizationMan
     customization->SetCurrentLocale(lookAndFeel->GetCurrentLocale());
     product->SetString(ILookAndFeelManager::locale, lookAndFeel->GetCurrentLocale());
     app->setStyleSheet(QString::fromLatin1(lookAndFeel->GetStyleSheet().c_str()));
-    // The engine's own message domains are translated through Qt once the engine offers
-    // a translator hook; its texts are shown untranslated until then.
+    Core::LocalizationManager::Instance().SetTranslator(
+        [](const std::string& text, const std::string& domain) {
+            return QCoreApplication::translate(domain.c_str(), text.c_str()).toUtf8().toStdString();
+        },
+        {ClientAPI::PresetStorage::MESSAGE_DOMAIN, Core::CoreManager::MESSAGE_DOMAIN});
 }
 
 void InitializeLinksManager()

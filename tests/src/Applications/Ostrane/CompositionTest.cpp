@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SplitStringTest,
 
 TEST(CoreSetupTest, TheNeuralPluginsAreAlwaysOffAndNoCodecOptionWithoutBrokenCodecs)
 {
+    using namespace Core::CoreManagerOptions;
+    const std::string kNeuralEffectsPlugin = NEURAL_EFFECTS_PLUGIN, kNeuralFiltersPlugin = NEURAL_FILTERS_PLUGIN;
     auto none = CoreModuleOptions("", "");
     EXPECT_EQ(none.size(), 1u);
     EXPECT_EQ(none[MODULE_PLUGIN_LOADER][OPT_DISABLED_PLUGINS],
