@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -79,6 +80,7 @@ struct VideoEncoding {
     int frameRateNum = 0, frameRateDen = 1;  // 0 = the source's
     int threads = 0;          // 0 = all cores
     int gop = 0;              // 0 = the encoder's default
+    std::map<std::string, std::string> options;  // the encoder's own options ("row-mt" = "1"), as given
 };
 
 struct AudioEncoding {
@@ -88,6 +90,7 @@ struct AudioEncoding {
     double quality = -1;  // the encoder's VBR scale (qscale); negative = unset
     int sampleRate = 0;   // 0 = the source's, or the nearest the encoder takes
     int channels = 0;     // 0 = the source's
+    std::map<std::string, std::string> options;  // the encoder's own options, as given
 };
 
 struct TranscodeJob {

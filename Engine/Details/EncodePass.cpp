@@ -133,6 +133,7 @@ private:
         av_channel_layout_uninit(&layout);
         enc->time_base = AVRational{1, enc->sample_rate};
         SetQuality(enc, m_job.audio.bitrate, m_job.audio.quality);
+        ApplyEncoderOptions(enc, m_job.audio.options);
         t.stream = m_muxer.AddStream();
         OpenEncoder(enc, codec, t.stream, m_muxer);
         av_dict_copy(&t.stream->metadata, source->metadata, 0);
@@ -476,6 +477,7 @@ private:
         if (m_job.video.gop > 0)
             enc->gop_size = m_job.video.gop;
         enc->thread_count = m_job.video.threads;
+        ApplyEncoderOptions(enc, m_job.video.options);
         LimitEncoderMemory(enc, m_videoCodec);
         m_video.stream = m_videoStream;
         m_videoStream->sample_aspect_ratio = enc->sample_aspect_ratio;

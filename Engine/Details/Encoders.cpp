@@ -87,6 +87,16 @@ int VideoDecoderThreads(const AVCodecParameters* source, const JobInput& input, 
     return 0;
 }
 
+void ApplyEncoderOptions(AVCodecContext* enc, const std::map<std::string, std::string>& options)
+{
+    for (const auto& [name, value] : options) {
+        const int err = av_opt_set(enc, name.c_str(), value.c_str(), AV_OPT_SEARCH_CHILDREN);
+        if (err < 0)
+            ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, std::string("the ") + enc->codec->name + " encoder does not take the option "
+                                                            + name + "=" + value + ": " + AvErrorText(err));
+    }
+}
+
 void OpenEncoder(AVCodecContext* enc, const AVCodec* codec, AVStream* st, Muxer& muxer)
 {
     if (muxer.Format()->flags & AVFMT_GLOBALHEADER)

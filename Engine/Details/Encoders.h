@@ -4,6 +4,7 @@
 #include "Engine/Details/Muxer.h"
 #include "Engine/TranscodeJob.h"
 
+#include <map>
 #include <string>
 
 namespace Tavrin::Engine::Details {
@@ -22,6 +23,9 @@ void LimitEncoderMemory(AVCodecContext* enc, const AVCodec* codec);
 int VideoDecoderThreads(const AVCodecParameters* source, const JobInput& input, const VideoEncoding& video);
 
 // Opens the encoder and gives the stream its parameters; throws INVALID_FRAME_PARAMETERS.
+// Sets the encoder's own options; an option the encoder does not know, or a value it
+// refuses, fails the job rather than silently encoding something else.
+void ApplyEncoderOptions(AVCodecContext* enc, const std::map<std::string, std::string>& options);
 void OpenEncoder(AVCodecContext* enc, const AVCodec* codec, AVStream* st, Muxer& muxer);
 
 // One encoded output stream with the packets it hands to the muxer.

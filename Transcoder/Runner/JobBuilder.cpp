@@ -398,8 +398,11 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
                       return ClientAPI::AutoVideoBitrate(codecId, ClientAPI::EstimateOutputFrame(*stream, facts), facts);
                   },
                   totalEstimate);
-        if (const auto it = video->encodeOptions.find("preset"); it != video->encodeOptions.end())
+        job.video.options = video->encodeOptions;
+        if (const auto it = job.video.options.find("preset"); it != job.video.options.end()) {
             job.video.preset = it->second;
+            job.video.options.erase(it);
+        }
         job.video.pixelFormat = video->pixelFormat;
         if (video->frameRate) {
             job.video.frameRateNum = static_cast<int>(video->frameRate->num);
@@ -419,6 +422,7 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
         ApplyRate(*audio, codecId, job.audio, [&] { return ClientAPI::AutoAudioBitrate(facts, channels); },
                   ClientAPI::EstimateOutputBitrates(trimmed.GetFormat(), facts).audio
                       / static_cast<std::uint64_t>(std::max(1, facts.audioTracks)));
+        job.audio.options = audio->encodeOptions;
         if (audio->sampleRate)
             job.audio.sampleRate = static_cast<int>(*audio->sampleRate);
         if (audio->layout)

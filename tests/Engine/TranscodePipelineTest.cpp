@@ -366,3 +366,46 @@ TEST_F(Pipeline, ReportsProgressUpToTheEnd)
 }
 
 }  // namespace
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+int VideoProfileOf(const QString& path)
+{
+    AVFormatContext* ctx = nullptr;
+    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return -1;
+    int profile = -1;
+    if (avformat_find_stream_info(ctx, nullptr) >= 0)
+        for (unsigned i = 0; i < ctx->nb_streams; ++i)
+            if (ctx->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+                profile = ctx->streams[i]->codecpar->profile;
+    avformat_close_input(&ctx);
+    return profile;
+}
+
+TEST_F(Pipeline, PassesTheEncodersOwnOptions)
+{
+    auto job = JobOf(MediaFixture::Path(Media::Mp4), Out("baseline.mp4"), "mp4", "libx264", "aac");
+    job.video.options = {{"profile", "baseline"}};
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    const int profile = VideoProfileOf(Out("baseline.mp4"));
+    EXPECT_TRUE(profile == FF_PROFILE_H264_BASELINE || profile == FF_PROFILE_H264_CONSTRAINED_BASELINE) << profile;
+}
+
+TEST_F(Pipeline, AnOptionTheEncoderDoesNotKnowFailsTheJob)
+{
+    auto job = JobOf(MediaFixture::Path(Media::Mp4), Out("bad-option.mp4"), "mp4", "libx264", "aac");
+    job.audio.options = {{"no-such-option", "1"}};
+    const auto result = Run(job);
+    EXPECT_FALSE(result.Succeeded());
+    EXPECT_EQ(result.code, Tavrin::Proc::INVALID_FRAME_PARAMETERS);
+    EXPECT_TRUE(Leftovers().isEmpty());
+}
+
+}  // namespace
