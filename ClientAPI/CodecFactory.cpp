@@ -2,6 +2,7 @@
 
 #include "ClientAPI/Details/SourceReader.h"
 #include "ClientAPI/Details/VideoDecodeStream.h"
+#include "Conf/CodecSelection.h"
 #include "Proc/ProcException.h"
 
 namespace Tavrin::ClientAPI {
@@ -17,6 +18,17 @@ public:
         if (ours->GetMediaType() != Proc::IReaderStream::MEDIA_VIDEO)
             TAVRIN_THROW(Proc::ProcException, "the stream is not video");
         return Proc::IVideoStream::SP(new Details::VideoDecodeStream(std::move(ours), options));
+    }
+
+    std::vector<std::string> GetDecoderAccelerators(int) const override { return Conf::GetHardwareAccelerators(false); }
+    std::vector<std::string> GetEncoderAccelerators(int) const override { return Conf::GetHardwareAccelerators(true); }
+    std::vector<std::string> GetAcceleratedDecoderCodecs(const std::string& accelerator) const override
+    {
+        return Conf::GetAcceleratedCodecs(accelerator, false);
+    }
+    std::vector<std::string> GetAcceleratedEncoderCodecs(const std::string& accelerator) const override
+    {
+        return Conf::GetAcceleratedCodecs(accelerator, true);
     }
 };
 

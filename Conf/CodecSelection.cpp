@@ -8,6 +8,7 @@ extern "C" {
 #include <libavutil/hwcontext.h>
 }
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -152,6 +153,41 @@ const AVCodec* FindEncoder(const std::string& codecId)
 const AVCodec* FindDecoder(const std::string& codecId)
 {
     return Find(ToAVCodecID(codecId), false);
+}
+
+std::vector<std::string> GetHardwareAccelerators(bool encoders)
+{
+    std::vector<std::string> names;
+    void* it = nullptr;
+    while (const AVCodec* codec = av_codec_iterate(&it)) {
+        if (encoders ? !av_codec_is_encoder(codec) : !av_codec_is_decoder(codec))
+            continue;
+        const AVHWDeviceType type = DeviceOf(codec);
+        if (type == AV_HWDEVICE_TYPE_NONE || IsBlacklisted(codec))
+            continue;
+        const std::string name = ImplementationOf(codec);
+        if (std::find(names.begin(), names.end(), name) == names.end() && DevicePresent(type))
+            names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> GetAcceleratedCodecs(const std::string& accelerator, bool encoders)
+{
+    std::vector<std::string> ids;
+    if (accelerator == Proc::ImplNames::FFMPEG)
+        return ids;
+    void* it = nullptr;
+    while (const AVCodec* codec = av_codec_iterate(&it)) {
+        if ((encoders ? !av_codec_is_encoder(codec) : !av_codec_is_decoder(codec)) || IsBlacklisted(codec))
+            continue;
+        if (ImplementationOf(codec) != accelerator)
+            continue;
+        const std::string id = FromAVCodecID(codec->id);
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    }
+    return ids;
 }
 
 bool HasHardwareEncoder(const std::string& codecId)

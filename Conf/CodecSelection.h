@@ -11,6 +11,7 @@ extern "C" {
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Tavrin::Conf {
 
@@ -38,6 +39,12 @@ const AVCodec* FindEncoder(AVCodecID id);
 const AVCodec* FindDecoder(AVCodecID id);
 const AVCodec* FindEncoder(const std::string& codecId);
 const AVCodec* FindDecoder(const std::string& codecId);
+
+// The hardware accelerators (Proc::ImplNames) with an encoder / decoder whose device is
+// present here, and the codec ids an accelerator's encoders / decoders handle; codecs the
+// rules refuse are left out.
+std::vector<std::string> GetHardwareAccelerators(bool encoders);
+std::vector<std::string> GetAcceleratedCodecs(const std::string& accelerator, bool encoders);
 
 // Whether a hardware encoder of the codec id exists and its device is present here.
 bool HasHardwareEncoder(const std::string& codecId);

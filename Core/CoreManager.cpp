@@ -1,5 +1,6 @@
 #include "Core/CoreManager.h"
 
+#include "ClientAPI/CodecFactory.h"
 #include "Conf/CodecSelection.h"
 #include "Core/CoreInitExtension.h"
 
@@ -190,6 +191,12 @@ void CoreManager::SetMuxerPolicy(Proc::IPolicyEx::Ptr policy)
 void CoreManager::SetParserPolicy(Proc::IPolicyEx::Ptr policy)
 {
     m_impl->Write(m_impl->parserPolicy, std::move(policy));
+}
+
+std::shared_ptr<Proc::ICodecFactory> CoreManager::GetCodecFactory() const
+{
+    static const std::shared_ptr<Proc::ICodecFactory> factory = ClientAPI::CreateCodecFactory();
+    return factory;
 }
 
 ModuleOptions CoreManager::GetOptions() const

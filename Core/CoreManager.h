@@ -6,6 +6,7 @@
 // implementations the engine may choose. Callable from any thread.
 #include "Core/CoreManagerOptions.h"
 #include "Core/PropagateConstPtr.h"
+#include "Proc/ICodecFactory.h"
 #include "Proc/ICoreTracker.h"
 #include "Proc/IPatentActivator.h"
 #include "Proc/IPolicyEx.h"
@@ -45,6 +46,9 @@ public:
     void SetEncoderPolicy(Proc::IPolicyEx::Ptr policy);
     void SetMuxerPolicy(Proc::IPolicyEx::Ptr policy);
     void SetParserPolicy(Proc::IPolicyEx::Ptr policy);
+
+    // The engine's codec factory; one for the process.
+    std::shared_ptr<Proc::ICodecFactory> GetCodecFactory() const;
 
     // The options the running core was started with; empty when it does not run.
     ModuleOptions GetOptions() const;

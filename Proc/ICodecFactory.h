@@ -4,6 +4,9 @@
 #include "Proc/IReaderStream.h"
 #include "Proc/IVideoStream.h"
 
+#include <string>
+#include <vector>
+
 namespace Tavrin::Proc {
 
 class ICodecFactory {
@@ -13,6 +16,14 @@ public:
     // (text children); empty options take the defaults. Throws ProcException for a stream
     // that is not video or has no decoder.
     virtual IVideoStream::SP CreateVideoStream(const IReaderStream::SP& stream, const Core::Property& options) = 0;
+
+    // Hardware accelerators by implementation name (ImplNames::NVENC, NVDEC, INTEL_MEDIA_HW, ...):
+    // those usable on this machine now (flags: 0), and the codec ids one of them handles,
+    // whether or not its device is present. Codecs recorded as broken are left out.
+    virtual std::vector<std::string> GetDecoderAccelerators(int flags) const = 0;
+    virtual std::vector<std::string> GetEncoderAccelerators(int flags) const = 0;
+    virtual std::vector<std::string> GetAcceleratedDecoderCodecs(const std::string& accelerator) const = 0;
+    virtual std::vector<std::string> GetAcceleratedEncoderCodecs(const std::string& accelerator) const = 0;
 };
 
 }  // namespace Tavrin::Proc

@@ -1,6 +1,7 @@
 #include "ClientAPI/Details/VideoDecodeStream.h"
 
 #include "ClientAPI/Details/DataVideoFrame.h"
+#include "Conf/CodecSelection.h"
 #include "Proc/ProcException.h"
 
 #include <glog/logging.h>
@@ -45,7 +46,7 @@ void VideoDecodeStream::Prepare()
     if (m_decoder)
         return;
     const AVCodecParameters* par = m_stream->Stream()->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+    const AVCodec* codec = Conf::FindDecoder(par->codec_id);
     if (!codec)
         TAVRIN_THROW(Proc::ProcException, std::string("no decoder for ") + avcodec_get_name(par->codec_id));
     m_decoder = avcodec_alloc_context3(codec);

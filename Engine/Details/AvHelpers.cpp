@@ -1,5 +1,6 @@
 #include "Engine/Details/AvHelpers.h"
 
+#include "Conf/CodecSelection.h"
 #include "Engine/EngineException.h"
 
 #include <glog/logging.h>
@@ -93,7 +94,7 @@ InputContextPtr OpenInput(const std::string& path, const AVIOInterruptCB* interr
 
 CodecContextPtr OpenDecoder(const AVStream* stream, int threads)
 {
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = Conf::FindDecoder(stream->codecpar->codec_id);
     if (!codec)
         ENGINE_FAIL(Proc::DECODER_NOT_EXISTS,
                     std::string("no decoder for ") + avcodec_get_name(stream->codecpar->codec_id));

@@ -149,5 +149,19 @@ TEST_F(CoreManagerTest, TheInstalledPoliciesDecideWhichImplementationTheEngineCh
     EXPECT_TRUE(Conf::CanEncode("mpeg4"));
 }
 
+TEST_F(CoreManagerTest, TheCodecFactoryLeavesBlacklistedAcceleratedCodecsOut)
+{
+    const auto factory = CoreManager::Instance().GetCodecFactory();
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(CoreManager::Instance().GetCodecFactory(), factory);
+    EXPECT_TRUE(factory->GetAcceleratedEncoderCodecs("NO_SUCH_ACCELERATOR").empty());
+    const auto nvenc = factory->GetAcceleratedEncoderCodecs(Proc::ImplNames::NVENC);
+    if (nvenc.empty())
+        GTEST_SKIP() << "this FFmpeg has no NVENC encoders";
+    Start(Blacklist(nvenc.front()));
+    const auto left = factory->GetAcceleratedEncoderCodecs(Proc::ImplNames::NVENC);
+    EXPECT_EQ(std::find(left.begin(), left.end(), nvenc.front()), left.end());
+}
+
 }  // namespace
 }  // namespace Tavrin::Core
