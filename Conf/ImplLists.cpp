@@ -14,24 +14,6 @@ namespace Tavrin::Conf {
 
 namespace {
 
-bool EndsWith(const std::string& text, const std::string& suffix)
-{
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-const char* ImplOfWrapper(const std::string& name)
-{
-    if (EndsWith(name, "_nvenc"))
-        return Proc::ImplNames::NVENC;
-    if (EndsWith(name, "_cuvid"))
-        return Proc::ImplNames::NVDEC;
-    if (EndsWith(name, "_qsv") || EndsWith(name, "_vaapi"))
-        return Proc::ImplNames::INTEL_MEDIA_HW;
-    if (EndsWith(name, "_amf"))
-        return Proc::ImplNames::AMF;
-    return nullptr;
-}
-
 void Add(std::vector<std::string>& list, const char* impl)
 {
     if (impl && std::find(list.begin(), list.end(), impl) == list.end())
@@ -50,9 +32,9 @@ std::vector<std::string> ImplList(const std::string& codecId, bool encoders)
             continue;
         if (IsBlacklisted(codec))
             continue;
-        const std::string name = codec->name;
-        if (const char* impl = ImplOfWrapper(name)) {
-            Add(out, impl);
+        // A hardware wrapper ("h264_nvenc") is its own implementation.
+        if (const std::string impl = ImplementationOf(codec); impl != Proc::ImplNames::FFMPEG) {
+            Add(out, impl.c_str());
             continue;
         }
         if (!(codec->capabilities & AV_CODEC_CAP_HARDWARE))

@@ -159,21 +159,8 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
 
             while (true) {
                 control.Checkpoint();
-                const int err = av_read_frame(src.ctx.get(), pkt.get());
-                if (err == AVERROR_EOF) {
-                    src.CheckStillWhole();
+                if (!src.ReadPacket(pkt.get()))
                     break;
-                }
-                if (err == AVERROR_EXIT)
-                    ENGINE_FAIL(Proc::OPERATION_ABORTED, "the conversion was stopped");
-                if (err < 0) {
-                    if (err == AVERROR(EIO) || err == AVERROR(ENOENT) || err == AVERROR(ENXIO) || src.ctx->pb->error < 0)
-                        ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR,
-                                    "cannot read \"" + src.job->path.utf8string() + "\": " + AvErrorText(err));
-                    src.CheckStillWhole();
-                    LOG(WARNING) << "reading " << src.job->path << " ended early: " << AvErrorText(err);
-                    break;
-                }
                 const int track = pkt->stream_index < static_cast<int>(route.size()) ? route[pkt->stream_index] : -1;
                 if (track < 0 || done[static_cast<size_t>(track)]) {
                     av_packet_unref(pkt.get());

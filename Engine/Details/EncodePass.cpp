@@ -247,21 +247,8 @@ private:
         bool stillDone = false;
         while (!m_stop && !stillDone) {
             m_control.Checkpoint();
-            const int err = av_read_frame(src.ctx.get(), pkt.get());
-            if (err == AVERROR_EOF) {
-                src.CheckStillWhole();
+            if (!src.ReadPacket(pkt.get()))
                 break;
-            }
-            if (err == AVERROR_EXIT)
-                ENGINE_FAIL(Proc::OPERATION_ABORTED, "the conversion was stopped");
-            if (err < 0) {
-                if (err == AVERROR(EIO) || err == AVERROR(ENOENT) || err == AVERROR(ENXIO) || (src.ctx->pb && src.ctx->pb->error < 0))
-                    ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR,
-                                "cannot read \"" + src.job->path.utf8string() + "\": " + AvErrorText(err));
-                src.CheckStillWhole();
-                LOG(WARNING) << "reading " << src.job->path << " ended early: " << AvErrorText(err);
-                break;
-            }
             const int route = pkt->stream_index < static_cast<int>(st.route.size()) ? st.route[pkt->stream_index] : INT_MIN;
             if (route == INT_MIN) {
                 av_packet_unref(pkt.get());

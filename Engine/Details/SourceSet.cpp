@@ -3,6 +3,8 @@
 #include "Engine/EngineException.h"
 #include "Engine/FilterGraphBuilder.h"
 
+#include <glog/logging.h>
+
 #include <algorithm>
 
 namespace Tavrin::Engine::Details {
@@ -63,6 +65,24 @@ void OpenedSource::CheckStillWhole() const
 {
     if (sizeAtOpen > 0 && ctx->pb && avio_size(ctx->pb) < sizeAtOpen)
         ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR, "\"" + job->path.utf8string() + "\" lost data while it was read");
+}
+
+bool OpenedSource::ReadPacket(AVPacket* pkt) const
+{
+    const int err = av_read_frame(ctx.get(), pkt);
+    if (err >= 0)
+        return true;
+    if (err == AVERROR_EOF) {
+        CheckStillWhole();
+        return false;
+    }
+    if (err == AVERROR_EXIT)
+        ENGINE_FAIL(Proc::OPERATION_ABORTED, "the conversion was stopped");
+    if (err == AVERROR(EIO) || err == AVERROR(ENOENT) || err == AVERROR(ENXIO) || (ctx->pb && ctx->pb->error < 0))
+        ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR, "cannot read \"" + job->path.utf8string() + "\": " + AvErrorText(err));
+    CheckStillWhole();
+    LOG(WARNING) << "reading " << job->path << " ended early: " << AvErrorText(err);
+    return false;
 }
 
 int64_t OpenedSource::LastKeptUs() const { return spans.empty() ? kOpenEnd : spans.back().endUs; }

@@ -22,6 +22,10 @@ struct OpenedSource {
     // Throws SOURCE_FILE_IO_ERROR when the file lost data since it was opened: reading
     // stopped early because of that, not because the media ended.
     void CheckStillWhole() const;
+    // Reads the next packet; false at the end of the media (or of what could be read after a
+    // harmless error). Throws OPERATION_ABORTED when stopped and SOURCE_FILE_IO_ERROR when the
+    // file cannot be read or lost data.
+    bool ReadPacket(AVPacket* pkt) const;
 
     int64_t DurationUs() const;        // of the source, 0 when unknown
     int64_t OutputDurationUs() const;  // after the cuts
