@@ -19,6 +19,14 @@ bool FileExists(const ioPath& path)
     return path.exists();
 }
 
+bool IsSameFile(const ioPath& a, const ioPath& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    std::error_code ec;
+    return fs::equivalent(a.native(), b.native(), ec) && !ec;
+}
+
 bool RemoveFile(const ioPath& path)
 {
     if (path.empty())

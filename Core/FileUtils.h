@@ -12,6 +12,10 @@ namespace Tavrin::Core {
 // True when the path names an existing file or folder.
 bool FileExists(const ioPath& path);
 
+// True when both paths name one existing file, however each is written (".", "..",
+// symbolic links, hard links): the same device and inode.
+bool IsSameFile(const ioPath& a, const ioPath& b);
+
 // Removes a file; a missing file counts as removed. Never throws; false (logged) when the
 // file exists and could not be removed.
 bool RemoveFile(const ioPath& path);

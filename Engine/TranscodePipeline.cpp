@@ -13,6 +13,10 @@
 
 #include <cstring>
 
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
+
 namespace Tavrin::Engine {
 namespace {
 
@@ -32,6 +36,22 @@ bool EditsAudio(const JobInput& in)
     return false;
 }
 
+bool KeepsVideo(const VideoEncoding& video, const AVStream& source)
+{
+    const AVCodecParameters* par = source.codecpar;
+    if (video.width != 0 && (video.width != par->width || video.height != par->height))
+        return false;
+    if (!video.pixelFormat.empty() && av_get_pix_fmt(video.pixelFormat.c_str()) != par->format)
+        return false;
+    if (video.frameRateNum != 0) {
+        const AVRational rate = source.avg_frame_rate.num > 0 && source.avg_frame_rate.den > 0 ? source.avg_frame_rate
+                                                                                               : source.r_frame_rate;
+        if (rate.num <= 0 || rate.den <= 0 || av_cmp_q(rate, AVRational{video.frameRateNum, video.frameRateDen}) != 0)
+            return false;
+    }
+    return true;
+}
+
 bool IsTextSubtitle(AVCodecID id)
 {
     const AVCodecDescriptor* d = avcodec_descriptor_get(id);
@@ -43,7 +63,7 @@ bool IsTextSubtitle(AVCodecID id)
 struct TranscodePipeline::Impl {
     Details::RunControl control;
 
-    void Convert(const TranscodeJob& job, const PipelineCallbacks& callbacks)
+    void Convert(const TranscodeJob& job, const PipelineCallbacks& callbacks, TranscodeResult& result)
     {
         control.Checkpoint();
         const AVIOInterruptCB interrupt{&Details::RunControl::InterruptCallback, &control};
@@ -51,7 +71,10 @@ struct TranscodePipeline::Impl {
         const Details::OpenedSource& first = sources.front();
 
         // Declared before the muxer, so the file is closed before an unfinished one is removed.
-        Details::OutputFile file(job.output, job.overwrite);
+        std::vector<ioPath> inputs;
+        for (const auto& in : job.inputs)
+            inputs.push_back(in.path);
+        Details::OutputFile file(job.output, job.overwrite, std::move(inputs));
         Details::Muxer muxer(job.container, job.output.filename().utf8string(), file.TemporaryPath(), interrupt);
         const AVOutputFormat* format = muxer.Format();
         const bool singleFrame = std::strcmp(format->name, "image2") == 0;
@@ -98,7 +121,9 @@ struct TranscodePipeline::Impl {
             if (audioTracks)
                 copy = copy && !EditsAudio(*s.job);
         }
-        copy = copy && job.video.width == 0 && job.video.frameRateNum == 0 && job.video.pixelFormat.empty();
+        // Output settings equal to the source's do not change its frames.
+        if (copy && hasVideo)
+            copy = KeepsVideo(job.video, *first.ctx->streams[first.video]);
         if (copy && audioTracks) {
             const AVCodecParameters* par = first.ctx->streams[first.audio[0]]->codecpar;
             copy = (job.audio.sampleRate == 0 || job.audio.sampleRate == par->sample_rate)
@@ -125,6 +150,8 @@ struct TranscodePipeline::Impl {
             Details::RunEncode(sources, job, Details::EncodeLayout{hasVideo, audioTracks, encodeSubtitles, singleFrame}, muxer, control);
         file.Commit();
         control.FinishProgress();
+        result.output = ioPath::from(file.Destination());
+        result.copied = copy;
     }
 };
 
@@ -135,8 +162,7 @@ TranscodeResult TranscodePipeline::Run(const TranscodeJob& job, const PipelineCa
 {
     TranscodeResult result;
     try {
-        m_impl->Convert(job, callbacks);
-        result.output = job.output;
+        m_impl->Convert(job, callbacks, result);
     } catch (const EngineException& e) {
         result.code = CodeOf(e);
         result.description = e.GetDescription();
@@ -153,7 +179,7 @@ TranscodeResult TranscodePipeline::Run(const TranscodeJob& job, const PipelineCa
         result.description = "the conversion was stopped";
     }
     if (result.Succeeded())
-        LOG(INFO) << "Converted " << job.output;
+        LOG(INFO) << (result.copied ? "Copied into " : "Converted into ") << result.output;
     else if (result.code == Proc::OPERATION_ABORTED)
         LOG(INFO) << "Stopped converting " << job.output;
     else

@@ -12,6 +12,7 @@ struct TranscodeResult {
     Proc::TranscodingErrors code = Proc::NO_TRANSCODING_ERROR;
     std::string description;
     ioPath output;  // the finished file; empty on failure
+    bool copied = false;  // the packets were copied unchanged, nothing was encoded
 
     bool Succeeded() const { return code == Proc::NO_TRANSCODING_ERROR; }
 };

@@ -119,6 +119,9 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
             // The span starts at the first video key frame read; without video at the span's start.
             const bool waitKey = layout.video;
             int64_t baseUs = waitKey ? AV_NOPTS_VALUE : span.startUs;
+            // From the source's start every packet is kept, as a plain copy keeps them (an
+            // encoder's priming packet has a negative time); after a seek, what precedes the span goes.
+            const bool fromStart = span.startUs <= 0;
             std::deque<PacketPtr> waiting;  // read before the base is known
             std::vector<bool> done(tracks.size(), false);
             int64_t spanEndUs = 0;
@@ -127,7 +130,7 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
                 const AVStream* in = src.ctx->streams[p->stream_index];
                 const int64_t ts = p->pts != AV_NOPTS_VALUE ? p->pts : p->dts;
                 const int64_t relUs = av_rescale_q(ts, in->time_base, kMicro) - src.startUs;
-                if (relUs < baseUs && in->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) {
+                if (!fromStart && relUs < baseUs && in->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) {
                     av_packet_unref(p);
                     return;
                 }

@@ -1,9 +1,11 @@
 #include "Engine/Details/OutputFile.h"
 
+#include "Core/FileUtils.h"
 #include "Engine/EngineException.h"
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,9 +27,27 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// 0, or the errno of moving from onto a name that must not exist yet.
+int RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    int err = errno;
+    // File systems without RENAME_NOREPLACE: a hard link fails the same way on an existing name.
+    if (err == EINVAL || err == ENOSYS) {
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return 0;
+        }
+        err = errno;
+    }
+    return err;
+}
+
 }  // namespace
 
-OutputFile::OutputFile(const ioPath& destination, bool overwrite) : m_destination(destination.utf8string()), m_overwrite(overwrite)
+OutputFile::OutputFile(const ioPath& destination, bool overwrite, std::vector<ioPath> sources)
+    : m_destination(destination.utf8string()), m_sources(std::move(sources)), m_overwrite(overwrite)
 {
     if (destination.empty() || destination.filename().empty())
         ENGINE_FAIL(Proc::CAN_NOT_CREATE_OUTPUT_FILE, "no output file name");
@@ -61,22 +81,29 @@ OutputFile::~OutputFile()
 
 void OutputFile::Commit()
 {
-    if (m_overwrite) {
+    const ioPath destination = ioPath::from(m_destination);
+    const bool isSource = std::any_of(m_sources.begin(), m_sources.end(),
+                                      [&](const ioPath& s) { return Core::IsSameFile(s, destination); });
+    if (isSource) {
+        // The destination names a source however it is written: keep the source, take "<name>_<n>".
+        const std::string stem = destination.stem().utf8string(), ext = destination.extension().utf8string();
+        for (int n = 1;; ++n) {
+            const std::string candidate = (destination.parent_path() / ioPath(stem + "_" + std::to_string(n) + ext)).utf8string();
+            const int err = RenameNoReplace(m_temporary, candidate);
+            if (err == 0) {
+                LOG(WARNING) << "\"" << m_destination << "\" is a source of the conversion; the output is \"" << candidate << "\"";
+                m_destination = candidate;
+                break;
+            }
+            if (err != EEXIST || n >= 10000)
+                ENGINE_FAIL(CodeForErrno(err), "cannot rename the output to \"" + candidate + "\": " + std::strerror(err));
+        }
+    } else if (m_overwrite) {
         if (std::rename(m_temporary.c_str(), m_destination.c_str()) != 0) {
             const int err = errno;
             ENGINE_FAIL(CodeForErrno(err), "cannot rename the output to \"" + m_destination + "\": " + std::strerror(err));
         }
-    } else if (::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_destination.c_str(), RENAME_NOREPLACE) != 0) {
-        int err = errno;
-        // File systems without RENAME_NOREPLACE: a hard link fails the same way on an existing name.
-        if (err == EINVAL || err == ENOSYS) {
-            if (::link(m_temporary.c_str(), m_destination.c_str()) == 0) {
-                ::unlink(m_temporary.c_str());
-                m_committed = true;
-                return;
-            }
-            err = errno;
-        }
+    } else if (const int err = RenameNoReplace(m_temporary, m_destination); err != 0) {
         ENGINE_FAIL(err == EEXIST ? Proc::CAN_NOT_CREATE_OUTPUT_FILE : CodeForErrno(err),
                     "cannot rename the output to \"" + m_destination + "\": " + std::strerror(err));
     }

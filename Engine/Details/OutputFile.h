@@ -2,9 +2,11 @@
 // The file a conversion writes: a hidden temporary name beside the destination,
 // renamed to the destination only when complete. Anything not committed is removed,
 // and a file this run did not create is never replaced unless overwriting was asked.
+// A source of the run is never replaced at all: its output then takes a free name.
 #include "Core/ioPath.h"
 
 #include <string>
+#include <vector>
 
 namespace Tavrin::Engine::Details {
 
@@ -12,7 +14,7 @@ class OutputFile {
 public:
     // Throws EngineException: CAN_NOT_CREATE_OUTPUT_FILE when the destination exists
     // (and overwrite is off) or the folder does not take new files, NOT_ENOUGH_DISK_SPACE.
-    OutputFile(const ioPath& destination, bool overwrite);
+    OutputFile(const ioPath& destination, bool overwrite, std::vector<ioPath> sources = {});
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -20,10 +22,13 @@ public:
     const std::string& TemporaryPath() const { return m_temporary; }
     // Moves the finished file to the destination; throws as the constructor does.
     void Commit();
+    // Where the file is, once committed.
+    const std::string& Destination() const { return m_destination; }
 
 private:
     std::string m_destination;
     std::string m_temporary;
+    std::vector<ioPath> m_sources;
     bool m_overwrite;
     bool m_committed = false;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -228,6 +229,31 @@ double PeakLevel(const QString& path)
     avcodec_free_context(&dec);
     avformat_close_input(&ctx);
     return peak;
+}
+
+std::vector<std::string> PacketChecksums(const QString& path, const std::string& type)
+{
+    std::vector<std::string> sums;
+    AVFormatContext* ctx = nullptr;
+    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return sums;
+    int index = -1;
+    if (avformat_find_stream_info(ctx, nullptr) >= 0)
+        for (unsigned i = 0; i < ctx->nb_streams && index < 0; ++i)
+            if (const char* t = av_get_media_type_string(ctx->streams[i]->codecpar->codec_type); t && type == t)
+                index = static_cast<int>(i);
+    AVPacket* pkt = av_packet_alloc();
+    while (index >= 0 && av_read_frame(ctx, pkt) >= 0) {
+        if (pkt->stream_index == index)
+            sums.push_back(QCryptographicHash::hash(QByteArray::fromRawData(reinterpret_cast<const char*>(pkt->data), pkt->size),
+                                                    QCryptographicHash::Md5)
+                               .toHex()
+                               .toStdString());
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    avformat_close_input(&ctx);
+    return sums;
 }
 
 QString MakeMedia(const QString& fileName, const QStringList& args)

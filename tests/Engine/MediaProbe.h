@@ -39,6 +39,10 @@ QColor PixelAt(const QString& path, double seconds, int x, int y);
 // The highest absolute sample of the first audio stream, 0..1.
 double PeakLevel(const QString& path);
 
+// Checksums of the packet data of the first stream of a kind ("video", "audio"), in file
+// order: equal lists mean the packets were copied unchanged. Empty when unreadable.
+std::vector<std::string> PacketChecksums(const QString& path, const std::string& type);
+
 // Makes a file with the ffmpeg command line (arguments before the output name) in the
 // shared fixture folder; returns its path, or an empty string after a test failure.
 QString MakeMedia(const QString& fileName, const QStringList& args);

@@ -124,6 +124,54 @@ TEST_F(Faults, OverwriteReplacesWhenAsked)
     EXPECT_GT(QFile(Out("old.mp4")).size(), 1000);
 }
 
+// The source's own path written another way; made inside the test's folder.
+struct SourcePathRow {
+    const char* name;
+    QString (*write)(const QString& dir, const QString& file);
+};
+
+class OutputOntoSource : public Faults, public testing::WithParamInterface<SourcePathRow> {};
+
+TEST_P(OutputOntoSource, KeepsTheSourceAndWritesBesideIt)
+{
+    const QString dir = Out("in");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString source = dir + "/clip.mp4";
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mp4), source));
+    QFile in(source);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray original = in.readAll();
+    in.close();
+
+    auto job = JobOf(source, GetParam().write(dir, "clip.mp4"), "mp4", "libx264", "aac");
+    job.overwrite = true;
+    TranscodePipeline pipeline;
+    const auto result = pipeline.Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), original);
+    EXPECT_TRUE(result.output.toQString().endsWith("_1.mp4")) << result.output.utf8string();
+    EXPECT_EQ(Tavrin::Test::Probe(result.output.toQString()).First("video")->frames, 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, OutputOntoSource,
+    testing::Values(SourcePathRow{"DotFolder", [](const QString& d, const QString& f) { return d + "/./" + f; }},
+                    SourcePathRow{"UpAndBack", [](const QString& d, const QString& f) { return d + "/../in/" + f; }},
+                    SourcePathRow{"LinkedFolder",
+                                  [](const QString& d, const QString& f) {
+                                      const QString link = d + "-link";
+                                      QFile::link(d, link);
+                                      return link + "/" + f;
+                                  }},
+                    SourcePathRow{"HardLink",
+                                  [](const QString& d, const QString& f) {
+                                      const QString other = d + "/other.mp4";
+                                      ::link(QString(d + "/" + f).toUtf8().constData(), other.toUtf8().constData());
+                                      return other;
+                                  }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(Faults, AFolderThatTakesNoFilesGivesCode33)
 {
     QFile notAFolder(Out("file"));

@@ -241,6 +241,83 @@ TEST_F(Pipeline, StreamCopyKeepsTheCodecs)
     EXPECT_TRUE(Near(probed.durationSeconds, 1.0)) << probed.durationSeconds;
 }
 
+// 1 s, 320x240 H.264 + AAC 48 kHz stereo, as a phone writes it (the AAC encoder's priming
+// packet has a negative time).
+QString PhoneClip()
+{
+    return Tavrin::Test::MakeMedia("phone.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-f", "lavfi", "-i",
+                                                 "sine=frequency=440:sample_rate=48000:duration=1", "-c:v", "libx264", "-preset",
+                                                 "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2", "-shortest"});
+}
+
+TEST_F(Pipeline, StreamCopyWithTheSourcesOwnSettingsCopiesThePackets)
+{
+    ASSERT_FALSE(PhoneClip().isEmpty());
+    // What a preset asks for, all equal to the source: nothing needs encoding.
+    auto job = JobOf(PhoneClip(), Out("same.mp4"), "mp4", "libx264", "aac");
+    job.video.copy = job.audio.copy = true;
+    job.video.pixelFormat = "yuv420p";
+    job.video.frameRateNum = 25;
+    job.audio.sampleRate = 48000;
+    job.audio.channels = 2;
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    EXPECT_TRUE(result.copied);
+    const auto source = Tavrin::Test::PacketChecksums(PhoneClip(), "video");
+    ASSERT_EQ(source.size(), 25u);
+    EXPECT_EQ(Tavrin::Test::PacketChecksums(Out("same.mp4"), "video"), source);
+
+    job.video.pixelFormat = "yuv444p";  // a change: encoded, and said so
+    job.output = ioPath::from(Out("changed.mp4"));
+    const auto changed = Run(job);
+    ASSERT_TRUE(changed.Succeeded()) << changed.description;
+    EXPECT_FALSE(changed.copied);
+    EXPECT_NE(Tavrin::Test::PacketChecksums(Out("changed.mp4"), "video"), source);
+}
+
+struct CopyRow {
+    const char* name;
+    const char* file;
+    const char* container;
+    int sources;
+    bool video;
+};
+
+class CopiedPackets : public Pipeline, public testing::WithParamInterface<CopyRow> {};
+
+// Every packet a plain "ffmpeg -c copy" keeps, the priming packet included, for each source.
+TEST_P(CopiedPackets, AreThoseOfAPlainCopy)
+{
+    const CopyRow& row = GetParam();
+    ASSERT_FALSE(PhoneClip().isEmpty());
+    QStringList copyArgs{"-i", PhoneClip(), "-c", "copy"};
+    if (!row.video)
+        copyArgs << "-vn";
+    const QString reference = Tavrin::Test::MakeMedia(QString("phone-copy.") + row.file, copyArgs);
+    ASSERT_FALSE(reference.isEmpty());
+    auto job = JobOf(PhoneClip(), Out(QString("out.") + row.file), row.container, "", "");
+    for (int i = 1; i < row.sources; ++i)
+        job.inputs.push_back(InputOf(PhoneClip()));
+    if (!row.video)
+        for (auto& in : job.inputs)
+            in.videoStream = kNoStream;
+    job.video.copy = job.audio.copy = true;
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    EXPECT_TRUE(result.copied);
+    const auto audio = Tavrin::Test::PacketChecksums(reference, "audio");
+    ASSERT_GT(audio.size(), 40u);
+    EXPECT_EQ(Tavrin::Test::PacketChecksums(Out(QString("out.") + row.file), "audio").size(), audio.size() * row.sources);
+    if (row.video)
+        EXPECT_EQ(Tavrin::Test::PacketChecksums(Out(QString("out.") + row.file), "video").size(),
+                  Tavrin::Test::PacketChecksums(reference, "video").size() * row.sources);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, CopiedPackets,
+                         testing::Values(CopyRow{"Mp4", "mp4", "mp4", 1, true}, CopyRow{"Matroska", "mkv", "matroska", 1, true},
+                                         CopyRow{"Join", "mp4", "mp4", 2, true}, CopyRow{"AudioOnly", "m4a", "ipod", 1, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(Pipeline, StreamCopyCutsAtKeyFrames)
 {
     auto job = JobOf(LongClip(), Out("copycut.mp4"), "mp4", "", "");
