@@ -1,5 +1,6 @@
 #include "Transcoder/TranscoderModel.h"
 
+#include "Core/FileUtils.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/Details/DvdLayout.h"
 
@@ -133,8 +134,14 @@ struct TranscoderModel::Impl {
             if (item->IsOutputPathCustom())
                 used.insert(item->GetOutputPath());
         for (const auto& item : items) {
-            if (item->IsOutputPathCustom())
+            if (item->IsOutputPathCustom()) {
+                const ioPath custom = item->GetOutputPath();
+                if (IsSourceLocked(custom, *item)) {
+                    item->SetOutputPath(NotSourceLocked(custom, *item, used));
+                    used.insert(item->GetOutputPath());
+                }
                 continue;
+            }
             item->SetOutputPath(MakeUniqueLocked(*item, used));
             used.insert(item->GetOutputPath());
         }
@@ -142,7 +149,7 @@ struct TranscoderModel::Impl {
             const ItemPtr first = items.empty() ? nullptr : items.front();
             if (first) {
                 std::set<ioPath> none;
-                joined->SetOutputPath(MakeUniqueLocked(*first, none));
+                joined->SetOutputPath(MakeUniqueLocked(*first, none, joined.get()));
             } else {
                 joined->SetOutputPath(ioPath());
             }
@@ -154,12 +161,35 @@ struct TranscoderModel::Impl {
         return (sameAsSource || destinationFolder.empty()) ? SourceFolderOf(item) : destinationFolder;
     }
 
-    ioPath MakeUniqueLocked(const DataItem& item, const std::set<ioPath>& used) const
+    // Whether the path names the item's source (for the joined item: any listed source), as
+    // text or as the same file reached another way ("dir/.", "dir/../dir", a symbolic link).
+    bool IsSourceLocked(const ioPath& path, const DataItem& item) const
+    {
+        auto names = [&](const DataItem& i) {
+            const ioPath source = i.GetSourcePath();
+            return path == source || Core::IsSameFile(path, source);
+        };
+        if (joined && &item == joined.get())
+            return std::any_of(items.begin(), items.end(), [&](const ItemPtr& i) { return names(*i); });
+        return names(item);
+    }
+
+    // The path, or the first "<name>_<n>.<ext>" beside it that is neither used nor a source.
+    ioPath NotSourceLocked(const ioPath& path, const DataItem& item, const std::set<ioPath>& used) const
+    {
+        const std::string stem = path.stem().utf8string(), ext = path.extension().utf8string();
+        ioPath candidate = path;
+        for (int n = 1; used.count(candidate) || IsSourceLocked(candidate, item); ++n)
+            candidate = path.parent_path() / ioPath(stem + "_" + std::to_string(n) + ext);
+        return candidate;
+    }
+
+    // A free name for the item's output; owner (the item when null) is whose sources it must not be.
+    ioPath MakeUniqueLocked(const DataItem& item, const std::set<ioPath>& used, const DataItem* owner = nullptr) const
     {
         const ioPath folder = FolderForLocked(item);
         const std::string title = item.GetTitle();
         const std::string ext = ExtensionFor(item);
-        const ioPath source = item.GetSourcePath();
         auto nameFor = [&](int n) {
             std::string name = n == 0 ? title : title + "_" + std::to_string(n);
             if (!ext.empty())
@@ -167,7 +197,7 @@ struct TranscoderModel::Impl {
             return folder / ioPath(name);
         };
         ioPath candidate = nameFor(0);
-        for (int n = 1; used.count(candidate) || candidate == source; ++n)
+        for (int n = 1; used.count(candidate) || IsSourceLocked(candidate, owner ? *owner : item); ++n)
             candidate = nameFor(n);
         return candidate;
     }
@@ -630,7 +660,8 @@ void TranscoderModel::UpdateDestFilePathForItem(std::uint32_t uid, const ioPath&
             if (!ext.empty())
                 target = ioPath(target.utf8string() + "." + ext);
         }
-        item->SetOutputPath(target);
+        // A custom name may be the source's own: the source is kept, the output takes a free name.
+        item->SetOutputPath(m_impl->NotSourceLocked(target, *item, {}));
         item->SetOutputPathCustom(true);
     }
     NotifyItemChanged(uid);

@@ -1,14 +1,8 @@
 #include "Transcoder/Runner/JobBuilder.h"
 
-#include "ClientAPI/SizeEstimate.h"
-#include "ClientAPI/VbrScale.h"
 #include "Conf/FFmpegIds.h"
-#include "Conf/FormatSupport.h"
-#include "Conf/IFormatCodec.h"
-#include "Conf/IFormatFile.h"
-#include "Conf/OutputSettings.h"
-#include "Conf/Preset.h"
 #include "Core/Exception.h"
+#include "Core/FileUtils.h"
 #include "Proc/Settings/SettingsEffectCrop.h"
 #include "Proc/Settings/SettingsEffectFlip.h"
 #include "Proc/Settings/SettingsEffectTranspose.h"
@@ -24,182 +18,12 @@
 #include <optional>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/channel_layout.h>
+#include <libavformat/avformat.h>
 }
 
 namespace Tavrin::Runner {
 
 namespace {
-
-using Conf::IFormatCodec;
-
-struct SourceStreams {
-    const MediaStreamDetails* video = nullptr;
-    std::vector<const MediaStreamDetails*> audio;  // the enabled tracks, in order
-};
-
-const MediaStreamDetails* StreamAt(const MediaInfo& info, std::uint32_t sourceIndex)
-{
-    for (const auto& s : info.streams)
-        if (s.sourceIndex == sourceIndex)
-            return &s;
-    return nullptr;
-}
-
-SourceStreams ChosenStreams(const DataItem& item, const MediaInfo& info)
-{
-    SourceStreams out;
-    const auto video = item.GetVideoStreamsInfo();
-    if (!video.empty())
-        out.video = StreamAt(info, video.front().sourceIndex);
-    for (const auto& a : item.GetEnabledAudioStreamsInfo())
-        if (const MediaStreamDetails* s = StreamAt(info, a.sourceIndex))
-            out.audio.push_back(s);
-    return out;
-}
-
-ClientAPI::SourceFacts FactsOf(const DataItem& item)
-{
-    const MediaInfo info = item.GetMediaInfo();
-    const SourceStreams streams = ChosenStreams(item, info);
-    ClientAPI::SourceFacts facts;
-    facts.stillImage = info.isStillImage;
-    if (streams.video) {
-        facts.hasVideo = true;
-        facts.width = streams.video->video.width;
-        facts.height = streams.video->video.height;
-        if (streams.video->video.frameRateDen > 0)
-            facts.frameRate = static_cast<double>(streams.video->video.frameRateNum) / streams.video->video.frameRateDen;
-        facts.videoBitrate = streams.video->bitrate;
-    }
-    if (!streams.audio.empty()) {
-        facts.hasAudio = true;
-        facts.audioBitrate = streams.audio.front()->bitrate;
-        facts.sampleRate = streams.audio.front()->audio.sampleRate;
-        facts.channels = static_cast<int>(streams.audio.front()->audio.channels);
-        facts.audioTracks = static_cast<int>(streams.audio.size());
-    }
-    return facts;
-}
-
-// The preset's format node as a preset, so the shared readers take it.
-Conf::IPresetPtr AsPreset(const TrimmedPreset& preset)
-{
-    Core::Property root;
-    root.SetChildT(Conf::IPreset::KEY_ID, std::string("trimmed"));
-    root.SetChild(Conf::IFormatFile::TAG_CONTAINER, preset.GetFormat());
-    return Conf::Preset::Create(root);
-}
-
-const Core::Property* FirstStreamOfKind(const Conf::IPreset& preset, Conf::IPreset::StreamKind kind)
-{
-    for (std::size_t i = 0; i < preset.GetStreamCount(); ++i)
-        if (preset.GetStreamKind(i) == kind)
-            return &preset.GetStream(i);
-    return nullptr;
-}
-
-std::string ResolveCodec(const std::string& codecId, const MediaStreamDetails* source)
-{
-    if (codecId.empty() || codecId == IFormatCodec::CODEC_ID_AUTO)
-        return source ? source->codecId : std::string();
-    return codecId;
-}
-
-const AVCodec* EncoderFor(const std::string& codecId)
-{
-    const AVCodecID id = Conf::ToAVCodecID(codecId);
-    return id == AV_CODEC_ID_NONE ? nullptr : avcodec_find_encoder(id);
-}
-
-bool ContainerTakes(const std::string& container, const std::string& codecId)
-{
-    const AVOutputFormat* muxer = Conf::FindMuxer(container);
-    const AVCodecID id = Conf::ToAVCodecID(codecId);
-    return muxer && id != AV_CODEC_ID_NONE && avformat_query_codec(muxer, id, FF_COMPLIANCE_NORMAL) == 1;
-}
-
-int ChannelsOf(std::uint64_t layout)
-{
-    AVChannelLayout l{};
-    if (av_channel_layout_from_mask(&l, layout) < 0)
-        return 0;
-    const int n = l.nb_channels;
-    av_channel_layout_uninit(&l);
-    return n;
-}
-
-bool HasEffects(const std::vector<Proc::SettingsEditStream::SP>& streams)
-{
-    for (const auto& stream : streams)
-        if (stream)
-            for (const auto& entry : stream->GetEntries())
-                if (entry.settings && !entry.settings->IsEmpty())
-                    return true;
-    return false;
-}
-
-bool KeepsFrameSize(const Conf::VideoOutputSettings& video, const MediaStreamDetails& source)
-{
-    if (!video.frameSize)
-        return true;
-    const auto w = video.frameSize->width, h = video.frameSize->height;
-    if (video.resizeMode == Proc::IResize::MODE_UP_TO)
-        return source.video.width <= w && source.video.height <= h;
-    return source.video.width == w && source.video.height == h;
-}
-
-bool CanCopyVideo(const Conf::VideoOutputSettings& video, const MediaStreamDetails& source, const std::string& container)
-{
-    if (ResolveCodec(video.codecId, &source) != source.codecId || !KeepsFrameSize(video, source))
-        return false;
-    if (video.frameRate && !(source.video.frameRateDen > 0
-                             && video.frameRate->num * source.video.frameRateDen == video.frameRate->den * source.video.frameRateNum))
-        return false;
-    if (!video.pixelFormat.empty() && video.pixelFormat != source.video.pixelFormat)
-        return false;
-    return ContainerTakes(container, source.codecId);
-}
-
-bool CanCopyAudio(const Conf::AudioOutputSettings& audio, const MediaStreamDetails& source, const std::string& container)
-{
-    if (ResolveCodec(audio.codecId, &source) != source.codecId)
-        return false;
-    if (audio.sampleRate && *audio.sampleRate != source.audio.sampleRate)
-        return false;
-    if (audio.layout && ChannelsOf(*audio.layout) != static_cast<int>(source.audio.channels))
-        return false;
-    return ContainerTakes(container, source.codecId);
-}
-
-bool CanCopy(const DataItem& item, const Conf::IPreset& preset)
-{
-    const MediaInfo info = item.GetMediaInfo();
-    if (info.streams.empty() || info.isStillImage || item.IsDVD())
-        return false;
-    const std::string container = preset.GetContainer();
-    if (Conf::IsImageContainer(container) || container == Conf::IFormatFile::FORMAT_GIF)
-        return false;
-    if (HasEffects(item.GetVideoEditStreams()) || HasEffects(item.GetAudioEditStreams()))
-        return false;
-    const SourceStreams streams = ChosenStreams(item, info);
-    const auto video = Conf::ReadVideoOutputSettings(preset);
-    const auto audio = Conf::ReadAudioOutputSettings(preset);
-    bool copiesSomething = false;
-    if (video && streams.video) {
-        if (!CanCopyVideo(*video, *streams.video, container))
-            return false;
-        copiesSomething = true;
-    }
-    if (audio) {
-        for (const MediaStreamDetails* a : streams.audio)
-            if (!CanCopyAudio(*audio, *a, container))
-                return false;
-        copiesSomething = copiesSomething || !streams.audio.empty();
-    }
-    return copiesSomething;
-}
 
 // --- filters --------------------------------------------------------------------------------
 
@@ -245,22 +69,6 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size)
     return steps;
 }
 
-std::optional<Engine::ResizeStep> PresetResize(const Conf::VideoOutputSettings& video)
-{
-    if (!video.frameSize || video.frameSize->width == 0 || video.frameSize->height == 0)
-        return std::nullopt;
-    Engine::ResizeStep step;
-    step.width = static_cast<int>(video.frameSize->width);
-    step.height = static_cast<int>(video.frameSize->height);
-    if (video.resizeMode == Proc::IResize::MODE_SMART_FIT)
-        step.mode = Engine::ResizeMode::FitInside;
-    else if (video.resizeMode == Proc::IResize::MODE_UP_TO)
-        step.mode = Engine::ResizeMode::UpTo;
-    else
-        step.mode = Engine::ResizeMode::Custom;
-    return step;
-}
-
 std::vector<Engine::AudioStep> AudioSteps(const DataItem& item)
 {
     std::vector<Engine::AudioStep> steps;
@@ -300,24 +108,6 @@ Proc::ProcessingError Fail(Proc::TranscodingErrors code, std::string text, std::
     return Proc::ProcessingError(code, std::move(text), std::move(codecId));
 }
 
-// Sets bitrate and quality from the bitrate mode. autoBitrate gives the rate of CBR_AUTO.
-template <class Encoding, class AutoRate>
-void ApplyRate(const Conf::CodecOutputSettings& codec, const std::string& codecId, Encoding& out, AutoRate autoBitrate,
-               std::uint64_t estimatedBitrate)
-{
-    const std::string& mode = codec.bitrateMode;
-    if (mode == IFormatCodec::TAG_BITRATE_MODE_CBR_AUTO) {
-        out.bitrate = static_cast<std::int64_t>(autoBitrate());
-    } else if (mode == IFormatCodec::TAG_BITRATE_MODE_VBR && codec.quality) {
-        if (const auto q = ClientAPI::ToEncoderQuality(codecId, *codec.quality))
-            out.quality = q->value;
-        else
-            out.bitrate = static_cast<std::int64_t>(estimatedBitrate);
-    } else if (codec.bitrate && *codec.bitrate > 0) {
-        out.bitrate = *codec.bitrate;
-    }
-}
-
 }  // namespace
 
 BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const TrimmedPreset& trimmed, const ioPath& output,
@@ -337,21 +127,18 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
         built.error = Fail(Proc::INCORRECT_FILE_PATH, "the item has no output path");
         return built;
     }
-    Conf::IPresetPtr preset;
-    std::optional<Conf::VideoOutputSettings> video;
-    std::optional<Conf::AudioOutputSettings> audio;
+    PresetOutput translated;
     try {
-        preset = AsPreset(trimmed);
-        video = Conf::ReadVideoOutputSettings(*preset);
-        audio = Conf::ReadAudioOutputSettings(*preset);
+        translated = ReadPresetOutput(trimmed);
     } catch (const Exception& e) {
         built.error = Fail(Proc::DATAHELPER_UNAVAILABLE, std::string("the output preset is damaged: ") + e.what());
         return built;
     }
-    const std::string container = preset->GetContainer();
-    const AVOutputFormat* muxer = Conf::FindMuxer(container);
+    const auto& video = translated.video;
+    const auto& audio = translated.audio;
+    const AVOutputFormat* muxer = Conf::FindMuxer(translated.container);
     if (!muxer) {
-        built.error = Fail(Proc::MUXER_NOT_EXISTS, "no muxer for \"" + container + "\"");
+        built.error = Fail(Proc::MUXER_NOT_EXISTS, "no muxer for \"" + translated.container + "\"");
         return built;
     }
     job.container = muxer->name;
@@ -364,7 +151,7 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
     const ClientAPI::SourceFacts facts = FactsOf(first);
 
     const bool copy = options.lossless
-        && std::all_of(sources.begin(), sources.end(), [&](const auto& s) { return s && CanCopy(*s, *preset); });
+        && std::all_of(sources.begin(), sources.end(), [&](const auto& s) { return s && CanCopyStreams(*s, translated); });
     built.copies = copy;
 
     const bool wantVideo = video && firstStreams.video;
@@ -377,56 +164,18 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
         built.error = Fail(Proc::NO_ELIGIBLE_STREAMS, "the source has no stream the preset can write");
         return built;
     }
-
-    const std::uint64_t totalEstimate = [&] {
-        const ClientAPI::OutputBitrates b = ClientAPI::EstimateOutputBitrates(trimmed.GetFormat(), facts);
-        return b.video;
-    }();
-
+    // The settings are given even for a copy: the engine copies only what they leave unchanged.
     if (wantVideo) {
-        const std::string codecId = ResolveCodec(video->codecId, firstStreams.video);
-        const AVCodec* encoder = EncoderFor(codecId);
-        if (!encoder) {
-            built.error = Fail(Proc::ENCODER_NOT_EXISTS, "no encoder for \"" + codecId + "\"", codecId);
+        built.error = TranslateVideo(translated, trimmed, *firstStreams.video, facts, job.video);
+        if (!built.Ok())
             return built;
-        }
-        job.video.encoder = encoder->name;
         job.video.copy = copy;
-        const Core::Property* stream = FirstStreamOfKind(*preset, Conf::IPreset::STREAM_KIND_VIDEO);
-        ApplyRate(*video, codecId, job.video,
-                  [&] {
-                      return ClientAPI::AutoVideoBitrate(codecId, ClientAPI::EstimateOutputFrame(*stream, facts), facts);
-                  },
-                  totalEstimate);
-        job.video.options = video->encodeOptions;
-        if (const auto it = job.video.options.find("preset"); it != job.video.options.end()) {
-            job.video.preset = it->second;
-            job.video.options.erase(it);
-        }
-        job.video.pixelFormat = video->pixelFormat;
-        if (video->frameRate) {
-            job.video.frameRateNum = static_cast<int>(video->frameRate->num);
-            job.video.frameRateDen = static_cast<int>(video->frameRate->den);
-        }
     }
     if (wantAudio) {
-        const std::string codecId = ResolveCodec(audio->codecId, firstStreams.audio.front());
-        const AVCodec* encoder = EncoderFor(codecId);
-        if (!encoder) {
-            built.error = Fail(Proc::ENCODER_NOT_EXISTS, "no encoder for \"" + codecId + "\"", codecId);
+        built.error = TranslateAudio(translated, trimmed, *firstStreams.audio.front(), facts, job.audio);
+        if (!built.Ok())
             return built;
-        }
-        job.audio.encoder = encoder->name;
         job.audio.copy = copy;
-        const int channels = audio->layout ? ChannelsOf(*audio->layout) : facts.channels;
-        ApplyRate(*audio, codecId, job.audio, [&] { return ClientAPI::AutoAudioBitrate(facts, channels); },
-                  ClientAPI::EstimateOutputBitrates(trimmed.GetFormat(), facts).audio
-                      / static_cast<std::uint64_t>(std::max(1, facts.audioTracks)));
-        job.audio.options = audio->encodeOptions;
-        if (audio->sampleRate)
-            job.audio.sampleRate = static_cast<int>(*audio->sampleRate);
-        if (audio->layout)
-            job.audio.channels = channels;
     }
 
     for (const auto& source : sources) {
@@ -477,28 +226,11 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
     return built;
 }
 
-bool CanCopyStreams(const DataItem& item, const TrimmedPreset& preset)
+ioPath FreeOutputPath(const ioPath& output, bool overwrite, const std::vector<ioPath>& sources)
 {
-    if (preset.IsEmpty())
-        return false;
-    try {
-        return CanCopy(item, *AsPreset(preset));
-    } catch (const Exception& e) {
-        VLOG(1) << "No stream copy with a damaged preset: " << e.what();
-        return false;
-    }
-}
-
-std::uint64_t EstimateOutputSize(const DataItem& item, const TrimmedPreset& preset)
-{
-    if (preset.IsEmpty())
-        return 0;
-    return ClientAPI::EstimateOutputSize(preset.GetFormat(), FactsOf(item), item.GetDestinationDuration(true));
-}
-
-ioPath FreeOutputPath(const ioPath& output, bool overwrite)
-{
-    if (overwrite || !output.exists())
+    const bool isSource =
+        std::any_of(sources.begin(), sources.end(), [&](const ioPath& s) { return Core::IsSameFile(s, output); });
+    if ((overwrite && !isSource) || !output.exists())
         return output;
     const std::string stem = output.stem().utf8string();
     const std::string ext = output.extension().utf8string();

@@ -1,9 +1,10 @@
 #pragma once
-// Turns model items and their output settings into engine jobs, and answers what a
-// conversion of an item with a preset would be: stream copy or not, and its size.
+// Turns model items and their output settings into engine jobs: the sources, their streams
+// and edits, and the encodings PresetTranslation gives.
 #include "Core/ioPath.h"
 #include "Engine/TranscodeJob.h"
 #include "Proc/ProcessingError.h"
+#include "Transcoder/Runner/PresetTranslation.h"
 #include "Transcoder/TrimmedPreset.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ namespace Tavrin::Runner {
 struct BuiltJob {
     Engine::TranscodeJob job;
     Proc::ProcessingError error;  // code 0 when the job was made
-    bool copies = false;          // the job copies packets instead of encoding
+    bool copies = false;          // planned as a packet copy; the engine result tells what was done
     bool Ok() const { return error.GetErrorCode() == Proc::NO_TRANSCODING_ERROR; }
 };
 
@@ -33,16 +34,9 @@ struct JobOptions {
 BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const TrimmedPreset& preset,
                   const ioPath& output, const JobOptions& options);
 
-// Whether the preset's streams can take the item's packets unchanged: same codecs, no
-// frame, rate, pixel or sample changes, no effect on any stream, and a container that
-// takes the codecs. Cuts do not prevent it (they start at key frames).
-bool CanCopyStreams(const DataItem& item, const TrimmedPreset& preset);
-
-// The expected output size in bytes of the item converted with the preset.
-std::uint64_t EstimateOutputSize(const DataItem& item, const TrimmedPreset& preset);
-
 // The output path itself when it is free or may be overwritten, otherwise the first free
-// "<name>_<n>.<ext>" beside it.
-ioPath FreeOutputPath(const ioPath& output, bool overwrite);
+// "<name>_<n>.<ext>" beside it. A path naming one of the sources (however written) is
+// never overwritten.
+ioPath FreeOutputPath(const ioPath& output, bool overwrite, const std::vector<ioPath>& sources = {});
 
 }  // namespace Tavrin::Runner

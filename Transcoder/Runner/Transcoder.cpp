@@ -178,7 +178,11 @@ struct RunnerState {
         if (preset.IsEmpty() && !unit.sources.empty())
             preset = unit.sources.front()->GetTrimmedPreset();
         const ioPath chosen = target.GetOutputPath();
-        const ioPath output = chosen.empty() ? chosen : Runner::FreeOutputPath(chosen, overwriteNow);
+        std::vector<ioPath> sourcePaths;
+        for (const auto& s : unit.sources)
+            for (const ioPath& p : s->GetSourceParts().empty() ? std::vector<ioPath>{s->GetSourcePath()} : s->GetSourceParts())
+                sourcePaths.push_back(p);
+        const ioPath output = chosen.empty() ? chosen : Runner::FreeOutputPath(chosen, overwriteNow, sourcePaths);
         if (output != chosen) {
             VLOG(1) << "\"" << chosen << "\" exists; writing \"" << output << "\"";
             target.SetOutputPath(output);
@@ -189,7 +193,7 @@ struct RunnerState {
             result.code = built.error.GetErrorCode();
             result.description = built.error.GetErrorDescription();
         } else {
-            VLOG(1) << "Converting item " << uid << " into \"" << output << "\"" << (built.copies ? " by stream copy" : "");
+            VLOG(1) << "Converting item " << uid << " into \"" << output << "\"" << (built.copies ? ", copying the streams" : "");
             auto lastItemReport = std::chrono::steady_clock::now() - std::chrono::seconds(1);
             result = RunPipeline(built.job, [&](int percent) {
                 target.SetProgress(percent);
@@ -206,7 +210,9 @@ struct RunnerState {
         bool ok = true;
         if (result.Succeeded()) {
             target.SetProgress(100);
-            target.SetUsedAcceleration(built.copies ? kUsedQuickpass : kUsedNone);
+            // What the engine did: a planned copy it could not make was encoded.
+            target.SetUsedAcceleration(result.copied ? kUsedQuickpass : kUsedNone);
+            VLOG(1) << "Item " << uid << " written into \"" << result.output << "\"" << (result.copied ? " by stream copy" : " by encoding");
             target.SetOutputPath(result.output);
             target.SetStatus(DataItemStatusFinished);
             outputs.push_back(result.output);

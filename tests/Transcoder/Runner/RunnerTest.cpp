@@ -2,6 +2,7 @@
 // shipped preset catalogue; outputs are checked by probing and decoding them.
 #include "ClientAPI/PresetStorage.h"
 #include "Core/AppLocations.h"
+#include "Core/FileUtils.h"
 #include "Engine/MediaProbe.h"
 #include "Proc/Settings/SettingsEffectCrop.h"
 #include "Proc/Settings/SettingsEffectTranspose.h"
@@ -51,6 +52,12 @@ QString LongClip()
         return p.exitCode() == 0 ? out : QString();
     }();
     return path;
+}
+
+// What a plain "ffmpeg -c copy" of the file writes, for comparing packet counts.
+QString PlainCopy(const QString& source, const QString& name)
+{
+    return MakeMedia(name, {"-i", source, "-c", "copy"});
 }
 
 struct RunOutcome {
@@ -299,7 +306,49 @@ TEST_F(RunnerTest, ALosslessJoinOfEqualFilesCopiesThePackets)
     ASSERT_TRUE(probed.First("video"));
     EXPECT_EQ(probed.First("video")->width, 640);
     EXPECT_NEAR(probed.First("video")->durationSeconds, 8.0, 0.3);
+    // The packets of both, unchanged, and every audio packet a plain copy keeps.
+    const std::vector<std::string> once = PacketChecksums(LongClip(), "video");
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(PacketChecksums(out.result.outputs.front().toQString(), "video"), twice);
+    EXPECT_EQ(PacketChecksums(out.result.outputs.front().toQString(), "audio").size(),
+              2 * PacketChecksums(PlainCopy(LongClip(), "long-copy.mkv"), "audio").size());
 }
+
+struct LosslessRow {
+    const char* name;
+    const char* presetId;
+    const char* extension;
+};
+
+class LosslessTest : public RunnerTest, public testing::WithParamInterface<LosslessRow> {};
+
+// A phone's clip saved losslessly with a preset of its own codecs and pixel format.
+TEST_P(LosslessTest, CopiesEveryPacketUnchanged)
+{
+    const QString clip = MakeMedia("phone.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-f", "lavfi", "-i",
+                                                 "sine=frequency=440:sample_rate=48000:duration=1", "-c:v", "libx264", "-preset",
+                                                 "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2", "-shortest"});
+    ASSERT_FALSE(clip.isEmpty());
+    m_model.SetLosslessConversionEnabled(true);
+    ItemPtr item = Add(clip, GetParam().presetId);
+    ASSERT_TRUE(item);
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+    const QString output = item->GetOutputPath().toQString();
+    const auto source = PacketChecksums(clip, "video");
+    ASSERT_EQ(source.size(), 25u);
+    EXPECT_EQ(PacketChecksums(output, "video"), source);
+    EXPECT_EQ(PacketChecksums(output, "audio").size(),
+              PacketChecksums(PlainCopy(clip, QString("phone-copy.") + GetParam().extension), "audio").size());
+    EXPECT_EQ(item->GetUsedAcceleration(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, LosslessTest,
+                         testing::Values(LosslessRow{"Mp4", "mp4_h264_original", "mp4"},
+                                         LosslessRow{"Matroska", "mkv_h264_original", "mkv"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RunnerTest, LosslessSaveCopiesThePacketsWhenNothingChangesThem)
 {
@@ -318,6 +367,7 @@ TEST_F(RunnerTest, LosslessSaveCopiesThePacketsWhenNothingChangesThem)
     ASSERT_TRUE(out.result.success);
     EXPECT_EQ(plain->GetUsedAcceleration(), 1u);
     EXPECT_NE(cropped->GetUsedAcceleration(), 1u);
+    EXPECT_EQ(PacketChecksums(plain->GetOutputPath().toQString(), "video"), PacketChecksums(LongClip(), "video"));
     const ProbedFile copied = Probe(plain->GetOutputPath().toQString());
     ASSERT_TRUE(copied.First("video"));
     EXPECT_EQ(copied.First("video")->codec, "h264");
@@ -491,6 +541,60 @@ TEST_F(RunnerTest, OverwriteOnReplacesTheExistingFile)
     EXPECT_EQ(out.result.outputs.front(), taken);
     EXPECT_EQ(Probe(taken.toQString()).Count("audio"), 1);
 }
+
+struct SameFolderRow {
+    const char* name;
+    // Points the model's output at the source folder (or file) written another way.
+    void (*aim)(TranscoderModel& model, const DataItem& item, const QString& folder);
+};
+
+class OutputOntoSourceTest : public RunnerTest, public testing::WithParamInterface<SameFolderRow> {};
+
+TEST_P(OutputOntoSourceTest, OverwriteOnKeepsTheSource)
+{
+    const QString in = m_out.filePath("in");
+    ASSERT_TRUE(QDir().mkpath(in));
+    const QString source = in + "/clip.mp4";
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mp4), source));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    file.close();
+    ItemPtr item = Add(source, "mp4_h264_original");
+    ASSERT_TRUE(item);
+    GetParam().aim(m_model, *item, in);
+    Transcoder runner(m_model);
+    runner.SetOverwriteExistingFiles(true);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), original);
+    ASSERT_EQ(out.result.outputs.size(), 1u);
+    EXPECT_FALSE(Core::IsSameFile(out.result.outputs.front(), ioPath::from(source)));
+    EXPECT_EQ(Probe(out.result.outputs.front().toQString()).Count("video"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, OutputOntoSourceTest,
+    testing::Values(SameFolderRow{"DotFolder",
+                                  [](TranscoderModel& m, const DataItem&, const QString& dir) {
+                                      m.SetDestinationDirectoryPath(ioPath::from(dir + "/."), false);
+                                  }},
+                    SameFolderRow{"UpAndBack",
+                                  [](TranscoderModel& m, const DataItem&, const QString& dir) {
+                                      m.SetDestinationDirectoryPath(ioPath::from(dir + "/../" + QDir(dir).dirName()), false);
+                                  }},
+                    SameFolderRow{"LinkedFolder",
+                                  [](TranscoderModel& m, const DataItem&, const QString& dir) {
+                                      const QString link = dir + "-link";
+                                      ASSERT_TRUE(QFile::link(dir, link));
+                                      m.SetDestinationDirectoryPath(ioPath::from(link), false);
+                                  }},
+                    SameFolderRow{"CustomNameOfTheSource",
+                                  [](TranscoderModel& m, const DataItem& item, const QString&) {
+                                      m.UpdateDestFilePathForItem(item.GetUid(), item.GetSourcePath());
+                                  }}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RunnerTest, ExtractsASubtitleTrackIntoATextFile)
 {

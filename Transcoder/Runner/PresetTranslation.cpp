@@ -1,0 +1,308 @@
+#include "Transcoder/Runner/PresetTranslation.h"
+
+#include "ClientAPI/VbrScale.h"
+#include "Conf/FFmpegIds.h"
+#include "Conf/FormatSupport.h"
+#include "Conf/IFormatCodec.h"
+#include "Conf/IFormatFile.h"
+#include "Conf/Preset.h"
+#include "Core/Exception.h"
+#include "Proc/Settings/IResize.h"
+#include "Transcoder/DataItem.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+}
+
+namespace Tavrin::Runner {
+
+namespace {
+
+using Conf::IFormatCodec;
+
+const MediaStreamDetails* StreamAt(const MediaInfo& info, std::uint32_t sourceIndex)
+{
+    for (const auto& s : info.streams)
+        if (s.sourceIndex == sourceIndex)
+            return &s;
+    return nullptr;
+}
+
+// The preset's format node as a preset, so the shared readers take it.
+Conf::IPresetPtr AsPreset(const TrimmedPreset& preset)
+{
+    Core::Property root;
+    root.SetChildT(Conf::IPreset::KEY_ID, std::string("trimmed"));
+    root.SetChild(Conf::IFormatFile::TAG_CONTAINER, preset.GetFormat());
+    return Conf::Preset::Create(root);
+}
+
+const Core::Property* FirstStreamOfKind(const Conf::IPreset& preset, Conf::IPreset::StreamKind kind)
+{
+    for (std::size_t i = 0; i < preset.GetStreamCount(); ++i)
+        if (preset.GetStreamKind(i) == kind)
+            return &preset.GetStream(i);
+    return nullptr;
+}
+
+std::string ResolveCodec(const std::string& codecId, const MediaStreamDetails* source)
+{
+    if (codecId.empty() || codecId == IFormatCodec::CODEC_ID_AUTO)
+        return source ? source->codecId : std::string();
+    return codecId;
+}
+
+const AVCodec* EncoderFor(const std::string& codecId)
+{
+    const AVCodecID id = Conf::ToAVCodecID(codecId);
+    return id == AV_CODEC_ID_NONE ? nullptr : avcodec_find_encoder(id);
+}
+
+bool ContainerTakes(const std::string& container, const std::string& codecId)
+{
+    const AVOutputFormat* muxer = Conf::FindMuxer(container);
+    const AVCodecID id = Conf::ToAVCodecID(codecId);
+    return muxer && id != AV_CODEC_ID_NONE && avformat_query_codec(muxer, id, FF_COMPLIANCE_NORMAL) == 1;
+}
+
+int ChannelsOf(std::uint64_t layout)
+{
+    AVChannelLayout l{};
+    if (av_channel_layout_from_mask(&l, layout) < 0)
+        return 0;
+    const int n = l.nb_channels;
+    av_channel_layout_uninit(&l);
+    return n;
+}
+
+bool HasEffects(const std::vector<Proc::SettingsEditStream::SP>& streams)
+{
+    for (const auto& stream : streams)
+        if (stream)
+            for (const auto& entry : stream->GetEntries())
+                if (entry.settings && !entry.settings->IsEmpty())
+                    return true;
+    return false;
+}
+
+bool KeepsFrameSize(const Conf::VideoOutputSettings& video, const MediaStreamDetails& source)
+{
+    if (!video.frameSize)
+        return true;
+    const auto w = video.frameSize->width, h = video.frameSize->height;
+    if (video.resizeMode == Proc::IResize::MODE_UP_TO)
+        return source.video.width <= w && source.video.height <= h;
+    return source.video.width == w && source.video.height == h;
+}
+
+bool CanCopyVideo(const Conf::VideoOutputSettings& video, const MediaStreamDetails& source, const std::string& container)
+{
+    if (ResolveCodec(video.codecId, &source) != source.codecId || !KeepsFrameSize(video, source))
+        return false;
+    if (video.frameRate && !(source.video.frameRateDen > 0
+                             && video.frameRate->num * source.video.frameRateDen == video.frameRate->den * source.video.frameRateNum))
+        return false;
+    if (!video.pixelFormat.empty() && video.pixelFormat != source.video.pixelFormat)
+        return false;
+    return ContainerTakes(container, source.codecId);
+}
+
+bool CanCopyAudio(const Conf::AudioOutputSettings& audio, const MediaStreamDetails& source, const std::string& container)
+{
+    if (ResolveCodec(audio.codecId, &source) != source.codecId)
+        return false;
+    if (audio.sampleRate && *audio.sampleRate != source.audio.sampleRate)
+        return false;
+    if (audio.layout && ChannelsOf(*audio.layout) != static_cast<int>(source.audio.channels))
+        return false;
+    return ContainerTakes(container, source.codecId);
+}
+
+// Sets bitrate and quality from the bitrate mode. autoBitrate gives the rate of CBR_AUTO.
+template <class Encoding, class AutoRate>
+void ApplyRate(const Conf::CodecOutputSettings& codec, const std::string& codecId, Encoding& out, AutoRate autoBitrate,
+               std::uint64_t estimatedBitrate)
+{
+    const std::string& mode = codec.bitrateMode;
+    if (mode == IFormatCodec::TAG_BITRATE_MODE_CBR_AUTO) {
+        out.bitrate = static_cast<std::int64_t>(autoBitrate());
+    } else if (mode == IFormatCodec::TAG_BITRATE_MODE_VBR && codec.quality) {
+        if (const auto q = ClientAPI::ToEncoderQuality(codecId, *codec.quality))
+            out.quality = q->value;
+        else
+            out.bitrate = static_cast<std::int64_t>(estimatedBitrate);
+    } else if (codec.bitrate && *codec.bitrate > 0) {
+        out.bitrate = *codec.bitrate;
+    }
+}
+
+Proc::ProcessingError NoEncoder(const std::string& codecId)
+{
+    return Proc::ProcessingError(Proc::ENCODER_NOT_EXISTS, "no encoder for \"" + codecId + "\"", codecId);
+}
+
+}  // namespace
+
+SourceStreams ChosenStreams(const DataItem& item, const MediaInfo& info)
+{
+    SourceStreams out;
+    const auto video = item.GetVideoStreamsInfo();
+    if (!video.empty())
+        out.video = StreamAt(info, video.front().sourceIndex);
+    for (const auto& a : item.GetEnabledAudioStreamsInfo())
+        if (const MediaStreamDetails* s = StreamAt(info, a.sourceIndex))
+            out.audio.push_back(s);
+    return out;
+}
+
+ClientAPI::SourceFacts FactsOf(const DataItem& item)
+{
+    const MediaInfo info = item.GetMediaInfo();
+    const SourceStreams streams = ChosenStreams(item, info);
+    ClientAPI::SourceFacts facts;
+    facts.stillImage = info.isStillImage;
+    if (streams.video) {
+        facts.hasVideo = true;
+        facts.width = streams.video->video.width;
+        facts.height = streams.video->video.height;
+        if (streams.video->video.frameRateDen > 0)
+            facts.frameRate = static_cast<double>(streams.video->video.frameRateNum) / streams.video->video.frameRateDen;
+        facts.videoBitrate = streams.video->bitrate;
+    }
+    if (!streams.audio.empty()) {
+        facts.hasAudio = true;
+        facts.audioBitrate = streams.audio.front()->bitrate;
+        facts.sampleRate = streams.audio.front()->audio.sampleRate;
+        facts.channels = static_cast<int>(streams.audio.front()->audio.channels);
+        facts.audioTracks = static_cast<int>(streams.audio.size());
+    }
+    return facts;
+}
+
+PresetOutput ReadPresetOutput(const TrimmedPreset& preset)
+{
+    PresetOutput out;
+    out.preset = AsPreset(preset);
+    out.video = Conf::ReadVideoOutputSettings(*out.preset);
+    out.audio = Conf::ReadAudioOutputSettings(*out.preset);
+    out.container = out.preset->GetContainer();
+    return out;
+}
+
+Proc::ProcessingError TranslateVideo(const PresetOutput& output, const TrimmedPreset& preset, const MediaStreamDetails& source,
+                                     const ClientAPI::SourceFacts& facts, Engine::VideoEncoding& encoding)
+{
+    const Conf::VideoOutputSettings& video = *output.video;
+    const std::string codecId = ResolveCodec(video.codecId, &source);
+    const AVCodec* encoder = EncoderFor(codecId);
+    if (!encoder)
+        return NoEncoder(codecId);
+    encoding.encoder = encoder->name;
+    const Core::Property* stream = FirstStreamOfKind(*output.preset, Conf::IPreset::STREAM_KIND_VIDEO);
+    ApplyRate(video, codecId, encoding,
+              [&] { return ClientAPI::AutoVideoBitrate(codecId, ClientAPI::EstimateOutputFrame(*stream, facts), facts); },
+              ClientAPI::EstimateOutputBitrates(preset.GetFormat(), facts).video);
+    encoding.options = video.encodeOptions;
+    if (const auto it = encoding.options.find("preset"); it != encoding.options.end()) {
+        encoding.preset = it->second;
+        encoding.options.erase(it);
+    }
+    encoding.pixelFormat = video.pixelFormat;
+    if (video.frameRate) {
+        encoding.frameRateNum = static_cast<int>(video.frameRate->num);
+        encoding.frameRateDen = static_cast<int>(video.frameRate->den);
+    }
+    return {};
+}
+
+Proc::ProcessingError TranslateAudio(const PresetOutput& output, const TrimmedPreset& preset, const MediaStreamDetails& source,
+                                     const ClientAPI::SourceFacts& facts, Engine::AudioEncoding& encoding)
+{
+    const Conf::AudioOutputSettings& audio = *output.audio;
+    const std::string codecId = ResolveCodec(audio.codecId, &source);
+    const AVCodec* encoder = EncoderFor(codecId);
+    if (!encoder)
+        return NoEncoder(codecId);
+    encoding.encoder = encoder->name;
+    const int channels = audio.layout ? ChannelsOf(*audio.layout) : facts.channels;
+    ApplyRate(audio, codecId, encoding, [&] { return ClientAPI::AutoAudioBitrate(facts, channels); },
+              ClientAPI::EstimateOutputBitrates(preset.GetFormat(), facts).audio
+                  / static_cast<std::uint64_t>(std::max(1, facts.audioTracks)));
+    encoding.options = audio.encodeOptions;
+    if (audio.sampleRate)
+        encoding.sampleRate = static_cast<int>(*audio.sampleRate);
+    if (audio.layout)
+        encoding.channels = channels;
+    return {};
+}
+
+std::optional<Engine::ResizeStep> PresetResize(const Conf::VideoOutputSettings& video)
+{
+    if (!video.frameSize || video.frameSize->width == 0 || video.frameSize->height == 0)
+        return std::nullopt;
+    Engine::ResizeStep step;
+    step.width = static_cast<int>(video.frameSize->width);
+    step.height = static_cast<int>(video.frameSize->height);
+    if (video.resizeMode == Proc::IResize::MODE_SMART_FIT)
+        step.mode = Engine::ResizeMode::FitInside;
+    else if (video.resizeMode == Proc::IResize::MODE_UP_TO)
+        step.mode = Engine::ResizeMode::UpTo;
+    else
+        step.mode = Engine::ResizeMode::Custom;
+    return step;
+}
+
+bool CanCopyStreams(const DataItem& item, const PresetOutput& output)
+{
+    const MediaInfo info = item.GetMediaInfo();
+    if (info.streams.empty() || info.isStillImage || item.IsDVD())
+        return false;
+    const std::string& container = output.container;
+    if (Conf::IsImageContainer(container) || container == Conf::IFormatFile::FORMAT_GIF)
+        return false;
+    if (HasEffects(item.GetVideoEditStreams()) || HasEffects(item.GetAudioEditStreams()))
+        return false;
+    const SourceStreams streams = ChosenStreams(item, info);
+    const auto& video = output.video;
+    const auto& audio = output.audio;
+    bool copiesSomething = false;
+    if (video && streams.video) {
+        if (!CanCopyVideo(*video, *streams.video, container))
+            return false;
+        copiesSomething = true;
+    }
+    if (audio) {
+        for (const MediaStreamDetails* a : streams.audio)
+            if (!CanCopyAudio(*audio, *a, container))
+                return false;
+        copiesSomething = copiesSomething || !streams.audio.empty();
+    }
+    return copiesSomething;
+}
+
+bool CanCopyStreams(const DataItem& item, const TrimmedPreset& preset)
+{
+    if (preset.IsEmpty())
+        return false;
+    try {
+        return CanCopyStreams(item, ReadPresetOutput(preset));
+    } catch (const Exception& e) {
+        VLOG(1) << "No stream copy with a damaged preset: " << e.what();
+        return false;
+    }
+}
+
+std::uint64_t EstimateOutputSize(const DataItem& item, const TrimmedPreset& preset)
+{
+    if (preset.IsEmpty())
+        return 0;
+    return ClientAPI::EstimateOutputSize(preset.GetFormat(), FactsOf(item), item.GetDestinationDuration(true));
+}
+
+}  // namespace Tavrin::Runner
