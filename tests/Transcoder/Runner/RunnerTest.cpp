@@ -135,7 +135,8 @@ protected:
         if (whileRunning)
             whileRunning();
         std::unique_lock<std::mutex> lock(*mutex);
-        EXPECT_TRUE(cv->wait_for(lock, 40s, [&] { return outcome->reported; }));
+        // Only a guard against a hang: a loaded machine may take long.
+        EXPECT_TRUE(cv->wait_for(lock, 300s, [&] { return outcome->reported; }));
         lock.unlock();
         std::this_thread::sleep_for(50ms);  // a second result would come now
         std::lock_guard<std::mutex> again(*mutex);
@@ -428,9 +429,8 @@ TEST_F(RunnerTest, PauseHoldsTheRunAndResumeFinishesIt)
     EXPECT_EQ(heldAt, afterPause);
     EXPECT_TRUE(out.result.success);
     EXPECT_EQ(item->GetStatus(), DataItemStatusFinished);
-    // The remaining time reported after the pause does not include the paused second.
-    for (const auto& [percent, remaining] : out.progress)
-        EXPECT_LT(remaining, 120) << percent;
+    // That paused time stays out of the estimate is shown on the meter with a fixed clock;
+    // here the wall clock would make it a test of the machine's speed.
 }
 
 TEST_F(RunnerTest, AFailingItemGetsItsErrorWhileTheOthersFinish)
