@@ -13,6 +13,7 @@
 #include "Core/PropagateConstPtr.h"
 #include "Core/ioPath.h"
 #include "Engine/ITranscodePipeline.h"
+#include "Transcoder/Runner/ITranscoder.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,51 +25,43 @@ namespace Tavrin {
 class DataItem;
 class TranscoderModel;
 
-class Transcoder {
+class Transcoder : public ITranscoder {
 public:
-    struct TranscondingResult {
-        bool success = false;
-        bool aborted = false;
-        std::vector<ioPath> outputs;  // the finished files, in order
-    };
-    using ItemChangedCallback = std::function<void(std::uint32_t uid)>;
-    using ResultCallback = std::function<void(const TranscondingResult& result)>;
-    using TotalProgressCallback = std::function<void(int percent, int remainingSeconds)>;  // seconds < 0: unknown
     using PipelineFactory = std::function<std::unique_ptr<Engine::ITranscodePipeline>()>;
 
     // The model gives the join mode, its joined item and the lossless setting; it must
     // outlive the runner. The factory makes one pipeline per conversion (FFmpeg's by default).
     explicit Transcoder(TranscoderModel& model, PipelineFactory factory = {});
-    ~Transcoder();
+    ~Transcoder() override;
     Transcoder(const Transcoder&) = delete;
     Transcoder& operator=(const Transcoder&) = delete;
 
     // Where the runner may keep working files of its own.
-    void SetTemporaryDir(const ioPath& dir);
+    void SetTemporaryDir(const ioPath& dir) override;
     // Replace an existing output file instead of choosing a free name beside it.
-    void SetOverwriteExistingFiles(bool overwrite);
+    void SetOverwriteExistingFiles(bool overwrite) override;
 
-    void SetItemChangedCallback(ItemChangedCallback callback);
-    void SetTranscondingResultCallback(ResultCallback callback);
-    void SetTotalProgressCallback(TotalProgressCallback callback);
+    void SetItemChangedCallback(ItemChangedCallback callback) override;
+    void SetTranscondingResultCallback(ResultCallback callback) override;
+    void SetTotalProgressCallback(TotalProgressCallback callback) override;
 
     // False while a run is going on and after Abort.
-    bool ReadyToStart() const;
+    bool ReadyToStart() const override;
     // Starts converting the items; does nothing when not ReadyToStart.
-    void Start(const std::vector<std::shared_ptr<DataItem>>& items);
-    void Pause();
-    void Resume();
+    void Start(const std::vector<std::shared_ptr<DataItem>>& items) override;
+    void Pause() override;
+    void Resume() override;
     bool IsPaused() const;
     // Ends the run; its result is reported as aborted.
-    void Stop();
+    void Stop() override;
     // Stop, and take no further Start.
-    void Abort();
+    void Abort() override;
 
     // Writes one subtitle track (an index into the item's subtitle tracks) into a text
     // subtitle file of the format (IFormatFile::FORMAT_SRT, FORMAT_ASS or FORMAT_SSA), as a run
     // of its own with one result.
     void ExtractSubtitles(const std::shared_ptr<DataItem>& item, std::uint32_t trackIndex, const ioPath& target,
-                          const std::string& format);
+                          const std::string& format) override;
 
 private:
     struct Impl;

@@ -8,4 +8,13 @@ static const std::string WatchFolderCommandLineKey = "--watch-folder";
 // Application settings: extended logs on or off (bool).
 static const std::string extendedLogsEnabled = "extendedLogsEnabled";
 static constexpr bool extendedLogsEnabledDefault = false;
+// Application settings of conversions (bool).
+static const std::string losslessConversion = "losslessConversion";
+static constexpr bool losslessConversionDefault = true;
+static const std::string openFoldersAfterConversion = "openFoldersAfterConversion";
+static constexpr bool openFoldersAfterConversionDefault = true;
+static const std::string playSoundAfterConversion = "playSoundAfterConversion";
+static constexpr bool playSoundAfterConversionDefault = true;
+static const std::string overWriteExistingFiles = "overWriteExistingFiles";
+static constexpr bool overWriteExistingFilesDefault = false;
 }  // namespace Tavrin::Settings

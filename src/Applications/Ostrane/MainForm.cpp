@@ -5,6 +5,11 @@
 #include "App/Settings/ISettingsManager.h"
 #include "Core/ioPath.h"
 #include "Transcoder/TranscoderModel.h"
+#include "Util/AlertBox.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
+
+#include <QFileInfo>
+#include <QListView>
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -32,6 +37,11 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
     title->setObjectName("placeholderTitle");
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
+    m_listHeader = new Tavrin::ItemListHeader(central);
+    layout->addWidget(m_listHeader);
+    m_listView = new QListView(central);
+    m_listView->setObjectName("itemListView");
+    layout->addWidget(m_listView, 1);
     setCentralWidget(central);
     resize(960, 600);
 }
@@ -57,11 +67,54 @@ void MainForm::AddFiles(const QStringList& files)
     for (const QString& f : files)
         paths.push_back(Tavrin::ioPath::from(f));
     LOG(INFO) << "Adding " << paths.size() << " file(s)";
-    m_model.AddListItems(paths, nullptr, "");
+    emit AddListItems(paths, QFileInfo(files.front()).absolutePath());
     emit FilesAdded(files);
 }
 
 void MainForm::AddFile(const QString& path) { AddFiles({path}); }
+
+QListView* MainForm::GetListView() const { return m_listView; }
+
+Tavrin::ItemListHeader* MainForm::GetItemListHeader() const { return m_listHeader; }
+
+void MainForm::ShowErrorBox(const QString&, const QString& message, Qt::TextFormat format) const
+{
+    Tavrin::Util::AlertBox box(Tavrin::Util::AlertBox::Error, QString(), message, QMessageBox::Ok);
+    box.setObjectName("errorAlertBox");
+    box.setTextFormat(format);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+void MainForm::SetCurrentItemUid(std::uint32_t uid) { m_currentItemUid = uid; }
+
+void MainForm::OnUpdateJoinState(bool, bool) {}
+
+void MainForm::OnTranscoderModelStatusChanged(uint) {}
+
+void MainForm::OnAllTranscodingCompleted(bool, const std::vector<Tavrin::ioPath>&) {}
+
+void MainForm::StopRamainingTimer() {}
+
+void MainForm::OnItemAboutToBeRemoved(std::uint32_t uid)
+{
+    if (m_currentItemUid == uid)
+        m_currentItemUid = 0;
+}
+
+void MainForm::OnStartPlayback() {}
+
+void MainForm::OnItemQualityEditorRequested(std::uint32_t, QWidget*) {}
+
+void MainForm::OnOutputPathEditorRequested(std::uint32_t, QWidget*) {}
+
+void MainForm::OnAccelerationSettingsRequested() {}
+
+void MainForm::OnChangeTotalProgress(Progress progress) { m_totalProgress = progress; }
+
+void MainForm::OnStartExtractSubtitles() { m_totalProgress = Progress{}; }
+
+void MainForm::ShowTrayMessage(const QString&, const QString&) {}
 
 void MainForm::RestoreGeometry()
 {

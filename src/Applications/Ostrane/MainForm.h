@@ -1,15 +1,24 @@
 #pragma once
-// The main window. Until the full window lands this is an empty, dark window with the
-// product's title that keeps the start-up contract: files queued before the first show
-// are handed over at the first show, FirstShow is emitted once, geometry is kept.
+// The main window. Until the full window lands this is a dark window with the product's
+// title, the item list and its header, that keeps the start-up contract (files queued
+// before the first show are handed over at the first show, FirstShow is emitted once,
+// geometry is kept) and carries the commands and reports of the conversion orchestrator.
+#include "Core/ioPath.h"
+#include "src/Applications/Ostrane/Progress.h"
 #include "src/Applications/Ostrane/WhenCompleteMode.h"
 
 #include <QMainWindow>
+#include <QModelIndex>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
+
+class QListView;
 
 namespace Tavrin {
+class ItemListHeader;
 class TranscoderModel;
 namespace App {
 class IApplicationRegistryProvider;
@@ -33,8 +42,29 @@ public:
     // Brings the window to the front (also from minimised).
     void BringToFront();
 
+    QListView* GetListView() const;
+    Tavrin::ItemListHeader* GetItemListHeader() const;
+    // A modal warning over the window with an Ok button; the caption is not shown. Plain
+    // text unless the caller built markup whose outside texts it escaped.
+    void ShowErrorBox(const QString& caption, const QString& message, Qt::TextFormat format = Qt::PlainText) const;
+    void SetCurrentItemUid(std::uint32_t uid);
+    void OnUpdateJoinState(bool joinPossible, bool losslessJoinPossible);
+    // The last total progress reported.
+    Progress GetTotalProgress() const { return m_totalProgress; }
+
 public slots:
     void AddFile(const QString& path);
+    void OnTranscoderModelStatusChanged(uint status);
+    void OnAllTranscodingCompleted(bool success, const std::vector<Tavrin::ioPath>& outputs);
+    void StopRamainingTimer();
+    void OnItemAboutToBeRemoved(std::uint32_t uid);
+    void OnStartPlayback();
+    void OnItemQualityEditorRequested(std::uint32_t uid, QWidget* requester);
+    void OnOutputPathEditorRequested(std::uint32_t uid, QWidget* requester);
+    void OnAccelerationSettingsRequested();
+    void OnChangeTotalProgress(Progress progress);
+    void OnStartExtractSubtitles();
+    void ShowTrayMessage(const QString& title, const QString& message);
 
 signals:
     void FirstShow();
@@ -42,12 +72,47 @@ signals:
     void WhenCompleteModeChanged(WhenCompleteMode mode);
     void FilesAdded(const QStringList& files);
 
+    void ItemClicked(QModelIndex index);
+    void AddDVD(Tavrin::ioPath folder);
+    void AddItem(Tavrin::ioPath file);
+    void AddListItems(std::vector<Tavrin::ioPath> files, QString commonPath);
+    void JoinToggled(bool on);
+    void BlockInterfaceSignal(bool block);
+    // Only when the user quits while a batch converts.
+    void NotifyOnQuit();
+    void ConvertStartClicked();
+    void ConvertStopClicked();
+    void ConvertPauseClicked();
+    void ConvertResumeClicked();
+    void SettingsChanged();
+    void DuplicateRowsTriggered();
+    void RemoveAllFilesClicked(bool requireConfirmation);
+    void RemoveSelectedFilesClicked();
+    void RemoveCheckedFilesClicked();
+    void FileInfoClickedInMenu(std::uint32_t uid);
+    void AllTranscodingCompleted(bool success, std::vector<Tavrin::ioPath> outputs);
+    void AllTranscodingAborted(std::vector<Tavrin::ioPath> outputs);
+    void DestinationBrowseClicked();
+    void DestinationOpenClicked();
+    void ApplyBitrateToAll(std::uint32_t itemUid);
+    void SelectAllFiles(bool selected);
+    void FilesLoadingCanceled();
+    void PreviewClipAborted();
+    void ShowPlayer();
+    void ShowEditor();
+    void PausePlayback();
+    void OpenAudioEditor();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     Tavrin::TranscoderModel& m_model;
+    QListView* m_listView = nullptr;
+    Tavrin::ItemListHeader* m_listHeader = nullptr;
+    Progress m_totalProgress;
+    std::uint32_t m_currentItemUid = 0;
     QStringList m_preloaded;
     bool m_shown = false;
 };

@@ -2,7 +2,9 @@
 
 #include "src/Applications/Ostrane/ExternalStimulus/ExternalStimulusController.h"
 #include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
+#include "src/Applications/Ostrane/Application.h"
 #include "src/Applications/Ostrane/MainForm.h"
+#include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
 
 #include <glog/logging.h>
 
@@ -19,6 +21,10 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
 {
     connect(&m_mainForm, &MainForm::FirstShow, this, &Mediator::OnApplicationStarted);
     m_mainForm.RestoreGeometry();
+    if (auto* application = qobject_cast<ConverterApplication*>(QCoreApplication::instance()))
+        connect(&m_mainForm, &MainForm::WhenCompleteModeChanged, application, &ConverterApplication::SetCurrentWhenCompleteMode);
+    m_transcoderMediator =
+        std::make_shared<TranscoderMediator>(this, m_mainForm, m_model, m_statisticDumpPath, m_launchType);
     m_fileStorage = Converter::FileStorageFactory::GetInstance().GetFileStorageController();
     if (m_fileStorage)
         m_fileStorage->RegisterEventHandler(this);
@@ -29,7 +35,10 @@ Mediator::~Mediator()
     if (m_fileStorage)
         m_fileStorage->UnregisterEventHandler(this);
     m_mainForm.SaveGeometry();
+    m_transcoderMediator.reset();
 }
+
+TranscoderMediator* Mediator::GetTranscoderMediator() const { return m_transcoderMediator.get(); }
 
 void Mediator::OnAddFiles(const std::vector<ioPath>& files)
 {

@@ -1,8 +1,9 @@
 #pragma once
-// The top-level mediator. Until the conversion orchestration lands it wires what start-up
-// relies on: the first show adds the queued files and releases the thank-you action, the
-// window's geometry is restored on construction and saved on destruction, and files the
-// platform hands over are added to the window.
+// The top-level mediator: it creates and owns the conversion orchestrator and wires what
+// start-up relies on: the first show adds the queued files and releases the thank-you
+// action, the window's geometry is restored on construction and saved on destruction
+// (before the orchestrator goes), the after-conversion choice reaches the application
+// object, and files the platform hands over are added to the window. GUI thread.
 #include "Core/ioPath.h"
 #include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
 
@@ -20,6 +21,7 @@ class ILaunchTypeProcessor;
 namespace Converter {
 class ExternalStimulusController;
 }
+class TranscoderMediator;
 }  // namespace Tavrin
 
 namespace Tavrin {
@@ -33,6 +35,16 @@ public:
 
     void OnAddFiles(const std::vector<ioPath>& files) override;
 
+    TranscoderMediator* GetTranscoderMediator() const;
+
+signals:
+    void WidgetModelItemChanged(uint32_t itemUid);
+    void ApplicationStarted();
+
+public slots:
+    // Re-prepares the player's item; the player side comes later.
+    void UpdatePlayer() {}
+
 private:
     void OnApplicationStarted();
 
@@ -42,6 +54,7 @@ private:
     ioPath m_statisticDumpPath;
     std::shared_ptr<App::ILaunchTypeProcessor> m_launchType;
     std::shared_ptr<Converter::IFileStorage> m_fileStorage;
+    std::shared_ptr<TranscoderMediator> m_transcoderMediator;
 };
 
 }  // namespace Tavrin

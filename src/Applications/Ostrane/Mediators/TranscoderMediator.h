@@ -1,0 +1,142 @@
+#pragma once
+// The conversion orchestrator of the main window: it owns the list model and the runners,
+// relays the window's add, remove and convert commands, converts the checked items as one
+// batch (start, pause, resume, stop, quit) and ends each batch with its sound, revealed
+// folders and after-conversion action.
+//
+// GUI thread. The engine reaches it only through GUI adapters; the batch runner's item and
+// result callbacks do their model and file work on the runner's thread and post the rest.
+#include "Core/ioPath.h"
+#include "Transcoder/MediaInfoExtractorQueue.h"
+#include "Transcoder/Runner/ITranscoder.h"
+#include "Transcoder/Runner/ITranscoderFeaturesHandler.h"
+#include "Util/FunctorExecutionForwarder.h"
+#include "src/Applications/Ostrane/AgentController.h"
+#include "src/Applications/Ostrane/Progress.h"
+#include "src/Applications/Ostrane/Statistics/StatisticsHandler.h"
+#include "src/Applications/Ostrane/WhenCompleteMode.h"
+
+#include <QObject>
+#include <QModelIndex>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+class MainForm;
+class TranscoderModelEventGUIAdapter;
+
+namespace Tavrin {
+
+class DataItem;
+class IDesktopActions;
+class IDestinationDirectoryMediator;
+class IExportManager;
+class MediaFileListModel;
+class TranscoderFeaturesAdapter;
+class TranscoderFeaturesManager;
+class TranscoderModel;
+namespace App {
+class ILaunchTypeProcessor;
+class ISettingsManager;
+}  // namespace App
+
+class TranscoderMediator : public QObject, public virtual ITranscoderFeaturesHandler {
+    Q_OBJECT
+public:
+    using PathList = std::vector<ioPath>;
+
+    // What the orchestrator works with besides the window and the model; each empty field
+    // gets the real one.
+    struct Collaborators {
+        std::function<std::shared_ptr<ITranscoder>()> makeRunner;
+        std::shared_ptr<App::ISettingsManager> settings;
+        std::shared_ptr<IDesktopActions> desktop;
+        std::shared_ptr<IExportManager> exportManager;
+        std::shared_ptr<StatisticsHandler> statistics;
+        std::shared_ptr<IDestinationDirectoryMediator> destination;
+        std::function<bool()> watchFolderEnabled;
+        // Where the batch runner keeps its working files; created first.
+        QString temporaryDir;
+    };
+
+    // The window must be built and the model must outlive the orchestrator.
+    TranscoderMediator(QObject* parent, MainForm& mainForm, TranscoderModel& model, const ioPath& statisticsDumpPath,
+                       const std::shared_ptr<App::ILaunchTypeProcessor>& launchTypeProcessor,
+                       Collaborators collaborators = {});
+    ~TranscoderMediator() override;
+
+    void SetPresetsCapabilities(std::map<std::string, TranscodingFeatures> capabilities) override;
+    void SetItemCapabilities(std::uint32_t uid, TranscodingFeatures features, bool estimated) override;
+
+    void StartConversion(const std::shared_ptr<ITranscoder>& runner, const std::vector<std::shared_ptr<DataItem>>& items);
+    StatisticsHandler::TranscodingStatisticParameters GetTranscodingStatisticsParameters() const;
+    std::shared_ptr<IDestinationDirectoryMediator> GetDestinationDirectoryMediator() const;
+    std::shared_ptr<TranscoderFeaturesManager> GetFeaturesManager() const;
+    std::shared_ptr<StatisticsHandler> GetStatisticsHandler() const;
+    MediaFileListModel* GetListModel() const;
+
+signals:
+    void WidgetModelItemChanged(uint32_t itemUid);
+    void ItemClicked(uint32_t itemUid);
+    void CurrentItemChanged(uint32_t itemUid);
+    void PresetConfigured();
+    void NeedToUpdateItem(uint32_t itemUid);
+    void ChangeTotalProgress(Progress progress);
+    void TranscodingStarting();
+    void StartExtractSubtitles();
+
+public slots:
+    void RemoveItemFromModel(uint32_t itemUid);
+
+private slots:
+    void OnExported(std::string moduleName, bool success, std::map<std::string, std::string> moduleParameters);
+    void OnAllTranscodingCompleted(bool isSuccess, PathList lstPathConvertedItems);
+    void OnAllTranscodingAborted(PathList lstPathConvertedItems);
+    void OnWhenCompleteModeChanged(WhenCompleteMode mode);
+    void OnQuit();
+    void OnSettingsChanged();
+    void OnConvertResumeClicked();
+    void OnConvertPauseClicked();
+    void OnConvertStopClicked();
+    void OnConvertStartClicked();
+
+private:
+    void Connect();
+    void OnItemChangedByRunner(std::uint32_t uid);
+    void OnRunnerResult(const ITranscoder::TranscondingResult& result);
+    void ReportBatchStopped();
+    bool WatchFolderEnabled() const;
+    bool ReadSetting(const std::string& key, bool defaultValue) const;
+    // A batch must never delete a file it did not write: outputs that existed before the
+    // start and the sources of the batch.
+    bool MayDeleteOutput(const ioPath& path) const;
+
+    MainForm& m_mainForm;
+    std::shared_ptr<App::ISettingsManager> m_settings;
+    std::shared_ptr<TranscoderFeaturesManager> m_featuresManager;
+    std::unique_ptr<TranscoderFeaturesAdapter> m_featuresAdapter;
+    boost::intrusive_ptr<MediaInfoExtractorQueue> m_extractionQueue;
+    std::shared_ptr<ITranscoder> m_transcoder;
+    std::shared_ptr<ITranscoder> m_singleItemTranscoder;
+    TranscoderModel& m_model;
+    std::shared_ptr<StatisticsHandler> m_statistics;
+    std::shared_ptr<IDestinationDirectoryMediator> m_destination;
+    std::shared_ptr<IExportManager> m_exportManager;
+    std::shared_ptr<IDesktopActions> m_desktop;
+    MediaFileListModel* m_listModel = nullptr;
+    Util::FunctorExecutionForwarder m_forwarder;
+    std::function<void()> m_whenCompleteAction;
+    std::atomic<bool> m_whenCompleteActionSet{false};
+    std::uint64_t m_pauseCounter = 0;
+    std::function<bool()> m_watchFolderEnabled;
+    Converter::AgentController m_agentController;
+
+    mutable std::mutex m_protectedMutex;
+    std::set<ioPath> m_protectedPaths;  // written before Start, read by the runner thread
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,51 @@
+#pragma once
+// The usage-statistics hub of the main window. Until usage statistics are sent, it only
+// logs what it is told (VLOG 1). GUI thread.
+#include "ClientAPI/PresetStorage.h"
+#include "Core/ioPath.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Tavrin {
+
+class IDataItemSource;
+namespace App {
+class ILaunchTypeProcessor;
+}
+
+class StatisticsHandler {
+public:
+    struct TranscodingStatisticParameters {
+        std::uint32_t itemUid = 0;  // 0: the whole batch
+        std::uint64_t addedItemsCount = 0;
+        std::uint64_t validCheckedItemsCount = 0;
+        bool success = false;
+        bool joinMode = false;
+        bool stopped = false;
+        bool paused = false;
+        bool watchFolderMode = false;
+        std::int32_t jobType = 0;  // SingleItemJobType; 0 for a batch
+    };
+
+    StatisticsHandler(IDataItemSource& items, const ioPath& dumpPath,
+                      const std::shared_ptr<App::ILaunchTypeProcessor>& launchType);
+    virtual ~StatisticsHandler();
+
+    virtual void TrackConvertStarted(const TranscodingStatisticParameters& parameters);
+    virtual void TrackAllTranscodingFinish(const TranscodingStatisticParameters& parameters);
+    virtual void TrackStatOnTranscodingFinished(std::uint32_t firstUid);
+    virtual void TrackExport(const std::string& module, bool success, const std::map<std::string, std::string>& parameters);
+
+    boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
+    std::int32_t m_whenCompleteMode = 0;
+
+private:
+    IDataItemSource& m_items;
+    ioPath m_dumpPath;
+    std::shared_ptr<App::ILaunchTypeProcessor> m_launchType;
+};
+
+}  // namespace Tavrin
