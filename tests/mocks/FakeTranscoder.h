@@ -1,0 +1,52 @@
+#pragma once
+// A conversion runner that converts nothing: it records what it is asked and lets the test
+// play the runner's callbacks, from a thread of its own as the real one does.
+#include "Transcoder/Runner/ITranscoder.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace Tavrin::Test {
+
+class FakeTranscoder : public ITranscoder {
+public:
+    void SetTemporaryDir(const ioPath& dir) override { temporaryDir = dir; }
+    void SetOverwriteExistingFiles(bool overwrite) override { this->overwrite = overwrite; }
+    void SetItemChangedCallback(ItemChangedCallback callback) override { itemChanged = std::move(callback); }
+    void SetTranscondingResultCallback(ResultCallback callback) override { result = std::move(callback); }
+    void SetTotalProgressCallback(TotalProgressCallback callback) override { progress = std::move(callback); }
+    bool ReadyToStart() const override { return ready; }
+    void Start(const std::vector<std::shared_ptr<DataItem>>& items) override
+    {
+        ++starts;
+        started = items;
+    }
+    void Pause() override { ++pauses; }
+    void Resume() override { ++resumes; }
+    void Stop() override { ++stops; }
+    void Abort() override { ++aborts; }
+    void ExtractSubtitles(const std::shared_ptr<DataItem>&, std::uint32_t, const ioPath&, const std::string&) override {}
+
+    // Runs the callbacks on another thread and waits for them.
+    void ReportItem(std::uint32_t uid) { OnRunnerThread([&] { itemChanged(uid); }); }
+    void ReportResult(const TranscondingResult& r) { OnRunnerThread([&] { result(r); }); }
+    void ReportProgress(int percent, int remaining) { OnRunnerThread([&] { progress(percent, remaining); }); }
+
+    template <typename F>
+    static void OnRunnerThread(F f)
+    {
+        std::thread(f).join();
+    }
+
+    bool ready = true;
+    int starts = 0, pauses = 0, resumes = 0, stops = 0, aborts = 0;
+    bool overwrite = false;
+    ioPath temporaryDir;
+    std::vector<std::shared_ptr<DataItem>> started;
+    ItemChangedCallback itemChanged;
+    ResultCallback result;
+    TotalProgressCallback progress;
+};
+
+}  // namespace Tavrin::Test

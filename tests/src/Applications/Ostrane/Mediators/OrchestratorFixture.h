@@ -1,0 +1,97 @@
+#pragma once
+// The conversion orchestrator over a real model, a real placeholder window and fakes of
+// the runner, the desktop, the export manager, the output folder and the statistics.
+#include "App/Settings/IniSettingsStore.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/MediaInfoExtractorQueue.h"
+#include "Transcoder/TestPresets.h"
+#include "Transcoder/TranscoderModel.h"
+#include "mocks/FakeDesktopActions.h"
+#include "mocks/FakeDestinationDirectoryMediator.h"
+#include "mocks/FakeExportManager.h"
+#include "mocks/FakeStatisticsHandler.h"
+#include "mocks/FakeTranscoder.h"
+#include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
+#include "src/Applications/Ostrane/MainForm.h"
+#include "src/Applications/Ostrane/MediaFileListModel.h"
+#include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
+#include "support/MediaFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace Tavrin::Test {
+
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+class OrchestratorFixture {
+public:
+    explicit OrchestratorFixture(std::shared_ptr<ITranscoder> runner = nullptr)
+        : m_runner(runner ? runner : m_fakeRunner)
+    {
+        m_settings = std::make_shared<App::IniSettingsStore>(m_temp.filePath("settings.ini"));
+        m_statistics = std::make_shared<FakeStatisticsHandler>(m_model, ioPath(), nullptr);
+        TranscoderMediator::Collaborators c;
+        c.makeRunner = [this] { return m_runners++ == 0 ? m_runner : std::make_shared<FakeTranscoder>(); };
+        c.settings = m_settings;
+        c.desktop = m_desktop;
+        c.exportManager = m_export;
+        c.statistics = m_statistics;
+        c.destination = m_destination;
+        c.watchFolderEnabled = [this] { return m_watchFolder; };
+        c.temporaryDir = m_temp.filePath("TranscoderTemp");
+        m_mediator = std::make_unique<TranscoderMediator>(nullptr, m_window, m_model, ioPath(), nullptr, c);
+        m_model.UpdateGeneralPreset(VideoPreset());
+    }
+
+    ~OrchestratorFixture()
+    {
+        m_mediator.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // Adds the files through the window and waits until their information is loaded.
+    std::vector<std::uint32_t> GivenLoadedItems(const QStringList& files)
+    {
+        m_window.AddFiles(files);
+        const auto expected = m_model.GetItemCount();
+        EXPECT_TRUE(WaitUntil([&] {
+            return (m_model.GetStatus() & TranscoderModel::StatusLoading) == 0 && m_model.GetNotReadyItems().empty()
+                && m_mediator->GetListModel()->GetItemCount() == expected;
+        }));
+        return m_model.GetItemUids();
+    }
+
+    void SetSetting(const std::string& key, bool value) { m_settings->SetBool(key, value); }
+
+    QTemporaryDir m_temp;
+    TranscoderModel m_model;
+    MainForm m_window{m_model, nullptr};
+    std::shared_ptr<FakeTranscoder> m_fakeRunner = std::make_shared<FakeTranscoder>();
+    std::shared_ptr<ITranscoder> m_runner;
+    int m_runners = 0;
+    std::shared_ptr<App::IniSettingsStore> m_settings;
+    std::shared_ptr<FakeDesktopActions> m_desktop = std::make_shared<FakeDesktopActions>();
+    std::shared_ptr<FakeExportManager> m_export = std::make_shared<FakeExportManager>();
+    std::shared_ptr<FakeStatisticsHandler> m_statistics;
+    std::shared_ptr<FakeDestinationDirectoryMediator> m_destination = std::make_shared<FakeDestinationDirectoryMediator>();
+    bool m_watchFolder = false;
+    std::unique_ptr<TranscoderMediator> m_mediator;
+};
+
+}  // namespace Tavrin::Test
