@@ -1,6 +1,6 @@
 #pragma once
 // A video codec description (tree named TAG_FORMAT_CODEC_VIDEO).
-#include "Conf/FrameInfo.h"
+#include "Shared/FrameInfo.h"
 #include "Conf/IFormatCodec.h"
 
 #include <memory>

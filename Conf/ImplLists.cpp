@@ -2,7 +2,7 @@
 
 #include "Conf/CodecSelection.h"
 #include "Conf/FFmpegIds.h"
-#include "Proc/ImplNames.h"
+#include "Shared/ImplNames.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -2,8 +2,8 @@
 
 #include "Conf/IFormatCodecAudio.h"
 #include "Conf/IFormatCodecVideo.h"
-#include "Proc/Settings/IFilterResize.h"
-#include "Proc/Settings/IResize.h"
+#include "Shared/IFilterResize.h"
+#include "Shared/IResize.h"
 
 namespace Tavrin::Conf {
 

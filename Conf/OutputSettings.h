@@ -1,6 +1,6 @@
 #pragma once
 // The output settings of a preset's streams, read into plain values for the runner.
-#include "Conf/FrameInfo.h"
+#include "Shared/FrameInfo.h"
 #include "Conf/IPreset.h"
 
 #include <cstdint>

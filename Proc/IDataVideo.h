@@ -3,7 +3,7 @@
 // the effects and the records that keep an image (watermarks). Format ids follow FFmpeg's
 // AVPixelFormat numbering. A frame handed to others is treated as read-only.
 // Implementations derive from RefCountImpl<IDataVideo>.
-#include "Conf/FrameInfo.h"
+#include "Shared/FrameInfo.h"
 #include "Core/RefCountable.h"
 
 #include <boost/intrusive_ptr.hpp>

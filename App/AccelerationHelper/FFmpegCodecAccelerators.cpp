@@ -1,6 +1,6 @@
 #include "App/AccelerationHelper/ICodecAccelerators.h"
 
-#include "Proc/ImplNames.h"
+#include "Shared/ImplNames.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,6 +1,6 @@
 #pragma once
 // Fills a portrait video into a landscape frame of the given size (blurred sides).
-#include "Conf/FrameInfo.h"
+#include "Shared/FrameInfo.h"
 #include "Proc/Settings/Settings.h"
 
 namespace Tavrin::Proc {

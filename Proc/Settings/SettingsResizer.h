@@ -1,8 +1,8 @@
 #pragma once
 // Resizing of the video: by the FFmpeg scaler with a custom scale factor, or by the
 // neural upscaler (NEUROVANE) whose model bytes the record carries.
-#include "Proc/ImplNames.h"
-#include "Proc/Settings/IResize.h"
+#include "Shared/ImplNames.h"
+#include "Shared/IResize.h"
 #include "Proc/Settings/Settings.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // editor record is the page's own description (CaptionsSettings, ImageWatermarkSettings)
 // kept for later editing. Clone copies the editor record deeply and shares the image,
 // which nobody changes once set.
-#include "Conf/FrameInfo.h"
+#include "Shared/FrameInfo.h"
 #include "Proc/IDataVideo.h"
 #include "Proc/Settings/Settings.h"
 

@@ -1,6 +1,6 @@
 #include "App/CodecPolicy/CodecPolicyController.h"
 #include "App/Settings/IniSettingsStore.h"
-#include "Proc/ImplNames.h"
+#include "Shared/ImplNames.h"
 #include "Proc/PolicyDefault.h"
 
 #include <QTemporaryDir>

@@ -11,8 +11,8 @@
 #include "Conf/Preset.h"
 #include "Core/DataStream.h"
 #include "Core/PropertySerializer.h"
-#include "Proc/Settings/IFilterResize.h"
-#include "Proc/Settings/IResize.h"
+#include "Shared/IFilterResize.h"
+#include "Shared/IResize.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -7,8 +7,8 @@
 #include "Conf/IFormatCodecVideo.h"
 #include "Conf/IFormatFile.h"
 #include "Conf/IPreset.h"
-#include "Proc/Settings/IFilterResize.h"
-#include "Proc/Settings/IResize.h"
+#include "Shared/IFilterResize.h"
+#include "Shared/IResize.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "Conf/IFormatFile.h"
 #include "Conf/ImplLists.h"
 #include "Conf/LayoutRecord.h"
-#include "Proc/ImplNames.h"
+#include "Shared/ImplNames.h"
 
 #include <gtest/gtest.h>
 

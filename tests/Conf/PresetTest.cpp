@@ -6,8 +6,8 @@
 #include "Conf/Preset.h"
 #include "Conf/PresetKinds.h"
 #include "Core/PropertySerializer.h"
-#include "Proc/Settings/IFilterResize.h"
-#include "Proc/Settings/IResize.h"
+#include "Shared/IFilterResize.h"
+#include "Shared/IResize.h"
 
 #include <gtest/gtest.h>
 

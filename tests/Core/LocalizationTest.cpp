@@ -1,4 +1,4 @@
-#include "Core/CoreManager.h"
+#include "CoreManager/CoreManager.h"
 #include "Core/DomainLocalizationManager.h"
 #include "Core/LocalizationManager.h"
 

@@ -1,4 +1,4 @@
-#include "Proc/ImplNames.h"
+#include "Shared/ImplNames.h"
 #include "Proc/PolicyDefault.h"
 
 #include <gtest/gtest.h>

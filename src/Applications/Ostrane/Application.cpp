@@ -4,7 +4,7 @@
 #include "App/Lifetime/LifetimeManager.h"
 #include "App/Tracking/RunledgerInstance.h"
 #include "Tracking/Runledger/Runledger.h"
-#include "Util/SpontaneousDialog.h"
+#include "Util/Widgets/SpontaneousDialog.h"
 #include "src/Applications/Ostrane/MainForm.h"
 
 #include <QFileOpenEvent>

@@ -5,7 +5,7 @@
 #include "App/Settings/ISettingsManager.h"
 #include "Core/ioPath.h"
 #include "Transcoder/TranscoderModel.h"
-#include "Util/AlertBox.h"
+#include "Util/Widgets/AlertBox.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
 
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "Conf/IFormatCodecVideo.h"
 #include "Conf/IFormatFile.h"
 #include "Conf/LayoutRecord.h"
-#include "Core/CoreManager.h"
+#include "CoreManager/CoreManager.h"
 #include "Core/DomainLocalizationManager.h"
 #include "GuiUtil/Formats.h"
 #include "Proc/Settings/SettingsFilterAudioVolume.h"

@@ -10,10 +10,10 @@
 #include "Conf/IFormatCodecAudio.h"
 #include "Conf/IFormatCodecVideo.h"
 #include "Core/AppLocations.h"
-#include "Core/ConverterCore.h"
-#include "Core/CoreManager.h"
+#include "CoreManager/ConverterCore.h"
+#include "CoreManager/CoreManager.h"
 #include "Core/Exception.h"
-#include "Proc/ImplNames.h"
+#include "Shared/ImplNames.h"
 #include "Proc/PolicyDefault.h"
 #include "src/Applications/Ostrane/Constants.h"
 

@@ -7,7 +7,7 @@
 #include "App/Settings/SettingsStoreInterfaces.h"
 #include "ClientAPI/PresetStorage.h"
 #include "Core/AppLocations.h"
-#include "Core/CoreManager.h"
+#include "CoreManager/CoreManager.h"
 #include "Core/LocalizationManager.h"
 
 #include <QCoreApplication>

@@ -22,7 +22,7 @@
 #include "src/Applications/Ostrane/Mediators/DestinationDirectoryMediator.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemDelegate.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
-#include "Util/AlertBox.h"
+#include "Util/Widgets/AlertBox.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ConversionStatusInformator.h"
 
-#include "Util/AlertBox.h"
+#include "Util/Widgets/AlertBox.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/StatusWidget.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "App/CodecPolicy/CodecPolicyController.h"
 #include "App/Settings/IniSettingsStore.h"
 #include "Conf/IFormatCodecAudio.h"
-#include "Proc/ImplNames.h"
+#include "Shared/ImplNames.h"
 #include "Proc/PolicyDefault.h"
 #include "src/Applications/Ostrane/Application/CoreSetup.h"
 

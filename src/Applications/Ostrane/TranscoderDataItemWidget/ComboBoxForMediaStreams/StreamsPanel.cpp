@@ -3,7 +3,7 @@
 #include "Gui/ExtendedLabel.h"
 #include "Gui/MFrame.h"
 #include "Gui/StyleHelpers.h"
-#include "Util/AlertBox.h"
+#include "Util/Widgets/AlertBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

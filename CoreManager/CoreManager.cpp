@@ -1,4 +1,4 @@
-#include "Core/CoreManager.h"
+#include "CoreManager/CoreManager.h"
 
 #include "ClientAPI/CodecFactory.h"
 #include "Conf/CodecSelection.h"

@@ -1,4 +1,4 @@
-#include "Util/AlertBox.h"
+#include "Util/Widgets/AlertBox.h"
 
 namespace Tavrin::Util {
 

@@ -1,4 +1,4 @@
-#include "Util/SpontaneousDialog.h"
+#include "Util/Widgets/SpontaneousDialog.h"
 
 namespace Tavrin::Util {
 

@@ -1,4 +1,4 @@
-#include "Core/ConverterCore.h"
+#include "CoreManager/ConverterCore.h"
 
 #include "Conf/CodecSelection.h"
 

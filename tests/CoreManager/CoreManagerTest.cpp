@@ -2,9 +2,9 @@
 #include "Conf/FormatSupport.h"
 #include "Conf/ImplLists.h"
 #include "Core/CoreInitExtension.h"
-#include "Core/CoreManager.h"
+#include "CoreManager/CoreManager.h"
 #include "Core/Exception.h"
-#include "Proc/ImplNames.h"
+#include "Shared/ImplNames.h"
 #include "Proc/PolicyDefault.h"
 
 #include <gtest/gtest.h>
