@@ -7,7 +7,7 @@
 #include "Conf/IFormatFile.h"
 #include "Conf/Preset.h"
 #include "Core/Exception.h"
-#include "Proc/Settings/IResize.h"
+#include "Shared/IResize.h"
 #include "Transcoder/DataItem.h"
 
 #include <glog/logging.h>
