@@ -2,6 +2,9 @@
 
 #include "Gui/StyleHelpers.h"
 
+#include <QChildEvent>
+#include <QEvent>
+#include <QLayout>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QWidget>
@@ -34,6 +37,49 @@ QWidget* createSpacer(const QString& objectName, QWidget* parent)
     spacer->setObjectName(objectName);
     spacer->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return spacer;
+}
+
+namespace {
+
+class LayoutController : public QObject {
+public:
+    explicit LayoutController(QWidget* owner) : QObject(owner), m_owner(owner)
+    {
+        for (QWidget* child : owner->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+            for (auto* w = static_cast<QWidget*>(watched)->parentWidget(); w; w = w->parentWidget()) {
+                if (QLayout* layout = w->layout()) {
+                    layout->invalidate();
+                    layout->activate();
+                }
+                if (w == m_owner)
+                    break;
+            }
+        } else if (event->type() == QEvent::ChildAdded) {
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                child->installEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_owner;
+};
+
+}  // namespace
+
+void installLayoutController(QWidget* widget)
+{
+    static const char* const installed = "tavrinLayoutController";
+    if (!widget || widget->property(installed).toBool())
+        return;
+    widget->setProperty(installed, true);
+    new LayoutController(widget);
 }
 
 QString removeClassMemberPrefix(const QString& memberName)

@@ -18,6 +18,10 @@ void RemoveMacFocusBorder(QWidget* widget);
 QValidator* GetFilenameValidator(QObject* parent);
 // A widget that only takes space, styled by its object name.
 QWidget* createSpacer(const QString& objectName, QWidget* parent = nullptr);
+// Keeps the widget's layout in step with its contents: when one of its descendants is
+// shown or hidden the layouts up to the widget are redone at once, so the other cells
+// close up or make room before anything is painted.
+void installLayoutController(QWidget* widget);
 // "m_selectAllButton" -> "selectAllButton"; other names unchanged.
 QString removeClassMemberPrefix(const QString& memberName);
 

@@ -104,13 +104,18 @@ IPCPlatformProtocol::IPCPlatformProtocol(const std::shared_ptr<ICustomizationMan
                                          const QString&, const std::shared_ptr<IApplicationRegistryProvider>&)
     : m_impl(MakePropagateConst<Impl>())
 {
-    if (!customization || !customization->GetReader().GetBool("Features/PlatformIPC", false))
+    if (!IsSwitchedOn(customization))
         throw std::runtime_error("the platform channel is switched off");
     if (interactionId.isEmpty())
         throw std::runtime_error("no interaction id");
     m_impl->interactionId = interactionId;
     m_impl->version = version;
     m_impl->thread.setObjectName("PlatformIPC");
+}
+
+bool IPCPlatformProtocol::IsSwitchedOn(const std::shared_ptr<ICustomizationManager>& customization)
+{
+    return customization && customization->GetReader().GetBool("Features/PlatformIPC", false);
 }
 
 IPCPlatformProtocol::~IPCPlatformProtocol()

@@ -36,6 +36,8 @@ public:
     // Asks the platform to open its file-storage import view; there is no platform here.
     void SendImportFromFileStorage(int source);
 
+    // Whether the customization switches the channel on (off when it says nothing).
+    static bool IsSwitchedOn(const std::shared_ptr<ICustomizationManager>& customization);
     // The socket path for an interaction id (empty without a private runtime folder).
     static QString SocketPath(const QString& interactionId);
 

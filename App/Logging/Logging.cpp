@@ -7,7 +7,10 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace Tavrin::App {
 
@@ -28,7 +31,62 @@ std::string& ProgramName()
     return name;
 }
 
+// What is logged before the log file exists, to be written into it once it does.
+class EarlyLines : public google::LogSink {
+public:
+    struct Line {
+        google::LogSeverity severity;
+        std::string file;
+        int line;
+        std::string text;
+    };
+
+    void send(google::LogSeverity severity, const char*, const char* baseFilename, int line, const struct ::tm*,
+              const char* message, size_t length) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_lines.size() < 1000)
+            m_lines.push_back({severity, baseFilename, line, std::string(message, length)});
+    }
+
+    std::vector<Line> Take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::move(m_lines);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<Line> m_lines;
+};
+
+EarlyLines& Early()
+{
+    static EarlyLines lines;
+    return lines;
+}
+
+bool& Collecting()
+{
+    static bool collecting = false;
+    return collecting;
+}
+
 }  // namespace
+
+void StartLogging(const char* programPath)
+{
+    if (google::IsGoogleLoggingInitialized())
+        return;
+    const std::string path = programPath ? programPath : "";
+    ProgramName() = SafeName(path);
+    // No file until InitLogging knows where it goes; errors still reach stderr meanwhile.
+    for (google::LogSeverity s : {google::GLOG_INFO, google::GLOG_WARNING, google::GLOG_ERROR, google::GLOG_FATAL})
+        google::SetLogDestination(s, "");
+    google::InitGoogleLogging(ProgramName().c_str());
+    google::AddLogSink(&Early());
+    Collecting() = true;
+}
 
 std::string LogFolder(const std::string& productName)
 {
@@ -43,8 +101,10 @@ void InitLogging(const std::string& productName)
         LOG(WARNING) << "Cannot create the log folder " << folder;
     QFile::setPermissions(QString::fromStdString(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    // One file holds every severity; milestones are flushed at once so a crash loses nothing.
-    google::SetLogDestination(google::GLOG_INFO, (folder + "/" + name + ".log.").c_str());
+    // One file holds every severity, and every start appends to it; milestones are flushed
+    // at once so a crash loses nothing.
+    FLAGS_timestamp_in_logfile_name = false;
+    google::SetLogDestination(google::GLOG_INFO, (folder + "/" + name + ".log").c_str());
     google::SetLogDestination(google::GLOG_WARNING, "");
     google::SetLogDestination(google::GLOG_ERROR, "");
     google::SetLogDestination(google::GLOG_FATAL, "");
@@ -55,6 +115,12 @@ void InitLogging(const std::string& productName)
         google::InitGoogleLogging(ProgramName().c_str());
     }
     LOG(INFO) << "Logging into " << folder;
+    if (Collecting()) {
+        google::RemoveLogSink(&Early());
+        Collecting() = false;
+        for (const auto& line : Early().Take())
+            google::LogMessage(line.file.c_str(), line.line, std::min(line.severity, google::GLOG_ERROR)).stream() << line.text;
+    }
 }
 
 void DeinitLogging()

@@ -1,10 +1,13 @@
 #pragma once
-// Program logging on glog. InitLogging writes the log files into the XDG state folder,
-// under the product's name; DeinitLogging flushes and shuts glog down.
+// Program logging on glog. StartLogging, first thing in main, starts glog without a file:
+// what is logged then is kept, and InitLogging writes it into the log file it opens in the
+// XDG state folder, under the product's name. Every start appends to that one file.
+// DeinitLogging flushes and shuts glog down.
 #include <string>
 
 namespace Tavrin::App {
 
+void StartLogging(const char* programPath);
 void InitLogging(const std::string& productName);
 void DeinitLogging();
 // The folder InitLogging writes to for that product name.

@@ -1,6 +1,7 @@
 #include "src/Applications/Ostrane/MediaFileDataHelper.h"
 
-#include "ClientAPI/SizeEstimate.h"
+#include "Transcoder/ModelItemWithStreams.h"
+#include "src/Applications/Ostrane/QualityEditor/ItemQuality.h"
 #include "Conf/FormatSupport.h"
 #include "Conf/IDataHelper.h"
 #include "Conf/IFormatCodecAudio.h"
@@ -86,18 +87,17 @@ std::vector<Core::Property> SourceDescriptions(const std::vector<ModelStreamInfo
     return out;
 }
 
-// The output codec of one kind: what the source gives, overridden by what the preset
-// fixes. A preset that leaves the codec to the engine keeps the source's codec id.
-std::vector<Core::Property> OutputDescriptions(const std::vector<ModelStreamInfo>& source, Core::Property preset)
+// The engine's descriptions of what the output streams will be, of one media type
+// (1 video, 2 audio).
+std::vector<Core::Property> OutputDescriptions(DataItem& item, int mediaType)
 {
-    std::vector<Core::Property> out = SourceDescriptions(source);
-    if (source.size() > 1)
-        out.resize(1);
-    if (const auto* id = preset.FindChild(Conf::IFormatCodec::TAG_CODEC_ID);
-        id && id->GetValueType() == Core::Property::ValueType::String &&
-        id->GetString() == Conf::IFormatCodec::CODEC_ID_AUTO)
-        preset.RemoveChild(Conf::IFormatCodec::TAG_CODEC_ID);
-    out.push_back(preset);
+    std::vector<Core::Property> out;
+    const auto model = item.GetModelItemWithStreams();
+    if (!model)
+        return out;
+    for (const auto& codec : model->GetOutputCodecs(item.GetTrimmedPreset()))
+        if (codec && Proc::ModelItem::MediaTypeOf(*codec) == mediaType)
+            out.push_back(codec->GetProperty());
     return out;
 }
 
@@ -174,40 +174,6 @@ bool IsCutEnabled(const DataItem& item)
     return cut && cut->IsEnabled();
 }
 
-// What is known of the item's source, for the shared size estimate.
-ClientAPI::SourceFacts FactsOf(const DataItem& item)
-{
-    ClientAPI::SourceFacts facts;
-    const MediaInfo info = item.GetMediaInfo();
-    facts.stillImage = info.isStillImage;
-    const auto enabledAudio = item.GetEnabledAudioStreamsInfo();
-    facts.audioTracks = static_cast<int>(enabledAudio.size());
-    facts.hasAudio = !enabledAudio.empty();
-    std::int64_t audioBits = 0;
-    bool videoSeen = false;
-    bool audioSeen = false;
-    for (const auto& s : info.streams) {
-        if (s.kind == MediaStreamKind::Video && !videoSeen) {
-            videoSeen = true;
-            facts.hasVideo = true;
-            facts.width = s.video.width;
-            facts.height = s.video.height;
-            facts.frameRate = s.video.frameRateDen > 0 ? double(s.video.frameRateNum) / s.video.frameRateDen : 0.0;
-            facts.videoBitrate = s.bitrate;
-        } else if (s.kind == MediaStreamKind::Audio && !audioSeen) {
-            audioSeen = true;
-            facts.audioBitrate = s.bitrate;
-            facts.sampleRate = s.audio.sampleRate;
-            facts.channels = static_cast<int>(s.audio.channels);
-        }
-        if (s.kind == MediaStreamKind::Audio)
-            audioBits += s.bitrate;
-    }
-    if (facts.hasVideo && facts.videoBitrate <= 0 && info.bitrate > audioBits)
-        facts.videoBitrate = info.bitrate - audioBits;
-    return facts;
-}
-
 const QSet<QString>& ExtensionSet(const std::string& group)
 {
     static std::map<std::string, QSet<QString>> sets;
@@ -238,6 +204,12 @@ QString FormatCodecName(const std::string& codecId)
 }
 
 QString FormatLanguage(const std::string& code) { return Util::LanguageName(code); }
+
+QString SourceNotFoundMessage()
+{
+    return QCoreApplication::translate("TranscoderModelGuiErrorReporter",
+                                       "The file was not found. It may have been moved, renamed or deleted.");
+}
 
 MediaFileDataHelper::MediaFileDataHelper(std::uint32_t uid, TranscoderModel& model,
                                          boost::intrusive_ptr<const ClientAPI::PresetStorage> presetStorage)
@@ -293,6 +265,7 @@ QVariant MediaFileDataHelper::GetData(int role) const
     case SelectedAudioStreamsRole: return GetSelectedAudioStreams();
     case AudioStreamsLimitRole: return GetLimitOfAudioStreamsForCurrentPreset();
     case CompatibleStreamsCountRole: return HasCompatibleStreamsCount();
+    case OutputAudioStreamListRole: return GetOutputAudioStreamList();
     default: return {};
     }
 }
@@ -338,8 +311,7 @@ QVariant MediaFileDataHelper::GetPreviewType() const
         return QVariant::fromValue(NoPreview);
     if (!m_item->GetPreviewFrame().IsEmpty())
         return QVariant::fromValue(FramePreview);
-    // The title has no extension; the source file name carries it.
-    const QString suffix = QFileInfo(FromUtf8(m_item->GetSourcePath().utf8string())).suffix();
+    const QString suffix = QFileInfo(FromUtf8(m_item->GetTitle())).suffix();
     if (ExtensionSet(Conf::IFormatFile::GROUP_ALL_VIDEO).contains(suffix))
         return QVariant::fromValue(VideoIcon);
     if (ExtensionSet(Conf::IFormatFile::GROUP_ALL_AUDIO).contains(suffix))
@@ -421,13 +393,18 @@ QVariant MediaFileDataHelper::GetOutputSize() const
         const qulonglong predicted = m_item->GetPredictedSize();
         return QVariant::fromValue(SizePair(predicted, predicted));
     }
-    // The estimate the runner plans with; a variable bitrate may land a quarter either way.
-    const TrimmedPreset preset = m_item->GetTrimmedPreset();
-    const std::uint64_t estimate =
-        ClientAPI::EstimateOutputSize(preset.GetFormat(), FactsOf(*m_item), m_item->GetDestinationDuration(true));
-    if (preset.GetBitrateMode() == Conf::IFormatCodec::TAG_BITRATE_MODE_VBR)
-        return QVariant::fromValue(SizePair(estimate / 4 * 3, estimate / 4 * 5));
-    return QVariant::fromValue(SizePair(estimate, estimate));
+    // The output bitrate range over the output's duration, in bytes.
+    const double d = static_cast<double>(m_item->GetDestinationDuration(true));
+    const auto model = m_item->GetModelItemWithStreams();
+    if (!model)
+        return QVariant::fromValue(SizePair(0, 0));
+    const auto [rLow, rHigh] =
+        model->EstimateBitrate(m_item->GetTrimmedPreset(), false, m_item->IsTranscodingFeaturesEstimated(), d);
+    auto bytes = [d](std::int64_t bitrate) {
+        const double b = static_cast<double>(bitrate) * (d / 1000000) * 0.125;
+        return b > 0 ? static_cast<qulonglong>(b) : qulonglong{0};
+    };
+    return QVariant::fromValue(SizePair(bytes(rLow), bytes(rHigh)));
 }
 
 QVariant MediaFileDataHelper::IsOutputSizeAdjustable() const
@@ -445,8 +422,7 @@ QVariant MediaFileDataHelper::GetBitrateQuality() const
 {
     if (!m_item)
         return {};
-    // The quality editors are not part of the list; until they are, no level is known.
-    return 0;
+    return static_cast<int>(Converter::GetItemQuality(*m_model, m_uid));
 }
 
 QVariant MediaFileDataHelper::GetInputContainerName() const
@@ -471,6 +447,8 @@ QVariant MediaFileDataHelper::GetErrorMessage() const
     switch (m_item->GetStatus()) {
     case DataItemStatusCannotOpen:
     case DataItemStatusDamaged:
+        if (!QFileInfo::exists(FromUtf8(m_item->GetSourcePath().utf8string())))
+            return SourceNotFoundMessage();
         return QCoreApplication::translate("TranscoderModelGuiErrorReporter",
                                            "The file cannot be opened. It may be damaged or in a format that is not "
                                            "supported.");
@@ -547,13 +525,9 @@ QVariant MediaFileDataHelper::GetInputItemResolution() const
 
 QVariant MediaFileDataHelper::GetOutputItemResolution() const
 {
-    if (!m_item)
+    if (!m_item || !m_item->GetTrimmedPreset().HasVideo())
         return {};
-    const TrimmedPreset preset = m_item->GetTrimmedPreset();
-    const auto video = m_item->GetVideoStreamsInfo();
-    if (!preset.HasVideo() || video.empty())
-        return {};
-    return ResolutionText(OutputDescriptions(video, preset.GetVideoSettings()));
+    return ResolutionText(OutputDescriptions(*m_item, 1));
 }
 
 QVariant MediaFileDataHelper::GetInputItemBitrate() const
@@ -574,12 +548,10 @@ QVariant MediaFileDataHelper::GetOutputItemBitrate() const
     if (!m_item)
         return {};
     const TrimmedPreset preset = m_item->GetTrimmedPreset();
-    if (preset.HasVideo() && !m_item->GetVideoStreamsInfo().empty())
-        return BitrateText<Conf::IFormatCodecVideo>(OutputDescriptions(m_item->GetVideoStreamsInfo(),
-                                                                       preset.GetVideoSettings()));
-    if (preset.HasAudio() && !m_item->GetEnabledAudioStreamsInfo().empty())
-        return BitrateText<Conf::IFormatCodecAudio>(OutputDescriptions(m_item->GetEnabledAudioStreamsInfo(),
-                                                                       preset.GetAudioSettings()));
+    if (preset.HasVideo())
+        return BitrateText<Conf::IFormatCodecVideo>(OutputDescriptions(*m_item, 1));
+    if (preset.HasAudio())
+        return BitrateText<Conf::IFormatCodecAudio>(OutputDescriptions(*m_item, 2));
     return {};
 }
 
@@ -601,13 +573,49 @@ QVariant MediaFileDataHelper::GetOutputItemCodecName() const
     if (!m_item)
         return {};
     const TrimmedPreset preset = m_item->GetTrimmedPreset();
-    if (preset.HasVideo() && !m_item->GetVideoStreamsInfo().empty())
-        return CodecNameText<Conf::IFormatCodecVideo>(OutputDescriptions(m_item->GetVideoStreamsInfo(),
-                                                                         preset.GetVideoSettings()));
-    if (preset.HasAudio() && !m_item->GetAudioStreamsInfo().empty())
-        return CodecNameText<Conf::IFormatCodecAudio>(OutputDescriptions(m_item->GetAudioStreamsInfo(),
-                                                                         preset.GetAudioSettings()));
+    if (preset.HasVideo())
+        return CodecNameText<Conf::IFormatCodecVideo>(OutputDescriptions(*m_item, 1));
+    if (preset.HasAudio())
+        return CodecNameText<Conf::IFormatCodecAudio>(OutputDescriptions(*m_item, 2));
     return {};
+}
+
+QVariant MediaFileDataHelper::GetOutputAudioStreamList() const
+{
+    if (!m_item)
+        return {};
+    const auto sources = m_item->GetAudioStreamsInfo();
+    const TrimmedPreset preset = m_item->GetTrimmedPreset();
+    const auto outputs = OutputDescriptions(*m_item, 2);
+    QStringList labels;
+    if (!preset.HasAudio() || outputs.empty()) {
+        // Nothing of the audio reaches the output as things stand: the source's own names.
+        for (const auto& s : sources)
+            labels << GetLabelForAudioStream(s);
+        return labels;
+    }
+    // Every track is written alike; an automatic codec or layout keeps the track's own.
+    const Core::Property& written = outputs.front();
+    const Core::Property asked = preset.GetAudioSettings();
+    const auto* askedCodec = asked.FindChild(Conf::IFormatCodec::TAG_CODEC_ID);
+    const bool codecOfTrack = !askedCodec || askedCodec->GetValueType() != Core::Property::ValueType::String ||
+                              askedCodec->GetString() == Conf::IFormatCodec::CODEC_ID_AUTO || askedCodec->GetString().empty();
+    const bool layoutOfTrack = !asked.ChildExists(Conf::IFormatCodecAudio::TAG_LAYOUT);
+    const auto* writtenCodec = written.FindChild(Conf::IFormatCodec::TAG_CODEC_ID);
+    const std::int64_t bitrate = Int64Child(written, Conf::IFormatCodec::TAG_BITRATE).value_or(0);
+    for (const auto& s : sources) {
+        ModelStreamInfo out = s;
+        if (!codecOfTrack && writtenCodec && writtenCodec->GetValueType() == Core::Property::ValueType::String)
+            out.codecId = writtenCodec->GetString();
+        out.bitrate = bitrate;
+        if (!layoutOfTrack) {
+            Core::Property tree = written;
+            tree.SetName(Conf::IFormatCodecAudio::TAG_FORMAT_CODEC_AUDIO);
+            out.audioCodec = Conf::IFormatCodecAudio::Create(tree);
+        }
+        labels << GetLabelForAudioStream(out);
+    }
+    return labels;
 }
 
 bool MediaFileDataHelper::SetItemSelected(const QVariant& value)

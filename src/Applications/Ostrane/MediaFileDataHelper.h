@@ -69,6 +69,8 @@ public:
     QVariant GetOutputItemBitrate() const;
     QVariant GetInputItemCodecName() const;
     QVariant GetOutputItemCodecName() const;
+    // Role 299: one label per source audio track of what the output will hold for it.
+    QVariant GetOutputAudioStreamList() const;
 
     bool SetItemSelected(const QVariant& value);
     // One file name that stays in the item's output folder and is not the source file.
@@ -111,6 +113,8 @@ private:
 QString FormatLayout(const std::string& layout);
 // A codec id as the list shows it ("h264" -> "H.264").
 QString FormatCodecName(const std::string& codecId);
+// The error message of an item whose source file is not there (role 278).
+QString SourceNotFoundMessage();
 // An ISO 639 language code as the list shows it ("eng" -> "English"); empty for none.
 QString FormatLanguage(const std::string& code);
 

@@ -61,6 +61,7 @@ enum MediaFileItemRole : int {
     UpdateSubtitlesSettingsRole,     // 296
     ApplySubtitlesToAllRole,         // 297
     ApplyBitrateToAllRole,           // 298
+    OutputAudioStreamListRole,       // 299: per source audio track, what the output gets
 };
 
 enum MediaFileItemStates : int { Normal = 1, JoinedFile = 2, JoinedPart = 3 };

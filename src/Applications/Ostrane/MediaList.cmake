@@ -4,7 +4,10 @@ set(_ml ${CMAKE_CURRENT_LIST_DIR})
 set(MEDIALIST_SOURCES
     ${_ml}/MediaFileItemRole.h
     ${_ml}/MediaListResources.cpp ${_ml}/MediaListResources.h
-    ${PROJECT_SOURCE_DIR}/resources/icons/MediaList.qrc
+    ${PROJECT_SOURCE_DIR}/resources/icons/MediaList.qrc ${PROJECT_SOURCE_DIR}/resources/icons/EffectMenu.qrc
+    ${_ml}/Statistics/MainWindowStatisticsHandler.cpp ${_ml}/Statistics/MainWindowStatisticsHandler.h
+    ${_ml}/QualityEditor/Types.cpp ${_ml}/QualityEditor/Types.h
+    ${_ml}/QualityEditor/ItemQuality.cpp ${_ml}/QualityEditor/ItemQuality.h
     ${_ml}/MediaFileDataHelper.cpp ${_ml}/MediaFileDataHelper.h
     ${_ml}/MediaFileListModel.cpp ${_ml}/MediaFileListModel.h
     ${_ml}/TranscoderDataItemWidget/EffectList/EffectItemDelegate.cpp ${_ml}/TranscoderDataItemWidget/EffectList/EffectItemDelegate.h

@@ -4,7 +4,11 @@
 
 #include <mutex>
 
-static void InitMediaListResourcesOnce() { Q_INIT_RESOURCE(MediaList); }
+static void InitMediaListResourcesOnce()
+{
+    Q_INIT_RESOURCE(MediaList);
+    Q_INIT_RESOURCE(EffectMenu);
+}
 
 namespace Tavrin {
 

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,18 +87,21 @@ void Ui_OutputPathEditor::SetupUi(QWidget* editor)
     okButton->setDefault(true);
     Util::ApplyWidgetStyle(okButton, QStringLiteral("activeButton"), "styleHint");
 
+    // Labels and fields in two aligned columns, as a form.
+    inputFilename->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* in = Zero(new QHBoxLayout(inputNamesFrame));
-    in->addWidget(inputNameLabel);
-    in->addStretch();
-    in->addWidget(inputFilename);
+    in->addWidget(inputFilename, 1);
     auto* out = Zero(new QHBoxLayout(outputNamesFrame));
-    out->addWidget(outputNameLabel);
-    out->addStretch();
-    out->addWidget(outputFilename);
-    auto* names = Zero(new QVBoxLayout(inputOutputNamesFrame));
-    names->addStretch();
-    names->addWidget(inputNamesFrame);
-    names->addWidget(outputNamesFrame);
+    out->addWidget(outputFilename, 1);
+    auto* names = new QFormLayout(inputOutputNamesFrame);
+    names->setContentsMargins(0, 0, 0, 0);
+    names->setHorizontalSpacing(12);
+    names->setVerticalSpacing(12);
+    names->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    names->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
+    names->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    names->addRow(inputNameLabel, inputNamesFrame);
+    names->addRow(outputNameLabel, outputNamesFrame);
     auto* buttons = Zero(new QHBoxLayout(buttonsFrame));
     buttons->addStretch();
     buttons->addWidget(okButton);

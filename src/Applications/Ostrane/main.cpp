@@ -102,6 +102,8 @@ QStringList HandedOverFiles(const QString& workingFolder, const QStringList& arg
 
 int main(int argc, char** argv)
 {
+    // Before anything can log.
+    App::StartLogging(argc > 0 ? argv[0] : nullptr);
     if (App::Application::CheckRunnedInstaller())
         return 0;
 

@@ -1,5 +1,6 @@
 #include "src/Applications/Ostrane/IPC/IPCFactory.h"
 
+#include "App/IPC/IPCPlatformProtocol.h"
 #include "src/Applications/Ostrane/IPC/IPCController.h"
 #include "src/Applications/Ostrane/IPC/IPCLinksDecorator.h"
 
@@ -41,6 +42,11 @@ void IPCFactory::CreateIPCController(const std::shared_ptr<App::ICustomizationMa
 {
     if (m_controller)
         return;
+    // Off is the documented default, not a failure.
+    if (!App::IPCPlatformProtocol::IsSwitchedOn(customization)) {
+        LOG(INFO) << "The platform channel is switched off";
+        return;
+    }
     try {
         m_controller = std::make_shared<IPCController>(customization, lookAndFeel, productSettings, m_linksDecorator,
                                                        m_provider);

@@ -12,7 +12,9 @@
 #include "GuiUtil/Formats.h"
 #include "GuiUtil/WidgetUtils.h"
 #include "Items/Details/ItemViewProxy.h"
+#include "src/Applications/Ostrane/MediaFileDataHelper.h"
 #include "src/Applications/Ostrane/MediaFileItemRole.h"
+#include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForMediaStreams.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ConversionStatusInformator.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemTableContainer.h"
@@ -65,7 +67,17 @@ Gui::ExtendedLabel* MakeExtendedLabel(QWidget* parent, const char* name)
     return label;
 }
 
+// The cells of the row's grids ignore their contents' widths, so that a grid's columns
+// split it evenly and sit at the same place in every row; long texts elide instead.
+constexpr QSizePolicy::Policy CellPolicy = QSizePolicy::Ignored;
+
 std::string Lower(const QVariant& v) { return v.toString().toLower().toUtf8().toStdString(); }
+
+bool IsUnreadable(const QVariant& status)
+{
+    const int s = status.isValid() ? status.toInt() : -1;
+    return s == DataItemStatusCannotOpen || s == DataItemStatusDamaged;
+}
 
 bool HasStreams(const QVariant& list) { return list.isValid() && list.toStringList().size() >= 2; }
 
@@ -200,7 +212,7 @@ void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
     auto infoFrame = [](QWidget* parent, const char* name, QLabel*& icon, const char* iconName,
                         Gui::ExtendedLabel*& value, const char* valueName) {
         auto* frame = new GUI::MFrame(parent, QString::fromLatin1(name));
-        frame->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+        frame->setSizePolicy(CellPolicy, QSizePolicy::Fixed);
         icon = MakeLabel(frame, iconName);
         value = MakeExtendedLabel(frame, valueName);
         value->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
@@ -213,9 +225,9 @@ void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
     };
 
     beforeConversionInfoFrame = new GUI::MFrame(mainModeFrame, QStringLiteral("beforeConversionInfoFrame"));
-    beforeConversionInfoFrame->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    beforeConversionInfoFrame->setSizePolicy(CellPolicy, QSizePolicy::Fixed);
     inputFileNameFrame = new GUI::MFrame(beforeConversionInfoFrame, QStringLiteral("inputFileNameFrame"));
-    inputFileNameFrame->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    inputFileNameFrame->setSizePolicy(CellPolicy, QSizePolicy::Fixed);
     inputFileName = MakeExtendedLabel(inputFileNameFrame, "inputFileName");
     inputFileName->SetElideMode(Gui::ExtendedLabel::ElideMiddle);
     Zero(new QHBoxLayout(inputFileNameFrame))->addWidget(inputFileName);
@@ -255,21 +267,25 @@ void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
     // First middle frame: the output's information.
     auto* outputParent = mainModeFrame->GetMiddleFrameFirst();
     outputFileNameFrame = new GUI::MFrame(outputParent, QStringLiteral("outputFileNameFrame"));
-    outputFileNameFrame->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    outputFileNameFrame->setSizePolicy(CellPolicy, QSizePolicy::Fixed);
     outputFileName = new GUI::TailDotsLabel(outputFileNameFrame);
     outputFileName->setObjectName(QStringLiteral("outputFileName"));
-    outputFileName->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    outputFileName->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Cut in the middle, so the extension stays in sight.
+    outputFileName->SetElideMode(Gui::ExtendedLabel::ElideMiddle);
     outputFileNameEditButton = new GUI::DropDownButton(outputFileNameFrame);
     outputFileNameEditButton->setObjectName(QStringLiteral("outputFileNameEditButton"));
     Util::ApplyWidgetStyle(outputFileNameEditButton, QStringLiteral("smallButton"), "styleHint");
     auto* nameBox = Zero(new QHBoxLayout(outputFileNameFrame));
     nameBox->setSizeConstraint(QLayout::SetMinimumSize);
-    nameBox->addWidget(outputFileName, 1);
-    nameBox->addWidget(outputFileNameEditButton, 0, Qt::AlignRight | Qt::AlignVCenter);
+    // The rename button follows the name it edits.
+    nameBox->addWidget(outputFileName, 0);
+    nameBox->addWidget(outputFileNameEditButton, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    nameBox->addStretch(1);
     outputFileContainerFrame = infoFrame(outputParent, "outputFileContainerFrame", outputFileContainerIcon,
                                          "outputFileContainerIcon", outputFileContainer, "outputFileContainer");
     outputFileSizeFrame = new GUI::MFrame(outputParent, QStringLiteral("outputFileSizeFrame"));
-    outputFileSizeFrame->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    outputFileSizeFrame->setSizePolicy(CellPolicy, QSizePolicy::Fixed);
     outputQualityWidget = new GUI::ComboBoxButton(outputFileSizeFrame);
     outputQualityWidget->setObjectName(QStringLiteral("outputQualityWidget"));
     auto* sizeBox = Zero(new QHBoxLayout(outputFileSizeFrame));
@@ -279,7 +295,7 @@ void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
     outputFileResolutionFrame = infoFrame(outputParent, "outputFileResolutionFrame", outputFileResolutionIcon,
                                           "outputFileResolutionIcon", outputFileResolution, "outputFileResolution");
     audioStreamsFrame = new GUI::MFrame(outputParent, QStringLiteral("audioStreamsFrame"));
-    audioStreamsFrame->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    audioStreamsFrame->setSizePolicy(CellPolicy, QSizePolicy::Fixed);
     audioStreamsWidget = new ComboBoxForMediaStreams(audioStreamsFrame);
     audioStreamsWidget->setObjectName(QStringLiteral("audioStreamsWidget"));
     auto* audioBox = Zero(new QHBoxLayout(audioStreamsFrame));
@@ -402,6 +418,7 @@ void DataItemWidget::Update()
     DisableEditableIfNeeded();
     UpdateInputAccess();
     UpdateSelectedItem();
+    UpdateInformationCells();
 }
 
 void DataItemWidget::CreateFullModeUI()
@@ -424,7 +441,12 @@ void DataItemWidget::CreateFullModeUI()
         emit ItemSelectionChanged(m_index);
         emit ShowEditor();
     });
-    connect(ui.deleteItemButton, &QPushButton::clicked, this, [this] { emit ItemAboutToRemove(m_index); });
+    connect(ui.deleteItemButton, &QPushButton::clicked, this, [this] {
+        emit ItemAboutToRemove(m_index);
+        auto& statistics = Converter::MainWindowStatisticsHandler::GetInstance();
+        statistics.OnItemRemoved();
+        statistics.SetReasonItemRemoved(Converter::MainWindowStatisticsHandler::CloseButton);
+    });
     connect(ui.outputFileNameEditButton, &QPushButton::clicked, this, &DataItemWidget::OnOutputIconClicked);
     connect(ui.outputQualityWidget, &QPushButton::clicked, this, &DataItemWidget::OnItemSelectionChanged);
     connect(ui.outputQualityWidget, &QPushButton::clicked, this, &DataItemWidget::OnOutputFileSizeClicked);
@@ -452,17 +474,45 @@ void DataItemWidget::UpdateFileInfo()
     const QVariant size = Role(InputSizeRole);
     const QVariant inputContainer = Role(InputContainerNameRole);
     const QVariant outputContainer = Role(OutputContainerNameRole);
+    const bool unreadable = IsUnreadable(Role(StatusRole));
+    // A still picture and a file that cannot be read have no duration to show.
+    const bool timed = duration.isValid() && duration.toLongLong() > 0 && !unreadable;
     ui.durationLabel->setText(
-        duration.isValid() ? Util::DurationInSecondsToString(duration.toLongLong() / 1000000, QStringLiteral("HH:mm:ss"))
-                           : QString());
+        timed ? Util::DurationInSecondsToString(duration.toLongLong() / 1000000, QStringLiteral("HH:mm:ss")) : QString());
+    ui.previewTimeFrame->setVisible(timed);
     ui.outputFileName->SetOriginalText(title.isValid() ? outputName.toString() : fallback);
+    UpdateExtendedLabelMaxWidth(ui.outputFileName);
     ui.inputFileName->SetOriginalText(title.isValid() ? title.toString() : fallback);
     const qulonglong bytes = size.toULongLong();
-    ui.inputFileSize->SetOriginalText(
-        size.isValid() ? Util::FormatFileSize(bytes, Util::PrecisionForFileSize(bytes), 0, 1000) : QString());
+    ui.inputFileSize->SetOriginalText(size.isValid() && !unreadable
+                                          ? Util::FormatFileSize(bytes, Util::PrecisionForFileSize(bytes), 0, 1000)
+                                          : QString());
     ui.inputFileContainer->SetOriginalText(inputContainer.isValid() ? inputContainer.toString().toUpper() : QString());
     ui.outputContainerText = outputContainer.isValid() ? outputContainer.toString().toUpper() : QString();
     UpdateContainerAndCodecLabel();
+}
+
+void DataItemWidget::UpdateInformationCells()
+{
+    if (m_ui->simpleMode)
+        return;
+    auto& ui = *m_ui;
+    const bool unreadable = IsUnreadable(Role(StatusRole));
+    // Of a file that cannot be read only the names are known; elsewhere a cell without a
+    // value shows no lone icon.
+    auto show = [unreadable](QWidget* cell, const Gui::ExtendedLabel* value) {
+        cell->setVisible(!unreadable && !value->GetOriginalText().isEmpty());
+    };
+    show(ui.inputFileContainerFrame, ui.inputFileContainer);
+    show(ui.inputFileSizeFrame, ui.inputFileSize);
+    show(ui.inputFileResolutionFrame, ui.inputFileResolution);
+    show(ui.inputFileCodecFrame, ui.inputFileCodec);
+    show(ui.outputFileResolutionFrame, ui.outputFileResolution);
+    ui.outputFileContainerFrame->setVisible(!unreadable);
+    ui.outputFileSizeFrame->setVisible(!unreadable);
+    ui.audioStreamsFrame->setVisible(!unreadable);
+    if (unreadable)
+        ui.playButton->hide();
 }
 
 void DataItemWidget::UpdateContainerAndCodecLabel()
@@ -537,6 +587,14 @@ void DataItemWidget::UpdateConversionStatus()
     const QVariant low = Role(LowVolumeRole);
     info.lowVolume = low.isValid() && low.toBool();
     ui.informator->SetErrorInfo(info);
+    if (IsUnreadable(status)) {
+        // A file that is gone is told from one that is not media.
+        if (info.message == SourceNotFoundMessage())
+            ui.statusWidget->SetText(TrStatus("File not found"));
+        ui.statusWidget->setToolTip(info.message);
+    } else {
+        ui.statusWidget->setToolTip(QString());
+    }
 }
 
 void DataItemWidget::UpdateOutputFileSize()
@@ -549,7 +607,8 @@ void DataItemWidget::UpdateOutputFileSize()
     const SizePair size = sizeRole.canConvert<SizePair>() ? sizeRole.value<SizePair>() : SizePair(0, 0);
     ui.outputQualityWidget->setEnabled(Role(OutputSizeAdjustableRole).toBool());
     const QString compress = Tr("Compress file");
-    if (Conf::IsImageContainer(Lower(Role(OutputContainerNameRole))))
+    // An image output, and a source without a duration to size it by, show no size.
+    if (Conf::IsImageContainer(Lower(Role(OutputContainerNameRole))) || size.second == 0)
         ui.outputQualityWidget->SetButtonText(compress);
     else
         ui.outputQualityWidget->SetButtonText(QStringLiteral("%1 (%2)").arg(compress, ToString(size)));
@@ -628,6 +687,7 @@ void DataItemWidget::UpdateFileStreams()
         if (!labels.isEmpty())
             labels.removeLast();
         ui.audioStreamsWidget->setItems(labels);
+        ui.audioStreamsWidget->setButtonNames(Role(OutputAudioStreamListRole).toStringList());
         ui.audioStreamsWidget->setPresetName(outputContainer.toString().toUpper());
         const qlonglong l = limit.toLongLong();
         ui.audioStreamsWidget->setLimitOfStreams(l > 2147483647 ? 0 : static_cast<int>(l));

@@ -22,15 +22,26 @@ class ConversionStatusInformator;
 
 class DataItemWidget : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QPixmap previewVideo MEMBER m_previewVideo)
-    Q_PROPERTY(QPixmap previewAudio MEMBER m_previewAudio)
-    Q_PROPERTY(QPixmap previewUnknown MEMBER m_previewUnknown)
-    Q_PROPERTY(QPixmap previewInvalid MEMBER m_previewInvalid)
+    Q_PROPERTY(QPixmap previewVideo READ GetPreviewVideo WRITE SetPreviewVideo)
+    Q_PROPERTY(QPixmap previewAudio READ GetPreviewAudio WRITE SetPreviewAudio)
+    Q_PROPERTY(QPixmap previewUnknown READ GetPreviewUnknown WRITE SetPreviewUnknown)
+    Q_PROPERTY(QPixmap previewInvalid READ GetPreviewInvalid WRITE SetPreviewInvalid)
 public:
     struct UI;
 
     DataItemWidget(const QModelIndex& index, QWidget* parent = nullptr);
     ~DataItemWidget() override;
+
+    // Plain accessors: a MEMBER property would compare pixmaps, which QPixmap can only do
+    // through a conversion to QCursor.
+    QPixmap GetPreviewVideo() const { return m_previewVideo; }
+    QPixmap GetPreviewAudio() const { return m_previewAudio; }
+    QPixmap GetPreviewUnknown() const { return m_previewUnknown; }
+    QPixmap GetPreviewInvalid() const { return m_previewInvalid; }
+    void SetPreviewVideo(const QPixmap& pixmap) { m_previewVideo = pixmap; }
+    void SetPreviewAudio(const QPixmap& pixmap) { m_previewAudio = pixmap; }
+    void SetPreviewUnknown(const QPixmap& pixmap) { m_previewUnknown = pixmap; }
+    void SetPreviewInvalid(const QPixmap& pixmap) { m_previewInvalid = pixmap; }
 
     void Update();
     void PrepareToRename();
@@ -91,6 +102,7 @@ private:
     void DisableEditableIfNeeded();
     void UpdateInputAccess();
     void UpdateContainerAndCodecLabel();
+    void UpdateInformationCells();
 
     QPixmap m_previewVideo;
     QPixmap m_previewAudio;

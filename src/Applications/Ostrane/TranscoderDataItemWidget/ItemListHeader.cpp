@@ -4,6 +4,7 @@
 #include "Gui/ExtendedLabel.h"
 #include "GuiUtil/WidgetUtils.h"
 #include "src/Applications/Ostrane/MediaListResources.h"
+#include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemTableContainer.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/StatusWidget.h"
@@ -194,6 +195,8 @@ ItemListHeader::ItemListHeader(QWidget* parent) : GUI::MFrame(parent), m_impl(st
     joinBox->addStretch();
     joinBox->addWidget(Cell(join, "errorInfoCell", {d.m_statusWidget}));
 
+    Util::installLayoutController(join);
+
     d.m_stackedWidget->addWidget(normal);
     d.m_stackedWidget->addWidget(join);
     Zero(new QHBoxLayout(this))->addWidget(d.m_stackedWidget);
@@ -210,6 +213,11 @@ ItemListHeader::ItemListHeader(QWidget* parent) : GUI::MFrame(parent), m_impl(st
         const bool checked = state != Qt::Unchecked;
         emit SelectAllFiles(checked);
         m_impl->m_removeAllFilesButton->setEnabled(checked);
+        auto& statistics = Converter::MainWindowStatisticsHandler::GetInstance();
+        if (checked)
+            statistics.OnCheckedAllFiles();
+        else
+            statistics.OnUncheckedAllFiles();
     });
     connect(d.m_removeAllFilesButton, &QPushButton::clicked, this, &ItemListHeader::RemoveSelectedItems);
     connect(d.m_joinFileNameButton, &QPushButton::clicked, this,

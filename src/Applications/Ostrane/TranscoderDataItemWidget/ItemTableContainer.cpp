@@ -23,12 +23,12 @@ GUI::MFrame* MakeFrame(QWidget* owner, const char* name, QSizePolicy::Policy hor
 
 ItemTableContainer::ItemTableContainer(QWidget* parent) : GUI::MFrame(parent), m_impl(std::make_unique<Impl>())
 {
-    // Expanding rather than minimum-expanding: the columns take their share by stretch, not
-    // by their texts, so every row and the header line up whatever they show.
-    m_impl->left = MakeFrame(this, "leftFrame", QSizePolicy::Expanding);
+    // The columns ignore what their contents would like: they take their share of the row
+    // by stretch alone, so every row and the header line up whatever names they show.
+    m_impl->left = MakeFrame(this, "leftFrame", QSizePolicy::Ignored);
     m_impl->middleLabel = MakeFrame(this, "middleLabelFrame", QSizePolicy::Fixed);
-    m_impl->middleFirst = MakeFrame(this, "middleFrameFirst", QSizePolicy::Expanding);
-    m_impl->middleSecond = MakeFrame(this, "middleFrameSecond", QSizePolicy::Expanding);
+    m_impl->middleFirst = MakeFrame(this, "middleFrameFirst", QSizePolicy::Ignored);
+    m_impl->middleSecond = MakeFrame(this, "middleFrameSecond", QSizePolicy::Ignored);
     m_impl->right = MakeFrame(this, "rightFrame", QSizePolicy::Fixed);
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);

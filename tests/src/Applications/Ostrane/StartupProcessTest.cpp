@@ -56,7 +56,7 @@ protected:
     {
         const QDir dir(m_home.filePath("state/Tavrin/Transvelor"));
         QString text;
-        for (const QString& name : dir.entryList({"Transvelor.log.*"}, QDir::Files, QDir::Name)) {
+        for (const QString& name : dir.entryList({"Transvelor.log*"}, QDir::Files, QDir::Name)) {
             QFile f(dir.filePath(name));
             if (f.open(QIODevice::ReadOnly))
                 text += QString::fromUtf8(f.readAll());
@@ -100,6 +100,14 @@ TEST_F(StartupProcessTest, RunsBetweenTheMilestonesAndEndsNormallyOnTermination)
     EXPECT_LT(core, terminating);
     EXPECT_EQ(log.count("Terminating..."), 1);
     EXPECT_GT(log.indexOf("The core is stopped"), terminating);
+    // A quiet start: nothing logged before the file opened is lost or sent to stderr, and
+    // the platform channel being off, as it is by default, is one line of information.
+    const QString err = QString::fromUtf8(first->readAllStandardError());
+    EXPECT_FALSE(err.contains("Logging before InitGoogleLogging")) << err.toStdString();
+    EXPECT_TRUE(log.contains("Initializing IPCFactory"));
+    EXPECT_TRUE(log.contains("] The platform channel is switched off"));
+    EXPECT_FALSE(log.contains("Error init IPC"));
+    EXPECT_FALSE(log.contains("TagErrorCallStack"));
 }
 
 TEST_F(StartupProcessTest, StoredSettingsOutliveTheRun)
@@ -111,6 +119,10 @@ TEST_F(StartupProcessTest, StoredSettingsOutliveTheRun)
     }
     QSettings application(m_home.filePath("config/Tavrin/Transvelor/Application.ini"), QSettings::IniFormat);
     EXPECT_EQ(application.value("TotalProgramExecutionsCount").toLongLong(), 2);
+    // Both runs wrote into the one log file.
+    EXPECT_EQ(QDir(m_home.filePath("state/Tavrin/Transvelor")).entryList(QDir::Files),
+              QStringList{"Transvelor.log"});
+    EXPECT_EQ(Log().count("Starting up..."), 2);
     QSettings product(m_home.filePath("config/Tavrin/Transvelor/Product.ini"), QSettings::IniFormat);
     EXPECT_FALSE(product.value("locale").toString().isEmpty());
     EXPECT_NE(product.value("locale").toString(), "unknown");

@@ -40,6 +40,12 @@ void ComboBoxForMediaStreams::setPresetName(const QString& name) { m_panel->setP
 void ComboBoxForMediaStreams::setOnlyAudioAvailable(bool onlyAudio) { m_panel->setOnlyAudioAvailable(onlyAudio); }
 void ComboBoxForMediaStreams::setCurrentIndex(int index) { m_panel->setCurrentIndex(index); }
 
+void ComboBoxForMediaStreams::setButtonNames(const QStringList& names)
+{
+    m_buttonNames = names;
+    RefreshText();
+}
+
 void ComboBoxForMediaStreams::SetAudioEnabled(bool enabled)
 {
     if (m_audioEnabled == enabled)
@@ -53,8 +59,14 @@ void ComboBoxForMediaStreams::HideDropDown() { m_panel->hide(); }
 void ComboBoxForMediaStreams::RefreshText()
 {
     QStringList names;
-    for (const auto& s : m_panel->getSelectedItems())
-        names << s.name;
+    if (m_buttonNames.size() == m_panel->GetStreams().size()) {
+        for (int i : m_panel->GetCheckedIndexes())
+            if (i >= 0 && i < m_buttonNames.size())
+                names << m_buttonNames[i];
+    } else {
+        for (const auto& s : m_panel->getSelectedItems())
+            names << s.name;
+    }
     QString text = m_audioEnabled && !names.isEmpty()
                        ? names.join(QStringLiteral(", "))
                        : QCoreApplication::translate("Tavrin::ComboBoxForMediaStreams", "No audio");

@@ -27,6 +27,10 @@ public:
     void SetAudioEnabled(bool enabled);
     void HideDropDown();
     void setCurrentIndex(int index);
+    // What the button says of each track, by position (the panel keeps the source's
+    // names): the chooser sits on the output side, so it shows what will be written.
+    // Without them, or when their number differs, the panel's names are used.
+    void setButtonNames(const QStringList& names);
     StreamsPanel* GetPanel() const;
 
 signals:
@@ -42,6 +46,7 @@ private:
 
     std::unique_ptr<StreamsPanel> m_panel;
     bool m_audioEnabled = false;
+    QStringList m_buttonNames;
 };
 
 }  // namespace Tavrin

@@ -5,6 +5,7 @@
 #include "Gui/StyleHelpers.h"
 #include "GuiUtil/WidgetUtils.h"
 #include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/MediaListResources.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -90,6 +91,7 @@ void Ui_EffectListWidget::Retranslate(QWidget*)
 EffectListWidget::EffectListWidget(QWidget* parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), m_ui(std::make_unique<Ui_EffectListWidget>())
 {
+    InitMediaListResources();
     m_ui->SetupUi(this);
     Util::ApplyWidgetStyle(m_ui->removeButton, QStringLiteral("rejectButton"), "styleHint");
     m_ui->effectList->setItemDelegate(new EffectItemDelegate(m_ui->effectList));

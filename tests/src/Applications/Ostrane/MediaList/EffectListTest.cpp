@@ -70,5 +70,34 @@ TEST(EffectListWidget, NamesAreTranslatedTexts)
     EXPECT_TRUE(EffectGroupText(QStringLiteral("Unknown")).isEmpty());
 }
 
+// Every group's entry has its picture in each of the three states, and the states differ.
+TEST(EffectListWidget, EveryEntryHasItsIcons)
+{
+    EffectListWidget widget;
+    const QStringList groups{QString::fromStdString(NAME_EFFECT_TRIM),      QString::fromStdString(NAME_EFFECT_TRANSFORM),
+                             QString::fromStdString(NAME_EFFECT_STABILIZE), QString::fromStdString(NAME_EFFECT_WATERMARK),
+                             QString::fromStdString(NAME_EFFECT_CROP),      QString::fromStdString(NAME_EFFECT_ADJUST_VIDEO),
+                             QString::fromStdString(NAME_EFFECT_ADJUST_AUDIO), QString::fromStdString(NAME_EFFECT_SUBTITLES),
+                             QString::fromStdString(NAME_EFFECT_EFFECTS),   QString::fromStdString(NAME_EFFECT_UPSCALING)};
+    widget.ShowEffectsList(groups);
+    auto* list = widget.findChild<QListWidget*>(QStringLiteral("effectList"));
+    ASSERT_EQ(list->count(), groups.size());
+    for (int i = 0; i < list->count(); ++i) {
+        QImage states[3];
+        for (int role = 0; role < 3; ++role) {
+            const QIcon icon = list->item(i)->data(Qt::UserRole + 1 + role).value<QIcon>();
+            states[role] = icon.pixmap(17, 17).toImage();
+            ASSERT_FALSE(states[role].isNull()) << groups[i].toStdString() << " role " << 257 + role;
+            bool drawn = false;
+            for (int y = 0; y < states[role].height() && !drawn; ++y)
+                for (int x = 0; x < states[role].width() && !drawn; ++x)
+                    drawn = qAlpha(states[role].pixel(x, y)) > 0;
+            EXPECT_TRUE(drawn) << groups[i].toStdString();
+        }
+        EXPECT_NE(states[0], states[1]) << groups[i].toStdString();
+        EXPECT_NE(states[1], states[2]) << groups[i].toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace Tavrin::Test

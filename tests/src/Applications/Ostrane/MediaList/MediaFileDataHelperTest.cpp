@@ -2,8 +2,12 @@
 
 #include "Conf/IFormatCodec.h"
 #include "Proc/Settings/SettingsFilterAudioVolume.h"
+#include "Transcoder/ModelItemWithStreams.h"
 #include "src/Applications/Ostrane/MediaFileDataHelper.h"
+#include "src/Applications/Ostrane/QualityEditor/ItemQuality.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPixmap>
 
 namespace Tavrin::Test {
@@ -57,6 +61,114 @@ TEST_F(DataHelperTest, OutputSizeFollowsThePresetBitrateAndTheDuration)
     EXPECT_LE(size.first, size.second);
     m_model.GetItemByUid(uid)->SetPredictedSize(5000);
     EXPECT_EQ(Data(uid, OutputSizeRole).value<SizePair>(), SizePair(5000, 5000));
+}
+
+// The output size is the output's bitrate range spread over its duration, in bytes.
+TEST_F(DataHelperTest, OutputSizeIsTheBitrateRangeOverTheDuration)
+{
+    const auto uid = GivenLoadedItem(Media::Mp4);
+    auto item = m_model.GetItemByUid(uid);
+    const double seconds = static_cast<double>(item->GetDestinationDuration(true)) / 1000000;
+    ASSERT_GT(seconds, 0.5);
+    auto sizeAt = [&](std::int64_t videoBitrate) {
+        TrimmedPreset preset = item->GetTrimmedPreset();
+        preset.SetCBR(videoBitrate);
+        item->SetTrimmedPreset(preset);
+        return Data(uid, OutputSizeRole).value<SizePair>();
+    };
+    const SizePair at2 = sizeAt(2000000);
+    const SizePair at4 = sizeAt(4000000);
+    // Two more megabits a second make a quarter megabyte more each second, at both bounds.
+    EXPECT_NEAR(static_cast<double>(at4.first - at2.first), 250000 * seconds, 2);
+    EXPECT_NEAR(static_cast<double>(at4.second - at2.second), 250000 * seconds, 2);
+    const auto [low, high] = item->GetModelItemWithStreams()->EstimateBitrate(
+        item->GetTrimmedPreset(), false, item->IsTranscodingFeaturesEstimated(), item->GetDestinationDuration(true));
+    EXPECT_EQ(at4.first, static_cast<qulonglong>(low * seconds / 8));
+    EXPECT_EQ(at4.second, static_cast<qulonglong>(high * seconds / 8));
+}
+
+// The icon kind of an item without a picture comes from its title's extension, exactly.
+struct IconCase {
+    const char* name;
+    const char* fileName;
+    MediaFileItemPreviewType expected;
+};
+
+class PreviewTypeTest : public MediaListFixture, public ::testing::WithParamInterface<IconCase> {};
+
+TEST_P(PreviewTypeTest, ComesFromTheTitle)
+{
+    // Files that are not media, so no picture is ever taken from them.
+    const QString path = QDir(MediaFixture::Folder()).filePath(QString::fromLatin1(GetParam().fileName));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::TextAsMp4), path));
+    m_list->AddItem(ioPath::from(path), VideoPreset());
+    ASSERT_TRUE(WaitFor([&] { return m_list->GetItemCount() == 1; }));
+    const auto uid = m_list->GetUidByIndex(size_t{0});
+    ASSERT_TRUE(WaitFor([&] { return m_model.GetItemByUid(uid)->GetStatus() != DataItemStatusAnalyzing; }));
+    EXPECT_EQ(Data(uid, PreviewTypeRole).toInt(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, PreviewTypeTest,
+                         ::testing::Values(IconCase{"VideoExtension", "notes.mp4.mkv", VideoIcon},
+                                           IconCase{"AudioExtension", "voice.wav.mp4", AudioIcon},
+                                           IconCase{"UpperCase", "clip.MP4.mp4", OtherIcon},
+                                           IconCase{"NoExtension", "plain.mp4", OtherIcon}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The level the row shows, as the item's quality editor would judge its settings.
+struct QualityCase {
+    const char* name;
+    double ofDefault;  // the video bitrate as a share of what the preset would choose; 0: untouched
+    int vbrQuality;    // > 0: VBR with this quality instead
+    Converter::Quality expected;
+};
+
+class ItemQualityTest : public MediaListFixture, public ::testing::WithParamInterface<QualityCase> {};
+
+TEST_P(ItemQualityTest, FollowsTheBitrateAgainstThePresetsOwn)
+{
+    const auto uid = GivenLoadedItem(Media::Mp4);
+    auto item = m_model.GetItemByUid(uid);
+    TrimmedPreset preset = item->GetTrimmedPreset();
+    TrimmedPreset automatic = preset;
+    automatic.SetAutoBitrate();
+    const auto chosen = item->GetModelItemWithStreams()->EstimateBitrate(automatic, true, item->IsTranscodingFeaturesEstimated()).second;
+    ASSERT_GT(chosen, 0);
+    const auto& c = GetParam();
+    if (c.vbrQuality > 0) {
+        preset.SetVBR(Converter::ToCoreVBRQuality(c.vbrQuality));
+        preset.SetVBRQuality(c.vbrQuality);
+    } else if (c.ofDefault > 0) {
+        preset.SetCBR(static_cast<std::int64_t>(chosen * c.ofDefault));
+    } else {
+        preset.SetAutoBitrate();
+    }
+    item->SetTrimmedPreset(preset);
+    EXPECT_EQ(Data(uid, BitrateQualityRole).toInt(), static_cast<int>(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ItemQualityTest,
+                         ::testing::Values(QualityCase{"Quarter", 0.2, 0, Converter::Low},
+                                           QualityCase{"Half", 0.4, 0, Converter::Normal},
+                                           QualityCase{"Automatic", 0, 0, Converter::Good},
+                                           QualityCase{"Double", 1.5, 0, Converter::High},
+                                           QualityCase{"Triple", 3, 0, Converter::Best},
+                                           QualityCase{"VbrHigh", 0, 90, Converter::High},
+                                           QualityCase{"VbrLow", 0, 10, Converter::Low}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DataHelperTest, QualityOfAStillImageIsItsPictureQuality)
+{
+    const auto uid = GivenLoadedItem(Media::Jpeg, VideoPreset("png", "png"));
+    auto item = m_model.GetItemByUid(uid);
+    EXPECT_EQ(Data(uid, BitrateQualityRole).toInt(), Converter::High);  // 80 until the user sets one
+    TrimmedPreset preset = item->GetTrimmedPreset();
+    preset.SetVBR(Converter::ToCoreVBRQuality(40));
+    preset.SetVBRQuality(40);
+    item->SetTrimmedPreset(preset);
+    EXPECT_EQ(Data(uid, BitrateQualityRole).toInt(), Converter::Normal);
+    EXPECT_EQ(Converter::GetItemQuality(m_model, uid + 1000), Converter::Undefined);
 }
 
 TEST_F(DataHelperTest, PreviewIsCopiedFromTheFrame)

@@ -1,5 +1,7 @@
-// Shows the file list with a few generated media files in the Dark theme and saves a
-// picture of it. Run under Xvfb: MediaListScreenshot <output.png>
+// Shows the file list in the Dark theme and saves a picture of it, with a few generated
+// media files or with the files given. Run under Xvfb:
+//   MediaListScreenshot <output.png> [file...]
+// Every Qt warning is printed and makes the program fail.
 #include "Transcoder/DataItem.h"
 #include "Transcoder/MediaInfoExtractorQueue.h"
 #include "Transcoder/TestPresets.h"
@@ -41,6 +43,16 @@ QString StyleSheet()
     return css;
 }
 
+int g_qtWarnings = 0;
+
+void CountWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        ++g_qtWarnings;
+        std::cerr << "Qt: " << message.toStdString() << std::endl;
+    }
+}
+
 void WaitUntil(const std::function<bool()>& done, int ms)
 {
     QElapsedTimer timer;
@@ -53,9 +65,13 @@ void WaitUntil(const std::function<bool()>& done, int ms)
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(CountWarnings);
     QApplication app(argc, argv);
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("medialist.png");
     app.setStyleSheet(StyleSheet());
+    QStringList files;
+    for (int i = 2; i < argc; ++i)
+        files << QString::fromLocal8Bit(argv[i]);
 
     TranscoderModel model;
     auto queue = MediaInfoExtractorQueue::Create(model);
@@ -91,28 +107,37 @@ int main(int argc, char** argv)
     };
     QObject::connect(&list, &MediaFileListModel::TotalFileSizeChanged, &window, refreshHeader);
     QObject::connect(header, &ItemListHeader::SelectAllFiles, &list, &MediaFileListModel::OnSelectAllFilesRequested);
-    window.resize(1180, 560);
+    window.resize(1180, files.size() > 5 ? 96 * files.size() + 80 : 560);
     window.show();
 
-    for (auto [media, preset] : std::vector<std::pair<Media, Conf::IPresetPtr>>{
-             {Media::MultiTrackMkv, Test::VideoPreset("mkv")},
-             {Media::Mp4, Test::VideoPreset("mp4")},
-             {Media::Mp3, Test::VideoPreset("mp4")},
-             {Media::Png, Test::VideoPreset("png", "png")},
-             {Media::TextAsMp4, Test::VideoPreset("mp4")}})
-        list.AddItem(ioPath::from(MediaFixture::Path(media)), preset);
-    WaitUntil([&] { return model.GetNotReadyItems().empty() && list.GetItemCount() == 5; }, 20000);
-    // One item converting, one finished, one unchecked, so every state shows.
-    if (auto item = model.GetItemByIndex(1)) {
-        item->SetStatus(DataItemStatusConverting);
-        item->SetProgress(64);
-        model.NotifyItemChanged(item->GetUid());
+    if (files.isEmpty()) {
+        for (auto [media, preset] : std::vector<std::pair<Media, Conf::IPresetPtr>>{
+                 {Media::MultiTrackMkv, Test::VideoPreset("mkv")},
+                 {Media::Mp4, Test::VideoPreset("mp4")},
+                 {Media::Mp3, Test::VideoPreset("mp4")},
+                 {Media::Png, Test::VideoPreset("png", "png")},
+                 {Media::TextAsMp4, Test::VideoPreset("mp4")}})
+            list.AddItem(ioPath::from(MediaFixture::Path(media)), preset);
+    } else {
+        // As a user would: everything to one MP4 preset.
+        for (const QString& file : files)
+            list.AddItem(ioPath::from(file), Test::VideoPreset("mp4"));
     }
-    if (auto item = model.GetItemByIndex(3)) {
-        item->SetStatus(DataItemStatusFinished);
-        model.NotifyItemChanged(item->GetUid());
+    const std::size_t expected = files.isEmpty() ? 5 : static_cast<std::size_t>(files.size());
+    WaitUntil([&] { return model.GetNotReadyItems().empty() && list.GetItemCount() == expected; }, 30000);
+    if (files.isEmpty()) {
+        // One item converting, one finished, one unchecked, so every state shows.
+        if (auto item = model.GetItemByIndex(1)) {
+            item->SetStatus(DataItemStatusConverting);
+            item->SetProgress(64);
+            model.NotifyItemChanged(item->GetUid());
+        }
+        if (auto item = model.GetItemByIndex(3)) {
+            item->SetStatus(DataItemStatusFinished);
+            model.NotifyItemChanged(item->GetUid());
+        }
+        list.UpdateData(list.InternalPositionToIndex(2), false, ItemSelectedRole);
     }
-    list.UpdateData(list.InternalPositionToIndex(2), false, ItemSelectedRole);
     WaitUntil([] { return false; }, 800);
     refreshHeader();
     WaitUntil([] { return false; }, 300);
@@ -142,5 +167,7 @@ int main(int argc, char** argv)
     editor.hide();
     queue->Shutdown();
     QCoreApplication::processEvents();
-    return saved ? 0 : 1;
+    if (g_qtWarnings > 0)
+        std::cerr << g_qtWarnings << " Qt warning(s)" << std::endl;
+    return saved && g_qtWarnings == 0 ? 0 : 1;
 }

@@ -1,8 +1,13 @@
 #include "MediaListFixture.h"
 
+#include <cmath>
+
 #include "Gui/ExtendedLabel.h"
 #include "src/Applications/Ostrane/OutputPathEditor.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -30,6 +35,36 @@ TEST_F(OutputPathEditorTest, ShowsTheTitleAndTheOutputName)
     const auto item = m_model.GetItemByUid(uid);
     EXPECT_EQ(m_editor->GetUi().inputFilename->GetOriginalText(), QString::fromStdString(item->GetTitle()));
     EXPECT_EQ(Edit()->text(), QString::fromStdString(item->GetOutputPath().filename().utf8string()));
+}
+
+// Relative luminance contrast of two colours, as the accessibility guidelines define it.
+double Contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(OutputPathEditorTest, LabelsAndFieldsFormTwoReadableColumns)
+{
+    QFile theme(QStringLiteral(TRANSVELOR_SOURCE_ROOT "/resources/themes/Dark/Ostrane_MainForm_Items_Item_OutputPathEditor.qss"));
+    ASSERT_TRUE(theme.open(QIODevice::ReadOnly));
+    GivenItem();
+    m_editor->setStyleSheet(QString::fromUtf8(theme.readAll()));
+    m_editor->adjustSize();
+    QApplication::processEvents();
+    const auto& ui = m_editor->GetUi();
+    auto x = [&](QWidget* w) { return w->mapTo(m_editor.get(), QPoint(0, 0)).x(); };
+    EXPECT_EQ(x(ui.inputNameLabel), x(ui.outputNameLabel));
+    EXPECT_EQ(x(ui.inputFilename), x(ui.outputFilename));
+    EXPECT_TRUE(ui.inputFilename->alignment() & Qt::AlignLeft);
+    const QColor surface(QStringLiteral("#222532"));
+    for (QLabel* label : {ui.inputNameLabel, ui.outputNameLabel})
+        EXPECT_GE(Contrast(label->palette().color(QPalette::WindowText), surface), 4.5) << label->objectName().toStdString();
 }
 
 TEST_F(OutputPathEditorTest, OkRenamesTheOutputInItsFolder)

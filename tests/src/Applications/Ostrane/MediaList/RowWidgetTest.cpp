@@ -5,6 +5,9 @@
 #include "Gui/ExtendedLabel.h"
 #include "Gui/IconButton.h"
 #include "Gui/TailDotsLabel.h"
+#include "src/Applications/Ostrane/MediaFileDataHelper.h"
+#include "src/Applications/Ostrane/MediaListResources.h"
+#include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForMediaStreams.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemDelegate.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
@@ -16,7 +19,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QApplication>
 #include <QStandardItemModel>
+#include <QVBoxLayout>
 
 namespace Tavrin::Test {
 namespace {
@@ -277,6 +282,176 @@ TEST_F(RowFixture, ButtonsSendTheirRequests)
     EXPECT_EQ(selected.count(), selections);  // removing does not select
     row.PrepareToRename();
     EXPECT_EQ(rename.count(), 2);
+}
+
+TEST_F(RowFixture, TheDeleteButtonCountsARemovalByTheCloseButton)
+{
+    GivenReadyVideo();
+    auto& statistics = Converter::MainWindowStatisticsHandler::GetInstance();
+    statistics.Reset();
+    auto& row = Row();
+    row.findChild<QPushButton*>(QStringLiteral("deleteItemButton"))->click();
+    row.findChild<QPushButton*>(QStringLiteral("deleteItemButton"))->click();
+    EXPECT_EQ(statistics.GetRemovedFilesCount(), 2U);
+    EXPECT_EQ(statistics.GetReasonItemRemoved(), Converter::MainWindowStatisticsHandler::CloseButton);
+    statistics.SetReasonItemRemoved(Converter::MainWindowStatisticsHandler::RemoveSelected);
+    EXPECT_EQ(statistics.GetReasonItemRemoved(), Converter::MainWindowStatisticsHandler::CloseButton);
+    statistics.Reset();
+}
+
+TEST_F(RowFixture, TheAudioChooserSaysWhatTheOutputGets)
+{
+    GivenReadyVideo();
+    Set(OutputAudioStreamListRole, QStringList{QStringLiteral("English AAC 128 Kbps stereo"),
+                                               QStringLiteral("German AAC 128 Kbps stereo")});
+    EXPECT_EQ(Row().findChild<ComboBoxForMediaStreams*>(QStringLiteral("audioStreamsWidget"))->GetButtonText(),
+              QStringLiteral("(2) English AAC 128 Kbps stereo, German AAC 128 Kbps stereo"));
+}
+
+TEST_F(RowFixture, AStillPictureShowsNoDurationAndNoEmptySize)
+{
+    GivenReadyVideo();
+    Set(DurationRole, QVariant::fromValue<qlonglong>(0));
+    Set(OutputSizeRole, QVariant::fromValue(SizePair(0, 0)));
+    auto& row = Row();
+    EXPECT_TRUE(row.findChild<QLabel*>(QStringLiteral("durationLabel"))->text().isEmpty());
+    EXPECT_FALSE(row.findChild<QWidget*>(QStringLiteral("previewTimeFrame"))->isVisible());
+    EXPECT_EQ(row.findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"))->GetButtonText(),
+              QStringLiteral("Compress file"));
+}
+
+// A file that cannot be read shows its name and why, nothing of what it is not.
+struct UnreadableCase {
+    const char* name;
+    bool missing;
+    const char* status;
+};
+
+class UnreadableRowTest : public RowFixture, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableRowTest, ShowsNoSizeNoPlayerAndTellsWhy)
+{
+    GivenReadyVideo();
+    const QString message = GetParam().missing ? SourceNotFoundMessage() : QStringLiteral("The file cannot be opened.");
+    Set(StatusRole, QVariant::fromValue(DataItemStatusCannotOpen));
+    Set(ErrorMessageRole, message);
+    Set(PreviewTypeRole, QVariant::fromValue(OtherIcon));
+    Set(DurationRole, QVariant::fromValue<qlonglong>(0));
+    Set(InputSizeRole, QVariant::fromValue<qlonglong>(20));
+    Set(VideoStreamListRole, QStringList{QStringLiteral("No Video")});
+    Set(AudioStreamListRole, QStringList{QStringLiteral("No Audio")});
+    auto& row = Row();
+    EXPECT_TRUE(row.findChild<Gui::ExtendedLabel*>(QStringLiteral("inputFileSize"))->GetOriginalText().isEmpty());
+    for (const char* cell : {"inputFileSizeFrame", "inputFileContainerFrame", "inputFileResolutionFrame", "inputFileCodecFrame",
+                             "outputFileContainerFrame", "outputFileSizeFrame", "outputFileResolutionFrame", "audioStreamsFrame"})
+        EXPECT_FALSE(row.findChild<QWidget*>(QString::fromLatin1(cell))->isVisible()) << cell;
+    EXPECT_FALSE(row.findChild<QPushButton*>(QStringLiteral("playButton"))->isVisible());
+    EXPECT_TRUE(row.findChild<QLabel*>(QStringLiteral("durationLabel"))->text().isEmpty());
+    auto* status = row.findChild<Converter::StatusWidget*>(QStringLiteral("statusWidget"));
+    EXPECT_EQ(status->GetText(), QString::fromLatin1(GetParam().status));
+    EXPECT_EQ(status->toolTip(), message);
+    EXPECT_TRUE(row.findChild<Gui::ExtendedLabel*>(QStringLiteral("inputFileName"))->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableRowTest,
+                         ::testing::Values(UnreadableCase{"Missing", true, "File not found"},
+                                           UnreadableCase{"NotMedia", false, "Cannot Open"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Rows of different names in one list: their columns sit at the same places.
+class RowColumnsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterMediaListMetaTypes();
+        auto* box = new QVBoxLayout(&m_window);
+        box->setContentsMargins(0, 0, 0, 0);
+        const QStringList names{QStringLiteral("a"), QStringLiteral("holiday at the sea"),
+                                QStringLiteral("VID_20240611_183512_a_very_long_name_from_a_phone_camera_that_goes_on")};
+        for (const QString& name : names) {
+            auto* item = new QStandardItem;
+            item->setData(7U, ItemUidRole);
+            item->setData(QVariant::fromValue(Normal), ItemStateRole);
+            item->setData(name, TitleRole);
+            item->setData(QVariant::fromValue(DataItemStatusReady), StatusRole);
+            item->setData(QVariant::fromValue<qlonglong>(5000000), DurationRole);
+            item->setData(QVariant::fromValue<qlonglong>(1500000), InputSizeRole);
+            item->setData(QStringLiteral("mp4"), InputContainerNameRole);
+            item->setData(QStringLiteral("mp4"), OutputContainerNameRole);
+            item->setData(name + QStringLiteral(".mp4"), OutputFileNameRole);
+            item->setData(QStringList{QStringLiteral("H.264 1920x1080"), QStringLiteral("No Video")}, VideoStreamListRole);
+            item->setData(QStringList{name + QStringLiteral(" track"), QStringLiteral("No Audio")}, AudioStreamListRole);
+            item->setData(QVariantList{0}, SelectedAudioStreamsRole);
+            item->setData(QVariant::fromValue<qlonglong>(0), AudioStreamsLimitRole);
+            item->setData(true, CompatibleStreamsCountRole);
+            item->setData(QVariant::fromValue(SizePair(1200000, 1200000)), OutputSizeRole);
+            item->setData(QStringLiteral("1920x1080"), InputResolutionRole);
+            item->setData(QStringLiteral("1280x720"), OutputResolutionRole);
+            item->setData(QStringLiteral("H.264"), InputCodecNameRole);
+            item->setData(QStringLiteral("H.264"), OutputCodecNameRole);
+            item->setData(QVariant::fromValue(VideoIcon), PreviewTypeRole);
+            m_model.appendRow(item);
+            auto* row = new DataItemWidget(m_model.index(m_model.rowCount() - 1, 0), &m_window);
+            row->Update();
+            box->addWidget(row);
+            m_rows.push_back(row);
+        }
+        m_window.resize(1180, 300);
+        m_window.show();
+        QApplication::processEvents();
+    }
+
+    int X(DataItemWidget* row, const char* name) const
+    {
+        auto* w = row->findChild<QWidget*>(QString::fromLatin1(name));
+        return w->mapTo(row, QPoint(0, 0)).x();
+    }
+
+    QWidget m_window;
+    QStandardItemModel m_model;
+    std::vector<DataItemWidget*> m_rows;
+};
+
+TEST_F(RowColumnsTest, ColumnsDoNotMoveWithTheNames)
+{
+    for (const char* name : {"videoPreview", "inputFileName", "inputFileSizeFrame", "transitionArrow", "outputFileName",
+                             "outputFileSizeFrame", "audioStreamsFrame", "statusWidget", "deleteItemButton"})
+        for (auto* row : m_rows)
+            EXPECT_EQ(X(row, name), X(m_rows.front(), name)) << name;
+}
+
+TEST_F(RowColumnsTest, TheRenameButtonFollowsTheNameAndALongNameKeepsItsExtension)
+{
+    for (auto* row : m_rows) {
+        auto* name = row->findChild<GUI::TailDotsLabel*>(QStringLiteral("outputFileName"));
+        const int nameEnd = X(row, "outputFileName") + name->width();
+        EXPECT_GE(X(row, "outputFileNameEditButton"), nameEnd);
+        EXPECT_LE(X(row, "outputFileNameEditButton"), nameEnd + 8);
+        EXPECT_TRUE(name->text().endsWith(QStringLiteral(".mp4"))) << name->text().toStdString();
+    }
+    const QString shown = m_rows.back()->findChild<GUI::TailDotsLabel*>(QStringLiteral("outputFileName"))->text();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+}
+
+// The style sheet fills the preview pictures; setting them must not go through a cursor.
+TEST_F(RowFixture, TheStyleSheetSetsThePreviewPicturesQuietly)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const auto previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        // The headless platform's own notes are not the row's.
+        if (type != QtDebugMsg && type != QtInfoMsg && !text.contains(QLatin1String("propagateSizeHints")))
+            warnings << text;
+    });
+    InitMediaListResources();
+    GivenReadyVideo();
+    qApp->setStyleSheet(QStringLiteral("Tavrin--DataItemWidget { qproperty-previewVideo: url(:/icons/MediaList/clock.svg); }"));
+    auto& row = Row();
+    row.Update();
+    qApp->setStyleSheet(QString());
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(row.GetPreviewVideo().isNull());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 // The rows of a real list, through the delegate, from loading to their information.

@@ -1,5 +1,6 @@
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ConversionStatusInformator.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
+#include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemTableContainer.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/StatusWidget.h"
@@ -7,6 +8,7 @@
 #include "Gui/IconButton.h"
 #include "Gui/MFrame.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -139,6 +141,38 @@ TEST_F(HeaderTest, SetCheckedDoesNotEmit)
     ASSERT_EQ(selectAll.count(), 1);
     EXPECT_TRUE(selectAll[0][0].toBool());
     EXPECT_TRUE(m_header.findChild<QPushButton*>(QStringLiteral("removeAllFilesButton"))->isEnabled());
+}
+
+TEST_F(HeaderTest, TheSelectAllBoxIsCountedBothWays)
+{
+    auto& statistics = Converter::MainWindowStatisticsHandler::GetInstance();
+    statistics.Reset();
+    auto* box = m_header.findChild<QCheckBox*>(QStringLiteral("selectAllFilesCheckBox"));
+    box->click();
+    box->click();
+    box->click();
+    EXPECT_EQ(statistics.GetCheckedAllFilesCount(), 2U);
+    EXPECT_EQ(statistics.GetUncheckedAllFilesCount(), 1U);
+    m_header.SetChecked(false);  // the program's own setting is not the user's
+    EXPECT_EQ(statistics.GetUncheckedAllFilesCount(), 1U);
+    statistics.Reset();
+}
+
+// Hiding a cell of the join bar moves the next one up at once, before any repaint.
+TEST_F(HeaderTest, TheJoinBarClosesUpAtOnce)
+{
+    m_header.resize(900, 40);
+    m_header.SetModeView(ItemListHeader::Join);
+    m_header.SetDuration(QStringLiteral("00:02:03"));
+    m_header.show();
+    QApplication::processEvents();
+    auto* duration = m_header.findChild<QWidget*>(QStringLiteral("durationCell"));
+    auto* name = m_header.findChild<QWidget*>(QStringLiteral("fileNameCell"));
+    const int before = name->x();
+    duration->hide();
+    EXPECT_LT(name->x(), before);
+    duration->show();
+    EXPECT_EQ(name->x(), before);
 }
 
 TEST_F(HeaderTest, JoinModeShowsTheJoinedFile)
