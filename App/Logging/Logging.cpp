@@ -114,20 +114,22 @@ void InitLogging(const std::string& productName)
         ProgramName() = name;
         google::InitGoogleLogging(ProgramName().c_str());
     }
-    LOG(INFO) << "Logging into " << folder;
+    std::vector<EarlyLines::Line> early;
     if (Collecting()) {
         google::RemoveLogSink(&Early());
         Collecting() = false;
-        for (const auto& line : Early().Take())
-            google::LogMessage(line.file.c_str(), line.line, std::min(line.severity, google::GLOG_ERROR)).stream() << line.text;
+        early = Early().Take();
     }
+    LOG(INFO) << "Logging into " << folder;
+    for (const auto& line : early)
+        google::LogMessage(line.file.c_str(), line.line, std::min(line.severity, google::GLOG_ERROR)).stream() << line.text;
 }
 
 void DeinitLogging()
 {
+    // glog stays up: what objects of static lifetime log on their way out still goes to the
+    // file, not to stderr.
     google::FlushLogFiles(google::GLOG_INFO);
-    if (google::IsGoogleLoggingInitialized() && !ProgramName().empty())
-        google::ShutdownGoogleLogging();
 }
 
 }  // namespace Tavrin::App

@@ -2,7 +2,7 @@
 // Program logging on glog. StartLogging, first thing in main, starts glog without a file:
 // what is logged then is kept, and InitLogging writes it into the log file it opens in the
 // XDG state folder, under the product's name. Every start appends to that one file.
-// DeinitLogging flushes and shuts glog down.
+// DeinitLogging flushes the file.
 #include <string>
 
 namespace Tavrin::App {

@@ -548,8 +548,12 @@ QVariant MediaFileDataHelper::GetOutputItemBitrate() const
     if (!m_item)
         return {};
     const TrimmedPreset preset = m_item->GetTrimmedPreset();
-    if (preset.HasVideo())
-        return BitrateText<Conf::IFormatCodecVideo>(OutputDescriptions(*m_item, 1));
+    // A source without pictures gets no video stream: then the audio is what is written.
+    if (preset.HasVideo()) {
+        const QVariant video = BitrateText<Conf::IFormatCodecVideo>(OutputDescriptions(*m_item, 1));
+        if (video.isValid() || !m_item->GetVideoStreamsInfo().empty())
+            return video;
+    }
     if (preset.HasAudio())
         return BitrateText<Conf::IFormatCodecAudio>(OutputDescriptions(*m_item, 2));
     return {};
@@ -573,8 +577,12 @@ QVariant MediaFileDataHelper::GetOutputItemCodecName() const
     if (!m_item)
         return {};
     const TrimmedPreset preset = m_item->GetTrimmedPreset();
-    if (preset.HasVideo())
-        return CodecNameText<Conf::IFormatCodecVideo>(OutputDescriptions(*m_item, 1));
+    // A source without pictures gets no video stream: then the audio is what is written.
+    if (preset.HasVideo()) {
+        const QVariant video = CodecNameText<Conf::IFormatCodecVideo>(OutputDescriptions(*m_item, 1));
+        if (video.isValid() || !m_item->GetVideoStreamsInfo().empty())
+            return video;
+    }
     if (preset.HasAudio())
         return CodecNameText<Conf::IFormatCodecAudio>(OutputDescriptions(*m_item, 2));
     return {};

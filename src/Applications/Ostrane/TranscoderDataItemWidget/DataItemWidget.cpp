@@ -311,8 +311,9 @@ void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
     outputGrid->addWidget(outputFileSizeFrame, 1, 1);
     outputGrid->addWidget(outputFileResolutionFrame, 2, 0);
     outputGrid->addWidget(audioStreamsFrame, 2, 1);
-    outputGrid->setColumnStretch(0, 1);
-    outputGrid->setColumnStretch(1, 1);
+    // The drop-downs need more room than the container and resolution beside them.
+    outputGrid->setColumnStretch(0, 2);
+    outputGrid->setColumnStretch(1, 3);
     mainModeFrame->FillFirstMiddleFrame(outputGrid);
 
     // Right frame: status, edit and delete.

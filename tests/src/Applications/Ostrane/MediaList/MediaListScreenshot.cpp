@@ -24,6 +24,8 @@
 
 #include <iostream>
 
+#include <glog/logging.h>
+
 using namespace Tavrin;
 using Tavrin::Test::Media;
 using Tavrin::Test::MediaFixture;
@@ -65,6 +67,8 @@ void WaitUntil(const std::function<bool()>& done, int ms)
 
 int main(int argc, char** argv)
 {
+    FLAGS_logtostderr = true;
+    google::InitGoogleLogging(argv[0]);
     qInstallMessageHandler(CountWarnings);
     QApplication app(argc, argv);
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("medialist.png");
@@ -146,6 +150,14 @@ int main(int argc, char** argv)
     WaitUntil([] { return false; }, 100);
     const bool saved = window.grab().save(output);
     std::cout << (saved ? "saved " : "could not save ") << output.toStdString() << std::endl;
+
+    // A shorter window, scrolled to its end, to show the scroll bar.
+    window.resize(1180, 420);
+    WaitUntil([] { return false; }, 200);
+    view->scrollToBottom();
+    WaitUntil([] { return false; }, 200);
+    window.grab().save(QString(output).replace(QStringLiteral(".png"), QStringLiteral("-scrolled.png")));
+    window.resize(1180, files.size() > 5 ? 96 * files.size() + 80 : 560);
 
     // The pop-ups of the first row, beside the list's picture.
     if (auto* row = view->indexWidget(list.index(0, 0))) {

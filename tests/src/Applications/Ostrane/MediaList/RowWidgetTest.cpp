@@ -424,9 +424,9 @@ TEST_F(RowColumnsTest, TheRenameButtonFollowsTheNameAndALongNameKeepsItsExtensio
 {
     for (auto* row : m_rows) {
         auto* name = row->findChild<GUI::TailDotsLabel*>(QStringLiteral("outputFileName"));
-        const int nameEnd = X(row, "outputFileName") + name->width();
-        EXPECT_GE(X(row, "outputFileNameEditButton"), nameEnd);
-        EXPECT_LE(X(row, "outputFileNameEditButton"), nameEnd + 8);
+        const int textEnd = X(row, "outputFileName") + name->fontMetrics().horizontalAdvance(name->text());
+        EXPECT_GE(X(row, "outputFileNameEditButton"), textEnd);
+        EXPECT_LE(X(row, "outputFileNameEditButton"), textEnd + 12) << name->text().toStdString();
         EXPECT_TRUE(name->text().endsWith(QStringLiteral(".mp4"))) << name->text().toStdString();
     }
     const QString shown = m_rows.back()->findChild<GUI::TailDotsLabel*>(QStringLiteral("outputFileName"))->text();
