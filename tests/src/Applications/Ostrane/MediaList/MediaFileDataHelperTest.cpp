@@ -171,6 +171,41 @@ TEST_F(DataHelperTest, QualityOfAStillImageIsItsPictureQuality)
     EXPECT_EQ(Converter::GetItemQuality(m_model, uid + 1000), Converter::Undefined);
 }
 
+// The output side describes what the conversion writes, not what the source holds.
+struct WrittenCase {
+    const char* name;
+    Media media;
+    const char* sourceCodec;
+};
+
+class WrittenAudioTest : public MediaListFixture, public ::testing::WithParamInterface<WrittenCase> {};
+
+TEST_P(WrittenAudioTest, IsTheOutputsCodec)
+{
+    const auto uid = GivenLoadedItem(GetParam().media, VideoPreset("mp4", "h264", "aac"));
+    const QStringList written = Data(uid, OutputAudioStreamListRole).toStringList();
+    ASSERT_EQ(written.size(), static_cast<int>(m_model.GetItemByUid(uid)->GetAudioStreamsInfo().size()));
+    for (const QString& label : written) {
+        EXPECT_TRUE(label.contains(QStringLiteral("AAC"))) << label.toStdString();
+        EXPECT_FALSE(label.contains(QString::fromLatin1(GetParam().sourceCodec), Qt::CaseInsensitive)) << label.toStdString();
+    }
+    // The source's own labels stay as they are, for choosing the tracks.
+    EXPECT_TRUE(Data(uid, AudioStreamListRole).toStringList().front().contains(QString::fromLatin1(GetParam().sourceCodec),
+                                                                                Qt::CaseInsensitive));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, WrittenAudioTest,
+                         ::testing::Values(WrittenCase{"Pcm", Media::Wav, "PCM"}, WrittenCase{"Mp3", Media::Avi, "MP3"},
+                                           WrittenCase{"Vorbis", Media::Mkv, "VORBIS"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DataHelperTest, AnAudioSourceIntoAVideoFormatIsDescribedByItsAudio)
+{
+    const auto uid = GivenLoadedItem(Media::Wav, VideoPreset("mp4", "h264", "aac"));
+    EXPECT_EQ(Data(uid, OutputCodecNameRole).toString(), QStringLiteral("AAC"));
+    EXPECT_FALSE(Data(uid, OutputResolutionRole).isValid());
+}
+
 TEST_F(DataHelperTest, PreviewIsCopiedFromTheFrame)
 {
     const auto uid = GivenLoadedItem(Media::Mp4);
