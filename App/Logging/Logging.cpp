@@ -12,6 +12,9 @@
 #include <mutex>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace Tavrin::App {
 
 namespace {
@@ -72,6 +75,27 @@ bool& Collecting()
     return collecting;
 }
 
+// glog locks a log file without a time stamp in its name while it writes to it: the first
+// of the program's files that no running instance holds, so each running instance keeps
+// one file and later starts append to it. Empty when all are held.
+std::string FreeLogFile(const std::string& folder, const std::string& name)
+{
+    for (int slot = 1; slot <= 8; ++slot) {
+        const std::string path = folder + "/" + name + (slot == 1 ? std::string() : "-" + std::to_string(slot)) + ".log";
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            continue;
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        const bool free = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+        ::close(fd);
+        if (free)
+            return path;
+    }
+    return {};
+}
+
 }  // namespace
 
 void StartLogging(const char* programPath)
@@ -103,8 +127,9 @@ void InitLogging(const std::string& productName)
 
     // One file holds every severity, and every start appends to it; milestones are flushed
     // at once so a crash loses nothing.
-    FLAGS_timestamp_in_logfile_name = false;
-    google::SetLogDestination(google::GLOG_INFO, (folder + "/" + name + ".log").c_str());
+    const std::string file = FreeLogFile(folder, name);
+    FLAGS_timestamp_in_logfile_name = file.empty();
+    google::SetLogDestination(google::GLOG_INFO, (file.empty() ? folder + "/" + name + ".log." : file).c_str());
     google::SetLogDestination(google::GLOG_WARNING, "");
     google::SetLogDestination(google::GLOG_ERROR, "");
     google::SetLogDestination(google::GLOG_FATAL, "");

@@ -1,7 +1,8 @@
 #pragma once
 // Program logging on glog. StartLogging, first thing in main, starts glog without a file:
 // what is logged then is kept, and InitLogging writes it into the log file it opens in the
-// XDG state folder, under the product's name. Every start appends to that one file.
+// XDG state folder, under the product's name. Every start appends to that one file; an
+// instance started while another runs keeps a second one ("<name>-2.log").
 // DeinitLogging flushes the file.
 #include <string>
 

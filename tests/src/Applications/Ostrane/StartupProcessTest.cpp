@@ -56,7 +56,7 @@ protected:
     {
         const QDir dir(m_home.filePath("state/Tavrin/Transvelor"));
         QString text;
-        for (const QString& name : dir.entryList({"Transvelor.log*"}, QDir::Files, QDir::Name)) {
+        for (const QString& name : dir.entryList({"Transvelor*.log*"}, QDir::Files, QDir::Name)) {
             QFile f(dir.filePath(name));
             if (f.open(QIODevice::ReadOnly))
                 text += QString::fromUtf8(f.readAll());
@@ -173,6 +173,9 @@ TEST_F(StartupProcessTest, AFirstInstanceThatGoesInTimeLetsTheSecondStart)
     EXPECT_EQ(Stop(*first), 0);
     ASSERT_TRUE(WaitForLog("Application started", 2));
     EXPECT_EQ(Stop(*second), 0);
+    // The second ran beside the first: a file of its own, not one per start.
+    EXPECT_EQ(QDir(m_home.filePath("state/Tavrin/Transvelor")).entryList(QDir::Files, QDir::Name),
+              (QStringList{"Transvelor-2.log", "Transvelor.log"}));
 }
 
 TEST_F(StartupProcessTest, ACrashLeavesAReportWithTheLatestLogLines)
