@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace Tavrin {
 
 namespace {
@@ -33,9 +35,12 @@ void EffectItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->save();
     painter->fillRect(r, background);
     const QIcon icon = index.data(iconRole).value<QIcon>();
-    const QRect iconRect(r.topLeft() + QPoint(8, 4), QSize(r.width() - 220, r.height() - 8));
+    // A square at the entry's height, whatever the list's width: stretched to the width
+    // beyond the entry's own 237 pixels, the picture would run into the text.
+    const int side = std::min(17, r.height() - 8);
+    const QRect iconRect(r.topLeft() + QPoint(8, 4), QSize(side, side));
     if (!icon.isNull())
-        painter->drawPixmap(iconRect, icon.pixmap(17, 17));
+        icon.paint(painter, iconRect);
     QFont font;
     font.setPixelSize(12);
     painter->setFont(font);

@@ -8,7 +8,10 @@
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/EffectList/EffectListController.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/EffectList/EffectListWidget.h"
 
+#include <QImage>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -97,6 +100,32 @@ TEST(EffectListWidget, EveryEntryHasItsIcons)
         EXPECT_NE(states[0], states[1]) << groups[i].toStdString();
         EXPECT_NE(states[1], states[2]) << groups[i].toStdString();
     }
+}
+
+// In a list wider than the entry's own width the picture keeps its square and stays clear
+// of the text.
+TEST(EffectItemDelegate, TheIconStaysSquareInAWideList)
+{
+    EffectListWidget widget;
+    widget.ShowEffectsList({QString::fromStdString(NAME_EFFECT_CROP)});
+    auto* list = widget.findChild<QListWidget*>(QStringLiteral("effectList"));
+    QImage image(320, 24, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 320, 24);
+    option.state = QStyle::State_Enabled;
+    list->itemDelegate()->paint(&painter, option, list->model()->index(0, 0));
+    painter.end();
+    const QRgb background = image.pixel(0, 0);
+    bool iconDrawn = false;
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 8; x < 25; ++x)
+            iconDrawn = iconDrawn || image.pixel(x, y) != background;
+        for (int x = 26; x < 36; ++x)
+            EXPECT_EQ(image.pixel(x, y), background) << x << "," << y;
+    }
+    EXPECT_TRUE(iconDrawn);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 #include "src/Applications/Ostrane/OutputPathEditor.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemDelegate.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/EffectList/EffectListWidget.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
 #include "GuiUtil/Formats.h"
 #include "support/MediaFixture.h"
@@ -177,6 +178,17 @@ int main(int argc, char** argv)
     WaitUntil([] { return false; }, 300);
     editor.grab().save(QString(output).replace(QStringLiteral(".png"), QStringLiteral("-rename.png")));
     editor.hide();
+
+    // The effect list with every group, for its icons.
+    EffectListWidget effects;
+    effects.ShowEffectsList({QStringLiteral("Trim"), QStringLiteral("TransformVideo"), QStringLiteral("StabilizeVideo"),
+                             QStringLiteral("Watermark"), QStringLiteral("Crop"), QStringLiteral("AdjustVideo"),
+                             QStringLiteral("AdjustAudio"), QStringLiteral("Subtitles"), QStringLiteral("Effects"),
+                             QStringLiteral("Upscaling")});
+    effects.show();
+    WaitUntil([] { return false; }, 300);
+    effects.grab().save(QString(output).replace(QStringLiteral(".png"), QStringLiteral("-effects.png")));
+    effects.hide();
     queue->Shutdown();
     QCoreApplication::processEvents();
     if (g_qtWarnings > 0)
