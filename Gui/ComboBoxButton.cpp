@@ -51,6 +51,15 @@ void ComboBoxButton::changeEvent(QEvent* event)
         Elide();
 }
 
+bool ComboBoxButton::event(QEvent* event)
+{
+    const bool handled = DropDownButton::event(event);
+    // The style sheet's font and padding arrive with the polish, after the text was set.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::Show)
+        Elide();
+    return handled;
+}
+
 void ComboBoxButton::Elide()
 {
     const QFontMetrics fm(font());
