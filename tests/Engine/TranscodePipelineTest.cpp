@@ -308,9 +308,10 @@ TEST_P(CopiedPackets, AreThoseOfAPlainCopy)
     const auto audio = Tavrin::Test::PacketChecksums(reference, "audio");
     ASSERT_GT(audio.size(), 40u);
     EXPECT_EQ(Tavrin::Test::PacketChecksums(Out(QString("out.") + row.file), "audio").size(), audio.size() * row.sources);
-    if (row.video)
+    if (row.video) {
         EXPECT_EQ(Tavrin::Test::PacketChecksums(Out(QString("out.") + row.file), "video").size(),
                   Tavrin::Test::PacketChecksums(reference, "video").size() * row.sources);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, CopiedPackets,
