@@ -1,15 +1,14 @@
 #include "Conf/CodecSelection.h"
 
+#include "Conf/LibavLog.h"
 #include "Shared/ImplNames.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavutil/buffer.h>
 #include <libavutil/hwcontext.h>
 }
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -46,20 +45,9 @@ AVHWDeviceType DeviceOf(const AVCodec* codec)
     return AV_HWDEVICE_TYPE_NONE;
 }
 
-// Probed once per device type: opening a device is slow and the answer does not change.
 bool DevicePresent(AVHWDeviceType type)
 {
-    static std::mutex mutex;
-    static std::map<AVHWDeviceType, bool> known;
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto it = known.find(type);
-    if (it != known.end())
-        return it->second;
-    AVBufferRef* device = nullptr;
-    const bool present = av_hwdevice_ctx_create(&device, type, nullptr, nullptr, 0) >= 0;
-    av_buffer_unref(&device);
-    known[type] = present;
-    return present;
+    return HardwareDevicePresent(av_hwdevice_get_type_name(type));
 }
 
 bool Allowed(const AVCodec* codec, const CodecSelectionRules* rules, bool encoder)

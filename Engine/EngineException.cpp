@@ -8,4 +8,10 @@ Proc::TranscodingErrors CodeOf(const EngineException& e)
     return code ? *code : Proc::TRANSCODING_EXCEPTION;
 }
 
+int LibavErrorOf(const EngineException& e)
+{
+    const int* err = boost::get_error_info<LibavError>(e);
+    return err ? *err : 0;
+}
+
 }  // namespace Tavrin::Engine

@@ -6,11 +6,15 @@
 namespace Tavrin::Engine {
 
 using ErrorCode = boost::error_info<struct TagTranscodingError, Proc::TranscodingErrors>;
+// libav's own error code behind the failure, where one is (a stream that does not decode).
+using LibavError = boost::error_info<struct TagLibavError, int>;
 
 TAVRIN_DECLARE_EXCEPTION(EngineException, ::Tavrin::Exception);
 
 // The code attached to the exception, TRANSCODING_EXCEPTION when none was.
 Proc::TranscodingErrors CodeOf(const EngineException& e);
+// The attached libav error, 0 when none was.
+int LibavErrorOf(const EngineException& e);
 
 }  // namespace Tavrin::Engine
 

@@ -1,6 +1,6 @@
 #include "Engine/FrameExtractor.h"
 
-#include "Engine/Details/AvHelpers.h"
+#include "Engine/Details/AvInput.h"
 #include "Engine/EngineException.h"
 #include "Engine/FilterGraph.h"
 #include "Engine/FilterGraphBuilder.h"
@@ -53,6 +53,7 @@ struct FrameExtractor::Impl {
     int64_t startUs = 0;
     bool atStart = true;  // nothing read since opening
     FilterChain filters;
+    std::string path;
 };
 
 FrameExtractor::FrameExtractor() : m_impl(MakePropagateConst<Impl>()) {}
@@ -60,7 +61,7 @@ FrameExtractor::~FrameExtractor() = default;
 
 void FrameExtractor::Open(const ioPath& source, int videoStream)
 {
-    auto ctx = Details::OpenInput(source.utf8string());
+    auto ctx = Details::OpenInput(source);
     int index = videoStream;
     if (index == kAutoStream)
         index = av_find_best_stream(ctx.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -73,6 +74,7 @@ void FrameExtractor::Open(const ioPath& source, int videoStream)
     m_impl->stream = index;
     m_impl->startUs = Details::SourceStartUs(ctx.get());
     m_impl->ctx = std::move(ctx);
+    m_impl->path = source.utf8string();
 }
 
 void FrameExtractor::SetFilters(const FilterChain& filters) { m_impl->filters = filters; }
@@ -112,8 +114,9 @@ QImage FrameExtractor::ExtractFrame(int64_t positionUs, FrameKind kind)
     const int64_t target = av_rescale_q(m_impl->startUs + sourceUs, kMicro, st->time_base);
     // Images and streams that cannot seek still give their first frame.
     if (!(m_impl->atStart && sourceUs == 0)) {
-        if (av_seek_frame(ctx, m_impl->stream, target, AVSEEK_FLAG_BACKWARD) < 0)
-            av_seek_frame(ctx, m_impl->stream, target, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+        if (av_seek_frame(ctx, m_impl->stream, target, AVSEEK_FLAG_BACKWARD) < 0
+            && av_seek_frame(ctx, m_impl->stream, target, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
+            VLOG(1) << "Cannot seek in " << m_impl->path << "; decoding on from where reading is";
         avcodec_flush_buffers(dec);
     }
     m_impl->atStart = false;
@@ -122,18 +125,23 @@ QImage FrameExtractor::ExtractFrame(int64_t positionUs, FrameKind kind)
     Details::FramePtr frame = Details::MakeFrame();
     Details::FramePtr shown = Details::MakeFrame();
     bool have = false, reached = false, eof = false;
+    int damaged = 0;
     while (!reached) {
         int err = 0;
         if (!eof) {
             err = av_read_frame(ctx, pkt.get());
             if (err < 0) {
+                if (err != AVERROR_EOF)
+                    LOG(WARNING) << "Reading " << m_impl->path << " stopped: " << Details::AvErrorText(err);
                 eof = true;
-                avcodec_send_packet(dec, nullptr);
+                err = avcodec_send_packet(dec, nullptr);
             } else {
                 if (pkt->stream_index == m_impl->stream)
-                    avcodec_send_packet(dec, pkt.get());
+                    err = avcodec_send_packet(dec, pkt.get());
                 av_packet_unref(pkt.get());
             }
+            if (err < 0 && err != AVERROR(EAGAIN) && err != AVERROR_EOF && ++damaged == 1)
+                LOG(WARNING) << "Damaged video data in " << m_impl->path << ": " << Details::AvErrorText(err);
         }
         while ((err = avcodec_receive_frame(dec, frame.get())) >= 0) {
             const int64_t ts = frame->best_effort_timestamp;
@@ -150,8 +158,8 @@ QImage FrameExtractor::ExtractFrame(int64_t positionUs, FrameKind kind)
             }
         }
         av_frame_unref(frame.get());
-        if (eof && err == AVERROR_EOF)
-            break;
+        if (eof)
+            break;  // a draining decoder gives out everything at once
     }
     if (!have)
         ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR, "no frame could be decoded at this position");

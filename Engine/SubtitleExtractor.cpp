@@ -1,8 +1,9 @@
 #include "Engine/SubtitleExtractor.h"
 
-#include "Engine/Details/AvHelpers.h"
+#include "Engine/Details/AvInput.h"
 #include "Engine/Details/Muxer.h"
 #include "Engine/Details/OutputFile.h"
+#include "Engine/Details/SubtitleCoding.h"
 #include "Engine/EngineException.h"
 
 #include <glog/logging.h>
@@ -95,7 +96,7 @@ std::string AssToSsa(const std::string& ass)
 
 void Extract(const ioPath& source, int streamIndex, const ioPath& output, SubtitleFormat format, bool overwrite)
 {
-    auto in = Details::OpenInput(source.utf8string());
+    auto in = Details::OpenInput(source);
     if (streamIndex < 0 || streamIndex >= static_cast<int>(in->nb_streams)
         || in->streams[streamIndex]->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE)
         ENGINE_FAIL(Proc::NO_ELIGIBLE_STREAMS, "stream " + std::to_string(streamIndex) + " is not a subtitle track");
@@ -108,17 +109,8 @@ void Extract(const ioPath& source, int streamIndex, const ioPath& output, Subtit
             in->streams[i]->discard = AVDISCARD_ALL;
 
     Details::CodecContextPtr dec = Details::OpenDecoder(st, 1);
-    const AVCodec* codec = avcodec_find_encoder(format == SubtitleFormat::Srt ? AV_CODEC_ID_SUBRIP : AV_CODEC_ID_ASS);
-    Details::CodecContextPtr enc(avcodec_alloc_context3(codec));
-    if (!codec || !enc)
-        ENGINE_FAIL(Proc::ENCODER_NOT_EXISTS, "no subtitle encoder");
-    enc->time_base = kMicro;
-    if (dec->subtitle_header) {
-        enc->subtitle_header = static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(dec->subtitle_header_size) + 1));
-        memcpy(enc->subtitle_header, dec->subtitle_header, static_cast<size_t>(dec->subtitle_header_size));
-        enc->subtitle_header_size = dec->subtitle_header_size;
-    }
-    int err = avcodec_open2(enc.get(), codec, nullptr);
+    Details::CodecContextPtr enc = Details::MakeSubtitleEncoder(format == SubtitleFormat::Srt ? AV_CODEC_ID_SUBRIP : AV_CODEC_ID_ASS, dec.get());
+    int err = avcodec_open2(enc.get(), enc->codec, nullptr);
     if (err < 0)
         ENGINE_FAIL(Proc::ENCODER_NOT_EXISTS, "cannot open the subtitle encoder: " + Details::AvErrorText(err));
 
@@ -127,36 +119,20 @@ void Extract(const ioPath& source, int streamIndex, const ioPath& output, Subtit
         Details::Muxer muxer(format == SubtitleFormat::Srt ? "srt" : "ass", output.filename().utf8string(), file.TemporaryPath(),
                              kNoInterrupt);
         AVStream* out = muxer.AddStream();
-        avcodec_parameters_from_context(out->codecpar, enc.get());
+        err = avcodec_parameters_from_context(out->codecpar, enc.get());
+        if (err < 0)
+            throw std::bad_alloc();
         out->time_base = kMicro;
         muxer.WriteHeader();
 
         Details::PacketPtr pkt = Details::MakePacket();
-        std::vector<uint8_t> buffer(1 << 16);
+        Details::PacketPtr o = Details::MakePacket();
+        const Details::SubtitlePlacement asIs = [](int64_t us) { return std::optional<int64_t>(us); };
         while ((err = av_read_frame(in.get(), pkt.get())) >= 0) {
-            AVSubtitle sub{};
-            int got = 0;
-            if (pkt->stream_index == streamIndex && pkt->pts != AV_NOPTS_VALUE
-                && avcodec_decode_subtitle2(dec.get(), &sub, &got, pkt.get()) >= 0 && got) {
-                const int64_t at = av_rescale_q(pkt->pts, st->time_base, kMicro) + sub.start_display_time * 1000LL;
-                int64_t durationMs = static_cast<int64_t>(sub.end_display_time) - sub.start_display_time;
-                if (sub.end_display_time == UINT32_MAX || durationMs <= 0)
-                    durationMs = av_rescale_q(pkt->duration, st->time_base, AVRational{1, 1000});
-                sub.pts = at;
-                sub.start_display_time = 0;
-                sub.end_display_time = static_cast<uint32_t>(std::max<int64_t>(durationMs, 1));
-                const int size = avcodec_encode_subtitle(enc.get(), buffer.data(), static_cast<int>(buffer.size()), &sub);
-                if (size > 0) {
-                    Details::PacketPtr o = Details::MakePacket();
-                    if (av_new_packet(o.get(), size) < 0)
-                        throw std::bad_alloc();
-                    memcpy(o->data, buffer.data(), static_cast<size_t>(size));
-                    o->pts = o->dts = at;
-                    o->duration = durationMs * 1000;
-                    o->stream_index = 0;
-                    muxer.Write(o.get(), kMicro);
-                }
-                avsubtitle_free(&sub);
+            if (pkt->stream_index == streamIndex && Details::RecodeSubtitle(dec.get(), enc.get(), pkt.get(), st, 0, asIs, o.get())) {
+                o->stream_index = 0;
+                muxer.Write(o.get(), kMicro);
+                av_packet_unref(o.get());
             }
             av_packet_unref(pkt.get());
         }

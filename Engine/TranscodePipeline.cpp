@@ -144,14 +144,18 @@ struct TranscodePipeline::Impl {
             totalUs += s.OutputDurationUs();
         control.StartProgress(totalUs, callbacks.onProgress);
         LOG(INFO) << (copy ? "Copying " : "Converting ") << sources.size() << " source(s) into " << job.output;
+        Details::DecodeReport report;
         if (copy)
             Details::RunCopy(sources, copyLayout, muxer, control);
         else
-            Details::RunEncode(sources, job, Details::EncodeLayout{hasVideo, audioTracks, encodeSubtitles, singleFrame}, muxer, control);
+            report = Details::RunEncode(sources, job, Details::EncodeLayout{hasVideo, audioTracks, encodeSubtitles, singleFrame},
+                                        muxer, control);
         file.Commit();
         control.FinishProgress();
         result.output = ioPath::from(file.Destination());
         result.copied = copy;
+        result.damagedFrames = report.damaged;
+        result.decodeError = report.firstError;
     }
 };
 
@@ -166,6 +170,7 @@ TranscodeResult TranscodePipeline::Run(const TranscodeJob& job, const PipelineCa
     } catch (const EngineException& e) {
         result.code = CodeOf(e);
         result.description = e.GetDescription();
+        result.decodeError = LibavErrorOf(e);
     } catch (const std::bad_alloc&) {
         result.code = Proc::MEMORY_ENCODER_NOT_ENOUGH;
         result.description = "out of memory";
@@ -178,7 +183,10 @@ TranscodeResult TranscodePipeline::Run(const TranscodeJob& job, const PipelineCa
         result.code = Proc::OPERATION_ABORTED;
         result.description = "the conversion was stopped";
     }
-    if (result.Succeeded())
+    if (result.Succeeded() && result.damagedFrames > 0)
+        LOG(WARNING) << "Converted into " << result.output << " from a damaged source: " << result.damagedFrames
+                     << " packets or frames did not decode cleanly (" << Details::AvErrorText(result.decodeError) << ")";
+    else if (result.Succeeded())
         LOG(INFO) << (result.copied ? "Copied into " : "Converted into ") << result.output;
     else if (result.code == Proc::OPERATION_ABORTED)
         LOG(INFO) << "Stopped converting " << job.output;

@@ -13,6 +13,10 @@ struct TranscodeResult {
     std::string description;
     ioPath output;  // the finished file; empty on failure
     bool copied = false;  // the packets were copied unchanged, nothing was encoded
+    // Packets and frames of the source that did not decode cleanly (the output has gaps
+    // or concealed pictures there), and libav's error code of the first of them.
+    int64_t damagedFrames = 0;
+    int decodeError = 0;
 
     bool Succeeded() const { return code == Proc::NO_TRANSCODING_ERROR; }
 };

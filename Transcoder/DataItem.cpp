@@ -229,6 +229,7 @@ void DataItem::ExtractStreamsInfo(const ExtractOptions& options)
     Details::ProbeOptions probe;
     probe.timeout = options.timeout;
     probe.abort = options.abort;
+    probe.keepInput = options.detectLowVolume;  // the audio level pass reads on from it
     Details::ProbeResult result = dvd ? Details::ProbeConcatenated(parts, probe) : Details::ProbeFile(source, probe);
     if (!result.Ok()) {
         SetProcessingError(Proc::ProcessingError(result.errorCode, result.description));
@@ -237,7 +238,7 @@ void DataItem::ExtractStreamsInfo(const ExtractOptions& options)
     }
     ApplyMediaInfo(std::move(result.info));
     if (options.detectLowVolume)
-        DetectLowVolume(options);
+        DetectLowVolume(options, result.input.get());
     else
         SetLowVolume(false);
     SetProcessingError(Proc::ProcessingError());
@@ -245,7 +246,7 @@ void DataItem::ExtractStreamsInfo(const ExtractOptions& options)
     m_status.store(DataItemStatusReady);
 }
 
-void DataItem::DetectLowVolume(const ExtractOptions& options)
+void DataItem::DetectLowVolume(const ExtractOptions& options, Details::ProbedInput* input)
 {
     std::vector<ioPath> parts;
     int streamIndex = -1;
@@ -265,7 +266,8 @@ void DataItem::DetectLowVolume(const ExtractOptions& options)
         Details::AudioLevelOptions level;
         level.abort = options.abort;
         level.timeout = std::min<std::chrono::milliseconds>(options.timeout, level.timeout);
-        const Details::AudioLevel measured = Details::MeasureAudioLevel(parts, streamIndex, duration, level);
+        const Details::AudioLevel measured = input ? Details::MeasureAudioLevel(*input, streamIndex, duration, level)
+                                                   : Details::MeasureAudioLevel(parts, streamIndex, duration, level);
         low = Details::IsLowVolume(measured);
         VLOG(1) << "Audio level of " << parts.front() << ": peak " << measured.peakDb << " dBFS, RMS "
                 << measured.activeRmsDb.value_or(-200) << " dBFS over " << measured.samples << " samples";

@@ -35,6 +35,9 @@ namespace Tavrin {
 namespace Proc {
 class ModelItemWithStreams;
 }
+namespace Details {
+struct ProbedInput;
+}
 
 // Loading the media information of a source failed; the item's status and error say why.
 TAVRIN_DECLARE_EXCEPTION(MediaInfoException, Exception);
@@ -194,7 +197,8 @@ private:
     explicit DataItem(std::uint32_t uid);  // an empty item, for Clone
     static std::uint32_t NextUid();
     void ApplyMediaInfo(MediaInfo info);
-    void DetectLowVolume(const ExtractOptions& options);
+    // input: the probe's opened source, read again when present.
+    void DetectLowVolume(const ExtractOptions& options, Details::ProbedInput* input);
 
     const std::uint32_t m_uid;
     std::atomic<DataItemStatus> m_status{DataItemStatusAnalyzing};

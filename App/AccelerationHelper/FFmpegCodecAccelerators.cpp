@@ -1,11 +1,10 @@
 #include "App/AccelerationHelper/ICodecAccelerators.h"
 
+#include "Conf/LibavLog.h"
 #include "Shared/ImplNames.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavutil/buffer.h>
-#include <libavutil/hwcontext.h>
 }
 
 #include <algorithm>
@@ -64,16 +63,7 @@ std::vector<std::string> Codecs(const Accelerator* a, bool encoders)
 
 bool DeviceWorks(const Accelerator& a)
 {
-    if (!a.device)
-        return false;
-    const AVHWDeviceType type = av_hwdevice_find_type_by_name(a.device);
-    if (type == AV_HWDEVICE_TYPE_NONE)
-        return false;
-    AVBufferRef* device = nullptr;
-    if (av_hwdevice_ctx_create(&device, type, nullptr, nullptr, 0) < 0)
-        return false;
-    av_buffer_unref(&device);
-    return true;
+    return a.device && Conf::HardwareDevicePresent(a.device);
 }
 
 class Accelerators : public ICodecAccelerators {

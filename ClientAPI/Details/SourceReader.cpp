@@ -6,6 +6,7 @@
 #include "Conf/IFormatCodecAudio.h"
 #include "Conf/IFormatCodecVideo.h"
 #include "Conf/IFormatFile.h"
+#include "Engine/Details/AvInput.h"
 
 #include <glog/logging.h>
 
@@ -16,15 +17,9 @@ extern "C" {
 
 #include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 namespace Tavrin::ClientAPI {
 namespace Details {
-
-SourceContext::~SourceContext()
-{
-    avformat_close_input(&m_ctx);
-}
 
 ReaderStream::ReaderStream(boost::intrusive_ptr<SourceContext> source, std::uint32_t index)
     : m_source(std::move(source)), m_index(index)
@@ -100,25 +95,14 @@ Proc::IReaderStream::SP SourceReader::GetStream(std::uint32_t index) const
 
 ISourceReader::SP OpenSource(const ioPath& path)
 {
-    std::error_code ec;
-    // Anything but a regular file (a folder, a pipe, a device) is refused before it is
-    // opened: reading a pipe could block forever.
-    if (path.empty() || !std::filesystem::is_regular_file(path.native(), ec))
-        TAVRIN_THROW(SourceOpenException, "not a readable file: " + path.utf8string());
-    AVFormatContext* ctx = nullptr;
-    AVDictionary* opts = nullptr;
-    // Local files only: a path that looks like a URL is never fetched.
-    av_dict_set(&opts, "protocol_whitelist", "file", 0);
-    const std::string url = "file:" + std::filesystem::absolute(path.native()).string();
-    const int opened = avformat_open_input(&ctx, url.c_str(), nullptr, &opts);
-    av_dict_free(&opts);
-    if (opened < 0)
-        TAVRIN_THROW(SourceOpenException, "cannot open " + path.utf8string() + " as media");
-    boost::intrusive_ptr<Details::SourceContext> source(new Details::SourceContext(ctx));
-    if (avformat_find_stream_info(ctx, nullptr) < 0)
+    Engine::Details::InputRequest request;
+    request.files = {path};
+    Engine::Details::OpenedInput opened = Engine::Details::OpenLocalInput(request);
+    if (!opened.Ok())
+        TAVRIN_THROW(SourceOpenException, "cannot open " + path.utf8string() + " as media: " + opened.description);
+    if (opened.streamInfoError < 0)
         VLOG(1) << "Incomplete stream information for " << path;
-    if (ctx->nb_streams == 0)
-        TAVRIN_THROW(SourceOpenException, "no streams in " + path.utf8string());
+    boost::intrusive_ptr<Details::SourceContext> source(new Details::SourceContext(std::move(opened.ctx)));
     return ISourceReader::SP(new Details::SourceReader(std::move(source)));
 }
 

@@ -2,30 +2,27 @@
 // The reader behind OpenSource: one demuxer shared by the reader and its streams.
 #include "ClientAPI/ISourceReader.h"
 #include "Core/RefCountable.h"
+#include "Engine/Details/AvHelpers.h"
 
 #include <boost/intrusive_ptr.hpp>
 
 #include <mutex>
 #include <vector>
 
-struct AVFormatContext;
-struct AVStream;
-
 namespace Tavrin::ClientAPI::Details {
 
 // Owns the demuxer; reads from it are serialised by its mutex.
 class SourceContext : public RefCountImpl<IRefCountable> {
 public:
-    explicit SourceContext(AVFormatContext* ctx) : m_ctx(ctx) {}
-    ~SourceContext() override;
+    explicit SourceContext(Engine::Details::InputContextPtr ctx) : m_ctx(std::move(ctx)) {}
     SourceContext(const SourceContext&) = delete;
     SourceContext& operator=(const SourceContext&) = delete;
 
-    AVFormatContext* Get() const { return m_ctx; }
+    AVFormatContext* Get() const { return m_ctx.get(); }
     std::mutex& Mutex() const { return m_mutex; }
 
 private:
-    AVFormatContext* m_ctx;
+    Engine::Details::InputContextPtr m_ctx;
     mutable std::mutex m_mutex;
 };
 

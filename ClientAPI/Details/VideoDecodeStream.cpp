@@ -2,6 +2,7 @@
 
 #include "ClientAPI/Details/DataVideoFrame.h"
 #include "Conf/CodecSelection.h"
+#include "Engine/Details/AvHelpers.h"
 #include "Proc/ProcException.h"
 
 #include <glog/logging.h>
@@ -88,11 +89,16 @@ Proc::IDataVideo::SP VideoDecodeStream::GetFrame()
         const int read = av_read_frame(ctx, m_packet);
         if (read < 0) {
             m_flushing = true;
-            avcodec_send_packet(m_decoder, nullptr);
+            if (read != AVERROR_EOF)
+                LOG(WARNING) << "Reading " << ctx->url << " stopped: " << Engine::Details::AvErrorText(read);
+            avcodec_send_packet(m_decoder, nullptr);  // cannot fail for a decoder that is open
             continue;
         }
-        if (m_packet->stream_index == wanted && avcodec_send_packet(m_decoder, m_packet) < 0)
-            VLOG(1) << "A damaged packet was skipped";
+        if (m_packet->stream_index == wanted) {
+            const int sent = avcodec_send_packet(m_decoder, m_packet);
+            if (sent < 0 && sent != AVERROR(EAGAIN))
+                LOG(WARNING) << "A damaged packet of " << ctx->url << " was skipped: " << Engine::Details::AvErrorText(sent);
+        }
         av_packet_unref(m_packet);
     }
     m_ended = true;

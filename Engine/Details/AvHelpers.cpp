@@ -3,17 +3,21 @@
 #include "Conf/CodecSelection.h"
 #include "Engine/EngineException.h"
 
-#include <glog/logging.h>
-
-#include <cerrno>
-#include <cstdarg>
-#include <mutex>
-
 extern "C" {
 #include <libavutil/error.h>
+#include <libswscale/swscale.h>
 }
 
 namespace Tavrin::Engine::Details {
+
+void InputContextDeleter::operator()(AVFormatContext* c) const
+{
+    AVIOContext* io = closesIo && c ? c->pb : nullptr;
+    avformat_close_input(&c);
+    avio_closep(&io);
+}
+
+void SwsContextDeleter::operator()(SwsContext* s) const { sws_freeContext(s); }
 
 FramePtr MakeFrame()
 {
@@ -31,65 +35,25 @@ PacketPtr MakePacket()
     return p;
 }
 
+FramePtr CloneFrame(const AVFrame* frame)
+{
+    FramePtr f(av_frame_clone(frame));
+    if (!f)
+        throw std::bad_alloc();
+    return f;
+}
+
+void Dictionary::Set(const char* key, const char* value)
+{
+    if (av_dict_set(&m_dict, key, value, 0) < 0)
+        throw std::bad_alloc();
+}
+
 std::string AvErrorText(int err)
 {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {0};
     av_strerror(err, buf, sizeof buf);
     return buf;
-}
-
-namespace {
-
-void LogBridge(void* avcl, int level, const char* fmt, va_list args)
-{
-    if (level > AV_LOG_WARNING && !VLOG_IS_ON(3))
-        return;
-    if (level == AV_LOG_WARNING && !VLOG_IS_ON(1))
-        return;
-    thread_local std::string pending;
-    thread_local int prefix = 1;
-    char line[1024];
-    av_log_format_line2(avcl, level, fmt, args, line, sizeof line, &prefix);
-    pending += line;
-    if (pending.empty() || pending.back() != '\n')
-        return;
-    pending.pop_back();
-    if (level <= AV_LOG_ERROR)
-        LOG(WARNING) << pending;
-    else if (level == AV_LOG_WARNING)
-        VLOG(1) << pending;
-    else
-        VLOG(3) << pending;
-    pending.clear();
-}
-
-}  // namespace
-
-void RouteLibavLogging()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_callback(&LogBridge); });
-}
-
-InputContextPtr OpenInput(const std::string& path, const AVIOInterruptCB* interrupt)
-{
-    RouteLibavLogging();
-    AVFormatContext* raw = avformat_alloc_context();
-    if (!raw)
-        throw std::bad_alloc();
-    if (interrupt)
-        raw->interrupt_callback = *interrupt;
-    int err = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
-    if (err < 0) {
-        const bool unreadable = err == AVERROR(ENOENT) || err == AVERROR(EACCES) || err == AVERROR(EIO) || err == AVERROR(EISDIR);
-        ENGINE_FAIL(unreadable ? Proc::CANT_OPEN_FILE : Proc::UNKNOWN_FORMAT,
-                    "cannot open \"" + path + "\": " + AvErrorText(err));
-    }
-    InputContextPtr ctx(raw);
-    err = avformat_find_stream_info(ctx.get(), nullptr);
-    if (err < 0)
-        ENGINE_FAIL(Proc::STREAM_INFO_NOT_FOUND, "no stream information in \"" + path + "\": " + AvErrorText(err));
-    return ctx;
 }
 
 CodecContextPtr OpenDecoder(const AVStream* stream, int threads)

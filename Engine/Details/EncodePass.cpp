@@ -1,6 +1,7 @@
 #include "Engine/Details/EncodePass.h"
 
 #include "Engine/Details/Encoders.h"
+#include "Engine/Details/SubtitleCoding.h"
 #include "Engine/EngineException.h"
 #include "Engine/FilterGraph.h"
 #include "Engine/FilterGraphBuilder.h"
@@ -24,6 +25,18 @@ constexpr int64_t kReadPastEndUs = 1000000;  // interleaving slack before a stre
 
 bool Valid(AVRational r) { return r.num > 0 && r.den > 0; }
 
+// How one decoded stream of one source went.
+struct DecodeHealth {
+    const char* kind = "";
+    int index = -1;
+    int64_t packets = 0;
+    int64_t frames = 0;
+    int64_t damaged = 0;
+    int firstError = 0;
+};
+
+constexpr int64_t kLoggedDecodeErrors = 5;  // per stream and source; the rest are counted
+
 struct SubtitleTrack {
     AVStream* stream = nullptr;
     AVCodecID sourceCodec = AV_CODEC_ID_NONE;
@@ -36,6 +49,8 @@ public:
         : m_sources(sources), m_job(job), m_layout(layout), m_muxer(muxer), m_control(control)
     {
     }
+
+    DecodeReport Report() const { return m_report; }
 
     void Run()
     {
@@ -69,6 +84,8 @@ private:
         std::vector<bool> pastEnd;
         int64_t startVideoTb = 0;
         std::vector<int64_t> nextAudioPts;
+        DecodeHealth videoHealth;
+        std::vector<DecodeHealth> audioHealth;
     };
 
     // --- set-up -----------------------------------------------------------------------
@@ -162,18 +179,9 @@ private:
             return t;
         }
         // Text subtitles become the container's own subtitle codec (mov_text in MP4).
-        const AVCodec* codec = avcodec_find_encoder(m_muxer.TextSubtitleCodec());
         CodecContextPtr dec = OpenDecoder(source, 1);
-        t.enc.reset(avcodec_alloc_context3(codec));
-        if (!codec || !t.enc)
-            ENGINE_FAIL(Proc::UNSUPPORTED_CODEC_BY_FORMAT, "the container takes no subtitle of this kind");
-        t.enc->time_base = kMicro;
-        if (dec->subtitle_header) {
-            t.enc->subtitle_header = static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(dec->subtitle_header_size) + 1));
-            memcpy(t.enc->subtitle_header, dec->subtitle_header, static_cast<size_t>(dec->subtitle_header_size));
-            t.enc->subtitle_header_size = dec->subtitle_header_size;
-        }
-        OpenEncoder(t.enc.get(), codec, t.stream, m_muxer);
+        t.enc = MakeSubtitleEncoder(m_muxer.TextSubtitleCodec(), dec.get());
+        OpenEncoder(t.enc.get(), t.enc->codec, t.stream, m_muxer);
         return t;
     }
 
@@ -204,6 +212,7 @@ private:
             st.videoDec = OpenDecoder(src.ctx->streams[src.video],
                                       VideoDecoderThreads(src.ctx->streams[src.video]->codecpar, *src.job, m_job.video));
             st.route[src.video] = 0;
+            st.videoHealth = DecodeHealth{"video", src.video};
             st.startVideoTb = av_rescale_q(src.startUs, kMicro, src.ctx->streams[src.video]->time_base);
         }
         for (size_t a = 0; a < m_layout.audioTracks; ++a) {
@@ -213,6 +222,7 @@ private:
             st.audioDec.push_back(OpenDecoder(src.ctx->streams[src.audio[a]], 1));
             st.audioGraphs.emplace_back();
             st.nextAudioPts.push_back(AV_NOPTS_VALUE);
+            st.audioHealth.push_back(DecodeHealth{"audio", src.audio[a]});
             st.route[src.audio[a]] = 1 + static_cast<int>(a);
         }
         st.subtitleDec.resize(m_subtitles.size());
@@ -267,7 +277,7 @@ private:
                 continue;
             }
             if (route == 0) {
-                Decode(st.videoDec.get(), pkt.get(), frame.get(), [&](AVFrame* f) {
+                Decode(src, st.videoHealth, st.videoDec.get(), pkt.get(), frame.get(), [&](AVFrame* f) {
                     if (src.still) {
                         RepeatStill(src, st, f);
                         stillDone = true;
@@ -277,7 +287,7 @@ private:
                 });
             } else if (route > 0) {
                 const size_t a = static_cast<size_t>(route - 1);
-                Decode(st.audioDec[a].get(), pkt.get(), frame.get(), [&](AVFrame* f) { AudioFrame(src, st, a, f); });
+                Decode(src, st.audioHealth[a], st.audioDec[a].get(), pkt.get(), frame.get(), [&](AVFrame* f) { AudioFrame(src, st, a, f); });
             } else {
                 Subtitle(src, st, static_cast<size_t>(-route - 2), pkt.get());
             }
@@ -288,7 +298,7 @@ private:
 
         // Drain the decoders and the graphs of this source.
         if (st.videoDec && !stillDone) {
-            Decode(st.videoDec.get(), nullptr, frame.get(), [&](AVFrame* f) {
+            Decode(src, st.videoHealth, st.videoDec.get(), nullptr, frame.get(), [&](AVFrame* f) {
                 if (src.still && !stillDone) {
                     RepeatStill(src, st, f);
                     stillDone = true;
@@ -298,35 +308,87 @@ private:
             });
         }
         if (st.videoGraph && !m_stop) {
-            st.videoGraph->Push(nullptr);
+            const int err = st.videoGraph->Push(nullptr);
+            if (err < 0)
+                ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "the video filters did not end: " + AvErrorText(err));
             DrainVideo(st);
         }
         for (size_t a = 0; a < st.audioDec.size() && !m_stop; ++a) {
-            Decode(st.audioDec[a].get(), nullptr, frame.get(), [&](AVFrame* f) { AudioFrame(src, st, a, f); });
+            Decode(src, st.audioHealth[a], st.audioDec[a].get(), nullptr, frame.get(), [&](AVFrame* f) { AudioFrame(src, st, a, f); });
             if (st.audioGraphs[a]) {
-                st.audioGraphs[a]->Push(nullptr);
+                const int err = st.audioGraphs[a]->Push(nullptr);
+                if (err < 0)
+                    ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "the audio filters did not end: " + AvErrorText(err));
                 DrainAudio(st, a);
             }
         }
+        if (!m_stop)
+            CheckDecoded(src, st);
     }
 
     template <class OnFrame>
-    void Decode(AVCodecContext* dec, const AVPacket* pkt, AVFrame* frame, OnFrame&& onFrame)
+    void Decode(const OpenedSource& src, DecodeHealth& health, AVCodecContext* dec, const AVPacket* pkt, AVFrame* frame,
+                OnFrame&& onFrame)
     {
-        int err = avcodec_send_packet(dec, pkt);
-        if (err < 0 && err != AVERROR_EOF) {
-            VLOG(1) << "a packet did not decode: " << AvErrorText(err);
-            if (err != AVERROR(EAGAIN))
-                return;
-        }
-        while ((err = avcodec_receive_frame(dec, frame)) >= 0) {
-            onFrame(frame);
-            av_frame_unref(frame);
-            if (m_stop)
-                return;
+        if (pkt)
+            ++health.packets;
+        // A full decoder takes the packet once it has given out what it holds.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const int sent = avcodec_send_packet(dec, pkt);
+            if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_EOF)
+                Damaged(src, health, sent);
+            int err = 0;
+            while ((err = avcodec_receive_frame(dec, frame)) >= 0) {
+                ++health.frames;
+                if (frame->decode_error_flags || (frame->flags & AV_FRAME_FLAG_CORRUPT))
+                    Damaged(src, health, AVERROR_INVALIDDATA);
+                onFrame(frame);
+                av_frame_unref(frame);
+                if (m_stop)
+                    return;
+            }
+            if (err != AVERROR(EAGAIN) && err != AVERROR_EOF)
+                Damaged(src, health, err);
+            if (sent != AVERROR(EAGAIN))
+                break;
         }
         if (pkt == nullptr)
             avcodec_flush_buffers(dec);
+    }
+
+    void Damaged(const OpenedSource& src, DecodeHealth& health, int err)
+    {
+        if (health.damaged == 0)
+            health.firstError = err;
+        if (++health.damaged <= kLoggedDecodeErrors)
+            LOG(WARNING) << "Damaged data in " << health.kind << " stream " << health.index << " of " << src.job->path << ": "
+                         << AvErrorText(err);
+    }
+
+    // After a source: a stream that gave no frame because it does not decode fails the
+    // item; damage elsewhere is counted and said once.
+    void CheckDecoded(const OpenedSource& src, SourceState& st)
+    {
+        std::vector<DecodeHealth*> streams;
+        if (st.videoDec)
+            streams.push_back(&st.videoHealth);
+        for (auto& h : st.audioHealth)
+            streams.push_back(&h);
+        for (DecodeHealth* h : streams) {
+            if (h->damaged == 0)
+                continue;
+            if (m_report.damaged == 0)
+                m_report.firstError = h->firstError;
+            m_report.damaged += h->damaged;
+            if (h->frames == 0 && h->packets > 0)
+                BOOST_THROW_EXCEPTION(EngineException()
+                                      << ErrorDescription(std::string("the ") + h->kind + " stream " + std::to_string(h->index) + " of \""
+                                                          + src.job->path.utf8string() + "\" cannot be decoded: " + AvErrorText(h->firstError))
+                                      << ErrorCode(Proc::SOURCE_FILE_IO_ERROR) << LibavError(h->firstError)
+                                      << ErrorCallStack(Core::StackDebugInfo::Descr()));
+            LOG(WARNING) << h->damaged << " damaged packets or frames in " << h->kind << " stream " << h->index << " of "
+                         << src.job->path << " (" << h->frames << " frames decoded)";
+        }
     }
 
     // --- video ----------------------------------------------------------------------------
@@ -412,12 +474,9 @@ private:
         const int64_t count = std::max<int64_t>(1, av_rescale_q(src.job->stillDurationUs, kMicro, av_inv_q(rate)));
         for (int64_t i = 0; i < count && !m_stop; ++i) {
             m_control.Checkpoint();
-            AVFrame* copy = av_frame_clone(f);  // a new reference to the same pixels
-            if (!copy)
-                throw std::bad_alloc();
+            FramePtr copy = CloneFrame(f);  // a new reference to the same pixels
             copy->pts = i;
-            PushVideo(st, copy);
-            av_frame_free(&copy);
+            PushVideo(st, copy.get());
         }
     }
 
@@ -556,48 +615,31 @@ private:
         const AVStream* in = src.ctx->streams[pkt->stream_index];
         if (pkt->pts == AV_NOPTS_VALUE)
             return;
-        const int64_t relUs = av_rescale_q(pkt->pts, in->time_base, kMicro) - src.startUs;
         if (!track.enc) {
-            const auto mapped = src.MapToOutput(relUs);
+            const auto mapped = src.MapToOutput(av_rescale_q(pkt->pts, in->time_base, kMicro) - src.startUs);
             if (!mapped)
                 return;
             PacketPtr out = MakePacket();
-            av_packet_ref(out.get(), pkt);
+            if (av_packet_ref(out.get(), pkt) < 0)
+                throw std::bad_alloc();
             out->pts = out->dts = av_rescale_q(m_offsetUs + *mapped, kMicro, in->time_base);
             out->stream_index = track.stream->index;
             out->pos = -1;
             m_muxer.Write(out.get(), in->time_base);
             return;
         }
-        AVSubtitle sub{};
-        int got = 0;
-        if (avcodec_decode_subtitle2(st.subtitleDec[s].get(), &sub, &got, pkt) < 0 || !got)
+        PacketPtr out = MakePacket();
+        const SubtitlePlacement place = [&](int64_t startUs) -> std::optional<int64_t> {
+            const auto mapped = src.MapToOutput(startUs);
+            return mapped ? std::optional<int64_t>(m_offsetUs + *mapped) : std::nullopt;
+        };
+        if (!RecodeSubtitle(st.subtitleDec[s].get(), track.enc.get(), pkt, in, src.startUs, place, out.get()))
             return;
-        const int64_t startUs = relUs + static_cast<int64_t>(sub.start_display_time) * 1000;
-        const auto mapped = src.MapToOutput(startUs);
-        int64_t durationMs = static_cast<int64_t>(sub.end_display_time) - sub.start_display_time;
-        if (sub.end_display_time == UINT32_MAX || durationMs <= 0)
-            durationMs = av_rescale_q(pkt->duration, in->time_base, AVRational{1, 1000});
-        if (mapped) {
-            sub.pts = m_offsetUs + *mapped;
-            sub.start_display_time = 0;
-            sub.end_display_time = static_cast<uint32_t>(std::max<int64_t>(durationMs, 1));
-            std::vector<uint8_t> buffer(1 << 16);
-            const int size = avcodec_encode_subtitle(track.enc.get(), buffer.data(), static_cast<int>(buffer.size()), &sub);
-            if (size > 0) {
-                PacketPtr out = MakePacket();
-                if (av_new_packet(out.get(), size) < 0)
-                    throw std::bad_alloc();
-                memcpy(out->data, buffer.data(), static_cast<size_t>(size));
-                out->pts = out->dts = sub.pts;
-                out->duration = durationMs * 1000;
-                out->stream_index = track.stream->index;
-                m_muxer.Write(out.get(), kMicro);
-            }
-        }
-        avsubtitle_free(&sub);
+        out->stream_index = track.stream->index;
+        m_muxer.Write(out.get(), kMicro);
     }
 
+    DecodeReport m_report;
     std::vector<OpenedSource>& m_sources;
     const TranscodeJob& m_job;
     const EncodeLayout& m_layout;
@@ -623,9 +665,12 @@ private:
 
 }  // namespace
 
-void RunEncode(std::vector<OpenedSource>& sources, const TranscodeJob& job, const EncodeLayout& layout, Muxer& muxer, RunControl& control)
+DecodeReport RunEncode(std::vector<OpenedSource>& sources, const TranscodeJob& job, const EncodeLayout& layout, Muxer& muxer,
+                       RunControl& control)
 {
-    EncodeRun(sources, job, layout, muxer, control).Run();
+    EncodeRun run(sources, job, layout, muxer, control);
+    run.Run();
+    return run.Report();
 }
 
 }  // namespace Tavrin::Engine::Details

@@ -16,7 +16,16 @@ struct EncodeLayout {
     bool singleFrame = false;            // image output: the first frame only
 };
 
-void RunEncode(std::vector<OpenedSource>& sources, const TranscodeJob& job, const EncodeLayout& layout, Muxer& muxer,
-               RunControl& control);
+// What decoding the sources met: packets or frames that were damaged, and libav's
+// error code of the first.
+struct DecodeReport {
+    int64_t damaged = 0;
+    int firstError = 0;
+};
+
+// Throws SOURCE_FILE_IO_ERROR, with the decoder's error attached, when a video or audio
+// stream of a source gives no frame at all because it does not decode.
+DecodeReport RunEncode(std::vector<OpenedSource>& sources, const TranscodeJob& job, const EncodeLayout& layout, Muxer& muxer,
+                       RunControl& control);
 
 }  // namespace Tavrin::Engine::Details

@@ -60,12 +60,19 @@ Muxer::Muxer(const std::string& container, const std::string& destinationName, c
     if (!format)
         ENGINE_FAIL(Proc::MUXER_NOT_EXISTS,
                     "no container \"" + (container.empty() ? destinationName : container) + "\"");
-    int err = avformat_alloc_output_context2(&m_impl->ctx, format, nullptr, path.c_str());
+    // A local file whatever the name looks like; what the muxer opens itself stays local too.
+    const std::string url = "file:" + path;
+    int err = avformat_alloc_output_context2(&m_impl->ctx, format, nullptr, url.c_str());
     if (err < 0 || !m_impl->ctx)
         ENGINE_FAIL(Proc::MUXER_NOT_EXISTS, "cannot set up the container: " + AvErrorText(err));
     m_impl->ctx->interrupt_callback = interrupt;
+    m_impl->ctx->protocol_whitelist = av_strdup("file");
+    if (!m_impl->ctx->protocol_whitelist)
+        throw std::bad_alloc();
     if (!(format->flags & AVFMT_NOFILE)) {
-        err = avio_open2(&m_impl->ctx->pb, path.c_str(), AVIO_FLAG_WRITE, &m_impl->ctx->interrupt_callback, nullptr);
+        Dictionary options;
+        options.Set("protocol_whitelist", "file");
+        err = avio_open2(&m_impl->ctx->pb, url.c_str(), AVIO_FLAG_WRITE, &m_impl->ctx->interrupt_callback, options.Address());
         if (err < 0)
             ENGINE_FAIL(Proc::CAN_NOT_CREATE_OUTPUT_FILE, "cannot write \"" + path + "\": " + AvErrorText(err));
     }

@@ -111,7 +111,7 @@ std::vector<OpenedSource> OpenSources(const TranscodeJob& job, const AVIOInterru
         OpenedSource s;
         s.job = &in;
         const std::string path = in.path.utf8string();
-        s.ctx = OpenInput(path, &interrupt);
+        s.ctx = OpenInput(in.path, &interrupt);
         s.startUs = SourceStartUs(s.ctx.get());
         s.sizeAtOpen = s.ctx->pb ? avio_size(s.ctx->pb) : -1;
         s.video = Resolve(s.ctx.get(), in.videoStream, AVMEDIA_TYPE_VIDEO, path);

@@ -1,6 +1,6 @@
 #pragma once
 // The opened sources of a job with their chosen streams resolved to indexes.
-#include "Engine/Details/AvHelpers.h"
+#include "Engine/Details/AvInput.h"
 #include "Engine/TranscodeJob.h"
 
 #include <optional>

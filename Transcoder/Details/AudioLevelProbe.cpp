@@ -1,5 +1,8 @@
 #include "Transcoder/Details/AudioLevelProbe.h"
 
+#include "Engine/Details/AvInput.h"
+#include "Transcoder/Details/ProbedInput.h"
+
 #include <glog/logging.h>
 
 extern "C" {
@@ -9,39 +12,15 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace Tavrin::Details {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Interrupt {
-    Clock::time_point deadline;
-    const std::atomic<bool>* abort = nullptr;
-
-    bool Stop() const { return (abort && abort->load(std::memory_order_relaxed)) || Clock::now() > deadline; }
-};
-
-int InterruptCallback(void* opaque)
-{
-    return static_cast<const Interrupt*>(opaque)->Stop() ? 1 : 0;
-}
-
-struct FormatCloser {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct CodecCloser {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
+using Engine::Details::CodecContextPtr;
+using Engine::Details::FramePtr;
+using Engine::Details::PacketPtr;
 
 // The loudness gate of EBU R 128 uses the same absolute floor: below it is silence.
 constexpr double kSilenceMeanSquare = 1e-7;  // -70 dBFS
@@ -138,37 +117,29 @@ private:
     std::int64_t m_samples = 0;
 };
 
-std::string UrlOf(const std::vector<ioPath>& parts)
-{
-    if (parts.size() == 1)
-        return "file:" + std::filesystem::absolute(parts.front().native()).string();
-    std::string url = "concat:";
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        url += (i ? "|" : "") + std::filesystem::absolute(parts[i].native()).string();
-    return url;
-}
-
 // Decodes frames of the stream until `frames` sample frames were measured or the input ends.
 void DecodeWindow(AVFormatContext* ctx, AVCodecContext* dec, int streamIndex, std::int64_t frames, LevelMeter& meter,
-                  const Interrupt& interrupt)
+                  const ReadLimit& interrupt)
 {
-    std::unique_ptr<AVPacket, PacketFree> pkt(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
-    if (!pkt || !frame)
-        return;
+    PacketPtr pkt = Engine::Details::MakePacket();
+    FramePtr frame = Engine::Details::MakeFrame();
     const int channels = std::max(1, dec->ch_layout.nb_channels);
     const std::int64_t target = meter.Samples() + frames * channels;
     bool flushing = false;
+    int damaged = 0;
     while (meter.Samples() < target && !interrupt.Stop()) {
         if (!flushing) {
+            int sent = 0;
             if (av_read_frame(ctx, pkt.get()) < 0) {
                 flushing = true;
-                avcodec_send_packet(dec, nullptr);
+                sent = avcodec_send_packet(dec, nullptr);
             } else {
                 if (pkt->stream_index == streamIndex)
-                    avcodec_send_packet(dec, pkt.get());
+                    sent = avcodec_send_packet(dec, pkt.get());
                 av_packet_unref(pkt.get());
             }
+            if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_EOF && ++damaged == 1)
+                LOG(WARNING) << "Damaged audio data in " << ctx->url << ": " << Engine::Details::AvErrorText(sent);
         }
         int r = 0;
         while ((r = avcodec_receive_frame(dec, frame.get())) == 0) {
@@ -180,31 +151,10 @@ void DecodeWindow(AVFormatContext* ctx, AVCodecContext* dec, int streamIndex, st
     }
 }
 
-}  // namespace
-
-AudioLevel MeasureAudioLevel(const std::vector<ioPath>& parts, int streamIndex, std::int64_t durationUs,
-                             const AudioLevelOptions& options)
+AudioLevel Measure(ProbedInput& input, int streamIndex, std::int64_t durationUs, const AudioLevelOptions& options, bool used)
 {
-    if (parts.empty() || streamIndex < 0)
-        return {};
-    Interrupt interrupt{Clock::now() + options.timeout, options.abort};
-
-    AVFormatContext* raw = avformat_alloc_context();
-    if (!raw)
-        return {};
-    raw->interrupt_callback = {&InterruptCallback, &interrupt};
-    AVDictionary* opts = nullptr;
-    // Local files only: a name that looks like a URL is never fetched.
-    av_dict_set(&opts, "protocol_whitelist", "file,concat", 0);
-    const std::string url = UrlOf(parts);
-    const int opened = avformat_open_input(&raw, url.c_str(), nullptr, &opts);  // frees raw on failure
-    av_dict_free(&opts);
-    if (opened < 0)
-        return {};
-    std::unique_ptr<AVFormatContext, FormatCloser> ctx(raw);
-    // Streams of program streams (DVD titles) appear only while their packets are read.
-    if (static_cast<unsigned>(streamIndex) >= ctx->nb_streams || ctx->streams[streamIndex]->codecpar->sample_rate <= 0)
-        avformat_find_stream_info(ctx.get(), nullptr);
+    AVFormatContext* ctx = input.ctx.get();
+    const ReadLimit& interrupt = input.limit;
     if (static_cast<unsigned>(streamIndex) >= ctx->nb_streams)
         return {};
     AVStream* st = ctx->streams[streamIndex];
@@ -213,7 +163,7 @@ AudioLevel MeasureAudioLevel(const std::vector<ioPath>& parts, int streamIndex, 
     const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
     if (!codec)
         return {};
-    std::unique_ptr<AVCodecContext, CodecCloser> dec(avcodec_alloc_context3(codec));
+    CodecContextPtr dec(avcodec_alloc_context3(codec));
     if (!dec || avcodec_parameters_to_context(dec.get(), st->codecpar) < 0)
         return {};
     dec->thread_count = 1;  // the loading pool already keeps every core busy
@@ -227,26 +177,57 @@ AudioLevel MeasureAudioLevel(const std::vector<ioPath>& parts, int streamIndex, 
     const int windows = std::max(1, options.windows);
     const std::int64_t windowUs = std::chrono::duration_cast<std::chrono::microseconds>(options.windowLength).count();
     const std::int64_t windowFrames = av_rescale(windowUs, st->codecpar->sample_rate, AV_TIME_BASE);
+    const std::int64_t origin = ctx->start_time != AV_NOPTS_VALUE ? ctx->start_time : 0;
     if (durationUs <= windows * windowUs) {
-        // Short sources: the whole sample from the start.
-        DecodeWindow(ctx.get(), dec.get(), streamIndex, windowFrames * windows, meter, interrupt);
+        // Short sources: the whole sample from the start, where an input read before is taken back to.
+        if (used && av_seek_frame(ctx, -1, origin, AVSEEK_FLAG_BACKWARD) < 0)
+            VLOG(1) << "Cannot seek back for the audio level in " << ctx->url;
+        DecodeWindow(ctx, dec.get(), streamIndex, windowFrames * windows, meter, interrupt);
         return meter.Result();
     }
-    const std::int64_t origin = ctx->start_time != AV_NOPTS_VALUE ? ctx->start_time : 0;
     for (int w = 0; w < windows && !interrupt.Stop(); ++w) {
         // Window centres at 1/(2n), 3/(2n) ... of the duration.
         const std::int64_t centre = durationUs * (2 * w + 1) / (2 * windows);
         const std::int64_t start = std::max<std::int64_t>(0, centre - windowUs / 2);
-        if (av_seek_frame(ctx.get(), -1, origin + start, AVSEEK_FLAG_BACKWARD) < 0) {
-            VLOG(1) << "Cannot seek for the audio level in " << url;
+        if (av_seek_frame(ctx, -1, origin + start, AVSEEK_FLAG_BACKWARD) < 0) {
+            VLOG(1) << "Cannot seek for the audio level in " << ctx->url;
             if (w == 0)
-                DecodeWindow(ctx.get(), dec.get(), streamIndex, windowFrames * windows, meter, interrupt);
+                DecodeWindow(ctx, dec.get(), streamIndex, windowFrames * windows, meter, interrupt);
             break;
         }
         avcodec_flush_buffers(dec.get());
-        DecodeWindow(ctx.get(), dec.get(), streamIndex, windowFrames, meter, interrupt);
+        DecodeWindow(ctx, dec.get(), streamIndex, windowFrames, meter, interrupt);
     }
     return meter.Result();
+}
+
+}  // namespace
+
+AudioLevel MeasureAudioLevel(const std::vector<ioPath>& parts, int streamIndex, std::int64_t durationUs,
+                             const AudioLevelOptions& options)
+{
+    if (parts.empty() || streamIndex < 0)
+        return {};
+    ProbedInput input;
+    input.limit.Arm(options.timeout, options.abort);
+    Engine::Details::InputRequest request;
+    request.files = parts;
+    request.interrupt = input.limit.Callback();
+    Engine::Details::OpenedInput opened = Engine::Details::OpenLocalInput(request);
+    if (!opened.Ok()) {
+        VLOG(1) << "No audio level: " << opened.description;
+        return {};
+    }
+    input.ctx = std::move(opened.ctx);
+    return Measure(input, streamIndex, durationUs, options, false);
+}
+
+AudioLevel MeasureAudioLevel(ProbedInput& input, int streamIndex, std::int64_t durationUs, const AudioLevelOptions& options)
+{
+    if (!input.ctx || streamIndex < 0)
+        return {};
+    input.limit.Arm(options.timeout, options.abort);
+    return Measure(input, streamIndex, durationUs, options, true);
 }
 
 bool IsLowVolume(const AudioLevel& level)

@@ -37,6 +37,10 @@ struct AudioLevel {
 AudioLevel MeasureAudioLevel(const std::vector<ioPath>& parts, int streamIndex, std::int64_t durationUs,
                              const AudioLevelOptions& options);
 
+struct ProbedInput;
+// The same on a source the media probe opened and kept; the input may be read no further.
+AudioLevel MeasureAudioLevel(ProbedInput& input, int streamIndex, std::int64_t durationUs, const AudioLevelOptions& options);
+
 // Whether the measured audio is so quiet that the user should be offered a boost.
 bool IsLowVolume(const AudioLevel& level);
 

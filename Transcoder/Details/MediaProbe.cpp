@@ -1,6 +1,8 @@
 #include "Transcoder/Details/MediaProbe.h"
 
 #include "Conf/FFmpegIds.h"
+#include "Engine/Details/AvInput.h"
+#include "Transcoder/Details/ProbedInput.h"
 #include "Proc/TranscodingErrors.h"
 
 #include <glog/logging.h>
@@ -17,39 +19,20 @@ extern "C" {
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
-#include <system_error>
 
 namespace Tavrin::Details {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct InterruptState {
-    Clock::time_point deadline;
-    const std::atomic<bool>* abort = nullptr;
-
-    bool Aborted() const { return abort && abort->load(std::memory_order_relaxed); }
-    bool Expired() const { return Clock::now() > deadline; }
-};
-
-int InterruptCallback(void* opaque)
-{
-    const auto* state = static_cast<const InterruptState*>(opaque);
-    return (state->Aborted() || state->Expired()) ? 1 : 0;
-}
-
-std::string AvErrorText(int err)
-{
-    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(err, buf, sizeof buf);
-    return buf;
-}
+using Engine::Details::AvErrorText;
+using Engine::Details::CodecContextPtr;
+using Engine::Details::FramePtr;
+using Engine::Details::PacketPtr;
+using Engine::Details::SwsContextPtr;
 
 ProbeResult Failure(DataItemStatus status, Proc::TranscodingErrors code, std::string description)
 {
@@ -60,37 +43,12 @@ ProbeResult Failure(DataItemStatus status, Proc::TranscodingErrors code, std::st
     return r;
 }
 
-ProbeResult InterruptedFailure(const InterruptState& state)
+ProbeResult InterruptedFailure(const ReadLimit& limit)
 {
-    if (state.Aborted())
+    if (limit.Aborted())
         return Failure(DataItemStatusCannotOpen, Proc::OPERATION_ABORTED, "reading was aborted");
     return Failure(DataItemStatusCannotOpen, Proc::SOURCE_FILE_IO_ERROR, "reading timed out");
 }
-
-struct FormatContextCloser {
-    void operator()(AVFormatContext* ctx) const { avformat_close_input(&ctx); }
-};
-using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextCloser>;
-
-struct CodecContextCloser {
-    void operator()(AVCodecContext* ctx) const { avcodec_free_context(&ctx); }
-};
-using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextCloser>;
-
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwsFree {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-
-struct IoCloser {
-    void operator()(AVIOContext* io) const { avio_closep(&io); }
-};
-using IoPtr = std::unique_ptr<AVIOContext, IoCloser>;
 
 std::string DictValue(const AVDictionary* dict, const char* key)
 {
@@ -239,7 +197,7 @@ PreviewFrame ConvertFrame(const AVFrame* frame, const VideoStreamDetails& video,
     const int w = std::max(1, static_cast<int>(std::lround(displayW * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(displayH * scale)));
 
-    std::unique_ptr<SwsContext, SwsFree> sws(sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+    SwsContextPtr sws(sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                                             w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!sws)
         return out;
@@ -257,26 +215,27 @@ PreviewFrame ConvertFrame(const AVFrame* frame, const VideoStreamDetails& video,
 }
 
 // Decodes the first picture of the stream at or after the position; null when none.
-std::unique_ptr<AVFrame, FrameFree> DecodeOnePicture(AVFormatContext* ctx, AVCodecContext* dec, int streamIndex,
-                                                     const InterruptState& interrupt)
+FramePtr DecodeOnePicture(AVFormatContext* ctx, AVCodecContext* dec, int streamIndex, const ReadLimit& interrupt)
 {
-    std::unique_ptr<AVPacket, PacketFree> pkt(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
-    if (!pkt || !frame)
-        return nullptr;
+    PacketPtr pkt = Engine::Details::MakePacket();
+    FramePtr frame = Engine::Details::MakeFrame();
     constexpr int kMaxPackets = 2000;  // gives up on streams that never yield a picture
     bool flushing = false;
+    int damaged = 0;
     for (int n = 0; n < kMaxPackets && !interrupt.Aborted() && !interrupt.Expired(); ++n) {
         if (!flushing) {
+            int sent = 0;
             const int rr = av_read_frame(ctx, pkt.get());
             if (rr < 0) {
                 flushing = true;
-                avcodec_send_packet(dec, nullptr);
+                sent = avcodec_send_packet(dec, nullptr);
             } else {
                 if (pkt->stream_index == streamIndex)
-                    avcodec_send_packet(dec, pkt.get());
+                    sent = avcodec_send_packet(dec, pkt.get());
                 av_packet_unref(pkt.get());
             }
+            if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_EOF && ++damaged == 1)
+                LOG(WARNING) << "Damaged video data in " << ctx->url << ": " << AvErrorText(sent);
         }
         const int rf = avcodec_receive_frame(dec, frame.get());
         if (rf == 0)
@@ -289,7 +248,7 @@ std::unique_ptr<AVFrame, FrameFree> DecodeOnePicture(AVFormatContext* ctx, AVCod
     return nullptr;
 }
 
-PreviewFrame MakePreview(AVFormatContext* ctx, const MediaInfo& info, const InterruptState& interrupt, std::uint32_t maxSide)
+PreviewFrame MakePreview(AVFormatContext* ctx, const MediaInfo& info, const ReadLimit& interrupt, std::uint32_t maxSide)
 {
     const AVCodec* decoder = nullptr;
     const int index = av_find_best_stream(ctx, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
@@ -326,62 +285,23 @@ PreviewFrame MakePreview(AVFormatContext* ctx, const MediaInfo& info, const Inte
     return ConvertFrame(frame.get(), details.video, maxSide);
 }
 
-// FFmpeg passes system errors on as negated errno values; its own codes are tags far
-// below that range. A system error while reading is a failing source, not bad content.
-bool IsSystemError(int err)
+// Reads the information of an opened source; the input stays open in the result when asked.
+ProbeResult Probe(Engine::Details::InputRequest request, const std::string& nameHint, const ProbeOptions& options)
 {
-    return err < 0 && err > -4096 && err != AVERROR(EAGAIN);
-}
-
-ProbeResult ReadFailure(int err)
-{
-    if (err == AVERROR(ENOMEM))
-        return Failure(DataItemStatusCannotOpen, Proc::INTERNAL_ERROR, "out of memory");
-    return Failure(DataItemStatusCannotOpen, Proc::SOURCE_FILE_IO_ERROR, "read error: " + AvErrorText(err));
-}
-
-ProbeResult ProbeOpenedIo(AVIOContext* io, const std::string& nameHint, const ProbeOptions& options, std::int64_t fileSize,
-                          InterruptState& interrupt)
-{
-    const AVInputFormat* fmt = nullptr;
-    const int score = av_probe_input_buffer2(io, &fmt, nameHint.c_str(), nullptr, 0, 0);
-    if (interrupt.Aborted() || interrupt.Expired())
+    auto input = std::make_shared<ProbedInput>();
+    ReadLimit& interrupt = input->limit;
+    interrupt.Arm(options.timeout, options.abort);
+    request.interrupt = interrupt.Callback();
+    Engine::Details::OpenedInput opened = Engine::Details::OpenLocalInput(request);
+    if (opened.interrupted || (!opened.Ok() && interrupt.Stop()))
         return InterruptedFailure(interrupt);
-    if (IsSystemError(score))
-        return ReadFailure(score);
-    if (score < 0 || !fmt)
-        return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, "unknown format: " + AvErrorText(score));
-    // A low score means only the file name extension matched, not the content.
-    const bool formatRecognised = score > AVPROBE_SCORE_RETRY;
-
-    AVFormatContext* raw = avformat_alloc_context();
-    if (!raw)
-        return Failure(DataItemStatusCannotOpen, Proc::INTERNAL_ERROR, "out of memory");
-    raw->pb = io;
-    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
-    raw->interrupt_callback = {&InterruptCallback, &interrupt};
-    const int opened = avformat_open_input(&raw, nameHint.c_str(), fmt, nullptr);  // frees raw on failure
-    if (opened < 0) {
-        if (interrupt.Aborted() || interrupt.Expired())
-            return InterruptedFailure(interrupt);
-        if (IsSystemError(opened))
-            return ReadFailure(opened);
-        if (!formatRecognised)
-            return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, "unknown format: " + AvErrorText(opened));
-        return Failure(DataItemStatusDamaged, Proc::STREAM_INFO_NOT_FOUND,
-                       std::string("damaged ") + fmt->name + " source: " + AvErrorText(opened));
-    }
-    FormatContextPtr ctx(raw);
-
-    const int found = avformat_find_stream_info(ctx.get(), nullptr);
-    if (interrupt.Aborted() || interrupt.Expired())
-        return InterruptedFailure(interrupt);
-    if (IsSystemError(io->error))
-        return ReadFailure(io->error);
-    if (ctx->nb_streams == 0)
-        return Failure(DataItemStatusCannotOpen, Proc::STREAM_INFO_NOT_FOUND, "the source has no streams");
-    if (found < 0)
-        LOG(WARNING) << "Incomplete stream information for " << nameHint << ": " << AvErrorText(found);
+    if (!opened.Ok())
+        return Failure(opened.damaged ? DataItemStatusDamaged : DataItemStatusCannotOpen, opened.code, opened.description);
+    if (opened.streamInfoError < 0)
+        LOG(WARNING) << "Incomplete stream information for " << nameHint << ": " << AvErrorText(opened.streamInfoError);
+    input->ctx = std::move(opened.ctx);
+    AVFormatContext* ctx = input->ctx.get();
+    const std::int64_t fileSize = opened.bytes;
 
     ProbeResult result;
     MediaInfo& info = result.info;
@@ -448,91 +368,26 @@ ProbeResult ProbeOpenedIo(AVIOContext* io, const std::string& nameHint, const Pr
     }
 
     if (options.decodePreview)
-        info.preview = MakePreview(ctx.get(), info, interrupt, options.previewMaxSide);
+        info.preview = MakePreview(ctx, info, interrupt, options.previewMaxSide);
     if (interrupt.Aborted())
         return InterruptedFailure(interrupt);
     if (info.isStillImage && info.preview.IsEmpty())
         return Failure(DataItemStatusDamaged, Proc::STREAM_INFO_NOT_FOUND, "the picture cannot be decoded");
 
     result.status = DataItemStatusReady;
+    if (options.keepInput)
+        result.input = std::move(input);
     return result;
-}
-
-InterruptState MakeInterrupt(const ProbeOptions& options)
-{
-    InterruptState state;
-    state.deadline = Clock::now() + options.timeout;
-    state.abort = options.abort;
-    return state;
-}
-
-// Opens a local file for reading through the file protocol only, so a path that
-// looks like a URL is never taken for one.
-int OpenLocal(const std::string& url, InterruptState& interrupt, AVIOContext** io)
-{
-    AVDictionary* opts = nullptr;
-    av_dict_set(&opts, "protocol_whitelist", "file,concat", 0);
-    const AVIOInterruptCB cb{&InterruptCallback, &interrupt};
-    const int r = avio_open2(io, url.c_str(), AVIO_FLAG_READ, &cb, &opts);
-    av_dict_free(&opts);
-    return r;
-}
-
-ProbeResult OpenFailure(int err, const std::string& what, const InterruptState& interrupt)
-{
-    if (err == AVERROR_EXIT || interrupt.Aborted() || interrupt.Expired())
-        return InterruptedFailure(interrupt);
-    if (err == AVERROR(ENOENT) || err == AVERROR(ENOTDIR))
-        return Failure(DataItemStatusCannotOpen, Proc::CANT_OPEN_FILE, what + ": " + AvErrorText(err));
-    return Failure(DataItemStatusCannotOpen, Proc::SOURCE_FILE_IO_ERROR, what + ": " + AvErrorText(err));
-}
-
-// Checks that a path names a regular file; anything else (a folder, a pipe, a
-// device) is refused before it is opened, since opening a pipe could block forever.
-bool CheckRegularFile(const ioPath& path, ProbeResult& failure, std::int64_t& size)
-{
-    if (path.empty()) {
-        failure = Failure(DataItemStatusCannotOpen, Proc::INCORRECT_FILE_PATH, "empty path");
-        return false;
-    }
-    std::error_code ec;
-    const auto status = std::filesystem::status(path.native(), ec);
-    if (ec || !std::filesystem::exists(status)) {
-        failure = Failure(DataItemStatusCannotOpen, Proc::CANT_OPEN_FILE, "no such file: " + path.utf8string());
-        return false;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        failure = Failure(DataItemStatusCannotOpen, Proc::CANT_OPEN_FILE, "not a regular file: " + path.utf8string());
-        return false;
-    }
-    const auto bytes = std::filesystem::file_size(path.native(), ec);
-    size = ec ? 0 : static_cast<std::int64_t>(bytes);
-    return true;
-}
-
-std::string FileUrl(const ioPath& path)
-{
-    return "file:" + std::filesystem::absolute(path.native()).string();
 }
 
 }  // namespace
 
 ProbeResult ProbeFile(const ioPath& path, const ProbeOptions& options)
 {
-    ProbeResult failure;
-    std::int64_t size = 0;
-    if (!CheckRegularFile(path, failure, size))
-        return failure;
-    InterruptState interrupt = MakeInterrupt(options);
-    AVIOContext* rawIo = nullptr;
-    const int r = OpenLocal(FileUrl(path), interrupt, &rawIo);
-    if (r < 0)
-        return OpenFailure(r, "cannot open " + path.utf8string(), interrupt);
-    IoPtr io(rawIo);
-    if (size == 0)
-        return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, "empty file: " + path.utf8string());
-    ProbeResult result = ProbeOpenedIo(io.get(), path.utf8string(), options, size, interrupt);
-    if (!result.Ok())
+    Engine::Details::InputRequest request;
+    request.files = {path};
+    ProbeResult result = Probe(std::move(request), path.utf8string(), options);
+    if (!result.Ok() && result.description.find(path.utf8string()) == std::string::npos)
         result.description += " (" + path.utf8string() + ")";
     return result;
 }
@@ -541,39 +396,19 @@ ProbeResult ProbeConcatenated(const std::vector<ioPath>& parts, const ProbeOptio
 {
     if (parts.empty())
         return Failure(DataItemStatusCannotOpen, Proc::INCORRECT_FILE_PATH, "no parts to read");
-    std::string url = "concat:";
-    std::int64_t total = 0;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        ProbeResult failure;
-        std::int64_t size = 0;
-        if (!CheckRegularFile(parts[i], failure, size))
-            return failure;
-        const std::string p = std::filesystem::absolute(parts[i].native()).string();
-        if (p.find('|') != std::string::npos)
-            return Failure(DataItemStatusCannotOpen, Proc::INCORRECT_FILE_PATH, "unusable part name: " + p);
-        url += (i ? "|" : "") + p;
-        total += size;
-    }
-    InterruptState interrupt = MakeInterrupt(options);
-    AVIOContext* rawIo = nullptr;
-    const int r = OpenLocal(url, interrupt, &rawIo);
-    if (r < 0)
-        return OpenFailure(r, "cannot open " + parts.front().utf8string(), interrupt);
-    IoPtr io(rawIo);
-    if (total == 0)
-        return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, "empty parts");
-    return ProbeOpenedIo(io.get(), parts.front().utf8string(), options, total, interrupt);
+    Engine::Details::InputRequest request;
+    request.files = parts;
+    return Probe(std::move(request), parts.front().utf8string(), options);
 }
 
 ProbeResult ProbeIo(AVIOContext* io, const std::string& nameHint, const ProbeOptions& options)
 {
     if (!io)
         return Failure(DataItemStatusCannotOpen, Proc::INCORRECT_FILE_PATH, "no input");
-    InterruptState interrupt = MakeInterrupt(options);
-    const std::int64_t size = avio_size(io);
-    if (size == 0)
-        return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, "empty input");
-    return ProbeOpenedIo(io, nameHint, options, std::max<std::int64_t>(size, 0), interrupt);
+    Engine::Details::InputRequest request;
+    request.io = io;
+    request.name = nameHint;
+    return Probe(std::move(request), nameHint, options);
 }
 
 }  // namespace Tavrin::Details

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,18 @@ struct ProbeOptions {
     const std::atomic<bool>* abort = nullptr;  // not owned; may be null
     bool decodePreview = true;
     std::uint32_t previewMaxSide = 256;         // the preview fits a square of this side
+    bool keepInput = false;                     // the result keeps the opened source
 };
+
+struct ProbedInput;
 
 struct ProbeResult {
     MediaInfo info;
     DataItemStatus status = DataItemStatusCannotOpen;
     Proc::TranscodingErrors errorCode = Proc::NO_TRANSCODING_ERROR;
     std::string description;                    // for the log; empty on success
+    // The opened source for the next pass over it, when asked for and the probe succeeded.
+    std::shared_ptr<ProbedInput> input;
 
     bool Ok() const { return status == DataItemStatusReady; }
 };

@@ -1,0 +1,185 @@
+#include "Engine/Details/AvInput.h"
+
+#include "Conf/LibavLog.h"
+#include "Engine/EngineException.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace Tavrin::Engine::Details {
+namespace {
+
+// FFmpeg passes system errors on as negated errno values; its own codes are tags far
+// below that range. A system error while reading is a failing source, not bad content.
+bool IsSystemError(int err)
+{
+    return err < 0 && err > -4096 && err != AVERROR(EAGAIN);
+}
+
+bool Interrupted(const AVIOInterruptCB& cb, int err = 0)
+{
+    return err == AVERROR_EXIT || (cb.callback && cb.callback(cb.opaque));
+}
+
+OpenedInput Failure(Proc::TranscodingErrors code, std::string description)
+{
+    OpenedInput r;
+    r.code = code;
+    r.description = std::move(description);
+    return r;
+}
+
+OpenedInput InterruptedFailure(const std::string& name)
+{
+    OpenedInput r = Failure(Proc::OPERATION_ABORTED, "reading " + name + " was stopped");
+    r.interrupted = true;
+    return r;
+}
+
+OpenedInput ReadFailure(int err, const std::string& name)
+{
+    if (err == AVERROR(ENOMEM))
+        return Failure(Proc::INTERNAL_ERROR, "out of memory reading " + name);
+    return Failure(Proc::SOURCE_FILE_IO_ERROR, "cannot read " + name + ": " + AvErrorText(err));
+}
+
+// Only regular files: opening a pipe or a device could block for ever or read something
+// that is no file at all.
+bool CheckFile(const ioPath& path, int64_t& size, OpenedInput& failure)
+{
+    if (path.empty()) {
+        failure = Failure(Proc::INCORRECT_FILE_PATH, "empty path");
+        return false;
+    }
+    std::error_code ec;
+    const auto status = std::filesystem::status(path.native(), ec);
+    if (ec || !std::filesystem::exists(status)) {
+        failure = Failure(Proc::CANT_OPEN_FILE, "no such file: " + path.utf8string());
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        failure = Failure(Proc::CANT_OPEN_FILE, "not a regular file: " + path.utf8string());
+        return false;
+    }
+    const auto bytes = std::filesystem::file_size(path.native(), ec);
+    size = ec ? 0 : static_cast<int64_t>(bytes);
+    return true;
+}
+
+}  // namespace
+
+OpenedInput OpenLocalInput(const InputRequest& request)
+{
+    Conf::RouteLibavLogging();
+    IoContextPtr ownIo;
+    AVIOContext* io = request.io;
+    std::string name = request.name;  // for the messages and for telling the format
+    std::string url = request.name;   // the demuxer's own name of its input
+    int64_t bytes = 0;
+    if (!io) {
+        if (request.files.empty())
+            return Failure(Proc::INCORRECT_FILE_PATH, "no file to read");
+        const bool joined = request.files.size() > 1;
+        url = joined ? "concat:" : "file:";
+        for (size_t i = 0; i < request.files.size(); ++i) {
+            OpenedInput failure;
+            int64_t size = 0;
+            if (!CheckFile(request.files[i], size, failure))
+                return failure;
+            // Absolute, so nothing in the name can read as a protocol prefix.
+            const std::string absolute = std::filesystem::absolute(request.files[i].native()).string();
+            if (joined && absolute.find('|') != std::string::npos)
+                return Failure(Proc::INCORRECT_FILE_PATH, "unusable part name: " + absolute);
+            url += (i ? "|" : "") + absolute;
+            bytes += size;
+        }
+        name = request.files.front().utf8string();
+        Dictionary options;
+        options.Set("protocol_whitelist", joined ? "file,concat" : "file");
+        AVIOContext* raw = nullptr;
+        const int err = avio_open2(&raw, url.c_str(), AVIO_FLAG_READ, &request.interrupt, options.Address());
+        if (err < 0) {
+            if (Interrupted(request.interrupt, err))
+                return InterruptedFailure(name);
+            return Failure(err == AVERROR(ENOENT) || err == AVERROR(ENOTDIR) ? Proc::CANT_OPEN_FILE : Proc::SOURCE_FILE_IO_ERROR,
+                           "cannot open " + name + ": " + AvErrorText(err));
+        }
+        ownIo.reset(raw);
+        io = raw;
+        if (bytes == 0)
+            return Failure(Proc::UNKNOWN_FORMAT, "empty file: " + name);
+    } else {
+        const int64_t size = avio_size(io);  // negative when the reader cannot tell
+        if (size == 0)
+            return Failure(Proc::UNKNOWN_FORMAT, "empty input " + name);
+        bytes = std::max<int64_t>(size, 0);
+    }
+
+    const AVInputFormat* format = nullptr;
+    const int score = av_probe_input_buffer2(io, &format, name.c_str(), nullptr, 0, 0);
+    if (Interrupted(request.interrupt, score))
+        return InterruptedFailure(name);
+    if (IsSystemError(score))
+        return ReadFailure(score, name);
+    if (score < 0 || !format)
+        return Failure(Proc::UNKNOWN_FORMAT, "unknown format of " + name + ": " + AvErrorText(score));
+    // A low score means only the file name extension matched, not the content.
+    const bool recognised = score > AVPROBE_SCORE_RETRY;
+
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw)
+        throw std::bad_alloc();
+    raw->pb = io;
+    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    raw->interrupt_callback = request.interrupt;
+    // What the demuxer opens itself (playlists, references, joined lists) stays local too.
+    Dictionary options;
+    options.Set("protocol_whitelist", "file");
+    const int opened = avformat_open_input(&raw, url.c_str(), format, options.Address());  // frees raw on failure
+    if (opened < 0) {
+        if (Interrupted(request.interrupt, opened))
+            return InterruptedFailure(name);
+        if (IsSystemError(opened))
+            return ReadFailure(opened, name);
+        if (!recognised)
+            return Failure(Proc::UNKNOWN_FORMAT, "unknown format of " + name + ": " + AvErrorText(opened));
+        OpenedInput damaged = Failure(Proc::STREAM_INFO_NOT_FOUND,
+                                      std::string("damaged ") + format->name + " source " + name + ": " + AvErrorText(opened));
+        damaged.damaged = true;
+        return damaged;
+    }
+    OpenedInput result;
+    result.ctx = InputContextPtr(raw, InputContextDeleter{ownIo != nullptr});
+    ownIo.release();
+    result.bytes = bytes;
+
+    const int found = avformat_find_stream_info(raw, nullptr);
+    if (Interrupted(request.interrupt, found))
+        return InterruptedFailure(name);
+    if (IsSystemError(io->error))
+        return ReadFailure(io->error, name);
+    if (raw->nb_streams == 0)
+        return Failure(Proc::STREAM_INFO_NOT_FOUND, name + " has no streams");
+    if (found < 0)
+        result.streamInfoError = found;
+    return result;
+}
+
+InputContextPtr OpenInput(const ioPath& path, const AVIOInterruptCB* interrupt)
+{
+    InputRequest request;
+    request.files = {path};
+    if (interrupt)
+        request.interrupt = *interrupt;
+    OpenedInput in = OpenLocalInput(request);
+    if (!in.Ok())
+        ENGINE_FAIL(in.code, in.description);
+    if (in.streamInfoError < 0)
+        ENGINE_FAIL(Proc::STREAM_INFO_NOT_FOUND,
+                    "no stream information in \"" + path.utf8string() + "\": " + AvErrorText(in.streamInfoError));
+    return std::move(in.ctx);
+}
+
+}  // namespace Tavrin::Engine::Details
