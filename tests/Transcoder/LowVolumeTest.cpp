@@ -1,6 +1,7 @@
 // The low-volume flag comes from the audio itself, measured while media information loads.
 #include "Transcoder/DataItem.h"
 #include "Transcoder/Details/AudioLevelProbe.h"
+#include "Transcoder/Details/MediaProbe.h"
 #include "Transcoder/MediaInfoExtractorQueue.h"
 #include "Transcoder/TestPresets.h"
 #include "support/MediaFixture.h"
@@ -151,6 +152,34 @@ TEST(LowVolume, DetectionCanBeSwitchedOff)
         queue->Shutdown();
         EXPECT_EQ(source.m_item->GetStatus(), DataItemStatusReady);
         EXPECT_EQ(source.m_item->IsLowVolume(), enabled);
+    }
+}
+
+TEST(LowVolume, TheProbedSourceMeasuresLikeAFreshOne)
+{
+    // A long file read in windows, and a video whose preview the probe decoded first.
+    const QString files[] = {MakeMedia("quiet-60s.wav", Tone(60, "volume=-30dB")),
+                             MakeMedia("quiet-video.mp4", kVideo + Tone(1, "volume=-45dB")
+                                                              + QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"})};
+    for (const QString& path : files) {
+        ASSERT_FALSE(path.isEmpty());
+        Details::ProbeOptions options;
+        options.keepInput = true;
+        Details::ProbeResult probed = Details::ProbeFile(ioPath::from(path), options);
+        ASSERT_TRUE(probed.Ok()) << probed.description;
+        ASSERT_TRUE(probed.input);
+        int audio = -1;
+        for (const auto& s : probed.info.streams)
+            if (s.kind == MediaStreamKind::Audio)
+                audio = static_cast<int>(s.sourceIndex);
+        const Details::AudioLevel fresh = Details::MeasureAudioLevel({ioPath::from(path)}, audio, probed.info.durationUs, {});
+        const Details::AudioLevel reused = Details::MeasureAudioLevel(*probed.input, audio, probed.info.durationUs, {});
+        ASSERT_TRUE(fresh.Measured()) << path.toStdString();
+        EXPECT_EQ(reused.samples, fresh.samples) << path.toStdString();
+        // Decoders settle within their first frames after a seek: a fraction of a dB.
+        EXPECT_NEAR(reused.peakDb, fresh.peakDb, 0.5) << path.toStdString();
+        ASSERT_TRUE(reused.activeRmsDb && fresh.activeRmsDb);
+        EXPECT_NEAR(*reused.activeRmsDb, *fresh.activeRmsDb, 0.5) << path.toStdString();
     }
 }
 
