@@ -140,20 +140,25 @@ private:
                     pick = l;
                     break;
                 }
-            av_channel_layout_copy(&layout, pick);
+            if (av_channel_layout_copy(&layout, pick) < 0)
+                throw std::bad_alloc();
         } else if (par->ch_layout.nb_channels == channels && par->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC) {
-            av_channel_layout_copy(&layout, &par->ch_layout);
+            if (av_channel_layout_copy(&layout, &par->ch_layout) < 0)
+                throw std::bad_alloc();
         } else {
             av_channel_layout_default(&layout, channels);
         }
-        av_channel_layout_copy(&enc->ch_layout, &layout);
+        const int copied = av_channel_layout_copy(&enc->ch_layout, &layout);
         av_channel_layout_uninit(&layout);
+        if (copied < 0)
+            throw std::bad_alloc();
         enc->time_base = AVRational{1, enc->sample_rate};
         SetQuality(enc, m_job.audio.bitrate, m_job.audio.quality);
         ApplyEncoderOptions(enc, m_job.audio.options);
         t.stream = m_muxer.AddStream();
         OpenEncoder(enc, codec, t.stream, m_muxer);
-        av_dict_copy(&t.stream->metadata, source->metadata, 0);
+        if (av_dict_copy(&t.stream->metadata, source->metadata, 0) < 0)
+            throw std::bad_alloc();
         t.stream->disposition = source->disposition;
 
         char name[128] = {0};
@@ -170,10 +175,12 @@ private:
         SubtitleTrack t;
         t.sourceCodec = source->codecpar->codec_id;
         t.stream = m_muxer.AddStream();
-        av_dict_copy(&t.stream->metadata, source->metadata, 0);
+        if (av_dict_copy(&t.stream->metadata, source->metadata, 0) < 0)
+            throw std::bad_alloc();
         t.stream->disposition = source->disposition;
         if (m_muxer.Takes(t.sourceCodec)) {
-            avcodec_parameters_copy(t.stream->codecpar, source->codecpar);
+            if (avcodec_parameters_copy(t.stream->codecpar, source->codecpar) < 0)
+                throw std::bad_alloc();
             t.stream->codecpar->codec_tag = 0;
             t.stream->time_base = source->time_base;
             return t;
