@@ -1,6 +1,7 @@
 #include "App/Logging/Logging.h"
 
 #include "App/XdgFolders.h"
+#include "Conf/LibavLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,6 +146,7 @@ void InitLogging(const std::string& productName)
         Collecting() = false;
         early = Early().Take();
     }
+    Conf::RouteLibavLogging();  // FFmpeg's messages too, before anything uses it
     LOG(INFO) << "Logging into " << folder;
     for (const auto& line : early)
         google::LogMessage(line.file.c_str(), line.line, std::min(line.severity, google::GLOG_ERROR)).stream() << line.text;
