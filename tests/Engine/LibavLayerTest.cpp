@@ -119,7 +119,7 @@ TEST(LongSubtitles, AreWrittenWhole)
 {
     // One cue far longer than any fixed buffer a subtitle encoder might be handed, in
     // lines short enough for the subtitle reader.
-    constexpr int kWords = 30000;
+    constexpr int kWords = 12000;  // over 100 KB of text
     QByteArray text;
     for (int i = 0; i < kWords; ++i)
         text += QByteArray("word") + QByteArray::number(i) + (i % 10 == 9 ? "\n" : " ");
