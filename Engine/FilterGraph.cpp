@@ -94,6 +94,8 @@ int FilterGraph::Push(AVFrame* frame)
     return av_buffersrc_add_frame_flags(m_impl->source, frame, AV_BUFFERSRC_FLAG_PUSH);
 }
 
+int FilterGraph::Close(int64_t endPts) { return av_buffersrc_close(m_impl->source, endPts, AV_BUFFERSRC_FLAG_PUSH); }
+
 int FilterGraph::Pull(AVFrame* frame) { return av_buffersink_get_frame(m_impl->sink, frame); }
 
 void FilterGraph::SetFrameSize(int samples) { av_buffersink_set_frame_size(m_impl->sink, static_cast<unsigned>(samples)); }

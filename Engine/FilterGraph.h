@@ -39,6 +39,9 @@ public:
 
     // Takes the frame's reference; nullptr ends the input. Returns a libav error code.
     int Push(AVFrame* frame);
+    // Ends the input at endPts (source time base), where the last frame ends: a constant
+    // output rate then repeats that frame up to there instead of stopping at its start.
+    int Close(int64_t endPts);
     // 0 with a frame, AVERROR(EAGAIN) when more input is needed, AVERROR_EOF at the end.
     int Pull(AVFrame* frame);
     // Audio sinks: deliver frames of exactly this many samples (the last may be shorter).

@@ -159,7 +159,9 @@ std::string FilterGraphBuilder::BuildVideo(const std::vector<TimeSpan>& keep, co
     else if (output.evenSize)
         chain.push_back("scale=trunc(iw/2)*2:trunc(ih/2)*2");
     if (output.frameRateNum > 0)
-        chain.push_back("fps=" + std::to_string(output.frameRateNum) + "/" + std::to_string(std::max(1, output.frameRateDen)));
+        // The end rounds up: every output tick before the end of the source gets a frame.
+        chain.push_back("fps=" + std::to_string(output.frameRateNum) + "/" + std::to_string(std::max(1, output.frameRateDen))
+                        + ":eof_action=pass");
     if (!output.pixelFormat.empty())
         chain.push_back("format=pix_fmts=" + output.pixelFormat);
     std::string text = Assemble(cut, chain, false);

@@ -83,6 +83,8 @@ private:
         std::vector<int> route;                    // stream index -> 0 video, 1 + a audio, -(2 + s) subtitle, INT_MIN none
         std::vector<bool> pastEnd;
         int64_t startVideoTb = 0;
+        int64_t videoEndPts = AV_NOPTS_VALUE;  // where the last frame given to the graph ends
+        int64_t videoEndSlack = 0;             // ticks of rounding in that end
         std::vector<int64_t> nextAudioPts;
         DecodeHealth videoHealth;
         std::vector<DecodeHealth> audioHealth;
@@ -315,7 +317,8 @@ private:
             });
         }
         if (st.videoGraph && !m_stop) {
-            const int err = st.videoGraph->Push(nullptr);
+            const int err = st.videoEndPts != AV_NOPTS_VALUE ? st.videoGraph->Close(st.videoEndPts - st.videoEndSlack)
+                                                             : st.videoGraph->Push(nullptr);
             if (err < 0)
                 ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "the video filters did not end: " + AvErrorText(err));
             DrainVideo(st);
@@ -464,12 +467,19 @@ private:
     void VideoFrame(const OpenedSource& src, SourceState& st, AVFrame* f)
     {
         const AVStream* in = src.ctx->streams[src.video];
-        if (!st.videoGraph) {
-            AVRational rate = Valid(in->avg_frame_rate) ? in->avg_frame_rate : in->r_frame_rate;
+        const AVRational rate = Valid(in->avg_frame_rate) ? in->avg_frame_rate : in->r_frame_rate;
+        if (!st.videoGraph)
             BuildVideoGraph(src, st, f, in->time_base, rate);
-        }
         const int64_t ts = f->best_effort_timestamp;
         f->pts = ts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : ts - st.startVideoTb;
+        if (f->pts != AV_NOPTS_VALUE) {
+            const int64_t duration = f->pkt_duration > 0 ? f->pkt_duration
+                : Valid(rate)                            ? av_rescale_q(1, av_inv_q(rate), in->time_base)
+                                                         : 0;
+            st.videoEndPts = st.videoEndPts == AV_NOPTS_VALUE ? f->pts + duration : std::max(st.videoEndPts, f->pts + duration);
+            // Millisecond timestamps are rounded: an end a tick late must not add a whole output frame.
+            st.videoEndSlack = av_rescale_q_rnd(1000, kMicro, in->time_base, AV_ROUND_DOWN);
+        }
         PushVideo(st, f);
     }
 
@@ -485,6 +495,7 @@ private:
             copy->pts = i;
             PushVideo(st, copy.get());
         }
+        st.videoEndPts = count;
     }
 
     void PushVideo(SourceState& st, AVFrame* f)

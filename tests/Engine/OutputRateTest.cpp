@@ -1,0 +1,111 @@
+// A job that sets an output frame rate keeps the whole length of the source, as the
+// ffmpeg command line does for the same source and rate: the last source frame lasts
+// its full duration.
+#include "Engine/JobBuilder.h"
+#include "Engine/MediaProbe.h"
+#include "Engine/TranscodePipeline.h"
+#include "support/MediaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace Tavrin::Engine;
+using Tavrin::Test::JobOf;
+using Tavrin::Test::MakeMedia;
+using Tavrin::Test::Probe;
+
+namespace {
+
+struct RateRow {
+    const char* name;
+    const char* source;  // testsrc options
+    const char* sourceFile;  // its extension picks the container; AVI keeps the frame rate as time base
+    const char* file;    // output name; its extension picks the command line's muxer
+    const char* container;
+    const char* encoder;
+    int rateNum, rateDen;
+    QStringList reference;  // command-line output options besides the rate
+    bool sameFrames;        // false: the command line writes no repeated frames into this container
+    int slack;              // output frames of difference allowed: the rate does not divide the length
+};
+
+void PrintTo(const RateRow& row, std::ostream* os) { *os << row.name; }
+
+class OutputRate : public testing::TestWithParam<RateRow> {};
+
+TEST_P(OutputRate, KeepsTheLastSourceFrameForItsDuration)
+{
+    const RateRow& row = GetParam();
+    const QString name = QString(row.name);
+    const QString source = MakeMedia(name + "-" + row.sourceFile, {"-f", "lavfi", "-i", QString("testsrc=size=160x120:") + row.source,
+                                                                   "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(source.isEmpty());
+    const QString rate = QString::number(row.rateNum) + "/" + QString::number(row.rateDen);
+    const QString reference =
+        MakeMedia(name + "-reference." + QString(row.file).section('.', -1), QStringList{"-i", source, "-r", rate} + row.reference);
+    ASSERT_FALSE(reference.isEmpty());
+
+    QTemporaryDir dir;
+    auto job = JobOf(source, QDir(dir.path()).filePath(row.file), row.container, row.encoder, "");
+    job.video.frameRateNum = row.rateNum;
+    job.video.frameRateDen = row.rateDen;
+    TranscodePipeline pipeline;
+    const auto result = pipeline.Run(job, {});
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+
+    const auto expected = Probe(reference);
+    const auto probed = Probe(result.output.toQString());
+    ASSERT_NE(expected.First("video"), nullptr);
+    ASSERT_NE(probed.First("video"), nullptr);
+    const double frame = static_cast<double>(row.rateDen) / row.rateNum;
+    EXPECT_NEAR(probed.durationSeconds, expected.durationSeconds, (row.slack + 0.5) * frame)
+        << "the command line gives " << expected.durationSeconds << " s";
+    if (row.sameFrames) {
+        EXPECT_NEAR(probed.First("video")->frames, expected.First("video")->frames, row.slack);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, OutputRate,
+    testing::Values(RateRow{"OneFpsIntoGif", "rate=1:duration=10", "source.mkv", "slow.gif", "gif", "gif", 10, 1, {}, false, 0},
+                    RateRow{"FilmIntoPal", "rate=24:duration=5", "source.mkv", "pal.mp4", "mp4", "libx264", 25, 1,
+                            {"-c:v", "libx264", "-preset", "ultrafast"}, true, 0},
+                    RateRow{"FilmInAviIntoPal", "rate=24:duration=2", "source.avi", "pal.mp4", "mp4", "libx264", 25, 1,
+                            {"-c:v", "libx264", "-preset", "ultrafast"}, true, 0},
+                    RateRow{"FilmIntoDvd", "rate=24:duration=1", "source.mkv", "dvd.mpg", "dvd", "mpeg2video", 25, 1,
+                            {"-c:v", "mpeg2video", "-f", "dvd"}, true, 0},
+                    RateRow{"NtscIntoFilm", "rate=30000/1001:duration=2", "source.mp4", "film.mp4", "mp4", "libx264", 24, 1,
+                            {"-c:v", "libx264", "-preset", "ultrafast"}, true, 1}),
+    [](const testing::TestParamInfo<RateRow>& p) { return p.param.name; });
+
+}  // namespace
+
+namespace {
+
+TEST(OutputRate, CutsEndWhereTheKeptSpansEnd)
+{
+    const QString source = MakeMedia("cut-rate-source.mkv", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4", "-c:v",
+                                                             "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(source.isEmpty());
+    QTemporaryDir dir;
+    auto run = [&](const char* name, int rate) {
+        auto job = JobOf(source, QDir(dir.path()).filePath(name), "mp4", "libx264", "");
+        job.video.frameRateNum = rate;
+        job.inputs[0].filters.keep = {{1000000, 1500000}, {3000000, kOpenEnd}};
+        TranscodePipeline pipeline;
+        const auto result = pipeline.Run(job, {});
+        EXPECT_TRUE(result.Succeeded()) << result.description;
+        return Probe(result.output.toQString());
+    };
+    const auto kept = run("kept.mp4", 0);
+    const auto doubled = run("doubled.mp4", 50);
+    ASSERT_NE(kept.First("video"), nullptr);
+    ASSERT_NE(doubled.First("video"), nullptr);
+    // Each kept source frame becomes two: the cuts end the output, not the source's end.
+    EXPECT_EQ(doubled.First("video")->frames, 2 * kept.First("video")->frames);
+    EXPECT_NEAR(doubled.durationSeconds, kept.durationSeconds, 0.01);
+}
+
+}  // namespace
