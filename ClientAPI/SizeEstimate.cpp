@@ -193,8 +193,8 @@ OutputFrame EstimateOutputFrame(const Core::Property& videoStream, const SourceF
         if (Text(resize, Proc::IResize::FRAME_SIZE_MODE) == Proc::IResize::FRAME_SIZE_CUSTOM && w > 0 && h > 0) {
             if (Text(resize, Proc::IResize::MODE) == Proc::IResize::MODE_UP_TO) {
                 const double scale = std::min({1.0, static_cast<double>(w) / frame.width, static_cast<double>(h) / frame.height});
-                frame.width = static_cast<std::uint32_t>(std::lround(frame.width * scale));
-                frame.height = static_cast<std::uint32_t>(std::lround(frame.height * scale));
+                frame.width = static_cast<std::uint32_t>(std::max(1L, std::lround(frame.width * scale)));  // a thin strip keeps a row
+                frame.height = static_cast<std::uint32_t>(std::max(1L, std::lround(frame.height * scale)));
             } else {
                 frame.width = static_cast<std::uint32_t>(w);
                 frame.height = static_cast<std::uint32_t>(h);

@@ -117,11 +117,17 @@ std::string FilterGraphBuilder::VideoStepText(const VideoStep& step)
                 switch (r.mode) {
                 case ResizeMode::Custom:
                     return "scale=" + w + ":" + h + ",setsar=1";
-                case ResizeMode::FitInside:
-                    return "scale=" + w + ":" + h + ":force_original_aspect_ratio=decrease:force_divisible_by=2,pad=" + w + ":" + h
-                        + ":(ow-iw)/2:(oh-ih)/2,setsar=1";
-                case ResizeMode::UpTo:
-                    return "scale=w='min(iw," + w + ")':h='min(ih," + h + ")':force_original_aspect_ratio=decrease:force_divisible_by=2";
+                case ResizeMode::FitInside: {
+                    // Even sides, rounded up and never to 0, within the box: a thin strip keeps a row.
+                    const std::string s = "min(" + w + "/iw," + h + "/ih)";
+                    return "scale=w='min(" + w + ",max(2,2*ceil(round(iw*" + s + ")/2)))':h='min(" + h + ",max(2,2*ceil(round(ih*" + s
+                        + ")/2)))',pad=" + w + ":" + h + ":(ow-iw)/2:(oh-ih)/2,setsar=1";
+                }
+                case ResizeMode::UpTo: {
+                    // Never to 0 and never larger; the consumer's even-size step follows where it needs one.
+                    const std::string s = "min(1,min(" + w + "/iw," + h + "/ih))";
+                    return "scale=w='max(1,round(iw*" + s + "))':h='max(1,round(ih*" + s + "))'";
+                }
                 case ResizeMode::KeepSource: break;
                 }
                 return {};
@@ -157,7 +163,7 @@ std::string FilterGraphBuilder::BuildVideo(const std::vector<TimeSpan>& keep, co
     if (output.width > 0 && output.height > 0)
         chain.push_back(VideoStepText(ResizeStep{output.letterbox ? ResizeMode::FitInside : ResizeMode::Custom, output.width, output.height}));
     else if (output.evenSize)
-        chain.push_back("scale=trunc(iw/2)*2:trunc(ih/2)*2");
+        chain.push_back("scale=ceil(iw/2)*2:ceil(ih/2)*2");  // up: down would make a single row 0, which scale reads as unchanged
     if (output.frameRateNum > 0)
         // The end rounds up: every output tick before the end of the source gets a frame.
         chain.push_back("fps=" + std::to_string(output.frameRateNum) + "/" + std::to_string(std::max(1, output.frameRateDen))

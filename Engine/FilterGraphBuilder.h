@@ -15,7 +15,7 @@ struct VideoGraphOutput {
     int width = 0, height = 0;  // exact final size; 0 = as the edits leave it
     bool letterbox = false;     // reach that size keeping the aspect, padded with black
     int frameRateNum = 0, frameRateDen = 1;  // constant output rate; 0 = keep the timestamps
-    bool evenSize = false;    // round the size down to even numbers (4:2:0 encoders)
+    bool evenSize = false;    // round the size up to even numbers (4:2:0 encoders)
     bool gifPalette = false;  // build an optimised palette for animated GIF (pal8 output)
 };
 

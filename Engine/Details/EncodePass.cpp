@@ -525,6 +525,7 @@ private:
         AVCodecContext* enc = m_video.enc.get();
         enc->width = g.OutputWidth();
         enc->height = g.OutputHeight();
+        CheckFrameSize(m_videoCodec, enc->width, enc->height);
         enc->pix_fmt = static_cast<AVPixelFormat>(g.OutputFormat());
         enc->sample_aspect_ratio = g.OutputSampleAspect();
         enc->framerate = m_videoGraphFrameRate;

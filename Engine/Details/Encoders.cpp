@@ -87,6 +87,26 @@ int VideoDecoderThreads(const AVCodecParameters* source, const JobInput& input, 
     return 0;
 }
 
+void CheckFrameSize(const AVCodec* codec, int width, int height)
+{
+    struct Minimum {
+        const char* encoder;
+        int width, height;
+    };
+    // What libx265 refuses with "Image size is too small"; the others take 2x2 (4:2:0) or 1x1.
+    static constexpr Minimum kMinimums[] = {{"libx265", 16, 16}};
+    int minWidth = 1, minHeight = 1;
+    for (const Minimum& m : kMinimums)
+        if (std::strcmp(codec->name, m.encoder) == 0) {
+            minWidth = m.width;
+            minHeight = m.height;
+        }
+    if (width < minWidth || height < minHeight)
+        ENGINE_FAIL(Proc::SOURCE_FRAME_TOO_SMALL, "the source frame is too small: " + std::to_string(width) + "x" + std::to_string(height)
+                                                      + ", the " + codec->name + " encoder takes at least " + std::to_string(minWidth)
+                                                      + "x" + std::to_string(minHeight));
+}
+
 void ApplyEncoderOptions(AVCodecContext* enc, const std::map<std::string, std::string>& options)
 {
     for (const auto& [name, value] : options) {

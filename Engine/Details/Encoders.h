@@ -22,6 +22,9 @@ void LimitEncoderMemory(AVCodecContext* enc, const AVCodec* codec);
 // into libx264 unscaled, so the decoder's frames do not add to the encoder's.
 int VideoDecoderThreads(const AVCodecParameters* source, const JobInput& input, const VideoEncoding& video);
 
+// Throws SOURCE_FRAME_TOO_SMALL when the encoder does not take frames this small.
+void CheckFrameSize(const AVCodec* codec, int width, int height);
+
 // Opens the encoder and gives the stream its parameters; throws INVALID_FRAME_PARAMETERS.
 // Sets the encoder's own options; an option the encoder does not know, or a value it
 // refuses, fails the job rather than silently encoding something else.

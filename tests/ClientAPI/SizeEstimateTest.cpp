@@ -210,6 +210,9 @@ TEST(OutputFrameTest, UpToShrinksKeepingTheAspectAndNeverEnlarges)
     const auto kept = ClientAPI::EstimateOutputFrame(box, Video(640, 360));
     EXPECT_EQ(kept.width, 640u);
     EXPECT_EQ(kept.height, 360u);
+    const auto strip = ClientAPI::EstimateOutputFrame(box, Video(4000, 1));
+    EXPECT_EQ(strip.width, 1280u);
+    EXPECT_EQ(strip.height, 1u);
 }
 
 TEST(OutputFrameTest, FitAndStretchGiveTheExactSizeAndTheCodecRateWins)

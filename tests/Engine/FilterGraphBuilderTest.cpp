@@ -59,14 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
                     StepRow{"FlipHorizontal", FlipStep{true, false}, "hflip", 160, 120},
                     StepRow{"Custom", ResizeStep{ResizeMode::Custom, 64, 64}, "scale=64:64,setsar=1", 64, 64},
                     StepRow{"FitInsidePads", ResizeStep{ResizeMode::FitInside, 200, 100},
-                            "scale=200:100:force_original_aspect_ratio=decrease:force_divisible_by=2,pad=200:100:(ow-iw)/2:(oh-ih)/2,"
-                            "setsar=1",
+                            "scale=w='min(200,max(2,2*ceil(round(iw*min(200/iw,100/ih))/2)))':"
+                            "h='min(100,max(2,2*ceil(round(ih*min(200/iw,100/ih))/2)))',pad=200:100:(ow-iw)/2:(oh-ih)/2,setsar=1",
                             200, 100},
                     StepRow{"UpToShrinks", ResizeStep{ResizeMode::UpTo, 80, 80},
-                            "scale=w='min(iw,80)':h='min(ih,80)':force_original_aspect_ratio=decrease:force_divisible_by=2", 80, 60},
+                            "scale=w='max(1,round(iw*min(1,min(80/iw,80/ih))))':h='max(1,round(ih*min(1,min(80/iw,80/ih))))'", 80, 60},
                     StepRow{"UpToNeverEnlarges", ResizeStep{ResizeMode::UpTo, 640, 480},
-                            "scale=w='min(iw,640)':h='min(ih,480)':force_original_aspect_ratio=decrease:force_divisible_by=2", 160,
-                            120},
+                            "scale=w='max(1,round(iw*min(1,min(640/iw,480/ih))))':h='max(1,round(ih*min(1,min(640/iw,480/ih))))'",
+                            160, 120},
                     StepRow{"KeepSource", ResizeStep{ResizeMode::KeepSource, 64, 64}, "", 160, 120},
                     StepRow{"Deinterlace", DeinterlaceStep{}, "yadif", 160, 120}),
     [](const testing::TestParamInfo<StepRow>& p) { return p.param.name; });
@@ -77,7 +77,7 @@ TEST(FilterGraphBuilder, KeepsStepOrderAndEndsWithTheConsumersFormat)
     out.pixelFormat = "yuv420p";
     out.evenSize = true;
     EXPECT_EQ(FilterGraphBuilder::BuildVideo({}, {CropStep{0, 0, 99, 99}, TransposeStep{1}}, out),
-              "[in]crop=99:99:0:0:exact=1,transpose=clock,scale=trunc(iw/2)*2:trunc(ih/2)*2,format=pix_fmts=yuv420p[out]");
+              "[in]crop=99:99:0:0:exact=1,transpose=clock,scale=ceil(iw/2)*2:ceil(ih/2)*2,format=pix_fmts=yuv420p[out]");
     EXPECT_EQ(FilterGraphBuilder::BuildVideo({}, {}), "[in]null[out]");
     EXPECT_EQ(FilterGraphBuilder::BuildAudio({}, {}), "[in]anull[out]");
 }
