@@ -285,6 +285,29 @@ PreviewFrame MakePreview(AVFormatContext* ctx, const MediaInfo& info, const Read
     return ConvertFrame(frame.get(), details.video, maxSide);
 }
 
+// Files this small are read through when their container only estimates the length.
+constexpr std::int64_t kScanLimitBytes = 64 * 1024 * 1024;
+
+// Elementary streams know their length only from the header's bitrate, which can be far
+// off: the end of the last packet tells (packets are read, not decoded). 0 when unknown.
+std::int64_t ScannedDurationUs(AVFormatContext* ctx, const ReadLimit& interrupt)
+{
+    PacketPtr pkt = Engine::Details::MakePacket();
+    constexpr AVRational kMicro{1, AV_TIME_BASE};
+    std::int64_t endUs = AV_NOPTS_VALUE;
+    while (!interrupt.Stop() && av_read_frame(ctx, pkt.get()) >= 0) {
+        const AVStream* st = ctx->streams[pkt->stream_index];
+        const std::int64_t ts = pkt->pts != AV_NOPTS_VALUE && (pkt->dts == AV_NOPTS_VALUE || pkt->pts > pkt->dts) ? pkt->pts : pkt->dts;
+        if (ts != AV_NOPTS_VALUE)
+            endUs = std::max(endUs, av_rescale_q(ts + std::max<std::int64_t>(pkt->duration, 0), st->time_base, kMicro));
+        av_packet_unref(pkt.get());
+    }
+    if (interrupt.Stop() || endUs == AV_NOPTS_VALUE)
+        return 0;
+    const std::int64_t start = ctx->start_time != AV_NOPTS_VALUE ? ctx->start_time : 0;
+    return std::max<std::int64_t>(endUs - start, 0);
+}
+
 // Reads the information of an opened source; the input stays open in the result when asked.
 ProbeResult Probe(Engine::Details::InputRequest request, const std::string& nameHint, const ProbeOptions& options)
 {
@@ -350,6 +373,19 @@ ProbeResult Probe(Engine::Details::InputRequest request, const std::string& name
     if (!info.isStillImage)
         info.durationUs = ctx->duration != AV_NOPTS_VALUE && ctx->duration > 0 ? ctx->duration : streamDuration;
     info.bitrate = ctx->bit_rate > 0 ? ctx->bit_rate : 0;
+    if (!info.isStillImage && ctx->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE && fileSize > 0
+        && fileSize <= kScanLimitBytes) {
+        if (const std::int64_t scanned = ScannedDurationUs(ctx, interrupt); scanned > 0) {
+            VLOG(1) << nameHint << " lasts " << scanned << " us; its header suggested " << info.durationUs;
+            info.durationUs = scanned;
+            info.bitrate = 0;  // the header's, which gave the wrong length: from the size below
+        }
+        if (interrupt.Aborted())
+            return InterruptedFailure(interrupt);
+        // Back to the start for the preview.
+        if (av_seek_frame(ctx, -1, ctx->start_time != AV_NOPTS_VALUE ? ctx->start_time : 0, AVSEEK_FLAG_BACKWARD) < 0)
+            avio_seek(ctx->pb, 0, SEEK_SET);
+    }
     if (info.bitrate == 0 && info.durationUs > 0 && fileSize > 0)
         info.bitrate = av_rescale(fileSize, 8 * static_cast<std::int64_t>(AV_TIME_BASE), info.durationUs);
     // Containers that do not store a video bitrate: what the other streams leave of the total.

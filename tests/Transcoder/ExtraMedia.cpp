@@ -91,6 +91,18 @@ QString JpegOfSize(int width, int height)
         : QString();
 }
 
+QString UnderstatedMpeg1Video()
+{
+    const QString out = InFolder("understated.m1v");
+    if (QFile::exists(out))
+        return out;
+    return RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=5.4", "-c:v", "mpeg1video", "-b:v", "200k",
+                      "-maxrate", "100M", "-bufsize", "2M", "-f", "mpeg1video"},
+                     out)
+        ? out
+        : QString();
+}
+
 QString HugeHeaderPng()
 {
     const QString small = PngOfSize(16, 16);

@@ -18,6 +18,9 @@ QString HugeHeaderPng();
 QString NoStreamsFile();
 // A subtitle file: opens, but has no video or audio.
 QString SubtitlesOnlyFile();
+// 5.4 s of MPEG-1 video (160x120, 25 fps, 135 frames) as an elementary stream whose header
+// claims 100 Mb/s, so that the length estimated from it is about 0.012 s.
+QString UnderstatedMpeg1Video();
 // A named pipe; opening it for reading would block.
 QString NamedPipe();
 // "<folder>/Holiday Disc/VIDEO_TS" with a 1.2 s main title split over two VOB parts, a

@@ -155,6 +155,19 @@ TEST(MediaProbe, WavBitrateFollowsFromTheSampleLayout)
     EXPECT_EQ(FirstOf(r.info, MediaStreamKind::Audio)->bitrate, 44100 * 16);
 }
 
+TEST(MediaProbe, ElementaryStreamLastsAsLongAsItsPacketsNotItsHeaderBitrate)
+{
+    const QString path = Tavrin::Test::UnderstatedMpeg1Video();
+    ASSERT_FALSE(path.isEmpty());
+    const auto r = Probe(path);
+    ASSERT_TRUE(r.Ok()) << r.description;
+    EXPECT_NEAR(r.info.durationUs, 5400000, 40000);
+    // The bitrate follows from the real length, not from the header's 100 Mb/s.
+    const double bitrate = QFile(path).size() * 8 / 5.4;
+    EXPECT_NEAR(static_cast<double>(r.info.bitrate), bitrate, bitrate * 0.02);
+    EXPECT_FALSE(r.info.preview.IsEmpty());
+}
+
 TEST(MediaProbe, MultiTrackSourceListsEachTrackWithItsLanguage)
 {
     const ProbeResult r = Probe(MediaFixture::Path(Media::MultiTrackMkv));
