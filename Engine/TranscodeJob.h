@@ -67,6 +67,9 @@ struct JobInput {
     FilterChain filters;
     // A still image becomes a video of this length (at the output frame rate, 25 when unset).
     int64_t stillDurationUs = 0;
+    // The source's length where it is known better than its container tells (an estimate
+    // from the bitrate); 0 = the container's. Progress is measured against it.
+    int64_t durationUs = 0;
 };
 
 struct VideoEncoding {

@@ -156,6 +156,8 @@ struct TranscodePipeline::Impl {
         result.copied = copy;
         result.damagedFrames = report.damaged;
         result.decodeError = report.firstError;
+        result.inputDurationsUs = report.sourceDurationsUs;
+        result.inputDurationsUs.resize(sources.size(), 0);
     }
 };
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Tavrin::Engine {
 
@@ -17,6 +18,9 @@ struct TranscodeResult {
     // or concealed pictures there), and libav's error code of the first of them.
     int64_t damagedFrames = 0;
     int decodeError = 0;
+    // Per input, its length as the conversion found it when it read the whole source;
+    // 0 where it did not (cuts, stills, stream copy).
+    std::vector<int64_t> inputDurationsUs;
 
     bool Succeeded() const { return code == Proc::NO_TRANSCODING_ERROR; }
 };

@@ -440,6 +440,14 @@ std::int64_t DataItem::GetSourceDuration() const
     return m_impl->info.durationUs;
 }
 
+void DataItem::UpdateSourceDuration(std::int64_t durationUs)
+{
+    if (durationUs <= 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->info.durationUs = durationUs;
+}
+
 std::int64_t DataItem::GetSourceFileSize() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);

@@ -115,6 +115,9 @@ public:
     // The source's container id ("mp4", "mkv"); empty before loading.
     std::string GetSourceContainerId() const;
     std::int64_t GetSourceDuration() const;
+    // The length a conversion found by reading the whole source, where the container's
+    // was only an estimate.
+    void UpdateSourceDuration(std::int64_t durationUs);
     std::int64_t GetSourceFileSize() const;
     bool IsStillImage() const;
 

@@ -55,8 +55,11 @@ public:
     void Run()
     {
         SetUpOutputs();
+        std::vector<int64_t> seen;
         for (auto& src : m_sources) {
             RunSource(src);
+            const bool whole = src.spans.empty() || (src.spans.size() == 1 && src.spans[0].startUs == 0 && src.spans[0].endUs == kOpenEnd);
+            seen.push_back(m_readToEnd && whole && !src.still ? m_sourceEndUs : 0);
             m_offsetUs += m_sourceEndUs;
             if (m_stop)
                 break;
@@ -71,6 +74,8 @@ public:
         if (!m_muxer.HeaderWritten())
             WriteHeader();
         m_muxer.Finish();
+        seen.resize(m_sources.size(), 0);
+        m_report.sourceDurationsUs = std::move(seen);
     }
 
 private:
@@ -214,6 +219,7 @@ private:
     {
         SourceState st;
         m_sourceEndUs = 0;
+        m_readToEnd = false;
         st.route.assign(src.ctx->nb_streams, INT_MIN);
         if (m_layout.video) {
             if (src.video < 0)
@@ -266,8 +272,10 @@ private:
         bool stillDone = false;
         while (!m_stop && !stillDone) {
             m_control.Checkpoint();
-            if (!src.ReadPacket(pkt.get()))
+            if (!src.ReadPacket(pkt.get())) {
+                m_readToEnd = true;
                 break;
+            }
             const int route = pkt->stream_index < static_cast<int>(st.route.size()) ? st.route[pkt->stream_index] : INT_MIN;
             if (route == INT_MIN) {
                 av_packet_unref(pkt.get());
@@ -679,6 +687,7 @@ private:
 
     int64_t m_offsetUs = 0;     // where the current source starts in the output
     int64_t m_sourceEndUs = 0;  // how far the current source reaches, from its start
+    bool m_readToEnd = false;   // the current source was read up to its end
     bool m_stop = false;        // the output is complete (image output)
 };
 

@@ -21,6 +21,7 @@ struct EncodeLayout {
 struct DecodeReport {
     int64_t damaged = 0;
     int firstError = 0;
+    std::vector<int64_t> sourceDurationsUs;  // per source its length when it was read whole, else 0
 };
 
 // Throws SOURCE_FILE_IO_ERROR, with the decoder's error attached, when a video or audio

@@ -44,6 +44,8 @@ int64_t OpenedSource::DurationUs() const
 {
     if (still)
         return job->stillDurationUs;
+    if (job->durationUs > 0)
+        return job->durationUs;
     return ctx->duration == AV_NOPTS_VALUE ? 0 : ctx->duration;
 }
 

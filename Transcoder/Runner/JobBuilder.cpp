@@ -195,6 +195,8 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
         }
         if (info.isStillImage)
             in.stillDurationUs = std::max<std::int64_t>(source->GetDestinationDuration(true), 0);
+        else
+            in.durationUs = std::max<std::int64_t>(info.durationUs, 0);  // may be better than the container's estimate
         in.filters.keep = KeptSpans(*source);
         if (wantVideo) {
             Size size;
@@ -218,6 +220,7 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
             for (const auto& part : parts) {
                 Engine::JobInput p = in;
                 p.path = part;
+                p.durationUs = 0;  // the item's length is the whole title's
                 p.filters.keep.clear();
                 job.inputs.push_back(std::move(p));
             }

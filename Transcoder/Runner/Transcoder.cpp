@@ -11,6 +11,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -209,6 +210,7 @@ struct RunnerState {
 
         bool ok = true;
         if (result.Succeeded()) {
+            UpdateDurations(unit, result);
             target.SetProgress(100);
             // What the engine did: a planned copy it could not make was encoded.
             target.SetUsedAcceleration(result.copied ? kUsedQuickpass : kUsedNone);
@@ -233,6 +235,23 @@ struct RunnerState {
         }
         ItemChanged(uid);
         return ok;
+    }
+
+    // The items take the lengths the conversion found where theirs are far off: the container
+    // only estimated them. Small differences are the output's frame rounding.
+    static void UpdateDurations(const Unit& unit, const Engine::TranscodeResult& result)
+    {
+        if (result.inputDurationsUs.size() != unit.sources.size())
+            return;  // DVD parts: one item, several inputs
+        for (std::size_t i = 0; i < unit.sources.size(); ++i) {
+            DataItem& item = *unit.sources[i];
+            const std::int64_t seen = result.inputDurationsUs[i];
+            const std::int64_t known = item.GetSourceDuration();
+            if (seen > 0 && std::llabs(seen - known) > std::max<std::int64_t>(1000000, known / 10)) {
+                LOG(INFO) << "Item " << item.GetUid() << " lasts " << seen << " us, not " << item.GetSourceDuration();
+                item.UpdateSourceDuration(seen);
+            }
+        }
     }
 
     void RunBatch(const std::vector<std::shared_ptr<DataItem>>& items)

@@ -632,6 +632,30 @@ TEST_F(RunnerTest, TheSizeEstimateFollowsTheDuration)
     EXPECT_NEAR(static_cast<double>(Runner::EstimateOutputSize(*item, item->GetTrimmedPreset())), whole / 2.0, whole * 0.1);
 }
 
+TEST_F(RunnerTest, AnItemTakesTheLengthItsConversionFound)
+{
+    // 5.4 s of MPEG-1 video whose header bitrate makes the length estimated from it 0.012 s.
+    const QString source = Tavrin::Test::MakeMedia("understated.m1v", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=5.4", "-c:v",
+                                                                "mpeg1video", "-b:v", "200k", "-maxrate", "100M", "-bufsize", "2M",
+                                                                "-f", "mpeg1video"});
+    ItemPtr item = Add(source, "mp4_h264_original");
+    ASSERT_TRUE(item);
+    EXPECT_NEAR(static_cast<double>(item->GetSourceDuration()), 5.4e6, 0.05e6);  // small enough to be read through
+    item->UpdateSourceDuration(12384);  // as a source too long to read through keeps the estimate
+
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+    EXPECT_NEAR(Probe(out.result.outputs.front().toQString()).First("video")->durationSeconds, 5.4, 0.05);
+    EXPECT_NEAR(static_cast<double>(item->GetSourceDuration()), 5.4e6, 0.05e6);
+    EXPECT_EQ(item->GetProgress(), 100);
+    ASSERT_FALSE(out.progress.empty());
+    for (const auto& [percent, remaining] : out.progress) {
+        EXPECT_GE(percent, 0);
+        EXPECT_LE(percent, 100);
+    }
+}
+
 TEST_F(RunnerTest, DestroyingARunningRunnerStopsItWithoutCallingBack)
 {
     ASSERT_FALSE(LongClip().isEmpty());
