@@ -2,11 +2,17 @@
 // clip with the same codec, preset, quality, pixel format and threads, in one run.
 // Each conversion runs in a freshly started process (ours re-executes this program),
 // so wall time includes the same start-up on both sides and peak memory is its own.
+// Both sides inherit this program's CPU affinity, and the thread counts come from the
+// CPUs it may run on, so `taskset -c 0,1 EngineBenchmark` compares two cores with two.
 //
 //   EngineBenchmark [--runs N] [--work DIR] [--case INDEX]
 #include "Engine/TranscodePipeline.h"
 
 #include <glog/logging.h>
+
+extern "C" {
+#include <libavutil/cpu.h>
+}
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -30,10 +37,21 @@ namespace {
 struct Sample {
     double seconds = 0;
     long peakKb = 0;
+    int peakThreads = 0;
     bool ok = false;
 };
 
+int ThreadsOf(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0)
+            return std::atoi(line.c_str() + 8);
+    return 0;
+}
+
 // Runs the body in a child process; the child's exit code says whether it succeeded.
+// The thread count is sampled every few milliseconds to show both sides ran as many.
 Sample InChild(const std::function<int()>& body)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -42,8 +60,11 @@ Sample InChild(const std::function<int()>& body)
         _exit(body());
     int status = 0;
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
     Sample s;
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+        s.peakThreads = std::max(s.peakThreads, ThreadsOf(pid));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     s.peakKb = usage.ru_maxrss;
     s.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -134,6 +155,9 @@ int main(int argc, char** argv)
         else if (a == "--case")
             only = std::atoi(argv[i + 1]);
     }
+    // The CPUs this process may run on (its affinity, not the machine's count), the
+    // same count the engine's automatic thread settings start from.
+    const int cores = av_cpu_count();
     fs::create_directories(work);
     const std::string source = (work / "source-1080p-10s.mp4").string();
     if (child < 0 && !fs::exists(source)) {
@@ -174,7 +198,7 @@ int main(int argc, char** argv)
                          // The engine's set-up for frames above 720p into libx264: 2 decoder threads, at most 6
                          // encoder frame threads and 8 frames of look-ahead (Engine/Details/Encoders.cpp).
                          {"-threads", "2", "-i", source, "-c:v", "libx264", "-preset", "medium", "-crf", "23", "-pix_fmt", "yuv420p",
-                          "-threads", std::to_string(std::min(std::thread::hardware_concurrency(), 6u)), "-x264-params", "rc-lookahead=8",
+                          "-threads", std::to_string(std::min(cores, 6)), "-x264-params", "rc-lookahead=8",
                           "-c:a", "aac", "-b:a", "128k", theirs},
                          1.05});
     }
@@ -192,8 +216,10 @@ int main(int argc, char** argv)
         job.audio.encoder = "aac";
         job.audio.bitrate = 128000;
         job.inputs[0].filters.video = {CropStep{320, 180, 1280, 720}, TransposeStep{1}, ResizeStep{ResizeMode::Custom, 360, 640}};
+        // Frames of 720p and below keep the automatic threads on our side (decoder, filters and
+        // libx264 each count the CPUs of the affinity), so the ffmpeg side asks for "auto" too.
         cases.push_back({"crop + rotate + resize, x264 medium + AAC", job,
-                         {"-i", source, "-vf", "crop=1280:720:320:180:exact=1,transpose=clock,scale=360:640,setsar=1", "-c:v", "libx264",
+                         {"-threads", "0", "-i", source, "-vf", "crop=1280:720:320:180:exact=1,transpose=clock,scale=360:640,setsar=1", "-c:v", "libx264",
                           "-preset", "medium", "-crf", "23", "-pix_fmt", "yuv420p", "-threads", "0", "-c:a", "aac", "-b:a", "128k",
                           theirs},
                          1.10});
@@ -202,10 +228,11 @@ int main(int argc, char** argv)
     if (child >= 0)
         return child < static_cast<int>(cases.size()) ? RunOurs(cases[static_cast<size_t>(child)].job, work / "pipeline-seconds") : 2;
 
-    std::printf("\n%u cores, %d runs each (median), source 1920x1080 25 fps 10 s H.264 + AAC\n\n", std::thread::hardware_concurrency(),
-                runs);
-    std::printf("| case | ours (s) | ffmpeg (s) | ratio | goal | ours in-process (s) | ours / ffmpeg output (MB) | ours / ffmpeg peak RSS (MB) |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf("\n%d of %u CPUs usable, %d runs each (median), source 1920x1080 25 fps 10 s H.264 + AAC\n\n", cores,
+                std::thread::hardware_concurrency(), runs);
+    std::printf("| case | ours (s) | ffmpeg (s) | ratio | goal | ours in-process (s) | ours / ffmpeg output (MB) "
+                "| ours / ffmpeg peak RSS (MB) | ours / ffmpeg peak threads |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     bool allOk = true;
     double copySeconds = 0;
     for (size_t ci = 0; ci < cases.size(); ++ci) {
@@ -214,6 +241,7 @@ int main(int argc, char** argv)
             continue;
         std::vector<double> a, b, inProcess;
         long peakA = 0, peakB = 0;
+        int threadsA = 0, threadsB = 0;
         double sizeA = 0, sizeB = 0;
         for (int r = 0; r < runs; ++r) {
             // Alternate who goes first, so drift on a shared machine hurts both alike.
@@ -232,11 +260,13 @@ int main(int argc, char** argv)
                 (oursNow ? sizeA : sizeB) = ec ? 0 : size / 1048576.0;
                 long& peak = oursNow ? peakA : peakB;
                 peak = std::max(peak, s.peakKb);
+                int& threads = oursNow ? threadsA : threadsB;
+                threads = std::max(threads, s.peakThreads);
             }
         }
         const double ratio = Median(a) / Median(b);
-        std::printf("| %s | %.3f | %.3f | **%.3f** | ≤ %.2f | %.3f | %.2f / %.2f | %.0f / %.0f |\n", c.name, Median(a), Median(b), ratio,
-                    c.goal, Median(inProcess), sizeA, sizeB, peakA / 1024.0, peakB / 1024.0);
+        std::printf("| %s | %.3f | %.3f | **%.3f** | ≤ %.2f | %.3f | %.2f / %.2f | %.0f / %.0f | %d / %d |\n", c.name, Median(a), Median(b),
+                    ratio, c.goal, Median(inProcess), sizeA, sizeB, peakA / 1024.0, peakB / 1024.0, threadsA, threadsB);
         if (c.job.video.copy)
             copySeconds = Median(inProcess);
         std::fflush(stdout);

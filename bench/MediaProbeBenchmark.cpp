@@ -1,8 +1,10 @@
 // Media-information loading throughput on generated files: one probe at a time per
-// kind of source, and a whole list through the extraction queue on every core.
+// kind of source, the low-volume pass on its own, and a whole list through the
+// extraction queue. Every row is named by what it times.
 //
 //   MediaProbeBenchmark [--benchmark_filter=...]
 #include "Transcoder/DataItem.h"
+#include "Transcoder/Details/AudioLevelProbe.h"
 #include "Transcoder/Details/MediaProbe.h"
 #include "Transcoder/MediaInfoExtractorQueue.h"
 #include "Transcoder/TranscoderModel.h"
@@ -23,7 +25,7 @@ namespace {
 
 using namespace Tavrin;
 
-enum Kind { Mp4, Mkv, Mp3, Png, Mp4NoPreview };
+enum Kind { Mp4, Mkv, Mp3, Wav, Png };
 
 QTemporaryDir& Work()
 {
@@ -31,7 +33,8 @@ QTemporaryDir& Work()
     return dir;
 }
 
-// 10 s of 640x360 video with sound, or a still: made once with the ffmpeg command line.
+// Made once with the ffmpeg command line: 10 s of 640x360 video with sound, 10 s of
+// MP3, 60 s of 16-bit stereo PCM, or a 1080p still.
 const std::string& FileOf(Kind kind)
 {
     static std::map<Kind, std::string> made;
@@ -44,7 +47,6 @@ const std::string& FileOf(Kind kind)
     QString name;
     switch (kind) {
     case Mp4:
-    case Mp4NoPreview:
         name = "clip.mp4";
         args = video + tone + QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-shortest"};
         break;
@@ -55,6 +57,10 @@ const std::string& FileOf(Kind kind)
     case Mp3:
         name = "tone.mp3";
         args = tone + QStringList{"-c:a", "libmp3lame"};
+        break;
+    case Wav:
+        name = "tone.wav";
+        args = QStringList{"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=60", "-ac", "2", "-c:a", "pcm_s16le"};
         break;
     case Png:
         name = "still.png";
@@ -69,12 +75,11 @@ const std::string& FileOf(Kind kind)
     return made[kind] = out.toStdString();
 }
 
-void BM_ProbeFile(benchmark::State& state)
+void ProbeOne(benchmark::State& state, Kind kind, bool preview)
 {
-    const Kind kind = static_cast<Kind>(state.range(0));
     const ioPath path(FileOf(kind));
     Details::ProbeOptions options;
-    options.decodePreview = kind != Mp4NoPreview;
+    options.decodePreview = preview;
     for (auto _ : state) {
         const auto result = Details::ProbeFile(path, options);
         if (!result.Ok())
@@ -83,12 +88,38 @@ void BM_ProbeFile(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ProbeFile)->ArgName("kind")->Arg(Mp4)->Arg(Mp4NoPreview)->Arg(Mkv)->Arg(Mp3)->Arg(Png)->Unit(benchmark::kMillisecond);
+
+// The measurement that decides the low-volume flag, on the first audio stream, with the
+// duration the probe found (as an item does after its media information is in).
+void LowVolumePass(benchmark::State& state, Kind kind)
+{
+    const ioPath path(FileOf(kind));
+    Details::ProbeOptions probe;
+    probe.decodePreview = false;
+    const auto probed = Details::ProbeFile(path, probe);
+    int streamIndex = -1;
+    for (const auto& s : probed.info.streams)
+        if (s.kind == MediaStreamKind::Audio) {
+            streamIndex = static_cast<int>(s.sourceIndex);
+            break;
+        }
+    if (!probed.Ok() || streamIndex < 0) {
+        state.SkipWithError("no audio stream");
+        return;
+    }
+    for (auto _ : state) {
+        const auto level = Details::MeasureAudioLevel({path}, streamIndex, probed.info.durationUs, {});
+        if (!level.Measured())
+            state.SkipWithError("nothing measured");
+        benchmark::DoNotOptimize(Details::IsLowVolume(level));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
 
 // A list of the given length added to a model and loaded by the queue's workers.
-void BM_QueueLoadsList(benchmark::State& state)
+void QueueLoadsList(benchmark::State& state, std::size_t items)
 {
-    const std::vector<ioPath> paths(static_cast<std::size_t>(state.range(0)), ioPath(FileOf(Mp4)));
+    const std::vector<ioPath> paths(items, ioPath(FileOf(Mp4)));
     for (auto _ : state) {
         TranscoderModel model;
         auto queue = MediaInfoExtractorQueue::Create(model);
@@ -99,9 +130,31 @@ void BM_QueueLoadsList(benchmark::State& state)
         if (model.GetReadyItemCount() != paths.size())
             state.SkipWithError("not every item loaded");
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * static_cast<benchmark::IterationCount>(items));
 }
-BENCHMARK(BM_QueueLoadsList)->ArgName("items")->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Register()
+{
+    struct Probe {
+        const char* name;
+        Kind kind;
+        bool preview;
+    };
+    for (const Probe& p : {Probe{"probe: 10 s 640x360 H.264+AAC MP4, with preview", Mp4, true},
+                           Probe{"probe: 10 s 640x360 H.264+AAC MP4, no preview", Mp4, false},
+                           Probe{"probe: 10 s 640x360 H.264+Vorbis MKV, with preview", Mkv, true},
+                           Probe{"probe: 10 s MP3", Mp3, true},
+                           Probe{"probe: 60 s 16-bit stereo WAV", Wav, true},
+                           Probe{"probe: 1920x1080 PNG, with preview", Png, true}})
+        benchmark::RegisterBenchmark(p.name, ProbeOne, p.kind, p.preview)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("low-volume pass: 60 s 16-bit stereo WAV", LowVolumePass, Wav)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("low-volume pass: 10 s AAC in MP4", LowVolumePass, Mp4)->Unit(benchmark::kMillisecond);
+    for (std::size_t items : {8, 64})
+        benchmark::RegisterBenchmark(("queue: " + std::to_string(items) + " MP4 items (probe, preview, low-volume pass)").c_str(),
+                                     QueueLoadsList, items)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+}
 
 }  // namespace
 
@@ -111,6 +164,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    Register();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
