@@ -36,6 +36,7 @@ namespace {
 
 struct Sample {
     double seconds = 0;
+    double cpuSeconds = 0;  // user + system
     long peakKb = 0;
     int peakThreads = 0;
     bool ok = false;
@@ -66,6 +67,8 @@ Sample InChild(const std::function<int()>& body)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    s.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     s.peakKb = usage.ru_maxrss;
     s.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return s;
@@ -231,15 +234,15 @@ int main(int argc, char** argv)
     std::printf("\n%d of %u CPUs usable, %d runs each (median), source 1920x1080 25 fps 10 s H.264 + AAC\n\n", cores,
                 std::thread::hardware_concurrency(), runs);
     std::printf("| case | ours (s) | ffmpeg (s) | ratio | goal | ours in-process (s) | ours / ffmpeg output (MB) "
-                "| ours / ffmpeg peak RSS (MB) | ours / ffmpeg peak threads |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+                "| ours / ffmpeg CPU (s) | ours / ffmpeg peak RSS (MB) | ours / ffmpeg peak threads |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     bool allOk = true;
     double copySeconds = 0;
     for (size_t ci = 0; ci < cases.size(); ++ci) {
         const Case& c = cases[ci];
         if (only >= 0 && static_cast<size_t>(only) != ci)
             continue;
-        std::vector<double> a, b, inProcess;
+        std::vector<double> a, b, inProcess, cpuA, cpuB;
         long peakA = 0, peakB = 0;
         int threadsA = 0, threadsB = 0;
         double sizeA = 0, sizeB = 0;
@@ -253,6 +256,7 @@ int main(int argc, char** argv)
                     allOk = false;
                 }
                 (oursNow ? a : b).push_back(s.seconds);
+                (oursNow ? cpuA : cpuB).push_back(s.cpuSeconds);
                 if (oursNow)
                     inProcess.push_back(ReadSeconds(work / "pipeline-seconds"));
                 std::error_code ec;
@@ -265,8 +269,9 @@ int main(int argc, char** argv)
             }
         }
         const double ratio = Median(a) / Median(b);
-        std::printf("| %s | %.3f | %.3f | **%.3f** | ≤ %.2f | %.3f | %.2f / %.2f | %.0f / %.0f | %d / %d |\n", c.name, Median(a), Median(b),
-                    ratio, c.goal, Median(inProcess), sizeA, sizeB, peakA / 1024.0, peakB / 1024.0, threadsA, threadsB);
+        std::printf("| %s | %.3f | %.3f | **%.3f** | ≤ %.2f | %.3f | %.2f / %.2f | %.2f / %.2f | %.0f / %.0f | %d / %d |\n", c.name,
+                    Median(a), Median(b), ratio, c.goal, Median(inProcess), sizeA, sizeB, Median(cpuA), Median(cpuB), peakA / 1024.0,
+                    peakB / 1024.0, threadsA, threadsB);
         if (c.job.video.copy)
             copySeconds = Median(inProcess);
         std::fflush(stdout);
