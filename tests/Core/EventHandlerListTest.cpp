@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,7 +61,7 @@ struct SelfRemover : IObserver {
     }
 };
 
-TEST(EventHandlerList, ChangesDuringNotificationApplyFromTheNextOne)
+TEST(EventHandlerList, RemovalsDuringNotificationApplyAtOnceAdditionsFromTheNextOne)
 {
     std::vector<std::string> log;
     EventHandlerList<IObserver> list;
@@ -80,7 +83,7 @@ TEST(EventHandlerList, ChangesDuringNotificationApplyFromTheNextOne)
 
     list.Execute(&IObserver::OnValue, 1);
     EXPECT_EQ(remover.calls, 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"later:1"}));  // still in this pass's copy; "late" not yet
+    EXPECT_TRUE(log.empty());  // "later" was removed before its turn; "late" waits for the next pass
 
     log.clear();
     list.Execute(&IObserver::OnValue, 2);
@@ -114,6 +117,88 @@ TEST(EventHandlerList, NotificationsFromTwoThreadsNeverInterleave)
     t2.join();
     EXPECT_FALSE(first.overlapped);
     EXPECT_FALSE(second.overlapped);
+}
+
+// One registration of a Probe; outlives the probe so the probe's calls can be checked.
+struct ProbeState {
+    std::atomic<bool> entered{false};
+    std::atomic<bool> destroyed{false};
+    std::atomic<bool> calledWhenDestroyed{false};
+};
+
+// Stays inside its call for a while, so a removal on another thread lands mid-call.
+struct Probe : IObserver {
+    explicit Probe(ProbeState& state) : m_state(state) {}
+    void OnValue(int) override
+    {
+        if (m_state.destroyed)
+            m_state.calledWhenDestroyed = true;
+        m_state.entered = true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (m_state.destroyed)
+            m_state.calledWhenDestroyed = true;
+    }
+    ProbeState& m_state;
+};
+
+enum class Removal { Remove, Clear };
+
+class EventHandlerListRemoval : public ::testing::TestWithParam<Removal> {};
+
+// One thread notifies without pause while another registers a probe, waits until the
+// probe is being called, unregisters it and marks it destroyed at once, as an owner
+// would destroy it. Probes are kept in memory so a late call shows as a failure, not a crash.
+TEST_P(EventHandlerListRemoval, ObserverIsNeitherCalledNorRunningOnceRemovalReturns)
+{
+    constexpr int rounds = 200;
+    std::vector<ProbeState> states(rounds);
+    EventHandlerList<IObserver> list;
+    std::atomic<bool> stop{false};
+    std::thread notifier([&] {
+        while (!stop)
+            list.Execute(&IObserver::OnValue, 1);
+    });
+    std::vector<std::unique_ptr<Probe>> probes;
+    for (ProbeState& state : states) {
+        Probe* probe = probes.emplace_back(std::make_unique<Probe>(state)).get();
+        list.Add(probe);
+        while (!state.entered)
+            std::this_thread::yield();
+        if (GetParam() == Removal::Remove)
+            list.Remove(probe);
+        else
+            list.Clear();
+        state.destroyed = true;
+    }
+    stop = true;
+    notifier.join();
+    int late = 0;
+    for (const ProbeState& state : states)
+        late += state.calledWhenDestroyed ? 1 : 0;
+    EXPECT_EQ(late, 0) << "of " << rounds << " probes were still called after their removal returned";
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, EventHandlerListRemoval, ::testing::Values(Removal::Remove, Removal::Clear),
+                         [](const ::testing::TestParamInfo<Removal>& row) {
+                             return row.param == Removal::Remove ? "Remove" : "Clear";
+                         });
+
+// An observer that throws out of a notification leaves the list usable: a later removal
+// from another thread returns, and the next notification reaches everyone.
+TEST(EventHandlerList, ObserverThrowingLeavesTheListUsable)
+{
+    struct Thrower : IObserver {
+        void OnValue(int) override { throw std::runtime_error("observer failed"); }
+    } thrower;
+    std::vector<std::string> log;
+    Recorder after(log, "after");
+    EventHandlerList<IObserver> list;
+    list.Add(&thrower);
+    list.Add(&after);
+    EXPECT_THROW(list.Execute(&IObserver::OnValue, 1), std::runtime_error);
+    std::thread([&] { list.Remove(&thrower); }).join();
+    list.Execute(&IObserver::OnValue, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"after:2"}));
 }
 
 }  // namespace
