@@ -3,6 +3,7 @@
 #include "App/Extensions/Extensions.h"
 #include "App/Lifetime/ILifetimeManager.h"
 
+#include <optional>
 #include <tuple>
 #include <type_traits>
 
@@ -53,6 +54,9 @@ struct ExtensionManager::Impl {
                        ILaunchTypeProcessor, ExternalStimulus::IGateway>,
                Creator<AutoUpdateRequester, ICustomizationManager, IProductSettingsManager>>
         creators;
+    // Last, so they end first, before anything an event would reach.
+    std::optional<Core::ScopedEventRegistration<ITopManager, ApplicationContextObservers>> contextRegistration;
+    std::optional<Core::ScopedEventRegistration<ILifetimeManager, ILifetimeObserver>> lifetimeRegistration;
 
     template <class T>
     void Changed(const std::shared_ptr<T>& manager)
@@ -73,19 +77,14 @@ struct ExtensionManager::Impl {
 ExtensionManager::ExtensionManager(ITopManager& context) : m_impl(MakePropagateConst<Impl>())
 {
     m_impl->context = &context;
-    context.RegisterEventHandler(this);
+    m_impl->contextRegistration.emplace(context, this);
     m_impl->lifetime = context.get<ILifetimeManager>();
     if (m_impl->lifetime)
-        m_impl->lifetime->RegisterEventHandler(this);
+        m_impl->lifetimeRegistration.emplace(*m_impl->lifetime, this);
     m_impl->Changed(context.get<ExternalStimulus::IGateway>());
 }
 
-ExtensionManager::~ExtensionManager()
-{
-    if (m_impl->lifetime)
-        m_impl->lifetime->UnregisterEventHandler(this);
-    m_impl->context->UnregisterEventHandler(this);
-}
+ExtensionManager::~ExtensionManager() = default;
 
 std::shared_ptr<AutoUpdateRequester> ExtensionManager::GetAutoUpdateRequester() const
 {

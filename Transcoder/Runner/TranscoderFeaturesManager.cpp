@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <thread>
 
 namespace Tavrin {
@@ -19,6 +20,9 @@ struct TranscoderFeaturesManager::Impl {
     TranscoderModel& model;
     boost::intrusive_ptr<ClientAPI::PresetStorage> presets;
     Core::EventHandlerList<ITranscoderFeaturesHandler> handlers;
+    std::optional<Core::ScopedEventRegistration<Core::EventPublisher<ClientAPI::IPresetStorageEvent>,
+                                                ClientAPI::IPresetStorageEvent>>
+        presetsRegistration;
 
     boost::asio::io_context executor;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{executor.get_executor()};
@@ -118,14 +122,14 @@ TranscoderFeaturesManager::TranscoderFeaturesManager(TranscoderModel& model, boo
 {
     m_impl->lossless = model.IsLosslessConversionEnabled();
     if (m_impl->presets)
-        m_impl->presets->GetEventPublisher().RegisterEventHandler(this);
+        m_impl->presetsRegistration.emplace(m_impl->presets->GetEventPublisher(), this);
     m_impl->thread = std::thread([impl = m_impl.get()] { impl->executor.run(); });
 }
 
 TranscoderFeaturesManager::~TranscoderFeaturesManager()
 {
-    if (m_impl->presets)
-        m_impl->presets->GetEventPublisher().UnregisterEventHandler(this);
+    // The store's events post to the executor: leave the store before the executor stops.
+    m_impl->presetsRegistration.reset();
     m_impl->work.reset();
     m_impl->executor.stop();
     if (m_impl->thread.joinable()) {

@@ -32,19 +32,14 @@ MediaFileListModel::MediaFileListModel(TranscoderModel& model, boost::intrusive_
 {
     RegisterMediaListMetaTypes();
     qRegisterMetaType<PathList>("Tavrin::PathList");
-    m_model.RegisterEventHandler(m_adapter.get());
+    m_adapterRegistration.emplace(m_model, m_adapter.get());
     connect(this, &QAbstractItemModel::dataChanged, this, &MediaFileListModel::OnDataChanged);
     connect(m_effectListController.get(), &EffectListController::RemoveEffects, this, &MediaFileListModel::RemoveEffects);
     connect(m_effectListController.get(), &EffectListController::NeedToTrackRemoveEffect, this,
             &MediaFileListModel::NeedToTrackRemoveEffect);
 }
 
-MediaFileListModel::~MediaFileListModel()
-{
-    // No engine event may reach this model once it is gone; calls still queued in the
-    // adapter die with it.
-    m_model.UnregisterEventHandler(m_adapter.get());
-}
+MediaFileListModel::~MediaFileListModel() = default;
 
 int MediaFileListModel::Shift() const { return m_model.IsJoinModeEnabled() ? 1 : 0; }
 

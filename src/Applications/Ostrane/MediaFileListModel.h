@@ -8,6 +8,7 @@
 #include "ClientAPI/PresetStorage.h"
 #include "Transcoder/ITranscoderModelEvent.h"
 #include "Conf/IPreset.h"
+#include "Core/EventHandlerList.h"
 #include "Core/ioPath.h"
 #include "Proc/TranscodingErrors.h"
 
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -149,6 +151,9 @@ private:
     std::unique_ptr<MediaFileDataHelper> m_joinedHelper;
     std::unique_ptr<EffectListController> m_effectListController;
     std::vector<std::uint32_t> m_selectionBeforeJoin;
+    // Last, so it ends first: no engine event reaches a model whose parts are going; calls
+    // still queued in the adapter die with it.
+    std::optional<Core::ScopedEventRegistration<TranscoderModel, ITranscoderModelEvent>> m_adapterRegistration;
 };
 
 }  // namespace Tavrin

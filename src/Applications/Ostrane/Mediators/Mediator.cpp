@@ -27,13 +27,11 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
         std::make_shared<TranscoderMediator>(this, m_mainForm, m_model, m_statisticDumpPath, m_launchType);
     m_fileStorage = Converter::FileStorageFactory::GetInstance().GetFileStorageController();
     if (m_fileStorage)
-        m_fileStorage->RegisterEventHandler(this);
+        m_fileStorageRegistration.emplace(*m_fileStorage, this);
 }
 
 Mediator::~Mediator()
 {
-    if (m_fileStorage)
-        m_fileStorage->UnregisterEventHandler(this);
     m_mainForm.SaveGeometry();
     m_transcoderMediator.reset();
 }

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class MainForm;
 
@@ -55,6 +56,8 @@ private:
     std::shared_ptr<App::ILaunchTypeProcessor> m_launchType;
     std::shared_ptr<Converter::IFileStorage> m_fileStorage;
     std::shared_ptr<TranscoderMediator> m_transcoderMediator;
+    std::optional<Core::ScopedEventRegistration<Converter::IFileStorage, Converter::IFileStorageObserver>>
+        m_fileStorageRegistration;
 };
 
 }  // namespace Tavrin

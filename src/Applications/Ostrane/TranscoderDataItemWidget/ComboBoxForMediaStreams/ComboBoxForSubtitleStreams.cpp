@@ -22,8 +22,6 @@ ComboBoxForSubtitleStreams::~ComboBoxForSubtitleStreams()
     // The panel outlives the row.
     if (m_panel)
         m_panel->setParent(nullptr, m_panel->windowFlags());
-    if (m_registered)
-        ItemControllerProxy::GetInstance()->UnregisterEventHandler(this);
 }
 
 void ComboBoxForSubtitleStreams::UpdateSubtitlesPanel(std::uint32_t uid)
@@ -36,10 +34,8 @@ void ComboBoxForSubtitleStreams::UpdateSubtitlesPanel(std::uint32_t uid)
         return;
     if (m_panelParent)
         m_panel->setParent(m_panelParent, m_panel->windowFlags());
-    if (!m_registered) {
-        ItemControllerProxy::GetInstance()->RegisterEventHandler(this);
-        m_registered = true;
-    }
+    if (!m_registration)
+        m_registration.emplace(*ItemControllerProxy::GetInstance(), this);
     disconnect(m_dropDownConnection);
     auto* panel = m_panel.get();
     m_dropDownConnection = connect(this, &GUI::DropDownButton::DropDownRequested, this, [this, panel] {

@@ -1,14 +1,20 @@
 #pragma once
 // The subtitle chooser of a row: shows the text of the item's subtitles panel and opens
 // it. The panel belongs to the item views; the button only shows it.
+#include "Core/EventHandlerList.h"
 #include "Gui/ComboBoxButton.h"
 #include "Items/Adapters/IItemControllerProxyEventObserver.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace Tavrin::Converter::Subtitles::Details {
 class ItemPanel;
+}
+
+namespace Tavrin::Converter::Items::Adapters {
+class ItemControllerProxy;
 }
 
 namespace Tavrin {
@@ -47,7 +53,9 @@ private:
     QMetaObject::Connection m_dropDownConnection;
     QMetaObject::Connection m_panelConnection;
     QMetaObject::Connection m_hidingConnection;
-    bool m_registered = false;
+    std::optional<Core::ScopedEventRegistration<Converter::Items::Adapters::ItemControllerProxy,
+                                                Converter::Items::Adapters::IItemControllerProxyEventObserver>>
+        m_registration;
 };
 
 }  // namespace Tavrin
