@@ -70,4 +70,9 @@ function(tv_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GLOG_log_dir=${PROJECT_BINARY_DIR}/Testing/glog"
     TIMEOUT 600)
+  file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT A_GUI AND _folder IN_LIST TRANSVELOR_HEADLESS_TEST_FOLDERS)
+    set_property(TEST ${name} APPEND PROPERTY LABELS headless)
+    set_property(GLOBAL APPEND PROPERTY TRANSVELOR_HEADLESS_TESTS ${name})
+  endif()
 endfunction()
