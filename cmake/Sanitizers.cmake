@@ -1,5 +1,5 @@
 # Sanitized builds. TRANSVELOR_SANITIZERS is a list as -fsanitize= takes it, e.g.
-# "address,undefined" or "thread"; empty builds without. Every target of ours is
+# "address,undefined"; empty builds without. Every target of ours is
 # instrumented; the system libraries (Qt, FFmpeg, ONNX Runtime) are not.
 set(TRANSVELOR_SANITIZERS "" CACHE STRING "Sanitizers to build with, as for -fsanitize= (empty: none)")
 
