@@ -137,9 +137,9 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
     connect(&m_mainForm, &MainForm::AllTranscodingAborted, this, &TranscoderMediator::OnAllTranscodingAborted);
 
     m_featuresManager = TranscoderFeaturesManager::Create(model, nullptr);
-    model.RegisterEventHandler(m_featuresManager.get());
+    m_featuresManagerRegistration.emplace(model, m_featuresManager.get());
     m_featuresAdapter = std::make_unique<TranscoderFeaturesAdapter>(this);
-    m_featuresManager->RegisterEventHandler(m_featuresAdapter.get());
+    m_featuresAdapterRegistration.emplace(*m_featuresManager, m_featuresAdapter.get());
     boost::asio::post(m_featuresManager->GetExecutor(), [manager = m_featuresManager] { manager->DoUpdateCapabilities(); });
 
     model.SetLosslessConversionEnabled(ReadSetting(Settings::losslessConversion, Settings::losslessConversionDefault));
@@ -174,11 +174,9 @@ TranscoderMediator::~TranscoderMediator()
     m_model.RemoveAllItems();
     if (m_extractionQueue)
         m_extractionQueue->RemoveAll();
-    if (m_featuresManager) {
-        m_featuresManager->UnregisterEventHandler(m_featuresAdapter.get());
-        m_model.UnregisterEventHandler(m_featuresManager.get());
-        m_featuresManager.reset();
-    }
+    m_featuresAdapterRegistration.reset();
+    m_featuresManagerRegistration.reset();
+    m_featuresManager.reset();
 }
 
 void TranscoderMediator::Connect()

@@ -6,6 +6,7 @@
 //
 // GUI thread. The engine reaches it only through GUI adapters; the batch runner's item and
 // result callbacks do their model and file work on the runner's thread and post the rest.
+#include "Core/EventHandlerList.h"
 #include "Core/ioPath.h"
 #include "Transcoder/MediaInfoExtractorQueue.h"
 #include "Transcoder/Runner/ITranscoder.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -35,6 +37,7 @@ class DataItem;
 class IDesktopActions;
 class IDestinationDirectoryMediator;
 class IExportManager;
+class ITranscoderModelEvent;
 class MediaFileListModel;
 class TranscoderFeaturesAdapter;
 class TranscoderFeaturesManager;
@@ -119,6 +122,9 @@ private:
     std::shared_ptr<App::ISettingsManager> m_settings;
     std::shared_ptr<TranscoderFeaturesManager> m_featuresManager;
     std::unique_ptr<TranscoderFeaturesAdapter> m_featuresAdapter;
+    std::optional<Core::ScopedEventRegistration<TranscoderModel, ITranscoderModelEvent>> m_featuresManagerRegistration;
+    std::optional<Core::ScopedEventRegistration<TranscoderFeaturesManager, ITranscoderFeaturesHandler>>
+        m_featuresAdapterRegistration;
     boost::intrusive_ptr<MediaInfoExtractorQueue> m_extractionQueue;
     std::shared_ptr<ITranscoder> m_transcoder;
     std::shared_ptr<ITranscoder> m_singleItemTranscoder;
