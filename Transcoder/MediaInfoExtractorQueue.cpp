@@ -4,6 +4,10 @@
 
 #include <glog/logging.h>
 
+extern "C" {
+#include <libavutil/cpu.h>
+}
+
 #include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
@@ -17,7 +21,8 @@ namespace Tavrin {
 struct MediaInfoExtractorQueue::Impl {
     explicit Impl(const IDataItemSource& src) : source(src)
     {
-        pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        // The CPUs this process may run on: Qt 5's ideal count ignores the affinity mask.
+        pool.setMaxThreadCount(std::max(1, av_cpu_count()));
         pool.setExpiryTimeout(5000);
     }
 

@@ -6,6 +6,7 @@
 #include "Transcoder/DataItem.h"
 #include "Transcoder/Details/AudioLevelProbe.h"
 #include "Transcoder/Details/MediaProbe.h"
+#include "Transcoder/Details/ProbedInput.h"
 #include "Transcoder/MediaInfoExtractorQueue.h"
 #include "Transcoder/TranscoderModel.h"
 
@@ -116,6 +117,34 @@ void LowVolumePass(benchmark::State& state, Kind kind)
     state.SetItemsProcessed(state.iterations());
 }
 
+// What an item pays for its low-volume flag when it loads: the probe keeps its opened
+// source and the pass reads on from it, as the extraction queue does.
+void ProbeThenLowVolumePass(benchmark::State& state, Kind kind)
+{
+    const ioPath path(FileOf(kind));
+    Details::ProbeOptions probe;
+    probe.decodePreview = false;
+    probe.keepInput = true;
+    for (auto _ : state) {
+        auto probed = Details::ProbeFile(path, probe);
+        int streamIndex = -1;
+        for (const auto& s : probed.info.streams)
+            if (s.kind == MediaStreamKind::Audio) {
+                streamIndex = static_cast<int>(s.sourceIndex);
+                break;
+            }
+        if (!probed.Ok() || !probed.input || streamIndex < 0) {
+            state.SkipWithError("no audio stream or no kept source");
+            return;
+        }
+        const auto level = Details::MeasureAudioLevel(*probed.input, streamIndex, probed.info.durationUs, {});
+        if (!level.Measured())
+            state.SkipWithError("nothing measured");
+        benchmark::DoNotOptimize(Details::IsLowVolume(level));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // A list of the given length added to a model and loaded by the queue's workers.
 void QueueLoadsList(benchmark::State& state, std::size_t items)
 {
@@ -149,6 +178,10 @@ void Register()
         benchmark::RegisterBenchmark(p.name, ProbeOne, p.kind, p.preview)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("low-volume pass: 60 s 16-bit stereo WAV", LowVolumePass, Wav)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("low-volume pass: 10 s AAC in MP4", LowVolumePass, Mp4)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("probe + low-volume pass on its source: 60 s 16-bit stereo WAV", ProbeThenLowVolumePass, Wav)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("probe + low-volume pass on its source: 10 s AAC in MP4", ProbeThenLowVolumePass, Mp4)
+        ->Unit(benchmark::kMillisecond);
     for (std::size_t items : {8, 64})
         benchmark::RegisterBenchmark(("queue: " + std::to_string(items) + " MP4 items (probe, preview, low-volume pass)").c_str(),
                                      QueueLoadsList, items)
