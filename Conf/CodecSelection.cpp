@@ -123,6 +123,16 @@ bool IsBlacklisted(const AVCodec* codec)
         && (rules->blacklist.count(codec->name) || rules->blacklist.count(FromAVCodecID(codec->id)));
 }
 
+bool IsEncoderAllowed(const AVCodec* codec)
+{
+    return codec && av_codec_is_encoder(codec) && Allowed(codec, CurrentRules().get(), true);
+}
+
+bool IsDecoderAllowed(const AVCodec* codec)
+{
+    return codec && av_codec_is_decoder(codec) && Allowed(codec, CurrentRules().get(), false);
+}
+
 const AVCodec* FindEncoder(AVCodecID id)
 {
     return Find(id, true);

@@ -31,6 +31,10 @@ void ClearCodecSelectionRules();
 std::string ImplementationOf(const AVCodec* codec);
 // Whether the rules refuse this codec by its id or name.
 bool IsBlacklisted(const AVCodec* codec);
+// Whether the rules let the engine use this encoder / decoder: not refused and its
+// implementation enabled for its codec id. Null is never allowed.
+bool IsEncoderAllowed(const AVCodec* codec);
+bool IsDecoderAllowed(const AVCodec* codec);
 
 // The codec to use, or null when none is allowed. FFmpeg's own choice comes first when the
 // rules allow it, then the other software codecs, then hardware wrappers whose device is

@@ -1,5 +1,6 @@
 #include "Engine/Details/Encoders.h"
 
+#include "Conf/CodecSelection.h"
 #include "Engine/EngineException.h"
 
 #include <algorithm>
@@ -18,6 +19,9 @@ const AVCodec* FindEncoder(const std::string& name, Muxer& muxer)
     const AVCodec* codec = avcodec_find_encoder_by_name(name.c_str());
     if (!codec || !av_codec_is_encoder(codec))
         ENGINE_FAIL(Proc::ENCODER_NOT_EXISTS, "no encoder \"" + name + "\"");
+    // A job names its encoder; the codec rules may have switched it off since.
+    if (!Conf::IsEncoderAllowed(codec))
+        ENGINE_FAIL(Proc::ENCODER_NOT_EXISTS, "the encoder \"" + name + "\" is switched off");
     if (!muxer.Takes(codec->id))
         ENGINE_FAIL(Proc::UNSUPPORTED_CODEC_BY_FORMAT,
                     std::string("the container ") + muxer.Format()->name + " does not take " + codec->name);

@@ -1,6 +1,7 @@
 #include "Transcoder/Runner/PresetTranslation.h"
 
 #include "ClientAPI/VbrScale.h"
+#include "Conf/CodecSelection.h"
 #include "Conf/FFmpegIds.h"
 #include "Conf/FormatSupport.h"
 #include "Conf/IFormatCodec.h"
@@ -58,10 +59,10 @@ std::string ResolveCodec(const std::string& codecId, const MediaStreamDetails* s
     return codecId;
 }
 
+// Through the core's codec rules, so a switched-off codec or implementation is never chosen.
 const AVCodec* EncoderFor(const std::string& codecId)
 {
-    const AVCodecID id = Conf::ToAVCodecID(codecId);
-    return id == AV_CODEC_ID_NONE ? nullptr : avcodec_find_encoder(id);
+    return Conf::FindEncoder(codecId);
 }
 
 bool ContainerTakes(const std::string& container, const std::string& codecId)

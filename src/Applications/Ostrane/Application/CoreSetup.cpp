@@ -63,7 +63,7 @@ void UpdateEncoderPolicy(Proc::IPolicyEx& encoderPolicy)
     using Audio = Conf::IFormatCodecAudio;
     for (const std::string& codec : {Audio::CODEC_ID_WMALOSSLESS, Audio::CODEC_ID_WMAPRO, Audio::CODEC_ID_WMAV1,
                                      Audio::CODEC_ID_WMAV2, Audio::CODEC_ID_WMAVOICE})
-        encoderPolicy.SetImplementations(codec, {Proc::ImplNames::MEDIA_FOUNDATION});
+        encoderPolicy.SetImplementations(codec, {Proc::ImplNames::FFMPEG});
 }
 
 void ApplyStoredCodecPolicies(Proc::IPolicyEx& decoderPolicy, Proc::IPolicyEx& encoderPolicy,

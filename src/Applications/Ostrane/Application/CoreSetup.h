@@ -21,7 +21,8 @@ using Core::ModuleOptions;
 // refused (no codec-factory option without any).
 ModuleOptions CoreModuleOptions(const std::string& brokenPlugins, const std::string& brokenCodecs);
 
-// The program's fixed encoder rule: the WMA codecs only through Media Foundation.
+// The program's fixed encoder rule: the WMA codecs only through FFmpeg's encoders, whatever
+// hardware wrapper a later FFmpeg may bring.
 void UpdateEncoderPolicy(Proc::IPolicyEx& encoderPolicy);
 // Loads the stored decoder and encoder policies onto the installed ones, applies the
 // H.265 acceleration rule and keeps FFmpeg Vorbis off when the default decoder policy has it
