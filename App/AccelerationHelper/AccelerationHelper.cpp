@@ -1,5 +1,7 @@
 #include "App/AccelerationHelper/AccelerationHelper.h"
 
+#include "CoreManager/CoreManager.h"
+
 #include <algorithm>
 
 namespace Tavrin::App::AccelerationHelper {
@@ -11,48 +13,55 @@ bool Contains(const std::vector<std::string>& list, const std::string& name)
 }
 }  // namespace
 
-bool IsAcceleratedDecoderAvailable(const std::string& name, const ICodecAccelerators& codecs)
+const Proc::ICodecFactory& CoreCodecFactory()
+{
+    // The core keeps one factory for the process.
+    static const std::shared_ptr<Proc::ICodecFactory> factory = Core::CoreManager::Instance().GetCodecFactory();
+    return *factory;
+}
+
+bool IsAcceleratedDecoderAvailable(const std::string& name, const Proc::ICodecFactory& codecs)
 {
     return Contains(codecs.GetDecoderAccelerators(0), name);
 }
 
-bool IsAcceleratedEncoderAvailable(const std::string& name, const ICodecAccelerators& codecs)
+bool IsAcceleratedEncoderAvailable(const std::string& name, const Proc::ICodecFactory& codecs)
 {
     return Contains(codecs.GetEncoderAccelerators(0), name);
 }
 
-bool IsAcceleratorAvailable(const std::string& name, const ICodecAccelerators& codecs)
+bool IsAcceleratorAvailable(const std::string& name, const Proc::ICodecFactory& codecs)
 {
     return IsAcceleratedDecoderAvailable(name, codecs) || IsAcceleratedEncoderAvailable(name, codecs);
 }
 
-bool CheckAcceleratedDecoders(const std::string& name, const ICodecAccelerators& codecs)
+bool CheckAcceleratedDecoders(const std::string& name, const Proc::ICodecFactory& codecs)
 {
     return !codecs.GetAcceleratedDecoderCodecs(name).empty();
 }
 
-bool IsAcceleratedDecoderSupported(const std::string& name, const ICodecAccelerators& codecs)
+bool IsAcceleratedDecoderSupported(const std::string& name, const Proc::ICodecFactory& codecs)
 {
     return CheckAcceleratedDecoders(name, codecs);
 }
 
-bool CheckAcceleratedEncoders(const std::string& name, const ICodecAccelerators& codecs)
+bool CheckAcceleratedEncoders(const std::string& name, const Proc::ICodecFactory& codecs)
 {
     return !codecs.GetAcceleratedEncoderCodecs(name).empty();
 }
 
-bool IsAcceleratedEncoderSupported(const std::string& name, const ICodecAccelerators& codecs)
+bool IsAcceleratedEncoderSupported(const std::string& name, const Proc::ICodecFactory& codecs)
 {
     return CheckAcceleratedEncoders(name, codecs);
 }
 
-bool IsAcceleratorSupported(const std::string& name, const ICodecAccelerators& codecs)
+bool IsAcceleratorSupported(const std::string& name, const Proc::ICodecFactory& codecs)
 {
     return IsAcceleratedDecoderSupported(name, codecs) || IsAcceleratedEncoderSupported(name, codecs);
 }
 
-int IsAcceleratorEnabled(const std::string& name, const IImplementationPolicy& encoderPolicy,
-                         const IImplementationPolicy& decoderPolicy, const ICodecAccelerators& codecs)
+int IsAcceleratorEnabled(const std::string& name, const Proc::IPolicyEx& encoderPolicy,
+                         const Proc::IPolicyEx& decoderPolicy, const Proc::ICodecFactory& codecs)
 {
     const auto encoders = codecs.GetAcceleratedEncoderCodecs(name);
     const auto decoders = codecs.GetAcceleratedDecoderCodecs(name);
