@@ -1,6 +1,7 @@
 #include "App/CrashHandler/CrashHandlerInitializer.h"
 
 #include "App/CrashHandler/SentryBreadCrumbsLogSink.h"
+#include "App/CrashHandler/StackFrameDescriptor.h"
 #include "App/XdgFolders.h"
 
 #include <QDir>
@@ -33,6 +34,10 @@ void WriteFailure(const char* data, size_t size)
             if (::write(g_reportFd, header, sizeof(header) - 1) >= 0) {
                 if (const auto* sink = CrashHandler::SentryBreadCrumbsLogSink::Current())
                     sink->WriteTo(g_reportFd);
+            }
+            static const char frames[] = "\nIn:\n";
+            const char* open = CrashHandler::StackFrameDescriptor::OpenFrames();
+            if (::write(g_reportFd, frames, sizeof(frames) - 1) < 0 || ::write(g_reportFd, open, std::strlen(open)) < 0) {
             }
             static const char failure[] = "\nFailure:\n";
             if (::write(g_reportFd, failure, sizeof(failure) - 1) < 0) {

@@ -133,6 +133,11 @@ void MainForm::SaveGeometry()
     }
 }
 
+void MainForm::SetPatentActivator(const Tavrin::Proc::IPatentActivator::Ptr& activator)
+{
+    m_patentActivator = activator;
+}
+
 void MainForm::BringToFront()
 {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);

@@ -4,6 +4,7 @@
 // before the first show are handed over at the first show, FirstShow is emitted once,
 // geometry is kept) and carries the commands and reports of the conversion orchestrator.
 #include "Core/ioPath.h"
+#include "Proc/IPatentActivator.h"
 #include "src/Applications/Ostrane/Progress.h"
 #include "src/Applications/Ostrane/WhenCompleteMode.h"
 
@@ -41,6 +42,8 @@ public:
     void SaveGeometry();
     // Brings the window to the front (also from minimised).
     void BringToFront();
+    // Kept for the window's lifetime; replaces any earlier one.
+    void SetPatentActivator(const Tavrin::Proc::IPatentActivator::Ptr& activator);
 
     QListView* GetListView() const;
     Tavrin::ItemListHeader* GetItemListHeader() const;
@@ -115,4 +118,5 @@ private:
     std::uint32_t m_currentItemUid = 0;
     QStringList m_preloaded;
     bool m_shown = false;
+    Tavrin::Proc::IPatentActivator::Ptr m_patentActivator;
 };

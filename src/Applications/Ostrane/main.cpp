@@ -3,6 +3,7 @@
 #include "App/Application.h"
 #include "App/CrashHandler/CrashHandlerInitializer.h"
 #include "App/CrashHandler/SentryBreadCrumbsLogSink.h"
+#include "App/CrashHandler/StackFrameDescriptor.h"
 #include "App/Customization/CustomizationManager.h"
 #include "App/Hypodermic/Container.h"
 #include "App/LaunchType/LaunchTypeProcessor.h"
@@ -10,8 +11,10 @@
 #include "App/Links/ILinksManager.h"
 #include "App/Logging/Logging.h"
 #include "App/LookAndFeel/ILookAndFeelManager.h"
+#include "App/NagScreen/DefaultContentFactory.h"
 #include "App/NagScreen/Manager.h"
 #include "App/Network/InternetConnectionChecker.h"
+#include "App/Patents/PatentActivator.h"
 #include "App/Registry/IApplicationRegistryProvider.h"
 #include "App/Settings/SettingsManagers.h"
 #include "App/SingleInstance/OtherInstancesHandler.h"
@@ -19,8 +22,9 @@
 #include "App/Splash/DummySplash.h"
 #include "App/TemporaryFiles/TemporaryFiles.h"
 #include "App/Testing/Testing.h"
-#include "Core/RefCountable.h"
 #include "Core/ScopedFunctionCall.h"
+#include "Items/Details/AddItemControlProxy.h"
+#include "Items/Details/ItemCollectionViewProxy.h"
 #include "Items/Details/ItemViewProxy.h"
 #include "Proc/IPatentActivator.h"
 #include "QA/QASupport/QASupport.h"
@@ -46,7 +50,9 @@
 #include "src/Applications/Ostrane/IoCContainers/IoCContainer.h"
 #include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/Mediators/Mediator.h"
+#include "src/Applications/Ostrane/Nags/NagActionStrategy.h"
 #include "src/Applications/Ostrane/Nags/NagController.h"
+#include "src/Applications/Ostrane/Nags/NagShowStrategy.h"
 #include "src/Applications/Ostrane/Statistics/AppLaunchCounter.h"
 
 #include <QDir>
@@ -59,11 +65,9 @@
 #include <memory>
 
 using namespace Tavrin;
+using Converter::Startup::Step;
 
 namespace {
-
-// No codec on this platform needs a licence activated.
-class NoPatentActivator : public RefCountImpl<Proc::IPatentActivator> {};
 
 void InitializeSplashScreen()
 {
@@ -107,17 +111,25 @@ int main(int argc, char** argv)
     if (App::Application::CheckRunnedInstaller())
         return 0;
 
+    Step("installer check");
+
     Tracking::CrashHandlerInitializer crashHandler(0);
     CrashHandler::SentryBreadCrumbsLogSink breadcrumbs({google::GLOG_INFO, google::GLOG_WARNING, google::GLOG_ERROR});
+    Step("crash handler");
     // A write to a closed socket or pipe fails with an error instead of ending the process.
     std::signal(SIGPIPE, SIG_IGN);
+    Step("SIGPIPE ignored");
+    CrashHandler::StackFrameDescriptor mainFrame(__FILE__, "main");
+    Step("stack-frame descriptor");
 
     App::HighDpiFix();
     App::UseDesktopOpenGL();
+    Step("high-DPI fix and desktop OpenGL");
 
     TranscoderModel model;
     auto stimuli = std::make_shared<Converter::ExternalStimulusController>();
     ConverterApplication application(argc, argv, model);
+    Step("model, external stimuli and application object");
     // A termination request at any later point quits through the lifetime, so the
     // shutdown sequence still runs.
     Converter::TerminationSignals termination([] {
@@ -128,14 +140,18 @@ int main(int argc, char** argv)
     App::Testing testing(application.get<App::ILifetimeManager>());
     auto qaSupport = std::make_shared<QA::QASupport>();
     testing.addTest(qaSupport);
+    Step("test harness");
     application.SetExternalStimulusGateway(stimuli->GetExternalStimulusGateway());
+    Step("external-stimulus gateway");
 
     Converter::Utils::CommandLineParser commandLine(QCoreApplication::arguments());
+    Step("command line");
 
     std::shared_ptr<App::IApplicationRegistryProvider> registryProvider = App::CreateApplicationRegistryProvider();
     Converter::IPCFactory::Initialize(registryProvider);
     Converter::IPCFactory* ipcFactory = Converter::IPCFactory::Instance();
     Converter::FileStorageFactory& fileStorageFactory = Converter::FileStorageFactory::GetInstance();
+    Step("inter-process and file-storage factories");
 
     std::shared_ptr<App::LaunchTypeProcessor> launchTypeProcessor;
     std::unique_ptr<Core::ScopedFunctionCall> logging;
@@ -146,25 +162,38 @@ int main(int argc, char** argv)
     const bool configured = Converter::Startup::RunConfigurationPhase([&] {
         const auto loaded = std::make_shared<App::CustomizationManager>(ioPath("TransvelorCustom.ini"));
         const auto customization = qaSupport->replaceIfNeeded(std::shared_ptr<App::ICustomizationManager>(loaded));
+        Step("customization");
         const std::string productSettingsId = customization->GetProductSettingsId();
         logging = std::make_unique<Core::ScopedFunctionCall>([productSettingsId] { App::InitLogging(productSettingsId); },
                                                              [] { App::DeinitLogging(); });
+        Step("logging");
         InitializeSettingsManagers(customization);
+        Step("settings managers");
         container = Converter::GetIoCContainer(loaded);
         applicationInteractor = container->resolve<Converter::Entities::IApplicationInteractor>();
+        Step("dependency-injection container");
+        Converter::Items::Details::AddItemControlProxy::GetInstance()->SetTranscoderModel(&model);
+        Converter::Items::Details::ItemCollectionViewProxy::GetInstance()->SetTranscoderModel(&model);
         Converter::Items::Details::ItemViewProxy::GetInstance()->SetTranscoderModel(&model);
+        Step("item layer given the model");
         launchTypeProcessor = std::make_shared<App::LaunchTypeProcessor>(
             application.get<App::IProductSettingsManager>(), application.get<App::IApplicationSettingsManager>(),
             customization, App::Time::ClockFactory::CreateSystemClock());
         application.SetLaunchTypeProcessor(launchTypeProcessor);
+        Step("launch-type processor");
         application.m_nagController = std::make_shared<NagController>(application, model, stimuli);
+        Step("survey holder");
         application.SetCustomizationManager(customization);
         application.ConnectAutoUpdateRequester();
+        Step("customization installed");
         InitializeSplashScreen();
+        Step("splash");
         SetExtendedLogsEnabled(App::Application::GetSettingsManager()->GetBool(
             Settings::extendedLogsEnabled, Settings::extendedLogsEnabledDefault));
+        Step("extended logs");
         InitializeLookAndFeelManager(customization);
         InitializeLinksManager();
+        Step("look and feel and links");
     });
     if (!configured) {
         applicationInteractor.reset();
@@ -176,6 +205,7 @@ int main(int argc, char** argv)
     const QString singleInstanceKey =
         QString::fromStdString(App::Application::GetCustomizationManager()->GetSingleInstanceId());
     App::SingleInstance singleInstance(singleInstanceKey, nullptr);
+    Step("single-instance guard");
     if (singleInstance.isOtherInstanceRunning()) {
         bool goOn = false;
         {
@@ -203,9 +233,13 @@ int main(int argc, char** argv)
     auto coreSetup = std::make_shared<Core::ScopedFunctionCall>(
         [&patentActivator] { Converter::InitializeCoreManager(patentActivator); }, &Converter::UninitializeCoreManager,
         false);
+    Step("OpenGL and core set-ups");
     std::shared_ptr<App::IInternetConnectionChecker> internetChecker =
         qaSupport->replaceIfNeeded(App::createInternetConnectionChecker(5000000));
     application.set<App::IInternetConnectionChecker>(internetChecker);
+    Step("internet-connection checker");
+    auto nagActionStrategy = std::make_shared<NagActionStrategy>();
+    Step("message-screen action strategy");
 
     int exitCode = 0;
     std::shared_ptr<Converter::IIPCController> ipcController;
@@ -230,30 +264,45 @@ int main(int argc, char** argv)
                                             application.get<App::ILookAndFeelManager>(),
                                             application.get<App::IProductSettingsManager>());
             ipcController = ipcFactory->GetIPCController().lock();
+            Step("inter-process controller");
             if (ipcController) {
                 fileStorageFactory.CreateFileStorage(ipcController, application.get<App::ICustomizationManager>(),
                                                      application.get<App::ILookAndFeelManager>(),
                                                      application.get<App::IProductSettingsManager>());
                 fileStorageMade = true;
+                Step("file storage");
             }
 
             bool quitting = false;
             const bool started = Converter::Startup::RunStartupPhase(
                 [&] {
                     LOG(INFO) << "Starting up...";
-                    patentActivator = Proc::IPatentActivator::Ptr(new NoPatentActivator);
+                    const auto customization = App::Application::GetCustomizationManager();
+                    const auto patents = std::make_shared<App::PatentsSettingsManager>(customization);
+                    Step("patents settings manager");
+                    patentActivator = App::CreatePatentActivator(patents, application.get<App::ILinksManager>(),
+                                                                 customization->GetProductId(),
+                                                                 customization->GetProductVersion());
+                    Step("patent activator");
                     coreSetup->Start();
+                    Step("conversion core");
                     openglSetup->Start();
+                    Step("OpenGL");
                     if (application.get<App::ILifetimeManager>()->isQuitting()) {
                         quitting = true;
                         return;
                     }
-                    App::ClearProductTemporaryFilesDir(App::Application::GetCustomizationManager()->GetProductId(), 10);
-                    application.SetNagScreenManager(std::make_shared<App::NagScreen::Manager>());
+                    App::ClearProductTemporaryFilesDir(customization->GetProductId(), 10);
+                    Step("temporary files cleared");
+                    application.SetNagScreenManager(std::make_shared<App::NagScreen::Manager>(
+                        nagActionStrategy, std::make_shared<NagShowStrategy>(),
+                        std::make_shared<App::NagScreen::DefaultContentFactory>(internetChecker)));
+                    Step("message-screen manager");
                     testing.initialize(application.get<App::ICustomizationManager>(),
                                        application.get<App::ILookAndFeelManager>(),
                                        application.get<App::ILinksManager>(),
                                        application.get<App::NagScreen::IManager>());
+                    Step("test harness initialized");
                 },
                 &ShowSettingsError);
             if (!started || quitting) {
@@ -263,26 +312,34 @@ int main(int argc, char** argv)
             }
 
             UpdateAppLaunchCount(application);
+            Step("launch counted");
 
             if (!commandLine.UseOnlyAIUpscaling()) {
                 mainForm = new MainForm(model, registryProvider, nullptr, {});
+                mainForm->SetPatentActivator(patentActivator);
                 Util::SpontaneousDialog::SetMainWindow(mainForm);
+                Step("main window");
             }
             styledPalette = std::make_unique<QWidget>();
             styledPalette->setObjectName("StyledPalette");
+            Step("styled palette");
 
             if (!commandLine.UseOnlyAIUpscaling()) {
                 mediator = std::make_unique<Mediator>(*mainForm, model, stimuli,
                                                       commandLine.GetStatisticDumpFileOption(), launchTypeProcessor);
                 if (ipcController)
                     ipcController->SetPresetController(application.m_presetsController);
+                Step("top-level mediator");
             }
 
             aiUpscaling = InitAIUpscaling(application, fileStorageFactory.GetFileStorageController(), mediator,
                                           nullptr, commandLine.UseOnlyAIUpscaling());
+            Step("AI upscaling");
 
-            if (ipcController)
+            if (ipcController) {
                 ipcController->StartCommunication();
+                Step("inter-process communication");
+            }
 
             // A later start hands its files over and brings the window forward.
             QObject::connect(&singleInstance, &App::SingleInstance::ActivationRequested, &application,
@@ -313,9 +370,11 @@ int main(int argc, char** argv)
                     mainForm->RestoreGeometry();
                     mainForm->show();
                 }
+                Step("command-line files and window");
             }
 
             QGuiApplication::setQuitOnLastWindowClosed(false);
+            Step("event loop");
             exitCode = QApplication::exec();
         },
         [&] {
@@ -333,9 +392,11 @@ int main(int argc, char** argv)
 
     if (earlyEnd) {
         freeChannel();
+        nagActionStrategy.reset();
         internetChecker.reset();
         coreSetup.reset();
         openglSetup.reset();
+        patentActivator.reset();
         applicationInteractor.reset();
         container.reset();
         return exitCode;
@@ -355,8 +416,10 @@ int main(int argc, char** argv)
     applicationInteractor.reset();
     container.reset();
     Converter::DestroyIoCContainer(nullptr);
+    nagActionStrategy.reset();
     internetChecker.reset();
     coreSetup.reset();
     openglSetup.reset();
+    patentActivator.reset();
     return exitCode;
 }

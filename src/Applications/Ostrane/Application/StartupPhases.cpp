@@ -56,4 +56,9 @@ bool RunMainPhase(const std::function<void()>& steps, const std::function<void()
     return false;
 }
 
+void Step(const char* name)
+{
+    VLOG(1) << "Start-up step: " << name;
+}
+
 }  // namespace Tavrin::Converter::Startup

@@ -13,4 +13,9 @@ bool RunStartupPhase(const std::function<void()>& steps, const std::function<voi
 // Main: every exception runs cleanup first, then is logged by its kind.
 bool RunMainPhase(const std::function<void()>& steps, const std::function<void()>& cleanup);
 
+// Marks that start-up reached a step, in the verbose log ("Start-up step: <name>"), so a run
+// with verbose logs shows how far and in which order start-up went. Before logging is set
+// up the line goes to the standard error.
+void Step(const char* name);
+
 }  // namespace Tavrin::Converter::Startup

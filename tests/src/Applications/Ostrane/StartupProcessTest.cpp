@@ -110,6 +110,39 @@ TEST_F(StartupProcessTest, RunsBetweenTheMilestonesAndEndsNormallyOnTermination)
     EXPECT_FALSE(log.contains("TagErrorCallStack"));
 }
 
+// With verbose logs the run names each start-up step: the early ones on the standard error
+// (logging is not set up yet), the rest in the log file.
+TEST_F(StartupProcessTest, StartUpRunsItsStepsInOrder)
+{
+    QProcessEnvironment env = Environment();
+    env.insert("GLOG_v", "1");
+    auto process = Start({}, &env);
+    ASSERT_TRUE(WaitForLog("Application started"));
+    EXPECT_EQ(Stop(*process), 0);
+    const QString text = QString::fromUtf8(process->readAllStandardError()) + Log();
+    QStringList steps;
+    const QString marker = "Start-up step: ";
+    for (const QString& line : text.split('\n'))
+        if (const int at = line.indexOf(marker); at >= 0)
+            steps << line.mid(at + marker.size()).trimmed();
+    const QStringList expected{"installer check", "crash handler", "SIGPIPE ignored", "stack-frame descriptor",
+                               "high-DPI fix and desktop OpenGL", "model, external stimuli and application object",
+                               "test harness", "external-stimulus gateway", "command line",
+                               "inter-process and file-storage factories", "customization", "logging",
+                               "settings managers", "dependency-injection container", "item layer given the model",
+                               "launch-type processor", "survey holder", "customization installed", "splash",
+                               "extended logs", "look and feel and links", "single-instance guard",
+                               "OpenGL and core set-ups", "internet-connection checker",
+                               "message-screen action strategy", "inter-process controller",
+                               "patents settings manager", "patent activator", "conversion core", "OpenGL",
+                               "temporary files cleared", "message-screen manager", "test harness initialized",
+                               "launch counted", "main window", "styled palette", "top-level mediator", "AI upscaling",
+                               "command-line files and window", "event loop"};
+    EXPECT_EQ(steps, expected) << steps.join(" | ").toStdString();
+    // The patent activator exists before the core starts with it.
+    EXPECT_LT(text.indexOf("Start-up step: patent activator"), text.indexOf("Initializing the core..."));
+}
+
 TEST_F(StartupProcessTest, StoredSettingsOutliveTheRun)
 {
     for (int run = 1; run <= 2; ++run) {
@@ -195,6 +228,7 @@ TEST_F(StartupProcessTest, ACrashLeavesAReportWithTheLatestLogLines)
     EXPECT_TRUE(text.contains("INFO main.cpp"));
     EXPECT_TRUE(text.contains("Starting up..."));
     EXPECT_TRUE(text.contains("SIGSEGV"));
+    EXPECT_TRUE(text.contains("In:\nmain (main.cpp)\n")) << text.toStdString();
 }
 
 TEST_F(StartupProcessTest, InUpscalingOnlyModeNoMainWindowIsMade)
