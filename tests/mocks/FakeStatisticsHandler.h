@@ -2,6 +2,7 @@
 // A statistics hub that keeps every batch report.
 #include "src/Applications/Ostrane/Statistics/StatisticsHandler.h"
 
+#include <string>
 #include <vector>
 
 namespace Tavrin::Test {
@@ -15,9 +16,22 @@ public:
     void TrackAllTranscodingFinish(const Parameters& p) override { finished.push_back(p); }
     void TrackStatOnTranscodingFinished(std::uint32_t uid) override { firstItemReports.push_back(uid); }
 
+    void TrackDeviceDetectClicked() override { events.push_back("device detect clicked"); }
+    void TrackDeviceDetected(bool found) override { events.push_back("device detected " + std::to_string(found)); }
+    void TrackPresetsTabClicked(int tab) override { events.push_back("presets tab " + std::to_string(tab)); }
+    void TrackItemChanged(std::uint32_t uid, bool, bool) override { events.push_back("item changed " + std::to_string(uid)); }
+    void TrackEffectRemoved(const std::string& effect) override { events.push_back("effect removed " + effect); }
+    void TrackAppliedEffectsClicked() override { events.push_back("effects clicked"); }
+    void TrackFolderAdded(int count, bool) override { events.push_back("folder added " + std::to_string(count)); }
+    void TrackAppliedBitrateToAll(std::uint32_t uid) override { events.push_back("bitrate to all " + std::to_string(uid)); }
+    void TrackAppliedAudioToAll() override { events.push_back("audio to all"); }
+    void TrackAppliedSubtitlesToAll() override { events.push_back("subtitles to all"); }
+    void TrackQualityEditorOpened(std::uint32_t uid) override { events.push_back("quality editor " + std::to_string(uid)); }
+
     std::vector<Parameters> started;
     std::vector<Parameters> finished;
     std::vector<std::uint32_t> firstItemReports;
+    std::vector<std::string> events;  // the other reports, in order
 };
 
 }  // namespace Tavrin::Test

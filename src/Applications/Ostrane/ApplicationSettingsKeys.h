@@ -17,4 +17,11 @@ static const std::string playSoundAfterConversion = "playSoundAfterConversion";
 static constexpr bool playSoundAfterConversionDefault = true;
 static const std::string overWriteExistingFiles = "overWriteExistingFiles";
 static constexpr bool overWriteExistingFilesDefault = false;
+// The shipped preset catalogue's file name, in the resources' presets folder.
+static const std::string standardPresetsFilenameDefault = "Presets.json";
 }  // namespace Tavrin::Settings
+
+namespace Tavrin::Gui::Settings {
+// The id of the preset that was current when the program last ended (string).
+static const std::string lastUsedPresetId = "lastUsedPresetId";
+}  // namespace Tavrin::Gui::Settings

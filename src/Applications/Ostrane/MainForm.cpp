@@ -44,6 +44,10 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
     layout->addWidget(m_listView, 1);
     setCentralWidget(central);
     resize(960, 600);
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setObjectName("refreshTimer");
+    m_refreshTimer->setSingleShot(true);
+    m_refreshTimer->setInterval(300);
 }
 
 MainForm::~MainForm() = default;
@@ -85,6 +89,16 @@ void MainForm::ShowErrorBox(const QString&, const QString& message, Qt::TextForm
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }
+
+void MainForm::Initialize(Tavrin::ClientAPI::PresetStoragePtr presets) { m_presets = std::move(presets); }
+
+void MainForm::InstallExportWidgets(const QList<QWidget*>& widgets)
+{
+    for (QWidget* widget : widgets)
+        centralWidget()->layout()->addWidget(widget);
+}
+
+void MainForm::UpdateItemActionsEnabled() {}
 
 void MainForm::SetCurrentItemUid(std::uint32_t uid) { m_currentItemUid = uid; }
 

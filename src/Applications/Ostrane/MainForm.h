@@ -3,12 +3,14 @@
 // title, the item list and its header, that keeps the start-up contract (files queued
 // before the first show are handed over at the first show, FirstShow is emitted once,
 // geometry is kept) and carries the commands and reports of the conversion orchestrator.
+#include "ClientAPI/PresetStorage.h"
 #include "Core/ioPath.h"
 #include "Proc/IPatentActivator.h"
 #include "src/Applications/Ostrane/Progress.h"
 #include "src/Applications/Ostrane/WhenCompleteMode.h"
 
 #include <QMainWindow>
+#include <QList>
 #include <QModelIndex>
 #include <QStringList>
 
@@ -17,6 +19,7 @@
 #include <vector>
 
 class QListView;
+class QTimer;
 
 namespace Tavrin {
 class ItemListHeader;
@@ -54,6 +57,14 @@ public:
     void OnUpdateJoinState(bool joinPossible, bool losslessJoinPossible);
     // The last total progress reported.
     Progress GetTotalProgress() const { return m_totalProgress; }
+    // The store of the presets the window shows.
+    void Initialize(Tavrin::ClientAPI::PresetStoragePtr presets);
+    Tavrin::ClientAPI::PresetStoragePtr GetPresetStorage() const { return m_presets; }
+    void InstallExportWidgets(const QList<QWidget*>& widgets);
+    // Enables the item commands for the current list.
+    void UpdateItemActionsEnabled();
+    // Single shot, 300 ms: the list's refresh after a burst of changes.
+    QTimer* GetRefreshTimer() const { return m_refreshTimer; }
 
 public slots:
     void AddFile(const QString& path);
@@ -93,6 +104,8 @@ signals:
     void RemoveSelectedFilesClicked();
     void RemoveCheckedFilesClicked();
     void FileInfoClickedInMenu(std::uint32_t uid);
+    void ConfigurePresetClicked();
+    void NeedToDetectDevice(bool detectAnyway);
     void AllTranscodingCompleted(bool success, std::vector<Tavrin::ioPath> outputs);
     void AllTranscodingAborted(std::vector<Tavrin::ioPath> outputs);
     void DestinationBrowseClicked();
@@ -114,6 +127,8 @@ private:
     Tavrin::TranscoderModel& m_model;
     QListView* m_listView = nullptr;
     Tavrin::ItemListHeader* m_listHeader = nullptr;
+    QTimer* m_refreshTimer = nullptr;
+    Tavrin::ClientAPI::PresetStoragePtr m_presets;
     Progress m_totalProgress;
     std::uint32_t m_currentItemUid = 0;
     QStringList m_preloaded;

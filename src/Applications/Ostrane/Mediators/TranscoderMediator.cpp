@@ -11,7 +11,10 @@
 #include "Transcoder/Runner/TranscoderFeaturesAdapter.h"
 #include "Transcoder/Runner/TranscoderFeaturesManager.h"
 #include "Transcoder/TranscoderModel.h"
+#include "Conf/FormatSupport.h"
+#include "Conf/IFormatFile.h"
 #include "src/Applications/Ostrane/AgentController.h"
+#include "src/Applications/Ostrane/Application.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
 #include "src/Applications/Ostrane/Export/ExportManager.h"
 #include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
@@ -20,6 +23,8 @@
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 #include "src/Applications/Ostrane/Mediators/DesktopActions.h"
 #include "src/Applications/Ostrane/Mediators/DestinationDirectoryMediator.h"
+#include "src/Applications/Ostrane/Presets/PresetsController.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemDelegate.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
 #include "Util/Widgets/AlertBox.h"
@@ -86,17 +91,26 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
     m_transcoder = makeRunner();
     m_singleItemTranscoder = makeRunner();
 
+    std::shared_ptr<ExportManager> ownExportManager;
     if (collaborators.exportManager) {
         m_exportManager = std::move(collaborators.exportManager);
     } else {
-        auto exportManager = std::make_shared<ExportManager>(model);
-        exportManager->Initialize();
-        m_exportManager = exportManager;
+        ownExportManager = std::make_shared<ExportManager>(model);
+        m_exportManager = ownExportManager;
     }
     m_desktop = collaborators.desktop ? std::move(collaborators.desktop) : std::make_shared<DesktopActions>();
     m_statistics = collaborators.statistics
         ? std::move(collaborators.statistics)
         : std::make_shared<StatisticsHandler>(model, statisticsDumpPath, launchTypeProcessor);
+
+    m_presetsController = collaborators.presets
+        ? std::move(collaborators.presets)
+        : std::make_shared<PresetsController>(nullptr, launchTypeProcessor, m_settings);
+    // The platform's requests to switch the presets page go through the application.
+    if (auto* application = qobject_cast<ConverterApplication*>(QCoreApplication::instance()))
+        application->m_presetsController = m_presetsController;
+    const ClientAPI::PresetStoragePtr presetStore = m_presetsController->GetPresetStorage();
+    m_statistics->m_presetStorage = presetStore;
 
     // The runner's working files live beside the program's other data, in a folder made first.
     QString temporaryDir = collaborators.temporaryDir;
@@ -106,41 +120,27 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
         LOG(WARNING) << "Could not create the conversion folder " << temporaryDir.toStdString();
     m_transcoder->SetTemporaryDir(ioPath::from(temporaryDir));
 
-    m_listModel = new MediaFileListModel(model, nullptr, this);
+    m_listModel = new MediaFileListModel(model, presetStore, this);
     auto* delegate = new DataItemDelegate(this);
     m_mainForm.GetListView()->setItemDelegate(delegate);
 
-    Connect();
-    connect(delegate, &DataItemDelegate::OpenAccelerationSettingsRequested, &m_mainForm,
-            &MainForm::OnAccelerationSettingsRequested);
-    connect(delegate, &DataItemDelegate::ItemQualityEditorRequested, &m_mainForm, &MainForm::OnItemQualityEditorRequested);
-    connect(delegate, &DataItemDelegate::OutputPathEditorRequested, &m_mainForm, &MainForm::OnOutputPathEditorRequested);
-    connect(delegate, &DataItemDelegate::ShowPlayer, &m_mainForm, &MainForm::OnStartPlayback);
-    connect(delegate, &DataItemDelegate::ItemSelected, this, [this](uint32_t uid) {
-        const QModelIndex index = m_listModel->GetIndexByUid(uid);
-        if (!index.isValid())
-            return;
-        QListView* view = m_mainForm.GetListView();
-        view->selectionModel()->clearSelection();
-        view->selectionModel()->select(m_listModel->index(index.row(), 0), QItemSelectionModel::Select);
-        const uint32_t selected = m_listModel->GetUidByIndex(static_cast<size_t>(index.row()));
-        m_mainForm.SetCurrentItemUid(selected);
-        emit CurrentItemChanged(selected);
-    });
-    connect(&m_mainForm, &MainForm::BlockInterfaceSignal, delegate, &DataItemDelegate::BlockingInterfaceSignal);
-    connect(this, &TranscoderMediator::NeedToUpdateItem, delegate, &DataItemDelegate::NeedToUpdateItem);
-    connect(&m_mainForm, &MainForm::ApplyBitrateToAll, delegate, &DataItemDelegate::ApplyBitrateToAllRequested);
+    Connect(delegate);
 
     m_extractionQueue = MediaInfoExtractorQueue::Create(model);
     model.SetMediaInfoExtractionQueue(m_extractionQueue);
+    m_mainForm.Initialize(presetStore);
     connect(&m_mainForm, &MainForm::AllTranscodingCompleted, this, &TranscoderMediator::OnAllTranscodingCompleted);
     connect(&m_mainForm, &MainForm::AllTranscodingAborted, this, &TranscoderMediator::OnAllTranscodingAborted);
 
-    m_featuresManager = TranscoderFeaturesManager::Create(model, nullptr);
+    // The manager joins the store's observers itself and leaves them when it goes.
+    m_featuresManager = TranscoderFeaturesManager::Create(model, presetStore);
     m_featuresManagerRegistration.emplace(model, m_featuresManager.get());
     m_featuresAdapter = std::make_unique<TranscoderFeaturesAdapter>(this);
     m_featuresAdapterRegistration.emplace(*m_featuresManager, m_featuresAdapter.get());
-    boost::asio::post(m_featuresManager->GetExecutor(), [manager = m_featuresManager] { manager->DoUpdateCapabilities(); });
+    // A plain pointer: the manager stops and joins its executor when it goes, so nothing
+    // run there outlives it, and it is never released on its own thread.
+    boost::asio::post(m_featuresManager->GetExecutor(),
+                      [manager = m_featuresManager.get()] { manager->DoUpdateCapabilities(); });
 
     model.SetLosslessConversionEnabled(ReadSetting(Settings::losslessConversion, Settings::losslessConversionDefault));
 
@@ -151,14 +151,27 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
             &IDestinationDirectoryMediator::OnDestinationBrowseClicked);
     connect(&m_mainForm, &MainForm::DestinationOpenClicked, m_destination.get(),
             &IDestinationDirectoryMediator::OnDestinationOpenClicked);
+
+    if (ownExportManager) {
+        ownExportManager->Initialize();
+        m_mainForm.InstallExportWidgets(ownExportManager->GetExporterWidgets());
+    }
     connect(m_exportManager.get(), &IExportManager::Exported, this, &TranscoderMediator::OnExported);
+
+    m_presetsController->LoadLastUsedPreset();
 
     for (QWidget* widget : m_mainForm.findChildren<QWidget*>())
         widget->installEventFilter(new WheelEventFilter(widget));
     for (QComboBox* combo : m_mainForm.findChildren<QComboBox*>())
         combo->setFocusPolicy(Qt::StrongFocus);
 
+    if (parent && parent->metaObject()->indexOfSlot("UpdatePlayer()") >= 0)
+        connect(m_presetsController.get(), SIGNAL(PresetChanged()), parent, SLOT(UpdatePlayer()));
+
+    connect(delegate, &DataItemDelegate::ExtractSubtitles, this, &TranscoderMediator::ExtractSubtitles);
+    connect(this, &TranscoderMediator::StartExtractSubtitles, &m_mainForm, &MainForm::OnStartExtractSubtitles);
     connect(&m_mainForm, &MainForm::JoinToggled, m_destination.get(), &IDestinationDirectoryMediator::SetJoin);
+    connect(&m_mainForm, &MainForm::ApplyBitrateToAll, delegate, &DataItemDelegate::ApplyBitrateToAllRequested);
     connect(&m_mainForm, &MainForm::SelectAllFiles, m_listModel, &MediaFileListModel::OnSelectAllFilesRequested);
 }
 
@@ -174,15 +187,18 @@ TranscoderMediator::~TranscoderMediator()
     m_model.RemoveAllItems();
     if (m_extractionQueue)
         m_extractionQueue->RemoveAll();
+    if (m_presetsController)
+        m_presetsController->GetPresetStorage()->GetEventPublisher().UnregisterEventHandler(m_presetsController.get());
     m_featuresAdapterRegistration.reset();
     m_featuresManagerRegistration.reset();
     m_featuresManager.reset();
 }
 
-void TranscoderMediator::Connect()
+void TranscoderMediator::Connect(DataItemDelegate* delegate)
 {
     MediaFileListModel* list = m_listModel;
     MainForm* window = &m_mainForm;
+    PresetsController* presets = m_presetsController.get();
     connect(list, &MediaFileListModel::dataChanged, this, [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
         for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
             if (const uint32_t uid = m_listModel->GetUidByIndex(static_cast<size_t>(row)))
@@ -192,10 +208,13 @@ void TranscoderMediator::Connect()
         connect(this, SIGNAL(WidgetModelItemChanged(uint32_t)), parent(), SIGNAL(WidgetModelItemChanged(uint32_t)));
     connect(window, &MainForm::ItemClicked, this,
             [this](const QModelIndex& index) { emit ItemClicked(m_listModel->GetUidByIndex(static_cast<size_t>(index.row()))); });
-    connect(window, &MainForm::AddDVD, this, [this](const ioPath& path) { m_listModel->AddDVD(path, nullptr); });
-    connect(window, &MainForm::AddItem, this, [this](const ioPath& path) { m_listModel->AddItem(path, nullptr); });
+    // Every added file gets the preset current at that moment.
+    connect(window, &MainForm::AddDVD, this,
+            [this](const ioPath& path) { m_listModel->AddDVD(path, m_presetsController->GetCurrentPreset()); });
+    connect(window, &MainForm::AddItem, this,
+            [this](const ioPath& path) { m_listModel->AddItem(path, m_presetsController->GetCurrentPreset()); });
     connect(window, &MainForm::AddListItems, this, [this](const std::vector<ioPath>& paths, const QString& commonPath) {
-        m_listModel->AddListItems(paths, nullptr, commonPath);
+        m_listModel->AddListItems(paths, m_presetsController->GetCurrentPreset(), commonPath);
     });
     connect(window, &MainForm::JoinToggled, this, [this](bool on) { m_listModel->SetJoinModeEnabled(on); });
     connect(list, &MediaFileListModel::TranscoderModelStatusChanged, window, &MainForm::OnTranscoderModelStatusChanged);
@@ -213,9 +232,26 @@ void TranscoderMediator::Connect()
     connect(list, &MediaFileListModel::SelectAllFiles, list, [header](bool on) { header->SetChecked(on); }, Qt::DirectConnection);
     connect(list, &MediaFileListModel::UpdateRemoveAllSelectedItemsEnabled, list,
             [header](bool on) { header->UpdateRemoveSelectedItemsButtonEnabled(on); }, Qt::DirectConnection);
+    connect(delegate, &DataItemDelegate::OpenAccelerationSettingsRequested, window, &MainForm::OnAccelerationSettingsRequested);
+    connect(delegate, &DataItemDelegate::ItemQualityEditorRequested, window, &MainForm::OnItemQualityEditorRequested);
+    connect(delegate, &DataItemDelegate::OutputPathEditorRequested, window, &MainForm::OnOutputPathEditorRequested);
+    connect(delegate, &DataItemDelegate::ShowPlayer, window, &MainForm::OnStartPlayback);
+    connect(delegate, &DataItemDelegate::ItemSelected, this, [this](uint32_t uid) {
+        const QModelIndex index = m_listModel->GetIndexByUid(uid);
+        if (!index.isValid())
+            return;
+        QListView* view = m_mainForm.GetListView();
+        view->selectionModel()->clearSelection();
+        view->selectionModel()->select(m_listModel->index(index.row(), 0), QItemSelectionModel::Select);
+        const uint32_t selected = m_listModel->GetUidByIndex(static_cast<size_t>(index.row()));
+        m_mainForm.SetCurrentItemUid(selected);
+        emit CurrentItemChanged(selected);
+    });
     connect(list, &MediaFileListModel::Error, window,
             [window](const QString& caption, const QString& message) { window->ShowErrorBox(caption, message); });
-    connect(&m_mainForm, &MainForm::BlockInterfaceSignal, this, [this](bool block) { m_listModel->m_enabled = !block; });
+    connect(window, &MainForm::BlockInterfaceSignal, delegate, &DataItemDelegate::BlockingInterfaceSignal);
+    connect(window, &MainForm::BlockInterfaceSignal, this, [this](bool block) { m_listModel->m_enabled = !block; });
+    connect(this, &TranscoderMediator::NeedToUpdateItem, delegate, &DataItemDelegate::NeedToUpdateItem);
     connect(this, &TranscoderMediator::ChangeTotalProgress, window, &MainForm::OnChangeTotalProgress);
     window->GetListView()->setModel(list);
     connect(window, &MainForm::NotifyOnQuit, this, &TranscoderMediator::OnQuit);
@@ -225,7 +261,62 @@ void TranscoderMediator::Connect()
     connect(window, &MainForm::ConvertPauseClicked, this, &TranscoderMediator::OnConvertPauseClicked);
     connect(window, &MainForm::ConvertResumeClicked, this, &TranscoderMediator::OnConvertResumeClicked);
     connect(window, &MainForm::SettingsChanged, this, &TranscoderMediator::OnSettingsChanged);
+    connect(window, &MainForm::ConfigurePresetClicked, presets, &PresetsController::OnConfigurePresetClicked);
+    connect(window, &MainForm::NeedToDetectDevice, presets, &PresetsController::DetectDevicePreset);
+    connect(presets, &PresetsController::NeedToTrackDeviceDetectClicked, this,
+            [this] { m_statistics->TrackDeviceDetectClicked(); });
+    connect(presets, &PresetsController::NeedToTrackDeviceDetected, this,
+            [this](bool found) { m_statistics->TrackDeviceDetected(found); });
+    connect(presets, &PresetsController::OnDevicesTabClicked, this, [this](int tab) { m_statistics->TrackPresetsTabClicked(tab); });
+    connect(presets, &PresetsController::PresetConfigured, this, &TranscoderMediator::OnPresetConfigured);
+    connect(list, &MediaFileListModel::ItemChanged, this,
+            [this](uint32_t uid, bool joinMode, bool isJoinItem) { m_statistics->TrackItemChanged(uid, joinMode, isJoinItem); });
+    connect(list, &MediaFileListModel::NeedToTrackRemoveEffect, this,
+            [this](const std::string& effect) { m_statistics->TrackEffectRemoved(effect); });
+    connect(list, &MediaFileListModel::RemoveEffects, list,
+            [this](uint32_t uid, const std::set<GUIEffectId>& effects) {
+                if (!effects.empty())
+                    emit RemoveEffectsRequested(uid, effects);
+            },
+            Qt::DirectConnection);
+    connect(list, &MediaFileListModel::NeedToTrackEffectsClicked, this, [this] { m_statistics->TrackAppliedEffectsClicked(); });
+    connect(list, &MediaFileListModel::NeedToTrackFolderAdded, this,
+            [this](int count, bool subfolders) { m_statistics->TrackFolderAdded(count, subfolders); });
+    connect(window, &MainForm::ApplyBitrateToAll, this, [this](uint32_t uid) { m_statistics->TrackAppliedBitrateToAll(uid); });
+    connect(list, &MediaFileListModel::AppliedAudioToAll, this, [this] { m_statistics->TrackAppliedAudioToAll(); });
+    connect(list, &MediaFileListModel::AppliedSubtitlesToAll, this, [this] { m_statistics->TrackAppliedSubtitlesToAll(); });
+    connect(delegate, &DataItemDelegate::ItemQualityEditorRequested, this,
+            [this](uint32_t uid, QWidget*) { m_statistics->TrackQualityEditorOpened(uid); });
     connect(list, &MediaFileListModel::AudiosIndexesChanged, this, &TranscoderMediator::NeedToUpdateItem);
+    connect(list, &MediaFileListModel::TotalFileSizeChanged, this,
+            [this, header] { header->SetNormalOutputSize(ToString(m_listModel->GetTotalFileSize())); });
+}
+
+void TranscoderMediator::OnPresetConfigured(const Conf::IPresetPtr& preset)
+{
+    m_model.UpdateGeneralPreset(preset);
+    UpdateTotalOutputSizeVisible();
+    m_mainForm.OnUpdateJoinState(m_listModel->IsJoinPossible(), m_listModel->IsLosslessJoinPossible());
+    ScrollItemsIfNeeded();
+    m_exportManager->OnPresetChanged(preset);
+    emit PresetConfigured();
+}
+
+void TranscoderMediator::ScrollItemsIfNeeded()
+{
+    if (!m_model.IsJoinModeEnabled())
+        return;
+    const auto joined = m_model.GetItemByUid(m_model.GetJoinedItemUid());
+    if (joined && (joined->GetStatus() == DataItemStatusConversionError || joined->GetProcessingError().GetErrorCode() != 0))
+        m_mainForm.GetListView()->scrollToTop();
+}
+
+void TranscoderMediator::UpdateTotalOutputSizeVisible()
+{
+    const Conf::IPresetPtr preset = m_presetsController->GetCurrentPreset();
+    const std::string container = preset ? preset->GetContainer() : std::string();
+    m_mainForm.GetItemListHeader()->SetOutputSizeVisible(!Conf::IsImageContainer(container)
+                                                         && container != Conf::IFormatFile::FORMAT_GIF);
 }
 
 void TranscoderMediator::SetPresetsCapabilities(std::map<std::string, TranscodingFeatures>) {}
@@ -256,6 +347,8 @@ std::shared_ptr<TranscoderFeaturesManager> TranscoderMediator::GetFeaturesManage
 std::shared_ptr<StatisticsHandler> TranscoderMediator::GetStatisticsHandler() const { return m_statistics; }
 
 MediaFileListModel* TranscoderMediator::GetListModel() const { return m_listModel; }
+
+std::shared_ptr<PresetsController> TranscoderMediator::GetPresetsController() const { return m_presetsController; }
 
 void TranscoderMediator::RemoveItemFromModel(uint32_t itemUid)
 {
@@ -365,6 +458,7 @@ void TranscoderMediator::OnRunnerResult(const ITranscoder::TranscondingResult& r
     else
         m_model.OnAllTranscodingCompleted(result.success, result.outputs);
     m_model.SetTranscoding(false, false);
+    m_forwarder.Forward([this] { ScrollItemsIfNeeded(); });
     if (!result.aborted && result.success) {
         m_forwarder.Forward([outputs = result.outputs] {
             if (const auto storage = Converter::FileStorageFactory::GetInstance().GetFileStorageController())
@@ -451,7 +545,7 @@ void TranscoderMediator::OnQuit()
 void TranscoderMediator::OnSettingsChanged()
 {
     if (m_featuresManager)
-        boost::asio::post(m_featuresManager->GetExecutor(), [manager = m_featuresManager] { manager->DoRereadSettings(); });
+        boost::asio::post(m_featuresManager->GetExecutor(), [manager = m_featuresManager.get()] { manager->DoRereadSettings(); });
     m_model.SetLosslessConversionEnabled(ReadSetting(Settings::losslessConversion, Settings::losslessConversionDefault));
 }
 

@@ -6,6 +6,7 @@
 //
 // GUI thread. The engine reaches it only through GUI adapters; the batch runner's item and
 // result callbacks do their model and file work on the runner's thread and post the rest.
+#include "Conf/IPreset.h"
 #include "Core/EventHandlerList.h"
 #include "Core/ioPath.h"
 #include "Transcoder/MediaInfoExtractorQueue.h"
@@ -34,11 +35,13 @@ class TranscoderModelEventGUIAdapter;
 namespace Tavrin {
 
 class DataItem;
+class DataItemDelegate;
 class IDesktopActions;
 class IDestinationDirectoryMediator;
 class IExportManager;
 class ITranscoderModelEvent;
 class MediaFileListModel;
+class PresetsController;
 class TranscoderFeaturesAdapter;
 class TranscoderFeaturesManager;
 class TranscoderModel;
@@ -61,6 +64,7 @@ public:
         std::shared_ptr<IExportManager> exportManager;
         std::shared_ptr<StatisticsHandler> statistics;
         std::shared_ptr<IDestinationDirectoryMediator> destination;
+        std::shared_ptr<PresetsController> presets;
         std::function<bool()> watchFolderEnabled;
         // Where the batch runner keeps its working files; created first.
         QString temporaryDir;
@@ -81,6 +85,12 @@ public:
     std::shared_ptr<TranscoderFeaturesManager> GetFeaturesManager() const;
     std::shared_ptr<StatisticsHandler> GetStatisticsHandler() const;
     MediaFileListModel* GetListModel() const;
+    std::shared_ptr<PresetsController> GetPresetsController() const;
+
+    // Scrolls to the top while the joined output failed, so its error is seen.
+    void ScrollItemsIfNeeded();
+    // The total output size means nothing for still images.
+    void UpdateTotalOutputSizeVisible();
 
 signals:
     void WidgetModelItemChanged(uint32_t itemUid);
@@ -89,11 +99,14 @@ signals:
     void PresetConfigured();
     void NeedToUpdateItem(uint32_t itemUid);
     void ChangeTotalProgress(Progress progress);
+    void RemoveEffectsRequested(uint32_t itemUid, std::set<std::string> effectIds);
     void TranscodingStarting();
     void StartExtractSubtitles();
 
 public slots:
     void RemoveItemFromModel(uint32_t itemUid);
+    // Subtitle tracks are extracted by ExtractSubtitlesTrack.
+    void ExtractSubtitles(uint32_t, size_t) {}
 
 private slots:
     void OnExported(std::string moduleName, bool success, std::map<std::string, std::string> moduleParameters);
@@ -108,7 +121,8 @@ private slots:
     void OnConvertStartClicked();
 
 private:
-    void Connect();
+    void Connect(DataItemDelegate* delegate);
+    void OnPresetConfigured(const Conf::IPresetPtr& preset);
     void OnItemChangedByRunner(std::uint32_t uid);
     void OnRunnerResult(const ITranscoder::TranscondingResult& result);
     void ReportBatchStopped();
@@ -120,6 +134,7 @@ private:
 
     MainForm& m_mainForm;
     std::shared_ptr<App::ISettingsManager> m_settings;
+    std::shared_ptr<PresetsController> m_presetsController;
     std::shared_ptr<TranscoderFeaturesManager> m_featuresManager;
     std::unique_ptr<TranscoderFeaturesAdapter> m_featuresAdapter;
     std::optional<Core::ScopedEventRegistration<TranscoderModel, ITranscoderModelEvent>> m_featuresManagerRegistration;

@@ -32,4 +32,32 @@ void StatisticsHandler::TrackExport(const std::string& module, bool success, con
     VLOG(1) << "Export by " << module << ": " << success;
 }
 
+void StatisticsHandler::TrackDeviceDetectClicked() { VLOG(1) << "Device detection asked for"; }
+
+void StatisticsHandler::TrackDeviceDetected(bool found) { VLOG(1) << "Device detected: " << found; }
+
+void StatisticsHandler::TrackPresetsTabClicked(int tab) { VLOG(1) << "Presets tab " << tab; }
+
+void StatisticsHandler::TrackItemChanged(std::uint32_t uid, bool joinMode, bool isJoinItem)
+{
+    VLOG(1) << "Item " << uid << " changed, join mode " << joinMode << ", joined item " << isJoinItem;
+}
+
+void StatisticsHandler::TrackEffectRemoved(const std::string& effectId) { VLOG(1) << "Effect removed: " << effectId; }
+
+void StatisticsHandler::TrackAppliedEffectsClicked() { VLOG(1) << "Applied effects clicked"; }
+
+void StatisticsHandler::TrackFolderAdded(int itemCount, bool hasSubfolders)
+{
+    VLOG(1) << "Folder added: " << itemCount << " items, subfolders " << hasSubfolders;
+}
+
+void StatisticsHandler::TrackAppliedBitrateToAll(std::uint32_t uid) { VLOG(1) << "Bitrate of " << uid << " applied to all"; }
+
+void StatisticsHandler::TrackAppliedAudioToAll() { VLOG(1) << "Audio applied to all"; }
+
+void StatisticsHandler::TrackAppliedSubtitlesToAll() { VLOG(1) << "Subtitles applied to all"; }
+
+void StatisticsHandler::TrackQualityEditorOpened(std::uint32_t uid) { VLOG(1) << "Quality editor opened for " << uid; }
+
 }  // namespace Tavrin

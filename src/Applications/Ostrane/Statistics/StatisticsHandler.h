@@ -39,6 +39,19 @@ public:
     virtual void TrackStatOnTranscodingFinished(std::uint32_t firstUid);
     virtual void TrackExport(const std::string& module, bool success, const std::map<std::string, std::string>& parameters);
 
+    // Events of the list, the presets and the quality editor.
+    virtual void TrackDeviceDetectClicked();
+    virtual void TrackDeviceDetected(bool found);
+    virtual void TrackPresetsTabClicked(int tab);
+    virtual void TrackItemChanged(std::uint32_t uid, bool joinMode, bool isJoinItem);
+    virtual void TrackEffectRemoved(const std::string& effectId);
+    virtual void TrackAppliedEffectsClicked();
+    virtual void TrackFolderAdded(int itemCount, bool hasSubfolders);
+    virtual void TrackAppliedBitrateToAll(std::uint32_t uid);
+    virtual void TrackAppliedAudioToAll();
+    virtual void TrackAppliedSubtitlesToAll();
+    virtual void TrackQualityEditorOpened(std::uint32_t uid);
+
     boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
     std::int32_t m_whenCompleteMode = 0;
 

@@ -245,7 +245,10 @@ TEST_F(StartupProcessTest, InUpscalingOnlyModeNoMainWindowIsMade)
 TEST_F(StartupProcessTest, FilesHandedOverOnThePlatformChannelReachTheWindow)
 {
     QTemporaryDir data;
-    QDir(data.path()).mkpath("resources");
+    QDir(data.path()).mkpath("resources/presets");
+    // The program does not start without its preset catalogue.
+    for (const char* file : {"Presets.json", "PresetsOrder.json"})
+        QFile::copy(QString(TRANSVELOR_SOURCE_ROOT) + "/resources/presets/" + file, data.filePath(QString("resources/presets/") + file));
     QFile::copy(QString(TRANSVELOR_SOURCE_ROOT) + "/resources/TransvelorCustom.ini", data.filePath("resources/c.ini"));
     QFile in(data.filePath("resources/c.ini"));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));

@@ -15,6 +15,7 @@
 #include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
+#include "src/Applications/Ostrane/Presets/PresetsController.h"
 #include "support/MediaFixture.h"
 
 #include <QCoreApplication>
@@ -41,11 +42,18 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 20000)
 
 class OrchestratorFixture {
 public:
-    explicit OrchestratorFixture(std::shared_ptr<ITranscoder> runner = nullptr)
+    // prepareWindow adds to the window what must exist before the orchestrator.
+    explicit OrchestratorFixture(std::shared_ptr<ITranscoder> runner = nullptr,
+                                 const std::function<void(MainForm&)>& prepareWindow = {})
         : m_runner(runner ? runner : m_fakeRunner)
     {
+        if (prepareWindow)
+            prepareWindow(m_window);
         m_settings = std::make_shared<App::IniSettingsStore>(m_temp.filePath("settings.ini"));
         m_statistics = std::make_shared<FakeStatisticsHandler>(m_model, ioPath(), nullptr);
+        auto files = PresetsController::PresetFiles::Default();
+        files.user = ioPath::from(m_temp.filePath("UserPresets.json"));
+        m_presets = std::make_shared<PresetsController>(nullptr, nullptr, m_settings, files);
         TranscoderMediator::Collaborators c;
         c.makeRunner = [this] { return m_runners++ == 0 ? m_runner : std::make_shared<FakeTranscoder>(); };
         c.settings = m_settings;
@@ -53,10 +61,10 @@ public:
         c.exportManager = m_export;
         c.statistics = m_statistics;
         c.destination = m_destination;
+        c.presets = m_presets;
         c.watchFolderEnabled = [this] { return m_watchFolder; };
         c.temporaryDir = m_temp.filePath("TranscoderTemp");
         m_mediator = std::make_unique<TranscoderMediator>(nullptr, m_window, m_model, ioPath(), nullptr, c);
-        m_model.UpdateGeneralPreset(VideoPreset());
     }
 
     ~OrchestratorFixture()
@@ -89,6 +97,7 @@ public:
     std::shared_ptr<FakeDesktopActions> m_desktop = std::make_shared<FakeDesktopActions>();
     std::shared_ptr<FakeExportManager> m_export = std::make_shared<FakeExportManager>();
     std::shared_ptr<FakeStatisticsHandler> m_statistics;
+    std::shared_ptr<PresetsController> m_presets;
     std::shared_ptr<FakeDestinationDirectoryMediator> m_destination = std::make_shared<FakeDestinationDirectoryMediator>();
     bool m_watchFolder = false;
     std::unique_ptr<TranscoderMediator> m_mediator;
