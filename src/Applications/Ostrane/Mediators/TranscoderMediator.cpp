@@ -254,6 +254,12 @@ void TranscoderMediator::Connect(DataItemDelegate* delegate)
     connect(this, &TranscoderMediator::NeedToUpdateItem, delegate, &DataItemDelegate::NeedToUpdateItem);
     connect(this, &TranscoderMediator::ChangeTotalProgress, window, &MainForm::OnChangeTotalProgress);
     window->GetListView()->setModel(list);
+    // Each row is its item's widget, kept open for as long as the row lives.
+    QListView* view = window->GetListView();
+    connect(list, &QAbstractItemModel::rowsInserted, view, [view, list](const QModelIndex&, int first, int last) {
+        for (int r = first; r <= last; ++r)
+            view->openPersistentEditor(list->index(r, 0));
+    });
     connect(window, &MainForm::NotifyOnQuit, this, &TranscoderMediator::OnQuit);
     connect(window, &MainForm::WhenCompleteModeChanged, this, &TranscoderMediator::OnWhenCompleteModeChanged);
     connect(window, &MainForm::ConvertStartClicked, this, &TranscoderMediator::OnConvertStartClicked);
