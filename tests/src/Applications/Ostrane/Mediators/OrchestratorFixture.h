@@ -43,9 +43,13 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 20000)
 class OrchestratorFixture {
 public:
     // prepareWindow adds to the window what must exist before the orchestrator.
-    explicit OrchestratorFixture(std::shared_ptr<ITranscoder> runner = nullptr,
+    using RunnerFactory = std::function<std::shared_ptr<ITranscoder>(TranscoderModel&)>;
+
+    // makeBatchRunner gives the batch runner (the fake one when empty); prepareWindow adds
+    // to the window what must exist before the orchestrator.
+    explicit OrchestratorFixture(const RunnerFactory& makeBatchRunner = {},
                                  const std::function<void(MainForm&)>& prepareWindow = {})
-        : m_runner(runner ? runner : m_fakeRunner)
+        : m_runner(makeBatchRunner ? makeBatchRunner(m_model) : m_fakeRunner)
     {
         if (prepareWindow)
             prepareWindow(m_window);
@@ -69,6 +73,9 @@ public:
 
     ~OrchestratorFixture()
     {
+        // The orchestrator holds the last reference: its runner goes before it.
+        m_runner.reset();
+        m_fakeRunner.reset();
         m_mediator.reset();
         QCoreApplication::processEvents();
     }

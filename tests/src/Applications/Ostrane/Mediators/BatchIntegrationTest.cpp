@@ -1,0 +1,185 @@
+// Batches through the orchestrator with the real runner and the shipped presets, on files
+// made at test time; what they write is read back with the ffprobe command line.
+#include "Transcoder/Runner/Transcoder.h"
+#include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <map>
+
+namespace Tavrin::Test {
+namespace {
+
+// Only a guard against a hang: a loaded machine may take long.
+constexpr int kHangGuardMs = 300000;
+
+QString MakeClip(const QString& name, double seconds, const QString& size)
+{
+    const QString out = MediaFixture::Folder() + "/" + name;
+    if (QFile::exists(out))
+        return out;
+    const QString d = QString::number(seconds);
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                       QString("testsrc2=size=%1:rate=25:duration=%2").arg(size, d), "-f", "lavfi", "-i",
+                       QString("sine=frequency=440:duration=%1").arg(d), "-c:v", "libx264", "-preset", "ultrafast",
+                       "-c:a", "aac", "-shortest", out});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "could not make " << name.toStdString();
+        return {};
+    }
+    return out;
+}
+
+struct Probed {
+    bool ok = false;
+    double duration = 0;
+    std::map<QString, QString> codecs;  // stream type -> codec
+    int videoFrames = 0;                // frames ffprobe decoded
+};
+
+Probed FfProbe(const QString& file)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-count_frames", "-show_entries",
+                        "stream=codec_type,codec_name,nb_read_frames:format=duration", "-of", "json", file});
+    Probed r;
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return r;
+    const QJsonObject root = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    r.duration = root["format"].toObject()["duration"].toString().toDouble();
+    for (const QJsonValue& v : root["streams"].toArray()) {
+        const QJsonObject s = v.toObject();
+        r.codecs[s["codec_type"].toString()] = s["codec_name"].toString();
+        if (s["codec_type"].toString() == "video")
+            r.videoFrames = s["nb_read_frames"].toString().toInt();
+    }
+    r.ok = true;
+    return r;
+}
+
+QByteArray Digest(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+class BatchIntegrationTest : public testing::Test, public OrchestratorFixture {
+public:
+    BatchIntegrationTest() : OrchestratorFixture([](TranscoderModel& model) { return std::make_shared<Transcoder>(model); })
+    {
+        SetSetting(Settings::playSoundAfterConversion, false);
+        SetSetting(Settings::openFoldersAfterConversion, false);
+        m_model.SetDestinationTheSameAsSource(false);
+        m_model.SetDestinationDirectoryPath(ioPath::from(m_out.path()), false);
+        m_presets->SetCurrentPreset(m_presets->GetPresetStorage()->GetPreset("mp4_h264_480p"));
+    }
+
+    std::map<QString, QByteArray> Digests(const QStringList& files) const
+    {
+        std::map<QString, QByteArray> d;
+        for (const QString& f : files)
+            d[f] = Digest(f);
+        return d;
+    }
+
+    QStringList OutFolder() const { return QDir(m_out.path()).entryList(QDir::Files, QDir::Name); }
+
+    bool BatchEnded() const { return (m_model.GetStatus() & TranscoderModel::StatusConverting) == 0; }
+
+    QTemporaryDir m_out;
+};
+
+TEST_F(BatchIntegrationTest, ThreeFilesPausedAndResumedBecomeThreePlayableFiles)
+{
+    const QStringList sources = {MakeClip("batch-a.mp4", 3, "320x240"), MakeClip("batch-b.mp4", 2, "320x240"),
+                                 MakeClip("batch-c.mp4", 4, "320x240")};
+    const std::vector<double> durations = {3, 2, 4};
+    const auto before = Digests(sources);
+    const auto uids = GivenLoadedItems(sources);
+    ASSERT_EQ(uids.size(), 3u);
+
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return m_window.GetTotalProgress().percent > 0; }, kHangGuardMs));
+    emit m_window.ConvertPauseClicked();
+    EXPECT_EQ(m_model.GetStatus() & TranscoderModel::StatusPausable, 0u) << "the model shows the pause";
+    // A packet under way may still land; after that nothing moves.
+    WaitUntil([] { return false; }, 300);
+    const int heldAt = m_window.GetTotalProgress().percent;
+    WaitUntil([] { return false; }, 700);
+    EXPECT_EQ(m_window.GetTotalProgress().percent, heldAt) << "a paused batch makes no progress";
+    EXPECT_TRUE(m_statistics->finished.empty()) << "a paused batch does not end";
+    emit m_window.ConvertResumeClicked();
+
+    ASSERT_TRUE(WaitUntil([&] { return !m_statistics->finished.empty(); }, kHangGuardMs));
+    EXPECT_TRUE(m_statistics->finished[0].success);
+    EXPECT_TRUE(m_statistics->finished[0].paused);
+    EXPECT_FALSE(m_statistics->finished[0].stopped);
+    EXPECT_EQ(m_window.GetTotalProgress().percent, 100);
+    EXPECT_TRUE(BatchEnded());
+    EXPECT_EQ(m_export->exported.size(), 3u) << "every finished item goes to the export manager";
+
+    ASSERT_EQ(OutFolder().size(), 3u) << OutFolder().join(", ").toStdString();
+    for (std::size_t i = 0; i < uids.size(); ++i) {
+        const auto item = m_model.GetItemByUid(uids[i]);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->GetStatus(), DataItemStatusFinished);
+        const QString output = item->GetOutputPath().toQString();
+        EXPECT_EQ(QFileInfo(output).absolutePath(), QDir(m_out.path()).absolutePath());
+        const Probed probed = FfProbe(output);
+        ASSERT_TRUE(probed.ok) << output.toStdString();
+        EXPECT_EQ(probed.codecs.at("video"), "h264");
+        EXPECT_EQ(probed.codecs.at("audio"), "aac");
+        EXPECT_NEAR(probed.duration, durations[i], 0.2) << output.toStdString();
+        EXPECT_NEAR(probed.videoFrames, durations[i] * 25, 2) << "every frame decodes";
+    }
+    EXPECT_EQ(Digests(sources), before) << "sources are never written";
+}
+
+TEST_F(BatchIntegrationTest, AStoppedBatchLeavesNoPartialOutputAndTouchesNoEarlierFile)
+{
+    const QStringList sources = {MakeClip("stop-a.mp4", 1, "320x240"), MakeClip("stop-b.mp4", 20, "640x360"),
+                                 MakeClip("stop-c.mp4", 1, "320x240")};
+    // A file of the user's where the long item's output would go.
+    const QString users = m_out.filePath("stop-b.mp4");
+    ASSERT_TRUE(QFile::copy(sources[2], users));
+    const auto before = Digests(QStringList(sources) << users);
+    const auto uids = GivenLoadedItems(sources);
+    ASSERT_EQ(uids.size(), 3u);
+    const auto first = m_model.GetItemByUid(uids[0]);
+    const auto second = m_model.GetItemByUid(uids[1]);
+    const auto third = m_model.GetItemByUid(uids[2]);
+
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return second->GetStatus() == DataItemStatusConverting && second->GetProgress() > 0; },
+                          kHangGuardMs));
+    emit m_window.ConvertStopClicked();
+    ASSERT_TRUE(WaitUntil([&] { return m_export->flushes == 1 && BatchEnded(); }, kHangGuardMs))
+        << "the stopped batch ends as aborted";
+    ASSERT_EQ(m_statistics->finished.size(), 1u);
+    EXPECT_TRUE(m_statistics->finished[0].stopped);
+
+    EXPECT_EQ(first->GetStatus(), DataItemStatusFinished);
+    EXPECT_NE(second->GetStatus(), DataItemStatusFinished);
+    EXPECT_NE(third->GetStatus(), DataItemStatusFinished);
+    // Only the user's file and the complete output of the item finished before the stop.
+    const QString firstOutput = first->GetOutputPath().toQString();
+    EXPECT_EQ(OutFolder(), (QStringList{QFileInfo(firstOutput).fileName(), "stop-b.mp4"}));
+    const Probed probed = FfProbe(firstOutput);
+    ASSERT_TRUE(probed.ok);
+    EXPECT_EQ(probed.codecs.at("video"), "h264");
+    EXPECT_NEAR(probed.duration, 1.0, 0.2);
+    EXPECT_NEAR(probed.videoFrames, 25, 2);
+    EXPECT_EQ(Digests(QStringList(sources) << users), before) << "sources and the user's file are untouched";
+}
+
+}  // namespace
+}  // namespace Tavrin::Test
