@@ -20,6 +20,8 @@
 #include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
 #include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
 #include "src/Applications/Ostrane/MainForm.h"
+#include "src/Applications/Ostrane/MediaFileDataHelper.h"
+#include "src/Applications/Ostrane/MediaFileItemRole.h"
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 #include "src/Applications/Ostrane/Mediators/DesktopActions.h"
 #include "src/Applications/Ostrane/Mediators/DestinationDirectoryMediator.h"
@@ -38,6 +40,10 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTime>
+#include <QTimer>
+
+#include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
@@ -199,11 +205,9 @@ void TranscoderMediator::Connect(DataItemDelegate* delegate)
     MediaFileListModel* list = m_listModel;
     MainForm* window = &m_mainForm;
     PresetsController* presets = m_presetsController.get();
-    connect(list, &MediaFileListModel::dataChanged, this, [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-        for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
-            if (const uint32_t uid = m_listModel->GetUidByIndex(static_cast<size_t>(row)))
-                emit WidgetModelItemChanged(uid);
-    });
+    connect(list, &MediaFileListModel::rowsInserted, this, &TranscoderMediator::OnItemsAdded);
+    connect(list, &MediaFileListModel::rowsRemoved, this, &TranscoderMediator::OnItemsRemoved);
+    connect(list, &MediaFileListModel::dataChanged, this, &TranscoderMediator::OnDataChanged);
     if (parent() && parent()->metaObject()->indexOfSignal("WidgetModelItemChanged(uint32_t)") >= 0)
         connect(this, SIGNAL(WidgetModelItemChanged(uint32_t)), parent(), SIGNAL(WidgetModelItemChanged(uint32_t)));
     connect(window, &MainForm::ItemClicked, this,
@@ -254,12 +258,8 @@ void TranscoderMediator::Connect(DataItemDelegate* delegate)
     connect(this, &TranscoderMediator::NeedToUpdateItem, delegate, &DataItemDelegate::NeedToUpdateItem);
     connect(this, &TranscoderMediator::ChangeTotalProgress, window, &MainForm::OnChangeTotalProgress);
     window->GetListView()->setModel(list);
-    // Each row is its item's widget, kept open for as long as the row lives.
-    QListView* view = window->GetListView();
-    connect(list, &QAbstractItemModel::rowsInserted, view, [view, list](const QModelIndex&, int first, int last) {
-        for (int r = first; r <= last; ++r)
-            view->openPersistentEditor(list->index(r, 0));
-    });
+    // The view's current row is reported by the selection model that setModel made.
+    ConnectCurrentRow();
     connect(window, &MainForm::NotifyOnQuit, this, &TranscoderMediator::OnQuit);
     connect(window, &MainForm::WhenCompleteModeChanged, this, &TranscoderMediator::OnWhenCompleteModeChanged);
     connect(window, &MainForm::ConvertStartClicked, this, &TranscoderMediator::OnConvertStartClicked);
@@ -267,6 +267,11 @@ void TranscoderMediator::Connect(DataItemDelegate* delegate)
     connect(window, &MainForm::ConvertPauseClicked, this, &TranscoderMediator::OnConvertPauseClicked);
     connect(window, &MainForm::ConvertResumeClicked, this, &TranscoderMediator::OnConvertResumeClicked);
     connect(window, &MainForm::SettingsChanged, this, &TranscoderMediator::OnSettingsChanged);
+    connect(window, &MainForm::DuplicateRowsTriggered, this, &TranscoderMediator::OnDuplicateSelectedFiles);
+    connect(window, &MainForm::RemoveAllFilesClicked, this, &TranscoderMediator::OnRemoveAllFiles);
+    connect(window, &MainForm::RemoveSelectedFilesClicked, this, &TranscoderMediator::OnRemoveSelectedFiles);
+    connect(window, &MainForm::RemoveCheckedFilesClicked, this, &TranscoderMediator::OnRemoveCheckedFiles);
+    connect(window, &MainForm::FileInfoClickedInMenu, this, &TranscoderMediator::ShowFileInfo);
     connect(window, &MainForm::ConfigurePresetClicked, presets, &PresetsController::OnConfigurePresetClicked);
     connect(window, &MainForm::NeedToDetectDevice, presets, &PresetsController::DetectDevicePreset);
     connect(presets, &PresetsController::NeedToTrackDeviceDetectClicked, this,
@@ -296,6 +301,209 @@ void TranscoderMediator::Connect(DataItemDelegate* delegate)
     connect(list, &MediaFileListModel::AudiosIndexesChanged, this, &TranscoderMediator::NeedToUpdateItem);
     connect(list, &MediaFileListModel::TotalFileSizeChanged, this,
             [this, header] { header->SetNormalOutputSize(ToString(m_listModel->GetTotalFileSize())); });
+}
+
+void TranscoderMediator::ConnectCurrentRow()
+{
+    m_currentRowConnection = connect(m_mainForm.GetListView()->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                                     this, [this](const QModelIndex& current) { OnCurrentRowChanged(current.row()); });
+}
+
+bool TranscoderMediator::Busy() const
+{
+    return (m_model.GetStatus() & (TranscoderModel::StatusConverting | TranscoderModel::StatusPausable)) != 0;
+}
+
+void TranscoderMediator::KickRefreshTimer()
+{
+    QTimer* timer = m_mainForm.GetRefreshTimer();
+    if (!timer->isActive())
+        timer->start();
+}
+
+void TranscoderMediator::UpdateTotalItemsCount()
+{
+    if (!Busy())
+        m_mainForm.GetItemListHeader()->SetTotalFilesCount(m_model.GetItemCount());
+}
+
+void TranscoderMediator::UpdateSelectedItemsCount()
+{
+    if (!Busy())
+        m_mainForm.GetItemListHeader()->SetSelectedFilesCount(m_model.GetCheckedItemsCount());
+}
+
+void TranscoderMediator::OnItemsAdded(const QModelIndex&, int start, int end)
+{
+    QListView* view = m_mainForm.GetListView();
+    for (int row = start; row <= end; ++row) {
+        const QModelIndex index = m_listModel->index(row, 0);
+        if (index.isValid())
+            view->openPersistentEditor(index);
+    }
+    KickRefreshTimer();
+    if (!view->selectionModel()->hasSelection()) {
+        view->selectionModel()->clearSelection();
+        view->selectionModel()->select(m_listModel->index(0, 0), QItemSelectionModel::Select);
+    }
+    view->selectionModel()->setCurrentIndex(m_listModel->index(start, 0), QItemSelectionModel::NoUpdate);
+    UpdateTotalItemsCount();
+    UpdateSelectedItemsCount();
+}
+
+void TranscoderMediator::OnItemsRemoved(const QModelIndex&, int, int)
+{
+    KickRefreshTimer();
+    m_mainForm.OnUpdateJoinState(m_listModel->IsJoinPossible(), m_listModel->IsLosslessJoinPossible());
+    ScrollItemsIfNeeded();
+    UpdateTotalItemsCount();
+    UpdateSelectedItemsCount();
+}
+
+void TranscoderMediator::OnDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+        if (const uint32_t uid = m_listModel->GetUidByIndex(static_cast<size_t>(row)))
+            emit WidgetModelItemChanged(uid);
+    KickRefreshTimer();
+    ScrollItemsIfNeeded();
+    UpdateSelectedItemsCount();
+    if (m_model.IsJoinModeEnabled())
+        UpdateJoinItemData();
+    m_mainForm.UpdateItemActionsEnabled();
+    if ((m_model.GetStatus() & TranscoderModel::StatusConverting) == 0)
+        m_mainForm.OnUpdateJoinState(m_listModel->IsJoinPossible(), m_listModel->IsLosslessJoinPossible());
+}
+
+void TranscoderMediator::UpdateJoinItemData()
+{
+    UpdateJoinFileName();
+    UpdateJoinDuration();
+    UpdateJoinOutputSize();
+    UpdateJoinConversionStatus();
+}
+
+void TranscoderMediator::UpdateJoinFileName()
+{
+    const QModelIndex joined = m_listModel->GetJoinedFileIndex();
+    const QString name = joined.data(TitleRole).isValid() ? joined.data(OutputFileNameRole).toString()
+                                                          : QCoreApplication::translate("DataItemWidget", "File not found");
+    m_mainForm.GetItemListHeader()->SetJoinName(name);
+}
+
+void TranscoderMediator::UpdateJoinDuration()
+{
+    const std::int64_t seconds = m_model.GetJoinedDuration() / 1000000;
+    m_mainForm.GetItemListHeader()->SetDuration(QTime(0, 0).addSecs(static_cast<int>(seconds)).toString(Qt::TextDate));
+}
+
+void TranscoderMediator::UpdateJoinOutputSize()
+{
+    const MediaFileDataHelper helper(m_model.GetJoinedItemUid(), m_model, m_presetsController->GetPresetStorage());
+    QVariant size = helper.GetData(OutputSizeRole);
+    const SizePair pair = size.convert(qMetaTypeId<SizePair>()) ? size.value<SizePair>() : SizePair(0, 0);
+    m_mainForm.GetItemListHeader()->SetJoinOutputSize(ToString(pair));
+}
+
+void TranscoderMediator::UpdateJoinConversionStatus()
+{
+    const QModelIndex joined = m_listModel->GetJoinedFileIndex();
+    const QVariant status = joined.data(StatusRole);
+    if (!status.isValid())
+        return;
+    ItemListHeader* header = m_mainForm.GetItemListHeader();
+    header->UpdateJoinConversionStatus(status.value<DataItemStatus>(), joined.data(ProcessingErrorRole).value<Proc::ProcessingError>());
+    ConversionStatusInformator::ErrorInfo info;
+    info.audioStreamsLimit = joined.data(AudioStreamsLimitRole).toInt();
+    info.outputContainer = joined.data(OutputContainerNameRole).toString();
+    info.message = joined.data(ErrorMessageRole).toString();
+    const QVariant lowVolume = joined.data(LowVolumeRole);
+    info.lowVolume = lowVolume.isValid() && lowVolume.canConvert<bool>() && lowVolume.toBool();
+    header->SetErrorInfo(info);
+}
+
+void TranscoderMediator::OnCurrentRowChanged(int indexRow)
+{
+    const uint32_t uid = indexRow < 0 ? 0 : m_listModel->GetUidByIndex(static_cast<size_t>(indexRow));
+    m_mainForm.SetCurrentItemUid(uid);
+    emit CurrentItemChanged(uid);
+}
+
+void TranscoderMediator::RemoveSelectedRows(QList<QModelIndex>& rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() > b.row(); });
+    disconnect(m_currentRowConnection);
+    for (const QModelIndex& index : rows)
+        m_listModel->RemoveItem(static_cast<size_t>(index.row()));
+    ConnectCurrentRow();
+}
+
+void TranscoderMediator::OnRemoveSelectedFiles()
+{
+    QList<QModelIndex> rows = m_mainForm.GetListView()->selectionModel()->selectedRows(0);
+    if (rows.isEmpty())
+        return;
+    RemoveSelectedRows(rows);
+    UpdateTotalItemsCount();
+    UpdateSelectedItemsCount();
+}
+
+void TranscoderMediator::OnRemoveCheckedFiles()
+{
+    const auto checked = m_model.GetCheckedItems();
+    if (checked.empty())
+        return;
+    QList<QModelIndex> rows;
+    for (const auto& item : checked) {
+        const QModelIndex index = m_listModel->GetIndexByUid(item->GetUid());
+        if (index.isValid())
+            rows << index;
+    }
+    RemoveSelectedRows(rows);
+    UpdateTotalItemsCount();
+    UpdateSelectedItemsCount();
+}
+
+void TranscoderMediator::OnRemoveAllFiles(bool requireConfirmation)
+{
+    if (m_listModel->GetItemCount() == 0)
+        return;
+    if (requireConfirmation) {
+        Util::AlertBox box(Util::AlertBox::Question, QString(), tr("Remove all files?"), QMessageBox::Yes | QMessageBox::No,
+                           nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        box.setObjectName("removeAllFilesAlertBox");
+        box.setInformativeText(tr("All files will be removed from the list.  Are you sure?"));
+        if (box.exec() != QMessageBox::Yes)
+            return;
+    }
+    m_listModel->RemoveAllFiles();
+    UpdateTotalItemsCount();
+    UpdateSelectedItemsCount();
+}
+
+void TranscoderMediator::OnDuplicateSelectedFiles()
+{
+    std::vector<std::uint32_t> uids;
+    for (const QModelIndex& index : m_mainForm.GetListView()->selectionModel()->selectedRows(0)) {
+        const uint32_t uid = m_listModel->GetUidByIndex(static_cast<size_t>(index.row()));
+        if (uid == 0)
+            continue;
+        const auto item = m_model.GetItemByUid(uid);
+        if (item && item->IsValidForTranscoding())
+            uids.push_back(uid);
+    }
+    if (!uids.empty())
+        m_listModel->DuplicateItems(uids);
+    UpdateTotalItemsCount();
+    UpdateSelectedItemsCount();
+}
+
+void TranscoderMediator::ShowFileInfo(uint32_t itemUid)
+{
+    // The file-information dialog comes with the player; until then there is nothing to show.
+    const auto item = m_model.GetItemByUid(itemUid);
+    if (item && item->IsValidForTranscoding())
+        VLOG(1) << "File information asked for " << item->GetSourcePath().toQString().toStdString();
 }
 
 void TranscoderMediator::OnPresetConfigured(const Conf::IPresetPtr& preset)

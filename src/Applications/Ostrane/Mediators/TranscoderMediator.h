@@ -19,6 +19,7 @@
 #include "src/Applications/Ostrane/WhenCompleteMode.h"
 
 #include <QObject>
+#include <QList>
 #include <QModelIndex>
 
 #include <atomic>
@@ -91,6 +92,18 @@ public:
     void ScrollItemsIfNeeded();
     // The total output size means nothing for still images.
     void UpdateTotalOutputSizeVisible();
+    // The join row of the list header: name, duration, output size and status.
+    void UpdateJoinItemData();
+    void UpdateJoinFileName();
+    void UpdateJoinDuration();
+    void UpdateJoinOutputSize();
+    void UpdateJoinConversionStatus();
+    // The header's counters, left alone while a batch runs.
+    void UpdateTotalItemsCount();
+    void UpdateSelectedItemsCount();
+    // Removes from the bottom up, so the remaining rows keep their numbers, and without
+    // reporting the current-row changes this causes.
+    void RemoveSelectedRows(QList<QModelIndex>& rows);
 
 signals:
     void WidgetModelItemChanged(uint32_t itemUid);
@@ -105,10 +118,19 @@ signals:
 
 public slots:
     void RemoveItemFromModel(uint32_t itemUid);
+    void OnRemoveSelectedFiles();
+    void OnRemoveCheckedFiles();
+    void OnRemoveAllFiles(bool requireConfirmation = true);
+    void OnDuplicateSelectedFiles();
+    void ShowFileInfo(uint32_t itemUid);
     // Subtitle tracks are extracted by ExtractSubtitlesTrack.
     void ExtractSubtitles(uint32_t, size_t) {}
 
 private slots:
+    void OnItemsAdded(const QModelIndex& parent, int start, int end);
+    void OnItemsRemoved(const QModelIndex& parent, int start, int end);
+    void OnDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void OnCurrentRowChanged(int indexRow);
     void OnExported(std::string moduleName, bool success, std::map<std::string, std::string> moduleParameters);
     void OnAllTranscodingCompleted(bool isSuccess, PathList lstPathConvertedItems);
     void OnAllTranscodingAborted(PathList lstPathConvertedItems);
@@ -122,6 +144,9 @@ private slots:
 
 private:
     void Connect(DataItemDelegate* delegate);
+    void ConnectCurrentRow();
+    void KickRefreshTimer();
+    bool Busy() const;
     void OnPresetConfigured(const Conf::IPresetPtr& preset);
     void OnItemChangedByRunner(std::uint32_t uid);
     void OnRunnerResult(const ITranscoder::TranscondingResult& result);
@@ -155,6 +180,7 @@ private:
     std::uint64_t m_pauseCounter = 0;
     std::function<bool()> m_watchFolderEnabled;
     Converter::AgentController m_agentController;
+    QMetaObject::Connection m_currentRowConnection;
 
     mutable std::mutex m_protectedMutex;
     std::set<ioPath> m_protectedPaths;  // written before Start, read by the runner thread

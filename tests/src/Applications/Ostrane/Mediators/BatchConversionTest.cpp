@@ -13,37 +13,6 @@
 namespace Tavrin::Test {
 namespace {
 
-struct AlertSeen {
-    bool shown = false;
-    QString objectName, text, informativeText, closeText;
-};
-
-// Closes the next modal message box (with its Close button when it has one) and tells
-// what it showed.
-void WatchForAlert(AlertSeen& seen)
-{
-    // Polls from the event loop, so it also runs inside the box's own loop.
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [&seen, timer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        seen.shown = true;
-        seen.objectName = box->objectName();
-        seen.text = box->text();
-        seen.informativeText = box->informativeText();
-        if (QAbstractButton* close = box->button(QMessageBox::Close)) {
-            seen.closeText = close->text();
-            close->click();
-        } else {
-            box->reject();
-        }
-    });
-    timer->start(10);
-}
-
 AlertSeen CloseNextAlert(const std::function<void()>& trigger)
 {
     AlertSeen seen;

@@ -18,7 +18,11 @@
 #include "src/Applications/Ostrane/Presets/PresetsController.h"
 #include "support/MediaFixture.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,6 +43,64 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 20000)
     }
     return true;
 }
+
+struct AlertSeen {
+    bool shown = false;
+    QString objectName, text, informativeText, closeText;
+};
+
+// Answers the next modal message box with the button (rejects it when it has none) and
+// tells what it showed.
+inline void WatchForAlert(AlertSeen& seen, QMessageBox::StandardButton answer = QMessageBox::Close)
+{
+    // Polls from the event loop, so it also runs inside the box's own loop.
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [&seen, timer, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        seen.shown = true;
+        seen.objectName = box->objectName();
+        seen.text = box->text();
+        seen.informativeText = box->informativeText();
+        if (QAbstractButton* close = box->button(answer)) {
+            seen.closeText = close->text();
+            close->click();
+        } else {
+            box->reject();
+        }
+    });
+    timer->start(10);
+}
+
+// While it lives, answers every modal message box with the button and counts them.
+class AlertAnswerer {
+public:
+    explicit AlertAnswerer(QMessageBox::StandardButton answer)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            ++shown;
+            lastText = box->text();
+            lastInformativeText = box->informativeText();
+            if (QAbstractButton* button = box->button(answer))
+                button->click();
+            else
+                box->reject();
+        });
+        m_timer.start(10);
+    }
+
+    int shown = 0;
+    QString lastText, lastInformativeText;
+
+private:
+    QTimer m_timer;
+};
 
 class OrchestratorFixture {
 public:

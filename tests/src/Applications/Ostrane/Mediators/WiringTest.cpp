@@ -74,9 +74,13 @@ TEST_F(WiringTest, AChosenPresetIsAnnouncedOnceAndSetsTheTotalSizeVisibility)
 TEST_F(WiringTest, DestroyingTheOrchestratorEmptiesTheModel)
 {
     GivenLoadedItems({MediaFixture::Path(Media::Mp4), MediaFixture::Path(Media::Mkv)});
+    const auto* counter = m_window.GetItemListHeader()->findChild<QLabel*>("textFileTotalNormalModeLabel");
+    ASSERT_TRUE(counter);
+    const QString shown = counter->text();
     m_mediator.reset();
-    EXPECT_EQ(m_model.GetItemCount(), 0u);
     QCoreApplication::processEvents();
+    EXPECT_EQ(m_model.GetItemCount(), 0u);
+    EXPECT_EQ(counter->text(), shown) << "the removals reach none of the orchestrator's slots";
 }
 
 // --- reports that reach the statistics only -------------------------------------------------
