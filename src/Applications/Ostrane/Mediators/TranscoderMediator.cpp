@@ -16,6 +16,7 @@
 #include "src/Applications/Ostrane/AgentController.h"
 #include "src/Applications/Ostrane/Application.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
+#include "src/Applications/Ostrane/Errors/TranscoderModelGuiErrorReporter.h"
 #include "src/Applications/Ostrane/Export/ExportManager.h"
 #include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
 #include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
@@ -69,13 +70,6 @@ public:
         return false;
     }
 };
-
-QString SupportAddress()
-{
-    if (const auto customization = App::Application::GetCustomizationManager())
-        return QString::fromStdString(customization->GetReader().GetString("Product/SupportEmail"));
-    return {};
-}
 
 }  // namespace
 
@@ -600,11 +594,9 @@ void TranscoderMediator::StartConversion(const std::shared_ptr<ITranscoder>& run
     for (const QString& path : m_listModel->GetOutputPathsList())
         m_destination->CreateDestinationDirectory(path);
 
-    const QString address = SupportAddress().toHtmlEscaped();
-    const QString contact = address.isEmpty() ? tr("support")
-                                              : QString("<a href=\"mailto:%1\" style=\"%2\">%1</a>")
-                                                    .arg(address, qApp ? qApp->property("linkStyle").toString().toHtmlEscaped() : QString());
-    const QString failure = tr("Could not start conversion: unknown error occured. Contact ") + contact + tr(", please.");
+    const QString style = (qApp ? qApp->property("linkStyle").toString() : QString()).toHtmlEscaped();
+    const QString failure =
+        (tr("Could not start conversion: unknown error occured. Contact ") + SupportLink("%1") + tr(", please.")).arg(style);
 
     if (!runner->ReadyToStart()) {
         m_mainForm.ShowErrorBox(QString(), failure, Qt::RichText);
