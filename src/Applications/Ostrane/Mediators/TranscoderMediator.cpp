@@ -187,8 +187,6 @@ TranscoderMediator::~TranscoderMediator()
     m_model.RemoveAllItems();
     if (m_extractionQueue)
         m_extractionQueue->RemoveAll();
-    if (m_presetsController)
-        m_presetsController->GetPresetStorage()->GetEventPublisher().UnregisterEventHandler(m_presetsController.get());
     m_featuresAdapterRegistration.reset();
     m_featuresManagerRegistration.reset();
     m_featuresManager.reset();

@@ -31,11 +31,11 @@ PresetsController::PresetsController(QWidget* panel, const std::shared_ptr<App::
     qRegisterMetaType<Conf::IPresetPtr>();
     m_store = ClientAPI::PresetStorage::Create();
     m_store->SetPresetOrderer(ClientAPI::PresetOrderer::Create(files.order));
-    m_store->GetEventPublisher().RegisterEventHandler(this);
+    m_storeRegistration.emplace(m_store->GetEventPublisher(), this);
     try {
         m_store->LoadPresets(files.standard, files.user);
     } catch (const Core::IOException&) {
-        m_store->GetEventPublisher().UnregisterEventHandler(this);
+        m_storeRegistration.reset();
         Util::AlertBox::Exec(Util::AlertBox::Error, QString(),
                              tr("The program can't start because %1 is missing from your computer. Try reinstalling "
                                 "the program to fix the problem.")

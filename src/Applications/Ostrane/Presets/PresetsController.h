@@ -6,11 +6,13 @@
 #include "ClientAPI/IPresetStorageEvent.h"
 #include "ClientAPI/PresetStorage.h"
 #include "Conf/IPreset.h"
+#include "Core/EventHandlerList.h"
 #include "Core/ioPath.h"
 
 #include <QObject>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -78,6 +80,9 @@ private:
     QWidget* m_panel = nullptr;
     std::shared_ptr<App::ILaunchTypeProcessor> m_launchType;
     std::shared_ptr<App::ISettingsManager> m_settings;
+    // Last, so it ends first: the store never calls a controller being destroyed.
+    std::optional<Core::ScopedEventRegistration<Core::EventPublisher<ClientAPI::IPresetStorageEvent>, ClientAPI::IPresetStorageEvent>>
+        m_storeRegistration;
 };
 
 }  // namespace Tavrin
