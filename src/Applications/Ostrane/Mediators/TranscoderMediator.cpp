@@ -4,8 +4,10 @@
 #include "App/Customization/ConfigFile.h"
 #include "App/Customization/ICustomizationManager.h"
 #include "App/Settings/ISettingsManager.h"
+#include "ClientAPI/MediaSourceInfo.h"
 #include "ClientAPI/PresetStorage.h"
 #include "Core/FileUtils.h"
+#include "Gui/FileInfoDialog.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/Runner/Transcoder.h"
 #include "Transcoder/Runner/TranscoderFeaturesAdapter.h"
@@ -492,10 +494,17 @@ void TranscoderMediator::OnDuplicateSelectedFiles()
 
 void TranscoderMediator::ShowFileInfo(uint32_t itemUid)
 {
-    // The file-information dialog comes with the player; until then there is nothing to show.
     const auto item = m_model.GetItemByUid(itemUid);
-    if (item && item->IsValidForTranscoding())
-        VLOG(1) << "File information asked for " << item->GetSourcePath().toQString().toStdString();
+    if (!item || !item->IsValidForTranscoding())
+        return;
+    std::shared_ptr<ClientAPI::MediaSourceInfo> info;
+    try {
+        info = ClientAPI::MediaSourceInfo::Create(item->GetSourcePath());
+    } catch (const Exception& e) {
+        LOG(WARNING) << "No file information for " << item->GetSourcePath().toQString().toStdString() << ": " << e.what();
+        return;
+    }
+    Gui::FileInfoDialog::Show(QString::fromStdString(item->GetTitle()), info, &m_mainForm);
 }
 
 void TranscoderMediator::OnPresetConfigured(const Conf::IPresetPtr& preset)
