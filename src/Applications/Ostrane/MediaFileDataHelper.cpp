@@ -1,5 +1,7 @@
 #include "src/Applications/Ostrane/MediaFileDataHelper.h"
 
+#include "src/Applications/Ostrane/Errors/TranscoderModelGuiErrorReporter.h"
+
 #include "Transcoder/ModelItemWithStreams.h"
 #include "src/Applications/Ostrane/QualityEditor/ItemQuality.h"
 #include "Conf/FormatSupport.h"
@@ -443,27 +445,12 @@ QVariant MediaFileDataHelper::GetErrorMessage() const
 {
     if (!m_item)
         return {};
-    const auto error = m_item->GetProcessingError();
-    switch (m_item->GetStatus()) {
-    case DataItemStatusCannotOpen:
-    case DataItemStatusDamaged:
-        if (!QFileInfo::exists(FromUtf8(m_item->GetSourcePath().utf8string())))
-            return SourceNotFoundMessage();
-        return QCoreApplication::translate("TranscoderModelGuiErrorReporter",
-                                           "The file cannot be opened. It may be damaged or in a format that is not "
-                                           "supported.");
-    case DataItemStatusProtected:
-        return QCoreApplication::translate("TranscoderModelGuiErrorReporter",
-                                           "The file is copy-protected and cannot be converted.");
-    default: break;
-    }
-    if (error.GetErrorCode() == Proc::NOT_ENOUGH_DISK_SPACE)
-        return QCoreApplication::translate("TranscoderModelGuiErrorReporter",
-                                           "There is not enough free space in the output folder.");
-    if (m_item->GetStatus() == DataItemStatusConversionError)
-        return QCoreApplication::translate("TranscoderModelGuiErrorReporter",
-                                           "The file could not be converted. Try another output format.");
-    return QString();
+    // A file that is gone is told as such, not as one that cannot be read.
+    const auto status = m_item->GetStatus();
+    if ((status == DataItemStatusCannotOpen || status == DataItemStatusDamaged) &&
+        !QFileInfo::exists(FromUtf8(m_item->GetSourcePath().utf8string())))
+        return SourceNotFoundMessage();
+    return TranscoderModelGuiErrorReporter::GetErrorMessage(m_item);
 }
 
 QVariant MediaFileDataHelper::GetAutoConversion() const

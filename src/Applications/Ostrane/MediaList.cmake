@@ -8,6 +8,7 @@ set(MEDIALIST_SOURCES
     ${_ml}/Statistics/MainWindowStatisticsHandler.cpp ${_ml}/Statistics/MainWindowStatisticsHandler.h
     ${_ml}/QualityEditor/Types.cpp ${_ml}/QualityEditor/Types.h
     ${_ml}/QualityEditor/ItemQuality.cpp ${_ml}/QualityEditor/ItemQuality.h
+    ${_ml}/Errors/TranscoderModelGuiErrorReporter.cpp ${_ml}/Errors/TranscoderModelGuiErrorReporter.h
     ${_ml}/MediaFileDataHelper.cpp ${_ml}/MediaFileDataHelper.h
     ${_ml}/MediaFileListModel.cpp ${_ml}/MediaFileListModel.h
     ${_ml}/TranscoderDataItemWidget/EffectList/EffectItemDelegate.cpp ${_ml}/TranscoderDataItemWidget/EffectList/EffectItemDelegate.h
@@ -32,6 +33,6 @@ set(MEDIALIST_SOURCES
     ${_ml}/Features/Item/Entities/ItemEditorProxy.cpp ${_ml}/Features/Item/Entities/ItemEditorProxy.h
   )
 tv_library(NAME MediaList SOURCES ${MEDIALIST_SOURCES}
-  DEPS Tavrin::Transcoder Tavrin::ClientAPI Tavrin::Items Tavrin::Subtitles Tavrin::Gui Tavrin::GuiUtil Tavrin::Util Tavrin::UtilWidgets Tavrin::Conf Tavrin::Proc Tavrin::Core Tavrin::CoreManager
+  DEPS Tavrin::App Tavrin::Transcoder Tavrin::ClientAPI Tavrin::Items Tavrin::Subtitles Tavrin::Gui Tavrin::GuiUtil Tavrin::Util Tavrin::UtilWidgets Tavrin::Conf Tavrin::Proc Tavrin::Core Tavrin::CoreManager
        Qt5::Widgets Boost::boost glog::glog)
 

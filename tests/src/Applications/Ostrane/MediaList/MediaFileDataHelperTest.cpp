@@ -3,6 +3,7 @@
 #include "Conf/IFormatCodec.h"
 #include "Proc/Settings/SettingsFilterAudioVolume.h"
 #include "Transcoder/ModelItemWithStreams.h"
+#include "src/Applications/Ostrane/Errors/TranscoderModelGuiErrorReporter.h"
 #include "src/Applications/Ostrane/MediaFileDataHelper.h"
 #include "src/Applications/Ostrane/QualityEditor/ItemQuality.h"
 
@@ -49,6 +50,41 @@ TEST_F(DataHelperTest, ALoadedVideoAnswersItsFileInformation)
     EXPECT_FALSE(Data(uid, HasVideoEffectsRole).toBool());
     EXPECT_TRUE(Data(uid, OutputSizeAdjustableRole).toBool());
     EXPECT_TRUE(Data(uid, OutputFileNameRole).toString().endsWith(QStringLiteral(".mp4")));
+}
+
+// The row's message is the one the error reporter gives; a file that is gone says so.
+TEST_F(DataHelperTest, AnUnreadableFileTellsWhyAndAMissingOneThatItIsGone)
+{
+    const auto addAndWait = [this](const QString& path, auto&& beforeLoaded) {
+        const auto before = m_list->GetItemCount();
+        m_list->AddItem(ioPath::from(path), VideoPreset());
+        EXPECT_TRUE(WaitFor([&] { return m_list->GetItemCount() == before + 1; }));
+        beforeLoaded();
+        const auto uid = m_list->GetUidByIndex(m_list->InternalPositionToIndex(before));
+        EXPECT_TRUE(WaitFor([&] {
+            const auto item = m_model.GetItemByUid(uid);
+            return item && item->GetStatus() != DataItemStatusAnalyzing;
+        }));
+        Drain();
+        return uid;
+    };
+    const auto unreadable = addAndWait(MediaFixture::Path(Media::TextAsMp4), [] {});
+    const auto status = Data(unreadable, StatusRole).toInt();
+    ASSERT_TRUE(status == DataItemStatusCannotOpen || status == DataItemStatusDamaged) << status;
+    EXPECT_EQ(Data(unreadable, ErrorMessageRole).toString(),
+              TranscoderModelGuiErrorReporter::GetErrorMessage(m_model.GetItemByUid(unreadable)));
+    EXPECT_FALSE(Data(unreadable, ErrorMessageRole).toString().isEmpty());
+    EXPECT_NE(Data(unreadable, ErrorMessageRole).toString(), SourceNotFoundMessage());
+
+    const QString gone = MediaFixture::Folder() + QStringLiteral("/gone.mp4");
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::TextAsMp4), gone));
+    const auto missing = addAndWait(gone, [&] { QFile::remove(gone); });
+    EXPECT_EQ(Data(missing, ErrorMessageRole).toString(), SourceNotFoundMessage());
+}
+
+TEST_F(DataHelperTest, AReadyFileHasNoMessage)
+{
+    EXPECT_TRUE(Data(GivenLoadedItem(Media::Mp4), ErrorMessageRole).toString().isEmpty());
 }
 
 TEST_F(DataHelperTest, OutputSizeFollowsThePresetBitrateAndTheDuration)
