@@ -86,6 +86,19 @@ std::map<ioPath, std::vector<ioPath>> MakeDirectoryToFileListMap(const std::vect
     return out;
 }
 
+ioPath RemoveDirectorySuffixIfRequired(const ioPath& path, const std::string& suffix)
+{
+    if (suffix.empty())
+        return path;
+    fs::path trimmed = path.native();
+    if (!trimmed.has_filename() && trimmed.has_parent_path() && trimmed != trimmed.root_path())
+        trimmed = trimmed.parent_path();
+    const QString last = QString::fromStdString(trimmed.filename().string());
+    if (last.compare(QString::fromStdString(suffix), Qt::CaseInsensitive) != 0 || !trimmed.has_parent_path())
+        return path;
+    return ioPath(trimmed.parent_path());
+}
+
 ioPath AddDirectorySuffixIfRequired(const ioPath& path, const std::string& suffix)
 {
     if (suffix.empty())

@@ -33,6 +33,9 @@ std::map<ioPath, std::vector<ioPath>> MakeDirectoryToFileListMap(const std::vect
 // The path with the folder suffix appended unless its last part already is that folder
 // (compared without regard to case): ("/media/DVD", "VIDEO_TS") -> "/media/DVD/VIDEO_TS".
 ioPath AddDirectorySuffixIfRequired(const ioPath& path, const std::string& suffix);
+// The path without a last folder of that name (compared without regard to case), and without
+// the separator before it: ("/media/DVD/VIDEO_TS", "VIDEO_TS") -> "/media/DVD".
+ioPath RemoveDirectorySuffixIfRequired(const ioPath& path, const std::string& suffix);
 
 // The per-user folder for a product's temporary files (under the user's cache folder).
 ioPath GetProductTemporaryFilesDir(const std::string& productId);

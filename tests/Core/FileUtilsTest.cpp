@@ -110,6 +110,10 @@ TEST(FileUtilsTest, DirectorySuffixIsAddedOnce)
     EXPECT_EQ(Core::AddDirectorySuffixIfRequired("/media/DVD/", "VIDEO_TS"), ioPath("/media/DVD/VIDEO_TS"));
     EXPECT_EQ(Core::AddDirectorySuffixIfRequired("/media/DVD/VIDEO_TS", "VIDEO_TS"), ioPath("/media/DVD/VIDEO_TS"));
     EXPECT_EQ(Core::AddDirectorySuffixIfRequired("/media/DVD/video_ts", "VIDEO_TS"), ioPath("/media/DVD/video_ts"));
+    EXPECT_EQ(Core::RemoveDirectorySuffixIfRequired("/media/DVD/VIDEO_TS", "VIDEO_TS"), ioPath("/media/DVD"));
+    EXPECT_EQ(Core::RemoveDirectorySuffixIfRequired("/media/DVD/video_ts/", "VIDEO_TS"), ioPath("/media/DVD"));
+    EXPECT_EQ(Core::RemoveDirectorySuffixIfRequired("/media/DVD", "VIDEO_TS"), ioPath("/media/DVD"));
+    EXPECT_EQ(Core::RemoveDirectorySuffixIfRequired("/VIDEO_TS", "VIDEO_TS"), ioPath("/"));
 }
 
 TEST(FileUtilsTest, ClearingTemporaryFilesKeepsYoungOnes)

@@ -17,6 +17,12 @@ static const std::string playSoundAfterConversion = "playSoundAfterConversion";
 static constexpr bool playSoundAfterConversionDefault = true;
 static const std::string overWriteExistingFiles = "overWriteExistingFiles";
 static constexpr bool overWriteExistingFilesDefault = false;
+// Folders the add commands remember (UTF-8 strings).
+static const std::string lastVideoDirectory = "lastVideoDirectory";
+static const std::string lastAudioDirectory = "lastAudioDirectory";
+static const std::string lastImageDirectory = "lastImageDirectory";
+static const std::string lastAddFolderDirectory = "lastAddFolderDirectory";
+static const std::string lastDVDDirectory = "lastDVDDirectory";
 // The shipped preset catalogue's file name, in the resources' presets folder.
 static const std::string standardPresetsFilenameDefault = "Presets.json";
 }  // namespace Tavrin::Settings

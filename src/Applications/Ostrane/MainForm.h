@@ -19,6 +19,7 @@
 #include <vector>
 
 class QListView;
+class QMenu;
 class QTimer;
 
 namespace Tavrin {
@@ -37,6 +38,10 @@ public:
     ~MainForm() override;
 
     void AddPreloadedFiles(const QStringList& files);
+    // Drag and drop notifications of the list and of the empty-list drop area, once per local
+    // path (UTF-8). Every path is accepted; the paths of one drop are added together.
+    bool HandleFileDrag(const std::string& path);
+    bool HandleFileDrop(const std::string& path);
     // Adds the queued files and empties the queue.
     void PreloadFiles();
     // Throws std::logic_error for an empty list.
@@ -119,11 +124,31 @@ signals:
     void PausePlayback();
     void OpenAudioEditor();
 
+public slots:
+    void OnAddVideoClicked();
+    void OnAddAudioClicked();
+    void OnAddImageClicked();
+    // The click on the empty list's drop area: every media group, nothing preselected.
+    void OnAddFilesPlusClicked();
+    void OnAddFolderClicked();
+    void OnAddDVDClicked();
+    void OnAddDVDDriveClicked(const QString& dvdDrivePath);
+    void OnAddFilesStorageClicked();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+private slots:
+    void OnFilesDropped();
+
 private:
+    void OpenFiles(const std::vector<std::string>& groups, QString* selectedFilter, const std::string& key,
+                   const QString& defaultDir);
+    void OnAddDVD(const QString& path);
+    // Rebuilt each time the add menu shows: mounted discs, the last DVD folder, "Load DVD Folder".
+    void AddDVDMenu(QMenu* menu);
+
     Tavrin::TranscoderModel& m_model;
     QListView* m_listView = nullptr;
     Tavrin::ItemListHeader* m_listHeader = nullptr;
@@ -132,6 +157,8 @@ private:
     Progress m_totalProgress;
     std::uint32_t m_currentItemUid = 0;
     QStringList m_preloaded;
+    QStringList m_droppedPaths;
+    bool m_dropPending = false;
     bool m_shown = false;
     Tavrin::Proc::IPatentActivator::Ptr m_patentActivator;
 };

@@ -23,6 +23,8 @@
 #include <QSettings>
 #include <QWidget>
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace Tavrin::Converter {
@@ -177,8 +179,11 @@ TEST(MainFormTest, TheDarkThemeCoversThePlaceholderWindowAndQueuedFilesWaitForTh
     MainForm window(model, nullptr);
     EXPECT_EQ(window.windowTitle(), "Transvelor");
     QSignalSpy firstShow(&window, &MainForm::FirstShow);
-    QSignalSpy added(&window, &MainForm::FilesAdded);
-    window.AddPreloadedFiles({"/no/such/a.mp4"});
+    QSignalSpy added(&window, &MainForm::AddItem);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("a.mp4");
+    QFile(file).open(QIODevice::WriteOnly);
+    window.AddPreloadedFiles({file});
     EXPECT_EQ(added.count(), 0);
     window.show();
     ASSERT_TRUE(firstShow.wait(2000));
@@ -189,7 +194,7 @@ TEST(MainFormTest, TheDarkThemeCoversThePlaceholderWindowAndQueuedFilesWaitForTh
     EXPECT_THROW(window.AddFiles({}), std::logic_error);
 
     const QImage shot = window.grab().toImage();
-    EXPECT_EQ(shot.pixelColor(5, 5), QColor("#121316"));
+    EXPECT_EQ(shot.pixelColor(5, window.centralWidget()->y() + 5), QColor("#121316"));
     EXPECT_EQ(shot.pixelColor(shot.width() - 5, shot.height() - 5), QColor("#121316"));
     qApp->setStyleSheet(QString());
 }

@@ -1,0 +1,140 @@
+#include "src/Applications/Ostrane/MediaIntake.h"
+
+#include "Conf/FormatSupport.h"
+#include "Conf/IFormatFile.h"
+#include "Core/DomainLocalizationManager.h"
+#include "CoreManager/CoreManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace Tavrin {
+namespace {
+
+const QString kVideoTs = QStringLiteral("VIDEO_TS");
+
+QString GroupName(const std::string& group)
+{
+    return QString::fromStdString(
+        Core::GetLocalizationManagerForDomain(Core::CoreManager::MESSAGE_DOMAIN).Translate(group));
+}
+
+bool IsDvdCandidate(const QString& path)
+{
+    return path.endsWith(QLatin1String(".vob"), Qt::CaseInsensitive) ||
+           path.endsWith(QLatin1String(".ifo"), Qt::CaseInsensitive);
+}
+
+bool IsDvdFolder(const QDir& folder)
+{
+    if (folder.dirName().toUpper() == kVideoTs)
+        return true;
+    return !folder.entryList({QStringLiteral("*.ifo"), QStringLiteral("*.IFO")}, QDir::Files).isEmpty();
+}
+
+}  // namespace
+
+void FormatExtensionList(const std::string& group, QString& out)
+{
+    for (const std::string& ext : Conf::GetSupportedFormatExtensions(group))
+        out += QStringLiteral("*.") + QString::fromStdString(ext) + QLatin1Char(' ');
+}
+
+MediaIntake::MediaIntake(DvdFound onDvd) : m_onDvd(std::move(onDvd)) {}
+
+QStringList MediaIntake::GetGroupFilterAsList(const std::string& group)
+{
+    QStringList patterns;
+    for (const std::string& ext : Conf::GetSupportedFormatExtensions(group))
+        patterns << QStringLiteral("*.") + QString::fromStdString(ext);
+    return patterns;
+}
+
+QString MediaIntake::GetGroupExtFilter(const std::string& group)
+{
+    QString filter = GroupName(group) + QStringLiteral(" (");
+    const QString hint = QString::fromLatin1(Conf::GetFormatExtentionTip(group).c_str());
+    if (!hint.isEmpty())
+        filter += hint + QStringLiteral(") (");
+    FormatExtensionList(group, filter);
+    return filter + QLatin1Char(')');
+}
+
+QString MediaIntake::GetExtFilterForDialog(const std::vector<std::string>& groups)
+{
+    QString filter = QCoreApplication::translate("Tavrin::MainForm", "All Media Files (*.mp4;*.avi;*.mp3;...)") +
+                     QStringLiteral(" (");
+    for (const std::string& group : groups)
+        FormatExtensionList(group, filter);
+    filter += QStringLiteral(");;");
+    for (const std::string& group : groups)
+        filter += GetGroupExtFilter(group) + QStringLiteral(";;");
+    filter += QCoreApplication::translate("Tavrin::MainForm", "All Files") + QStringLiteral(" (*.*);;");
+    filter.chop(2);
+    return filter;
+}
+
+QStringList MediaIntake::ParseDirectory(const QString& path) const
+{
+    QCoreApplication::processEvents();
+    if (QFileInfo(path).fileName() == kVideoTs) {
+        m_onDvd(path);
+        return {};
+    }
+    static const QStringList filter = [] {
+        QStringList patterns;
+        for (const std::string* group : {&Conf::IFormatFile::GROUP_ALL_VIDEO, &Conf::IFormatFile::GROUP_ALL_AUDIO,
+                                         &Conf::IFormatFile::GROUP_ALL_IMAGES})
+            patterns += GetGroupFilterAsList(*group);
+        return patterns;
+    }();
+
+    QStringList result;
+    QDirIterator files(path, filter, QDir::Files | QDir::NoSymLinks);
+    while (files.hasNext())
+        result << files.next();
+    QDirIterator folders(path, QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    while (folders.hasNext())
+        result += ParseDirectory(folders.next());
+    return result;
+}
+
+MediaIntake::Collected MediaIntake::Collect(const QStringList& paths) const
+{
+    QStringList files;
+    Collected out;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir() && !path.isEmpty()) {
+            files += ParseDirectory(path);
+            out.commonPath = path.endsWith(QLatin1Char('/')) && path.size() > 1 ? path.chopped(1) : path;
+        } else if (info.isFile()) {
+            files << path;
+        }
+        QCoreApplication::processEvents();
+    }
+
+    QStringList candidates;
+    QStringList ordinary;
+    for (const QString& file : files)
+        (IsDvdCandidate(file) ? candidates : ordinary) << file;
+    while (!candidates.isEmpty()) {
+        const QDir folder = QFileInfo(candidates.front()).dir();
+        if (IsDvdFolder(folder)) {
+            const QString absolute = folder.absolutePath();
+            candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                            [&](const QString& c) { return QFileInfo(c).dir().absolutePath() == absolute; }),
+                             candidates.end());
+            m_onDvd(absolute);
+        } else {
+            ordinary << candidates.takeFirst();
+        }
+    }
+    for (const QString& file : ordinary)
+        out.files.push_back(ioPath::from(file));
+    return out;
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,47 @@
+#pragma once
+// What the add commands, drops and the command line hand over, turned into what the list
+// adds: folders scanned for media, DVD structures recognised and reported as folders, the
+// rest as files. Also the file-type filters of the open-file dialogs. GUI thread; scans let
+// the event loop run between entries so a big folder never freezes the window.
+#include "Core/ioPath.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Tavrin {
+
+// Appends "*.<ext> " for every extension of the format group.
+void FormatExtensionList(const std::string& group, QString& out);
+
+class MediaIntake {
+public:
+    using DvdFound = std::function<void(const QString& folder)>;
+
+    struct Collected {
+        std::vector<ioPath> files;
+        QString commonPath;  // the last folder argument, null when none was given
+    };
+
+    explicit MediaIntake(DvdFound onDvd);
+
+    // Files and folders in the given order; DVD folders are reported to the callback as they
+    // are met (folders named VIDEO_TS during scans, then folders of .vob/.ifo files).
+    Collected Collect(const QStringList& paths) const;
+    // Media of the folder before those of its subfolders; symbolic links are not followed.
+    QStringList ParseDirectory(const QString& path) const;
+
+    static QStringList GetGroupFilterAsList(const std::string& group);
+    // "<name> (<hint>) (*.a *.b )", or "<name> (*.a *.b )" without a hint.
+    static QString GetGroupExtFilter(const std::string& group);
+    // All media of the groups, each group, then all files; ends with "(*.*)".
+    static QString GetExtFilterForDialog(const std::vector<std::string>& groups);
+
+private:
+    DvdFound m_onDvd;
+};
+
+}  // namespace Tavrin
