@@ -17,6 +17,19 @@ static const std::string playSoundAfterConversion = "playSoundAfterConversion";
 static constexpr bool playSoundAfterConversionDefault = true;
 static const std::string overWriteExistingFiles = "overWriteExistingFiles";
 static constexpr bool overWriteExistingFilesDefault = false;
+// The main window's place: Qt's own geometry and state, and the normal rectangle.
+static const std::string appWindowGeometry = "appWindowGeometry";
+static const std::string appWindowState = "appWindowState";
+static const std::string appWindowGeometryFixX = "appWindowGeometryFixX";
+static constexpr int appWindowGeometryFixXDefault = 0;
+static const std::string appWindowGeometryFixY = "appWindowGeometryFixY";
+static constexpr int appWindowGeometryFixYDefault = 0;
+static const std::string appWindowGeometryFixW = "appWindowGeometryFixW";
+static constexpr int appWindowGeometryFixWDefault = 0;
+static const std::string appWindowGeometryFixH = "appWindowGeometryFixH";
+static constexpr int appWindowGeometryFixHDefault = 0;
+static const std::string appWindowGeometryFixMax = "appWindowGeometryFixMax";
+static constexpr bool appWindowGeometryFixMaxDefault = false;
 // Folders the add commands remember (UTF-8 strings).
 static const std::string lastVideoDirectory = "lastVideoDirectory";
 static const std::string lastAudioDirectory = "lastAudioDirectory";

@@ -15,6 +15,7 @@
 #include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
 #include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
 #include "src/Applications/Ostrane/MediaIntake.h"
+#include "src/Applications/Ostrane/WindowPlacement.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
 
 #include <QAction>
@@ -22,7 +23,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
 #include <QStandardPaths>
 #include <QListView>
 
@@ -36,10 +41,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
-
-namespace {
-const char* const kGeometryKey = "appWindowGeometry";
-}
 
 MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::IApplicationRegistryProvider>,
                    QWidget* parent, Qt::WindowFlags flags)
@@ -69,7 +70,8 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
     QMenu* dvd = add->addMenu(tr("Add DVD"));
     dvd->setObjectName(QStringLiteral("addDVDMenu"));
     connect(add, &QMenu::aboutToShow, this, [this, dvd] { AddDVDMenu(dvd); });
-    resize(960, 600);
+    setMinimumWidth(1134);
+    resize(1134, 690);
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setObjectName("refreshTimer");
     m_refreshTimer->setSingleShot(true);
@@ -319,19 +321,62 @@ void MainForm::ShowTrayMessage(const QString&, const QString&) {}
 
 void MainForm::RestoreGeometry()
 {
-    if (const auto settings = Tavrin::App::Application::GetSettingsManager()) {
-        const auto bytes = settings->GetByteArray(kGeometryKey, {});
-        if (!bytes.empty())
-            restoreGeometry(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+    const auto settings = Tavrin::App::Application::GetSettingsManager();
+    const auto geometry = settings ? settings->GetByteArray(Tavrin::Settings::appWindowGeometry, {})
+                                   : std::vector<unsigned char>{};
+    SetMainFormGeometry(QByteArray(reinterpret_cast<const char*>(geometry.data()), static_cast<int>(geometry.size())));
+    const auto state = settings ? settings->GetByteArray(Tavrin::Settings::appWindowState, {})
+                                : std::vector<unsigned char>{};
+    if (!state.empty())
+        restoreState(QByteArray(reinterpret_cast<const char*>(state.data()), static_cast<int>(state.size())));
+}
+
+void MainForm::SetMainFormGeometry(const QByteArray& geometry)
+{
+    namespace S = Tavrin::Settings;
+    const auto settings = Tavrin::App::Application::GetSettingsManager();
+    Tavrin::SavedPlacement saved;
+    saved.saved = !geometry.isEmpty();
+    if (saved.saved && settings) {
+        saved.maximized = settings->GetBool(S::appWindowGeometryFixMax, S::appWindowGeometryFixMaxDefault);
+        saved.rect = QRect(settings->GetInt(S::appWindowGeometryFixX, S::appWindowGeometryFixXDefault),
+                           settings->GetInt(S::appWindowGeometryFixY, S::appWindowGeometryFixYDefault),
+                           settings->GetInt(S::appWindowGeometryFixW, S::appWindowGeometryFixWDefault),
+                           settings->GetInt(S::appWindowGeometryFixH, S::appWindowGeometryFixHDefault));
     }
+    QScreen* screen = windowHandle() && windowHandle()->screen() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    std::vector<QRect> screens;
+    for (const QScreen* s : QGuiApplication::screens())
+        screens.push_back(s->geometry());
+    const auto placement = Tavrin::PlaceMainWindow(screen->availableGeometry(),
+                                                   style()->pixelMetric(QStyle::PM_TitleBarHeight), saved, screens);
+    setMinimumSize(placement.minimumSize);
+    if (placement.maximize)
+        showMaximized();
+    else if (placement.adjustSizeOnly)
+        adjustSize();
+    else
+        setGeometry(placement.rect);
 }
 
 void MainForm::SaveGeometry()
 {
-    if (const auto settings = Tavrin::App::Application::GetSettingsManager()) {
-        const QByteArray g = saveGeometry();
-        settings->SetByteArray(kGeometryKey, std::vector<unsigned char>(g.begin(), g.end()));
-    }
+    namespace S = Tavrin::Settings;
+    const auto settings = Tavrin::App::Application::GetSettingsManager();
+    if (!settings)
+        return;
+    const QByteArray g = saveGeometry();
+    settings->SetByteArray(S::appWindowGeometry, std::vector<unsigned char>(g.begin(), g.end()));
+    const QByteArray state = saveState();
+    settings->SetByteArray(S::appWindowState, std::vector<unsigned char>(state.begin(), state.end()));
+    const QRect normal = normalGeometry();
+    settings->SetInt(S::appWindowGeometryFixX, normal.left());
+    settings->SetInt(S::appWindowGeometryFixY, normal.top());
+    settings->SetInt(S::appWindowGeometryFixW, normal.width());
+    settings->SetInt(S::appWindowGeometryFixH, normal.height());
+    settings->SetBool(S::appWindowGeometryFixMax, isMaximized());
 }
 
 void MainForm::SetPatentActivator(const Tavrin::Proc::IPatentActivator::Ptr& activator)

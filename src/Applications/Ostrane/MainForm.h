@@ -48,6 +48,9 @@ public:
     void AddFiles(const QStringList& files);
     void RestoreGeometry();
     void SaveGeometry();
+    // Minimum size, then the remembered normal rectangle (or maximised), or centred on a first
+    // start; the Qt geometry itself only tells whether anything was saved.
+    void SetMainFormGeometry(const QByteArray& geometry);
     // Brings the window to the front (also from minimised).
     void BringToFront();
     // Kept for the window's lifetime; replaces any earlier one.
