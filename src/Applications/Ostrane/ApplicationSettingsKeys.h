@@ -36,6 +36,10 @@ static const std::string lastAudioDirectory = "lastAudioDirectory";
 static const std::string lastImageDirectory = "lastImageDirectory";
 static const std::string lastAddFolderDirectory = "lastAddFolderDirectory";
 static const std::string lastDVDDirectory = "lastDVDDirectory";
+// The player's snapshots: the picture format (file suffix) and folder last used (string).
+static const std::string snapshotFormat = "snapshotFormat";
+static const std::string snapshotFormatDefault = "png";
+static const std::string snapshotDestinationPath = "snapshotDestinationPath";
 // The shipped preset catalogue's file name, in the resources' presets folder.
 static const std::string standardPresetsFilenameDefault = "Presets.json";
 }  // namespace Tavrin::Settings

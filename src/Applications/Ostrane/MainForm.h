@@ -122,6 +122,11 @@ signals:
     void SelectAllFiles(bool selected);
     void FilesLoadingCanceled();
     void PreviewClipAborted();
+    // A quality editor asks for a preview clip of the item, the duration in µs.
+    void PreviewClipRequested(std::uint32_t itemUid, std::int64_t previewDuration);
+    // The preview clip job started (true) or ended (false), and how far it is.
+    void PreviewClipStatusUpdated(bool running);
+    void PreviewClipProgressUpdated(const Progress& progress);
     void ShowPlayer();
     void ShowEditor();
     void PausePlayback();

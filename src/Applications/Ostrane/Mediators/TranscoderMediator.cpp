@@ -92,6 +92,7 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
         : std::function<std::shared_ptr<ITranscoder>()>([&model] { return std::make_shared<Transcoder>(model); });
     m_transcoder = makeRunner();
     m_singleItemTranscoder = makeRunner();
+    m_makeRunner = makeRunner;
 
     std::shared_ptr<ExportManager> ownExportManager;
     if (collaborators.exportManager) {
@@ -175,10 +176,12 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
     connect(&m_mainForm, &MainForm::JoinToggled, m_destination.get(), &IDestinationDirectoryMediator::SetJoin);
     connect(&m_mainForm, &MainForm::ApplyBitrateToAll, delegate, &DataItemDelegate::ApplyBitrateToAllRequested);
     connect(&m_mainForm, &MainForm::SelectAllFiles, m_listModel, &MediaFileListModel::OnSelectAllFilesRequested);
+    ConnectSingleItemJobs();
 }
 
 TranscoderMediator::~TranscoderMediator()
 {
+    DisconnectSingleItemJobs();
     // The runners go first: destroying one waits for its thread, after which no callback
     // can reach the members below.
     m_transcoder.reset();

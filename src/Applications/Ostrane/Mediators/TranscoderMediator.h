@@ -10,6 +10,7 @@
 #include "Core/EventHandlerList.h"
 #include "Core/ioPath.h"
 #include "Transcoder/MediaInfoExtractorQueue.h"
+#include "Transcoder/Runner/IExtractSubtitles.h"
 #include "Transcoder/Runner/ITranscoder.h"
 #include "Transcoder/Runner/ITranscoderFeaturesHandler.h"
 #include "Util/FunctorExecutionForwarder.h"
@@ -50,8 +51,16 @@ namespace App {
 class ILaunchTypeProcessor;
 class ISettingsManager;
 }  // namespace App
+namespace Converter {
+class SingleItemJob;
+namespace Transcoder::Adapters {
+class TranscoderMediatorProxy;
+}
+}  // namespace Converter
 
-class TranscoderMediator : public QObject, public virtual ITranscoderFeaturesHandler {
+class TranscoderMediator : public QObject,
+                           public virtual ITranscoderFeaturesHandler,
+                           public virtual Converter::Transcoder::Adapters::IExtractSubtitles {
     Q_OBJECT
 public:
     using PathList = std::vector<ioPath>;
@@ -82,6 +91,8 @@ public:
 
     void StartConversion(const std::shared_ptr<ITranscoder>& runner, const std::vector<std::shared_ptr<DataItem>>& items);
     StatisticsHandler::TranscodingStatisticParameters GetTranscodingStatisticsParameters() const;
+    // Runs the job on the one-item runner; one job at a time, a second one is refused.
+    void StartSingleItemJob(const std::shared_ptr<Converter::SingleItemJob>& job);
     std::shared_ptr<IDestinationDirectoryMediator> GetDestinationDirectoryMediator() const;
     std::shared_ptr<TranscoderFeaturesManager> GetFeaturesManager() const;
     std::shared_ptr<StatisticsHandler> GetStatisticsHandler() const;
@@ -125,6 +136,11 @@ public slots:
     void ShowFileInfo(uint32_t itemUid);
     // Subtitle tracks are extracted by ExtractSubtitlesTrack.
     void ExtractSubtitles(uint32_t, size_t) {}
+    void ExtractSubtitlesTrack(std::uint32_t itemUid, std::size_t trackIndex, const std::string& codecID,
+                               const std::string& trackTitle) override;
+    // Stops the running one-item job; nothing when none runs.
+    void AbortSingleItemJob();
+    void MakePreviewClip(uint32_t itemUid, std::int64_t previewDuration);
 
 private slots:
     void OnItemsAdded(const QModelIndex& parent, int start, int end);
@@ -156,6 +172,14 @@ private:
     // A batch must never delete a file it did not write: outputs that existed before the
     // start and the sources of the batch.
     bool MayDeleteOutput(const ioPath& path) const;
+    QString StartFailureText(const QString& lead) const;
+    // The preview clip's requests of the window and the subtitle proxy; undone first when
+    // the orchestrator goes, with the runners of the one-item and subtitle jobs.
+    void ConnectSingleItemJobs();
+    void DisconnectSingleItemJobs();
+    void OnSingleItemJobResult(const std::shared_ptr<Converter::SingleItemJob>& job,
+                               const ITranscoder::TranscondingResult& result, const ioPath& output, bool outputExisted);
+    void OnSubtitlesExtracted(const ITranscoder::TranscondingResult& result, const ioPath& target);
 
     MainForm& m_mainForm;
     std::shared_ptr<App::ISettingsManager> m_settings;
@@ -168,6 +192,10 @@ private:
     boost::intrusive_ptr<MediaInfoExtractorQueue> m_extractionQueue;
     std::shared_ptr<ITranscoder> m_transcoder;
     std::shared_ptr<ITranscoder> m_singleItemTranscoder;
+    std::function<std::shared_ptr<ITranscoder>()> m_makeRunner;
+    std::shared_ptr<ITranscoder> m_subtitleTranscoder;  // a new one per extraction
+    std::shared_ptr<Converter::SingleItemJob> m_currentJob;  // GUI thread only
+    Converter::Transcoder::Adapters::TranscoderMediatorProxy* m_subtitleProxy = nullptr;
     TranscoderModel& m_model;
     std::shared_ptr<StatisticsHandler> m_statistics;
     std::shared_ptr<IDestinationDirectoryMediator> m_destination;

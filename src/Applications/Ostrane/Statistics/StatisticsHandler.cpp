@@ -27,6 +27,13 @@ void StatisticsHandler::TrackStatOnTranscodingFinished(std::uint32_t firstUid)
     VLOG(1) << "Conversion finished, first item " << firstUid;
 }
 
+void StatisticsHandler::TrackTranscodingFinished(const TranscodingStatisticParameters& p)
+{
+    VLOG(1) << "Item " << p.itemUid << (p.success ? " converted" : " not converted");
+}
+
+void StatisticsHandler::TrackExtractSubtitles() { VLOG(1) << "Subtitles extracted"; }
+
 void StatisticsHandler::TrackExport(const std::string& module, bool success, const std::map<std::string, std::string>&)
 {
     VLOG(1) << "Export by " << module << ": " << success;

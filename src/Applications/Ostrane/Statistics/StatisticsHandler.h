@@ -37,6 +37,9 @@ public:
     virtual void TrackConvertStarted(const TranscodingStatisticParameters& parameters);
     virtual void TrackAllTranscodingFinish(const TranscodingStatisticParameters& parameters);
     virtual void TrackStatOnTranscodingFinished(std::uint32_t firstUid);
+    // One item's conversion ended (a one-item job): success or failure of parameters.itemUid.
+    virtual void TrackTranscodingFinished(const TranscodingStatisticParameters& parameters);
+    virtual void TrackExtractSubtitles();
     virtual void TrackExport(const std::string& module, bool success, const std::map<std::string, std::string>& parameters);
 
     // Events of the list, the presets and the quality editor.

@@ -1,0 +1,30 @@
+#pragma once
+// The player's snapshot: the source frame under the playback position saved as a picture.
+// On the calling thread; keeps no state.
+#include "Core/ioPath.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace Tavrin::App {
+class ISettingsManager;
+}
+
+namespace Tavrin::Converter {
+
+class Snapshot {
+public:
+    // Writes the frame at time (µs) of the source into target, in the format of the
+    // target's suffix. False when no frame could be had or the picture was not written.
+    static bool SaveSnapshot(const ioPath& source, std::int64_t time, const QString& target);
+    // SaveSnapshot, and only when it wrote the picture remembers the target's suffix and
+    // folder as the next snapshot's format and folder.
+    static bool SaveSnapshotAndRemember(App::ISettingsManager& settings, const ioPath& source, std::int64_t time,
+                                        const QString& target);
+    // The save dialog's filters: the extension's own first (exact match), the others in
+    // the order bmp, jpg, png, tiff, then all files; joined by ";;".
+    static QString GetExtFilter(const QString& extension);
+};
+
+}  // namespace Tavrin::Converter
