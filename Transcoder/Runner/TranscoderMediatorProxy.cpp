@@ -25,7 +25,7 @@ void TranscoderMediatorProxy::ExtractSubtitlesTrack(std::uint32_t itemUid, std::
 void TranscoderMediatorProxy::ExtractCompleted(const ioPath& path)
 {
     VLOG(1) << "Subtitles extracted into " << path;
-    emit SubtitlesExtracted(path);
+    emit SubtitlesExtracted(path.toQString());
 }
 
 }  // namespace Tavrin::Converter::Transcoder::Adapters

@@ -29,7 +29,7 @@ public:
     void ExtractCompleted(const ioPath& path);
 
 signals:
-    void SubtitlesExtracted(Tavrin::ioPath path);
+    void SubtitlesExtracted(const QString& path);
 
 private:
     TranscoderMediatorProxy() = default;

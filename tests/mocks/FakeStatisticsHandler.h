@@ -15,6 +15,8 @@ public:
     void TrackConvertStarted(const Parameters& p) override { started.push_back(p); }
     void TrackAllTranscodingFinish(const Parameters& p) override { finished.push_back(p); }
     void TrackStatOnTranscodingFinished(std::uint32_t uid) override { firstItemReports.push_back(uid); }
+    void TrackTranscodingFinished(const Parameters& p) override { itemsFinished.push_back(p); }
+    void TrackExtractSubtitles() override { events.push_back("subtitles extracted"); }
 
     void TrackDeviceDetectClicked() override { events.push_back("device detect clicked"); }
     void TrackDeviceDetected(bool found) override { events.push_back("device detected " + std::to_string(found)); }
@@ -31,6 +33,7 @@ public:
     std::vector<Parameters> started;
     std::vector<Parameters> finished;
     std::vector<std::uint32_t> firstItemReports;
+    std::vector<Parameters> itemsFinished;
     std::vector<std::string> events;  // the other reports, in order
 };
 

@@ -26,7 +26,11 @@ public:
     void Resume() override { ++resumes; }
     void Stop() override { ++stops; }
     void Abort() override { ++aborts; }
-    void ExtractSubtitles(const std::shared_ptr<DataItem>&, std::uint32_t, const ioPath&, const std::string&) override {}
+    void ExtractSubtitles(const std::shared_ptr<DataItem>& item, std::uint32_t track, const ioPath& target,
+                          const std::string& format) override
+    {
+        extractions.push_back({item, track, target, format});
+    }
 
     // Runs the callbacks on another thread and waits for them.
     void ReportItem(std::uint32_t uid) { OnRunnerThread([&] { itemChanged(uid); }); }
@@ -44,6 +48,13 @@ public:
     bool overwrite = false;
     ioPath temporaryDir;
     std::vector<std::shared_ptr<DataItem>> started;
+    struct Extraction {
+        std::shared_ptr<DataItem> item;
+        std::uint32_t track;
+        ioPath target;
+        std::string format;
+    };
+    std::vector<Extraction> extractions;
     ItemChangedCallback itemChanged;
     ResultCallback result;
     TotalProgressCallback progress;

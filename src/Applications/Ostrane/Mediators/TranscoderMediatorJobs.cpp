@@ -67,7 +67,8 @@ void TranscoderMediator::DisconnectSingleItemJobs()
 QString TranscoderMediator::StartFailureText(const QString& lead) const
 {
     const QString style = (qApp ? qApp->property("linkStyle").toString() : QString()).toHtmlEscaped();
-    return (lead + SupportLink("%1") + tr(", please.")).arg(style);
+    // The style goes in as it is: a text without a link has no place for it.
+    return lead + SupportLink(style) + tr(", please.");
 }
 
 void TranscoderMediator::MakePreviewClip(uint32_t itemUid, std::int64_t previewDuration)

@@ -109,8 +109,10 @@ public:
 
     // makeBatchRunner gives the batch runner (the fake one when empty); prepareWindow adds
     // to the window what must exist before the orchestrator.
+    // makeOtherRunner gives the one-item and subtitle runners (fake ones when empty).
     explicit OrchestratorFixture(const RunnerFactory& makeBatchRunner = {},
-                                 const std::function<void(MainForm&)>& prepareWindow = {})
+                                 const std::function<void(MainForm&)>& prepareWindow = {},
+                                 const RunnerFactory& makeOtherRunner = {})
         : m_runner(makeBatchRunner ? makeBatchRunner(m_model) : m_fakeRunner)
     {
         if (prepareWindow)
@@ -121,7 +123,12 @@ public:
         files.user = ioPath::from(m_temp.filePath("UserPresets.json"));
         m_presets = std::make_shared<PresetsController>(nullptr, nullptr, m_settings, files);
         TranscoderMediator::Collaborators c;
-        c.makeRunner = [this] { return m_runners++ == 0 ? m_runner : std::make_shared<FakeTranscoder>(); };
+        c.makeRunner = [this, makeOtherRunner]() -> std::shared_ptr<ITranscoder> {
+            if (m_runners++ == 0)
+                return m_runner;
+            m_otherRunners.push_back(makeOtherRunner ? makeOtherRunner(m_model) : std::make_shared<FakeTranscoder>());
+            return m_otherRunners.back();
+        };
         c.settings = m_settings;
         c.desktop = m_desktop;
         c.exportManager = m_export;
@@ -138,6 +145,7 @@ public:
         // The orchestrator holds the last reference: its runner goes before it.
         m_runner.reset();
         m_fakeRunner.reset();
+        m_otherRunners.clear();
         m_mediator.reset();
         QCoreApplication::processEvents();
     }
@@ -162,6 +170,7 @@ public:
     std::shared_ptr<FakeTranscoder> m_fakeRunner = std::make_shared<FakeTranscoder>();
     std::shared_ptr<ITranscoder> m_runner;
     int m_runners = 0;
+    std::vector<std::shared_ptr<ITranscoder>> m_otherRunners;  // in the order made: one-item, then subtitles
     std::shared_ptr<App::IniSettingsStore> m_settings;
     std::shared_ptr<FakeDesktopActions> m_desktop = std::make_shared<FakeDesktopActions>();
     std::shared_ptr<FakeExportManager> m_export = std::make_shared<FakeExportManager>();
