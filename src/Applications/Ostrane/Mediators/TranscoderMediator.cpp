@@ -98,7 +98,7 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
     if (collaborators.exportManager) {
         m_exportManager = std::move(collaborators.exportManager);
     } else {
-        ownExportManager = std::make_shared<ExportManager>(model);
+        ownExportManager = std::make_shared<ExportManager>(model, nullptr, std::move(collaborators.exportModules));
         m_exportManager = ownExportManager;
     }
     m_desktop = collaborators.desktop ? std::move(collaborators.desktop) : std::make_shared<DesktopActions>();

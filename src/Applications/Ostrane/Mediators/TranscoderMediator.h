@@ -57,6 +57,9 @@ namespace Transcoder::Adapters {
 class TranscoderMediatorProxy;
 }
 }  // namespace Converter
+namespace MediaExporter {
+class IExportModule;
+}
 
 class TranscoderMediator : public QObject,
                            public virtual ITranscoderFeaturesHandler,
@@ -72,6 +75,8 @@ public:
         std::shared_ptr<App::ISettingsManager> settings;
         std::shared_ptr<IDesktopActions> desktop;
         std::shared_ptr<IExportManager> exportManager;
+        // The modules of the orchestrator's own export manager; empty: the platform's.
+        std::function<std::vector<std::shared_ptr<MediaExporter::IExportModule>>()> exportModules;
         std::shared_ptr<StatisticsHandler> statistics;
         std::shared_ptr<IDestinationDirectoryMediator> destination;
         std::shared_ptr<PresetsController> presets;
