@@ -13,6 +13,7 @@
 #include "Transcoder/Runner/TranscoderFeaturesAdapter.h"
 #include "Transcoder/Runner/TranscoderFeaturesManager.h"
 #include "Transcoder/TranscoderModel.h"
+#include "Transcoder/TranscoderModelEventGUIAdapter.h"
 #include "Conf/FormatSupport.h"
 #include "Conf/IFormatFile.h"
 #include "src/Applications/Ostrane/AgentController.h"
@@ -32,6 +33,7 @@
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemDelegate.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
+#include "src/Applications/Ostrane/WatchFolder/WatchFolder.h"
 #include "Util/Widgets/AlertBox.h"
 
 #include <QAbstractSpinBox>
@@ -101,6 +103,7 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
         ownExportManager = std::make_shared<ExportManager>(model, nullptr, std::move(collaborators.exportModules));
         m_exportManager = ownExportManager;
     }
+    m_watchFolder = WatchFolder::WatchFolder::GetInstance();
     m_desktop = collaborators.desktop ? std::move(collaborators.desktop) : std::make_shared<DesktopActions>();
     m_statistics = collaborators.statistics
         ? std::move(collaborators.statistics)
@@ -155,6 +158,14 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
     connect(&m_mainForm, &MainForm::DestinationOpenClicked, m_destination.get(),
             &IDestinationDirectoryMediator::OnDestinationOpenClicked);
 
+    // The watch folder hears the model on the GUI thread and adds and removes through us.
+    m_watchFolder->Initialize(&m_mainForm, &model, presetStore);
+    m_watchFolderAdapter = std::make_unique<TranscoderModelEventGUIAdapter>(*m_watchFolder);
+    m_watchFolderRegistration.emplace(model, m_watchFolderAdapter.get());
+    connect(m_watchFolder, &WatchFolder::WatchFolder::ConvertFile, &m_mainForm, &MainForm::AddFile);
+    connect(m_watchFolder, &WatchFolder::WatchFolder::RemoveItemFromModel, this, &TranscoderMediator::RemoveItemFromModel);
+    connect(m_watchFolder, &WatchFolder::WatchFolder::ShowTrayMessage, &m_mainForm, &MainForm::ShowTrayMessage);
+
     if (ownExportManager) {
         ownExportManager->Initialize();
         m_mainForm.InstallExportWidgets(ownExportManager->GetExporterWidgets());
@@ -190,6 +201,7 @@ TranscoderMediator::~TranscoderMediator()
     m_destination.reset();
     QObject::disconnect(m_listModel, nullptr, this, nullptr);
     m_model.RemoveAllItems();
+    m_watchFolderRegistration.reset();
     if (m_extractionQueue)
         m_extractionQueue->RemoveAll();
     m_featuresAdapterRegistration.reset();
@@ -250,6 +262,7 @@ void TranscoderMediator::Connect(DataItemDelegate* delegate)
     });
     connect(list, &MediaFileListModel::Error, window,
             [window](const QString& caption, const QString& message) { window->ShowErrorBox(caption, message); });
+    ConnectElementDropped();
     connect(window, &MainForm::BlockInterfaceSignal, delegate, &DataItemDelegate::BlockingInterfaceSignal);
     connect(window, &MainForm::BlockInterfaceSignal, this, [this](bool block) { m_listModel->m_enabled = !block; });
     connect(this, &TranscoderMediator::NeedToUpdateItem, delegate, &DataItemDelegate::NeedToUpdateItem);
@@ -298,6 +311,20 @@ void TranscoderMediator::Connect(DataItemDelegate* delegate)
     connect(list, &MediaFileListModel::AudiosIndexesChanged, this, &TranscoderMediator::NeedToUpdateItem);
     connect(list, &MediaFileListModel::TotalFileSizeChanged, this,
             [this, header] { header->SetNormalOutputSize(ToString(m_listModel->GetTotalFileSize())); });
+}
+
+void TranscoderMediator::ConnectElementDropped()
+{
+    QListView* view = m_mainForm.GetListView();
+    if (view->metaObject()->indexOfSlot("OnElementDropped(QModelIndex)") >= 0) {
+        connect(m_listModel, SIGNAL(ElementDropped(QModelIndex)), view, SLOT(OnElementDropped(QModelIndex)));
+        return;
+    }
+    // A plain list view: the moved row becomes selected and current, as after a drag there.
+    connect(m_listModel, &MediaFileListModel::ElementDropped, view, [view](const QModelIndex& index) {
+        view->selectionModel()->select(index, QItemSelectionModel::Select);
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    });
 }
 
 void TranscoderMediator::ConnectCurrentRow()
@@ -789,7 +816,10 @@ void TranscoderMediator::OnExported(std::string moduleName, bool success, std::m
     m_statistics->TrackExport(moduleName, success, moduleParameters);
 }
 
-bool TranscoderMediator::WatchFolderEnabled() const { return m_watchFolderEnabled && m_watchFolderEnabled(); }
+bool TranscoderMediator::WatchFolderEnabled() const
+{
+    return m_watchFolderEnabled ? m_watchFolderEnabled() : m_watchFolder->IsEnabled();
+}
 
 bool TranscoderMediator::ReadSetting(const std::string& key, bool defaultValue) const
 {

@@ -60,6 +60,9 @@ class TranscoderMediatorProxy;
 namespace MediaExporter {
 class IExportModule;
 }
+namespace WatchFolder {
+class WatchFolder;
+}
 
 class TranscoderMediator : public QObject,
                            public virtual ITranscoderFeaturesHandler,
@@ -166,6 +169,7 @@ private slots:
 private:
     void Connect(DataItemDelegate* delegate);
     void ConnectCurrentRow();
+    void ConnectElementDropped();
     void KickRefreshTimer();
     bool Busy() const;
     void OnPresetConfigured(const Conf::IPresetPtr& preset);
@@ -213,6 +217,9 @@ private:
     std::uint64_t m_pauseCounter = 0;
     std::function<bool()> m_watchFolderEnabled;
     Converter::AgentController m_agentController;
+    WatchFolder::WatchFolder* m_watchFolder = nullptr;
+    std::unique_ptr<TranscoderModelEventGUIAdapter> m_watchFolderAdapter;
+    std::optional<Core::ScopedEventRegistration<TranscoderModel, ITranscoderModelEvent>> m_watchFolderRegistration;
     QMetaObject::Connection m_currentRowConnection;
 
     mutable std::mutex m_protectedMutex;
