@@ -42,9 +42,18 @@ static const std::string snapshotFormatDefault = "png";
 static const std::string snapshotDestinationPath = "snapshotDestinationPath";
 // The shipped preset catalogue's file name, in the resources' presets folder.
 static const std::string standardPresetsFilenameDefault = "Presets.json";
+// Application settings of the presets panel: the most recently used presets kept, also the
+// number of tiles the popular page is topped up to (int); automatic device detection (bool).
+static const std::string featuredPresetsHistoryLength = "featuredPresetsHistoryLength";
+static constexpr int featuredPresetsHistoryLengthDefault = 8;
+static const std::string deviceAutoDetect = "deviceAutoDetect";
+static constexpr bool deviceAutoDetectDefault = true;
 }  // namespace Tavrin::Settings
 
 namespace Tavrin::Gui::Settings {
 // The id of the preset that was current when the program last ended (string).
 static const std::string lastUsedPresetId = "lastUsedPresetId";
+// The recently used preset ids, serialised (string); the kind of row last chosen (int).
+static const std::string lastUsedPresetsHistory = "lastUsedPresetsHistory";
+static const std::string lastUsedPresetType = "lastUsedPresetType";
 }  // namespace Tavrin::Gui::Settings

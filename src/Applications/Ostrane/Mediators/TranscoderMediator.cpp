@@ -627,6 +627,7 @@ void TranscoderMediator::StartConversion(const std::shared_ptr<ITranscoder>& run
     if (!m_destination->CreateDestinationDirectory(QString()))
         return;
     m_destination->SaveCurrentDestinationDirectory();
+    m_presetsController->SaveCurrentPresetToHistory();
     m_model.UpdateDestFilePathForItems();
     for (const QString& path : m_listModel->GetOutputPathsList())
         m_destination->CreateDestinationDirectory(path);
