@@ -80,7 +80,7 @@ public:
         SetSetting(Settings::openFoldersAfterConversion, false);
         m_model.SetDestinationTheSameAsSource(false);
         m_model.SetDestinationDirectoryPath(ioPath::from(m_out.path()), false);
-        m_presets->SetCurrentPreset(m_presets->GetPresetStorage()->GetPreset("mp4_h264_480p"));
+        ChoosePreset("mp4_h264_480p");
     }
 
     std::map<QString, QByteArray> Digests(const QStringList& files) const

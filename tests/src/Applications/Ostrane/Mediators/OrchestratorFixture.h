@@ -15,6 +15,7 @@
 #include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
+#include "src/Applications/Ostrane/Presets/IPresetsWidget.h"
 #include "src/Applications/Ostrane/Presets/PresetsController.h"
 #include "support/MediaFixture.h"
 
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QElapsedTimer>
+#include <QListWidgetItem>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -163,6 +165,14 @@ public:
     }
 
     void SetSetting(const std::string& key, bool value) { m_settings->SetBool(key, value); }
+
+    // Chooses the preset as a row of the presets panel does.
+    void ChoosePreset(const std::string& id)
+    {
+        QListWidgetItem row;
+        row.setData(IPresetsWidget::PresetIdRole, QString::fromStdString(id));
+        m_presets->OnCurrentPresetChanged(&row);
+    }
 
     QTemporaryDir m_temp;
     TranscoderModel m_model;

@@ -36,7 +36,7 @@ TEST_F(WiringTest, FilesAddedThroughTheWindowReachTheModelWithTheCurrentPreset)
     EXPECT_EQ(PresetIdOf(m_model, first[0]), start->GetId());
 
     // A preset chosen later goes to the files added after it.
-    m_presets->SetCurrentPreset(m_presets->GetPresetStorage()->GetPreset("webm_vp8_original"));
+    ChoosePreset("webm_vp8_original");
     EXPECT_EQ(m_model.GetGeneralPreset()->GetId(), "webm_vp8_original");
     emit m_window.AddItem(ioPath::from(MediaFixture::Path(Media::Mkv)));
     ASSERT_TRUE(WaitUntil([&] {
@@ -64,7 +64,7 @@ TEST_F(WiringTest, AChosenPresetIsAnnouncedOnceAndSetsTheTotalSizeVisibility)
     auto* size = m_window.GetItemListHeader()->findChild<QLabel*>("textOutputSizeNormalModeLabel");
     ASSERT_TRUE(size);
     for (const char* id : {"png", "gif_animated_480p", "mp4_h264_480p"}) {
-        m_presets->SetCurrentPreset(m_presets->GetPresetStorage()->GetPreset(id));
+        ChoosePreset(id);
         EXPECT_EQ(m_model.GetGeneralPreset()->GetId(), id);
         EXPECT_EQ(size->isHidden(), std::string(id) != "mp4_h264_480p") << id;
     }
