@@ -145,20 +145,22 @@ PresetsController::PresetsController(IPresetsWidget* panel, const std::shared_pt
     if (!m_filler)
         m_filler = std::make_unique<HistoryOnlyFiller>(m_settings);
     m_panel = panel;
-    if (m_panel)
+    if (m_panel) {
+        m_panelWidget = m_panel->AsWidget();
         m_panel->Initialize(m_store);
+    }
 
     FillAllPresets();
     FillSearchList();
-    if (m_panel)
-        m_panel->UpdateUserPresetsTab();
+    if (Panel())
+        Panel()->UpdateUserPresetsTab();
 
     if (!m_deviceDetector->Initialize())
         m_settings->SetBool(Settings::deviceAutoDetect, false);
 
-    if (m_panel) {
-        m_deviceDialog = options.makeDeviceDialog ? options.makeDeviceDialog(m_store, m_panel->AsWidget())
-                                                  : new DeviceDetectionDialog(m_store, m_panel->AsWidget());
+    if (Panel()) {
+        m_deviceDialog = options.makeDeviceDialog ? options.makeDeviceDialog(m_store, Panel()->AsWidget())
+                                                  : new DeviceDetectionDialog(m_store, Panel()->AsWidget());
         ConnectPanel();
     }
 }
@@ -171,7 +173,7 @@ PresetsController::~PresetsController()
 
 void PresetsController::ConnectPanel()
 {
-    QObject* panel = m_panel->AsWidget();
+    QObject* panel = Panel()->AsWidget();
     const auto check = [](bool connected, const char* what) {
         if (!connected)
             BOOST_THROW_EXCEPTION(std::logic_error(std::string("The presets panel lacks the signal ") + what));
@@ -211,22 +213,22 @@ void PresetsController::OnRefillRequested()
 
 void PresetsController::FillAllPresets()
 {
-    if (!m_panel)
+    if (!Panel())
         return;
-    m_filler->FillFeaturedList(m_panel->GetListWidgetByGroup(TypeFeatured), {});
-    m_filler->FillPresets(m_panel->GetListWidgetByGroup(TypeDevices), m_deviceGroups, TypeDevices, AnyTag);
-    m_filler->FillPresets(m_panel->GetListWidgetByGroup(TypeVideo), m_videoGroups, TypeVideo, isVideoFormat);
-    m_filler->FillPresets(m_panel->GetListWidgetByGroup(TypeAudio), m_audioGroups, TypeAudio, isAudioFormat);
-    m_filler->FillPresets(m_panel->GetListWidgetByGroup(TypeImages), m_imageGroups, TypeImages, AnyTag);
+    m_filler->FillFeaturedList(Panel()->GetListWidgetByGroup(TypeFeatured), {});
+    m_filler->FillPresets(Panel()->GetListWidgetByGroup(TypeDevices), m_deviceGroups, TypeDevices, AnyTag);
+    m_filler->FillPresets(Panel()->GetListWidgetByGroup(TypeVideo), m_videoGroups, TypeVideo, isVideoFormat);
+    m_filler->FillPresets(Panel()->GetListWidgetByGroup(TypeAudio), m_audioGroups, TypeAudio, isAudioFormat);
+    m_filler->FillPresets(Panel()->GetListWidgetByGroup(TypeImages), m_imageGroups, TypeImages, AnyTag);
     // The filler leaves the map of the user presets page alone.
     IPresetsFiller::TagMap userGroups;
-    m_filler->FillPresets(m_panel->GetListWidgetByGroup(TypeUserPresets), userGroups, TypeUserPresets, AnyTag);
+    m_filler->FillPresets(Panel()->GetListWidgetByGroup(TypeUserPresets), userGroups, TypeUserPresets, AnyTag);
 }
 
 void PresetsController::FillSearchList()
 {
-    if (m_panel)
-        m_filler->FillSearchList(m_panel->GetSearchList(), m_store->GetPresets());
+    if (Panel())
+        m_filler->FillSearchList(Panel()->GetSearchList(), m_store->GetPresets());
 }
 
 const IPresetsFiller::TagMap* PresetsController::GetTagMap(std::uint32_t group) const
@@ -249,14 +251,14 @@ void PresetsController::OnGroupItemActivated(QListWidgetItem* item)
 {
     const std::optional<std::string> tag = RoleText(item, IPresetsWidget::GroupNameRole);
     const IPresetsFiller::TagMap* groups = GetTagMap(m_currentTab);
-    if (!tag || !groups || !m_panel)
+    if (!tag || !groups || !Panel())
         return;
     const auto found = groups->find(*tag);
     if (found == groups->end())
         return;
     const QRect rect = item->listWidget() ? item->listWidget()->visualItemRect(item) : QRect();
     std::vector<std::string> ids(found->second.rbegin(), found->second.rend());
-    m_panel->ShowPresetGroup(ids, rect);
+    Panel()->ShowPresetGroup(ids, rect);
 }
 
 void PresetsController::OnCurrentPresetChanged(QListWidgetItem* item)
@@ -273,15 +275,15 @@ void PresetsController::OnCurrentPresetChanged(QListWidgetItem* item)
     if (type.isValid())
         m_settings->SetInt(Gui::Settings::lastUsedPresetType, type.toInt());
     emit PresetConfigured(m_currentPreset);
-    if (m_panel)
-        m_panel->UpdateSelectedPreset();
+    if (Panel())
+        Panel()->UpdateSelectedPreset();
 
     int group = type.isValid() ? type.toInt() : static_cast<int>(TypeFeatured);
     if (group == TypeFeatured)
         group = GetPresetGroupByName(*id);
-    if (group != TypeNoGroup && m_panel) {
+    if (group != TypeNoGroup && Panel()) {
         const auto kind = static_cast<PresetGroupType>(group);
-        m_panel->SetPresetGroupSelected(GetGroupNameByPresetName(*id, kind), kind);
+        Panel()->SetPresetGroupSelected(GetGroupNameByPresetName(*id, kind), kind);
     }
 }
 
@@ -347,7 +349,7 @@ void PresetsController::OnConfigurePresetClicked()
             BOOST_THROW_EXCEPTION(std::logic_error("Tags list is empty for preset with id " + id));
         m_store->GetPresetsByTag(tags.front(), presets);
     }
-    QWidget* parent = m_panel ? m_panel->AsWidget() : nullptr;
+    QWidget* parent = Panel() ? Panel()->AsWidget() : nullptr;
     std::unique_ptr<Gui::PresetDialog> dialog = m_makePresetDialog
         ? m_makePresetDialog(m_settings, m_store, presets, current, parent)
         : std::make_unique<Gui::PresetDialog>(m_settings, m_store, presets, current, false, parent);
@@ -358,8 +360,8 @@ void PresetsController::OnConfigurePresetClicked()
     const Conf::IPresetPtr edited = dialog->GetConvertationPreset();
     if (!edited)
         return;
-    if (m_panel) {
-        m_panel->SetCurrentPreset(edited, TypeUserPresets);
+    if (Panel()) {
+        Panel()->SetCurrentPreset(edited, TypeUserPresets);
         emit PresetConfigured(edited);
         m_currentPreset = edited;
     } else {
@@ -377,8 +379,8 @@ void PresetsController::DetectDevicePreset(bool detectAnyway)
     if (devices.empty()) {
         LOG(INFO) << "Device detector hasn't found any devices";
         if (detectAnyway) {
-            if (m_panel)
-                m_panel->ShowDeviceNotFoundTooltip();
+            if (Panel())
+                Panel()->ShowDeviceNotFoundTooltip();
             emit NeedToTrackDeviceDetected(false);
         }
         return;
@@ -389,20 +391,20 @@ void PresetsController::DetectDevicePreset(bool detectAnyway)
     if (m_deviceDialog->ShowDialog(devices, !detectAnyway) != QDialog::Accepted)
         return;
     const Conf::IPresetPtr preset = m_store->GetPreset(m_deviceDialog->GetDevice().presetID);
-    if (preset && m_panel)
-        m_panel->CreateDevicePresetItem(preset);
+    if (preset && Panel())
+        Panel()->CreateDevicePresetItem(preset);
 }
 
 void PresetsController::SwitchPresetsTab(const std::string& tabName)
 {
-    if (!m_panel)
+    if (!Panel())
         return;
     if (tabName == kVideoTab)
-        m_panel->SetDisplayMode(IPresetsWidget::Featured);
+        Panel()->SetDisplayMode(IPresetsWidget::Featured);
     else if (tabName == kAudioTab)
-        m_panel->SetDisplayMode(IPresetsWidget::Audio);
+        Panel()->SetDisplayMode(IPresetsWidget::Audio);
     else if (tabName == kPhotoTab)
-        m_panel->SetDisplayMode(IPresetsWidget::Images);
+        Panel()->SetDisplayMode(IPresetsWidget::Images);
 }
 
 void PresetsController::OnNewPreset(const Conf::IPresetPtr&)
@@ -410,9 +412,9 @@ void PresetsController::OnNewPreset(const Conf::IPresetPtr&)
     m_store->SavePresets(ioPath(), m_files.user);
     m_store->LoadPresets(m_files.standard, m_files.user);
     FillAllPresets();
-    if (m_panel) {
-        m_panel->UpdateUserPresetsTab();
-        m_panel->SetDisplayMode(IPresetsWidget::UserPresets);
+    if (Panel()) {
+        Panel()->UpdateUserPresetsTab();
+        Panel()->SetDisplayMode(IPresetsWidget::UserPresets);
     }
 }
 
@@ -421,14 +423,14 @@ void PresetsController::OnDeleteUserPreset(const Conf::IPresetPtr&)
     m_store->SavePresets(ioPath(), m_files.user);
     m_store->LoadPresets(m_files.standard, m_files.user);
     FillAllPresets();
-    if (m_panel)
-        m_panel->UpdateUserPresetsTab();
+    if (Panel())
+        Panel()->UpdateUserPresetsTab();
     // Only a current preset that is gone is replaced: deleting another user preset keeps the
     // user's choice for the next conversions.
     if (!m_currentPreset || !m_store->GetPreset(m_currentPreset->GetId()))
         LoadLastUsedPreset();
-    if (m_panel)
-        m_panel->SetDisplayMode(IPresetsWidget::UserPresets);
+    if (Panel())
+        Panel()->SetDisplayMode(IPresetsWidget::UserPresets);
 }
 
 void PresetsController::LoadLastUsedPreset()
@@ -446,8 +448,8 @@ void PresetsController::LoadLastUsedPreset()
         if (!defaultId.empty())
             preset = m_store->GetPreset(defaultId);
         if (!preset) {
-            if (m_panel) {
-                QListWidget* featured = m_panel->GetListWidgetByGroup(TypeFeatured);
+            if (Panel()) {
+                QListWidget* featured = Panel()->GetListWidgetByGroup(TypeFeatured);
                 if (featured && featured->count() > 0) {
                     if (const std::optional<std::string> first = RoleText(featured->item(0), IPresetsWidget::PresetIdRole))
                         preset = m_store->GetPreset(*first);
@@ -472,9 +474,9 @@ void PresetsController::LoadLastUsedPreset()
         }
         AddCurrentPresetToLastUsedHistory(history, preset->GetId());
     }
-    if (m_panel) {
-        m_panel->SetCurrentPreset(preset, type);
-        m_panel->SetSelectedPreset(preset);
+    if (Panel()) {
+        Panel()->SetCurrentPreset(preset, type);
+        Panel()->SetSelectedPreset(preset);
     } else {
         MakeCurrent(preset, type);
     }
@@ -489,15 +491,15 @@ void PresetsController::SaveCurrentPresetToHistory()
 void PresetsController::AddCurrentPresetToLastUsedHistory(PresetsHistoryManager* history, const std::string& presetId)
 {
     history->AddPresetToLastUsedHistory(presetId);
-    if (m_panel)
-        m_filler->FillFeaturedList(m_panel->GetListWidgetByGroup(TypeFeatured), {});
+    if (Panel())
+        m_filler->FillFeaturedList(Panel()->GetListWidgetByGroup(TypeFeatured), {});
 }
 
 void PresetsController::OnRemoveFromFeaturedClicked(std::string presetId)
 {
     m_filler->GetHistoryManager()->DeleteFromLastUsed(presetId);
-    if (m_panel)
-        m_filler->FillFeaturedList(m_panel->GetListWidgetByGroup(TypeFeatured), {});
+    if (Panel())
+        m_filler->FillFeaturedList(Panel()->GetListWidgetByGroup(TypeFeatured), {});
 }
 
 }  // namespace Tavrin

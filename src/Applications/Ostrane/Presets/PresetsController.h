@@ -142,12 +142,15 @@ private:
     void ConnectPanel();
     // Without a panel the chosen preset becomes current here, as the panel's row would make it.
     void MakeCurrent(const Conf::IPresetPtr& preset, PresetGroupType type);
+    // The panel while it exists: the application keeps the controller past the main window.
+    IPresetsWidget* Panel() const { return m_panelWidget ? m_panel : nullptr; }
 
     ClientAPI::PresetStoragePtr m_store;
     Conf::IPresetPtr m_currentPreset;
     std::unique_ptr<IPresetsFiller> m_filler;
     std::unique_ptr<DeviceDetector> m_deviceDetector;
     IPresetsWidget* m_panel = nullptr;
+    QPointer<QObject> m_panelWidget;
     QPointer<DeviceDetectionDialog> m_deviceDialog;
     IPresetsFiller::TagMap m_deviceGroups;
     IPresetsFiller::TagMap m_videoGroups;

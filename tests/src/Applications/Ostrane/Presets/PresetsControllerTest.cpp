@@ -221,6 +221,15 @@ TEST_F(PresetsControllerTest, ConstructionFillsEveryPageAndTheSearchListWithThei
     EXPECT_EQ(m_filler->fills[TypeImages], 2);
 }
 
+TEST_F(PresetsControllerTest, TabClicksAreRelayedUnchanged)
+{
+    Create();
+    QSignalSpy relayed(m_controller.get(), &PresetsController::OnDevicesTabClicked);
+    emit m_panel.DevicesTabClicked(4);
+    ASSERT_EQ(relayed.count(), 1);
+    EXPECT_EQ(relayed.front().front().toInt(), 4);
+}
+
 TEST_F(PresetsControllerTest, AMissingCatalogueIsToldToTheUserAndRethrown)
 {
     m_files.standard = ioPath::from(m_temp.filePath("nowhere/Presets.json"));
@@ -593,6 +602,21 @@ TEST_F(PresetsControllerTest, AnAcceptedDeviceMakesItsPresetCurrent)
     emit m_deviceDialog->DontShowDeviceAgain(Device{"05AC", "12A8", "", "", ""});
     ASSERT_EQ(m_detector->disabled.size(), 1u);
     EXPECT_EQ(m_detector->disabled.front().productID, "12A8");
+}
+
+TEST_F(PresetsControllerTest, AControllerThatOutlivesItsPanelLeavesItAlone)
+{
+    // The application keeps the controller after the main window and its panel are gone.
+    auto panel = std::make_unique<FakePresetsWidget>();
+    m_controller = std::make_unique<PresetsController>(panel.get(), nullptr, MakeOptions());
+    m_controller->LoadLastUsedPreset();
+    ASSERT_EQ(CurrentId(), "mp3_192");
+    panel.reset();
+    m_controller->SwitchPresetsTab("AudioTab");
+    m_controller->DetectDevicePreset(true);
+    m_controller->SaveCurrentPresetToHistory();
+    m_controller.reset();
+    EXPECT_EQ(m_settings->GetString(Gui::Settings::lastUsedPresetId, {}), "mp3_192");
 }
 
 TEST_F(PresetsControllerTest, DetectionThatCannotBeSetUpSwitchesAutomaticDetectionOff)
