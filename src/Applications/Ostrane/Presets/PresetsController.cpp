@@ -121,6 +121,8 @@ PresetsController::PresetsController(IPresetsWidget* panel, const std::shared_pt
       m_files(std::move(options.files)),
       m_makePresetDialog(std::move(options.makePresetDialog))
 {
+    if (!m_settings)
+        BOOST_THROW_EXCEPTION(std::logic_error("The presets controller needs a settings manager"));
     qRegisterMetaType<Conf::IPresetPtr>();
     m_deviceDetector = options.makeDeviceDetector ? options.makeDeviceDetector() : std::make_unique<DeviceDetector>();
     m_panelProxy = Converter::Presets::Details::PresetCollectionPanelProxy::GetInstance();

@@ -2,6 +2,7 @@
 #include "App/IPC/IPCMessage.h"
 #include "App/IPC/IPCPlatformProtocol.h"
 #include "App/LookAndFeel/LookAndFeelManager.h"
+#include "App/Settings/IniSettingsStore.h"
 #include "App/Registry/IApplicationRegistryProvider.h"
 #include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
 #include "src/Applications/Ostrane/FileStorage/FileStorageProxy.h"
@@ -33,6 +34,7 @@ namespace {
 
 class RecordingPresets : public PresetsController {
 public:
+    explicit RecordingPresets(std::shared_ptr<App::ISettingsManager> settings) : PresetsController(nullptr, nullptr, settings) {}
     void SwitchPresetsTab(const std::string& tab) override
     {
         tabs.push_back(tab);
@@ -107,7 +109,7 @@ TEST_F(IpcTest, SwitchPresetTabArrivesThroughTheSocketAndRunsOnTheGuiThread)
     auto controller = MakeController();
     ASSERT_NE(controller->GetProtocol(), nullptr);
     controller->StartCommunication();
-    auto presets = std::make_shared<RecordingPresets>();
+    auto presets = std::make_shared<RecordingPresets>(std::make_shared<App::IniSettingsStore>(m_home.Path("settings.ini")));
 
     EXPECT_EQ(Call("OnSwitchPresetTab", {"VideoTab"}), 1);  // before a presets controller: true, nothing switched
     QCoreApplication::processEvents();
