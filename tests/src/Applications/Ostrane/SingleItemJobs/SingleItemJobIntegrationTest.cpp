@@ -107,7 +107,7 @@ public:
     {
         m_model.SetDestinationTheSameAsSource(false);
         m_model.SetDestinationDirectoryPath(ioPath::from(m_out.path()), false);
-        m_presets->SetCurrentPreset(m_presets->GetPresetStorage()->GetPreset("mp4_h264_480p"));
+        ChoosePreset("mp4_h264_480p");
     }
 
     QTemporaryDir m_out;
