@@ -66,6 +66,14 @@ void RepolishStyle(QWidget* widget, bool recursive)
     widget->update();
 }
 
+void ApplyStyleHint(QWidget* widget, const QString& hint)
+{
+    if (!widget)
+        return;
+    widget->setProperty("styleHint", hint);
+    RepolishStyle(widget, false);
+}
+
 void SetRoundedProperty(QWidget* widget, bool rounded)
 {
     if (widget)

@@ -15,6 +15,9 @@ MFrame* CreateTableCell(QWidget* widget, const QString& objectName);
 // recursive, to its descendants too.
 void RepolishStyle(QWidget* widget, bool recursive);
 
+// Sets the dynamic property "styleHint" to hint and re-applies the style sheet.
+void ApplyStyleHint(QWidget* widget, const QString& hint);
+
 // Marks a top-level pop-up as rounded (dynamic property "rounded"), so the style sheet can
 // draw its border with the same radius.
 void SetRoundedProperty(QWidget* widget, bool rounded = true);

@@ -1,0 +1,179 @@
+#include "HelpSystem/Details/HelpWindowView.h"
+#include "HelpSystem/HelpWindow.h"
+#include "HelpSystem/TooltipComponent.h"
+#include "HelpSystem/TutorialAreaComponent.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Tavrin;
+using namespace Tavrin::HelpSystem;
+using GUI::PlacementUtils::Placement;
+
+namespace {
+
+// A window with two panels and a button on each, and a help window over it with an area
+// per panel and a hint per button.
+class HelpWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_parent.resize(800, 600);
+        m_left = Child(QRect(20, 20, 300, 500));
+        m_right = Child(QRect(400, 20, 300, 500));
+        m_leftButton = Child(QRect(40, 40, 100, 30));
+        m_rightButton = Child(QRect(420, 40, 100, 30));
+        m_parent.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_parent));
+
+        m_help = std::make_shared<HelpWindow>(&m_parent);
+        const auto highlighter = m_help->GetTargetHighlighter();
+        m_leftArea = std::make_shared<TutorialAreaComponent>("Left", GUI::Target({m_left}, QMargins()), highlighter,
+                                                             Placement::Beside);
+        m_rightArea = std::make_shared<TutorialAreaComponent>("Right", GUI::Target({m_right}, QMargins()), highlighter,
+                                                              Placement::Beside);
+        m_leftHint = std::make_shared<TooltipComponent>("LeftHint", "Press the left button.",
+                                                        GUI::Target({m_leftButton}, QMargins(2, 2, 2, 2)), highlighter,
+                                                        Placement::Bottom);
+        m_leftArea->AddChild(m_leftHint, -1);
+        m_rightArea->AddChild(std::make_shared<TooltipComponent>("RightHint", "Press the right button.",
+                                                                 GUI::Target({m_rightButton}, QMargins()), highlighter,
+                                                                 Placement::Bottom),
+                              -1);
+        m_help->AddChild(m_leftArea, -1);
+        m_help->AddChild(m_rightArea, -1);
+    }
+
+    QWidget* Child(const QRect& geometry)
+    {
+        auto* w = new QWidget(&m_parent);
+        w->setGeometry(geometry);
+        return w;
+    }
+
+    Details::HelpWindowView* View() const { return qobject_cast<Details::HelpWindowView*>(m_help->GetView()); }
+
+    QList<QLabel*> VisibleHintTexts() const
+    {
+        QList<QLabel*> visible;
+        for (QLabel* label : View()->GetCard()->findChildren<QLabel*>("helpWindowHintText")) {
+            if (label->isVisible())
+                visible << label;
+        }
+        return visible;
+    }
+
+    QWidget m_parent;
+    QWidget* m_left = nullptr;
+    QWidget* m_right = nullptr;
+    QWidget* m_leftButton = nullptr;
+    QWidget* m_rightButton = nullptr;
+    std::shared_ptr<HelpWindow> m_help;
+    std::shared_ptr<TutorialComponent> m_leftArea;
+    std::shared_ptr<TutorialComponent> m_rightArea;
+    std::shared_ptr<TooltipComponent> m_leftHint;
+};
+
+}  // namespace
+
+TEST_F(HelpWindowTest, OpeningShowsTheFirstAreaHighlightedWithItsHints)
+{
+    EXPECT_FALSE(View()->isVisible());
+    m_help->SetExpanded(true);
+    EXPECT_TRUE(View()->isVisible());
+    EXPECT_EQ(View()->geometry(), m_parent.rect());
+    EXPECT_EQ(m_help->GetCurrentArea(), m_leftArea);
+    EXPECT_EQ(View()->GetHighlightRect(), QRect(20, 20, 300, 500));
+    const auto texts = VisibleHintTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts.front()->text(), "Press the left button.");
+    // Beside the area, inside the window, clear of the highlighted panel.
+    const QRect card = View()->GetCard()->geometry();
+    EXPECT_TRUE(m_parent.rect().contains(card));
+    EXPECT_FALSE(card.intersects(View()->GetHighlightRect()));
+}
+
+TEST_F(HelpWindowTest, NextAndBackStepThroughTheAreasAndFinishCloses)
+{
+    QSignalSpy opened(m_help.get(), &TutorialComponent::ExpandedChanged);
+    m_help->SetExpanded(true);
+    auto* next = View()->GetCard()->findChild<QPushButton*>("helpWindowNextButton");
+    auto* back = View()->GetCard()->findChild<QPushButton*>("helpWindowBackButton");
+    EXPECT_FALSE(back->isEnabled());
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(m_help->GetCurrentArea(), m_rightArea);
+    EXPECT_FALSE(m_leftArea->IsExpanded());
+    EXPECT_EQ(View()->GetHighlightRect(), QRect(400, 20, 300, 500));
+    EXPECT_EQ(next->text(), "Finish");
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(m_help->GetCurrentArea(), m_leftArea);
+    m_help->Next();
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_FALSE(m_help->IsExpanded());
+    EXPECT_FALSE(View()->isVisible());
+    EXPECT_FALSE(m_rightArea->IsExpanded());
+    ASSERT_EQ(opened.count(), 2);
+    EXPECT_FALSE(opened.at(1).at(0).toBool());
+}
+
+TEST_F(HelpWindowTest, ClickingAHintHighlightsItsTargetAndClickingAgainGoesBackToTheArea)
+{
+    m_help->SetExpanded(true);
+    QTest::mouseClick(VisibleHintTexts().front(), Qt::LeftButton);
+    EXPECT_TRUE(m_leftHint->IsExpanded());
+    EXPECT_EQ(View()->GetHighlightRect(), QRect(38, 38, 104, 34));
+    QCoreApplication::processEvents();  // the clicked row is replaced later
+    QTest::mouseClick(VisibleHintTexts().front(), Qt::LeftButton);
+    EXPECT_FALSE(m_leftHint->IsExpanded());
+    EXPECT_EQ(View()->GetHighlightRect(), QRect(20, 20, 300, 500));
+}
+
+TEST_F(HelpWindowTest, CardFollowsTextChangesAndRemovedAreas)
+{
+    m_help->SetExpanded(true);
+    m_leftHint->SetText("Changed.");
+    EXPECT_EQ(VisibleHintTexts().front()->text(), "Changed.");
+    m_help->RemoveChild(m_leftArea);
+    EXPECT_TRUE(m_help->IsExpanded());
+    EXPECT_EQ(m_help->GetCurrentArea(), m_rightArea);
+    EXPECT_EQ(View()->GetHighlightRect(), QRect(400, 20, 300, 500));
+    m_help->RemoveChild(m_rightArea);
+    EXPECT_FALSE(m_help->IsExpanded());
+}
+
+TEST_F(HelpWindowTest, EscapeAndTheCloseButtonClose)
+{
+    m_help->SetExpanded(true);
+    QTest::keyClick(View(), Qt::Key_Escape);
+    EXPECT_FALSE(m_help->IsExpanded());
+    m_help->SetExpanded(true);
+    QTest::mouseClick(View()->GetCard()->findChild<QPushButton*>("helpWindowCloseButton"), Qt::LeftButton);
+    EXPECT_FALSE(m_help->IsExpanded());
+}
+
+TEST_F(HelpWindowTest, AHiddenTargetLeavesNothingHighlighted)
+{
+    m_help->SetExpanded(true);
+    m_left->hide();
+    m_help->Next();
+    m_help->Back();
+    EXPECT_TRUE(View()->GetHighlightRect().isEmpty());
+    EXPECT_TRUE(m_parent.rect().contains(View()->GetCard()->geometry()));
+}
+
+TEST(HelpWindow, OutlivesItsParentWidget)
+{
+    std::shared_ptr<HelpWindow> help;
+    {
+        QWidget parent;
+        help = std::make_shared<HelpWindow>(&parent);
+    }
+    EXPECT_EQ(help->GetView(), nullptr);
+    help->SetExpanded(true);
+    help->SetExpanded(false);
+}
