@@ -1,6 +1,7 @@
 #include "HelpSystem/Details/HelpWindowView.h"
 
 #include "Gui/StyleHelpers.h"
+#include "Gui/WidgetResources.h"
 #include "HelpSystem/Details/TargetHighlighter.h"
 #include "HelpSystem/HelpWindow.h"
 #include "HelpSystem/TooltipComponent.h"
@@ -67,6 +68,7 @@ private:
 HelpWindowView::HelpWindowView(QWidget* parent, HelpWindow& window, TargetHighlighter& highlighter)
     : QWidget(parent), m_window(window), m_highlighter(highlighter)
 {
+    GUI::InitWidgetResources();
     setObjectName(QStringLiteral("helpWindow"));
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);

@@ -1,5 +1,7 @@
 #include "HelpSystem/Details/OnboardingTooltip.h"
 
+#include "Gui/WidgetResources.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +18,7 @@ OnboardingTooltip::OnboardingTooltip(QWidget* window, const QString& header, con
                                      int arrowOffset)
     : m_placement(placement), m_arrowOffset(arrowOffset)
 {
+    GUI::InitWidgetResources();
     m_frame = new QFrame(window);
     m_frame->setObjectName(QStringLiteral("onboardingTooltip"));
     m_frame->setAttribute(Qt::WA_StyledBackground);

@@ -29,7 +29,6 @@
 #include <QStyle>
 #include <QWindow>
 #include <QStandardPaths>
-#include <QListView>
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -57,8 +56,8 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
     layout->addWidget(title);
     m_listHeader = new Tavrin::ItemListHeader(central);
     layout->addWidget(m_listHeader);
-    m_listView = new QListView(central);
-    m_listView->setObjectName("itemListView");
+    m_listView = new DragDropListView(central);
+    m_listView->setObjectName("files");
     layout->addWidget(m_listView, 1);
     setCentralWidget(central);
     QMenu* add = menuBar()->addMenu(tr("Add Media"));
@@ -266,7 +265,7 @@ void MainForm::AddDVDMenu(QMenu* menu)
 
 void MainForm::AddFile(const QString& path) { AddFiles({path}); }
 
-QListView* MainForm::GetListView() const { return m_listView; }
+DragDropListView* MainForm::GetListView() const { return m_listView; }
 
 Tavrin::ItemListHeader* MainForm::GetItemListHeader() const { return m_listHeader; }
 

@@ -6,6 +6,7 @@
 #include "ClientAPI/PresetStorage.h"
 #include "Core/ioPath.h"
 #include "Proc/IPatentActivator.h"
+#include "src/Applications/Ostrane/DragDropListView.h"
 #include "src/Applications/Ostrane/Progress.h"
 #include "src/Applications/Ostrane/WhenCompleteMode.h"
 
@@ -18,7 +19,6 @@
 #include <memory>
 #include <vector>
 
-class QListView;
 class QMenu;
 class QTimer;
 
@@ -56,7 +56,7 @@ public:
     // Kept for the window's lifetime; replaces any earlier one.
     void SetPatentActivator(const Tavrin::Proc::IPatentActivator::Ptr& activator);
 
-    QListView* GetListView() const;
+    DragDropListView* GetListView() const;
     Tavrin::ItemListHeader* GetItemListHeader() const;
     // A modal warning over the window with an Ok button; the caption is not shown. Plain
     // text unless the caller built markup whose outside texts it escaped.
@@ -158,7 +158,7 @@ private:
     void AddDVDMenu(QMenu* menu);
 
     Tavrin::TranscoderModel& m_model;
-    QListView* m_listView = nullptr;
+    DragDropListView* m_listView = nullptr;
     Tavrin::ItemListHeader* m_listHeader = nullptr;
     QTimer* m_refreshTimer = nullptr;
     Tavrin::ClientAPI::PresetStoragePtr m_presets;
