@@ -11,6 +11,7 @@ namespace Tavrin::HelpSystem::Adapters {
 namespace {
 // The arrow keeps clear of the tooltip's rounded corners.
 const int kCorner = 8;
+const int kEdge = 8;
 
 int ClampAlong(int value, int low, int high) { return high < low ? low : std::clamp(value, low, high); }
 }  // namespace
@@ -54,8 +55,10 @@ ArrowTooltipCompositePresenter::Layout ArrowTooltipCompositePresenter::ComputeLa
 void ArrowTooltipCompositePresenter::Show(TooltipPresenter& tooltip, TooltipArrowPresenter& arrow, const QRect& anchor,
                                           const QRect& limit)
 {
+    // A little air between the tooltip and the limit's edges.
+    const QRect inner = limit.adjusted(kEdge, kEdge, -kEdge, -kEdge);
     const Layout layout = ComputeLayout(tooltip.GetSize(), arrow.GetSize(ITooltipArrowWidget::Direction::Up), anchor,
-                                        limit, tooltip.GetPlacement(), tooltip.GetArrowOffset());
+                                        inner, tooltip.GetPlacement(), tooltip.GetArrowOffset());
     tooltip.Show(layout.tooltip);
     if (layout.withArrow)
         arrow.Show(layout.direction, layout.arrow);

@@ -83,7 +83,8 @@ ProgressButton::ProgressButton(QWidget* parent) : GUI::StylizedButton(parent), m
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
-    layout->addWidget(m_impl->containerStackWidget, 0, Qt::AlignCenter);
+    // The pages fill the button: the caption centres itself, the cancel button sits right.
+    layout->addWidget(m_impl->containerStackWidget);
 
     connect(this, &ProgressButton::EnableSaveIconChanged, this,
             [this](bool enabled) { m_impl->imageLabel->setVisible(enabled); });
