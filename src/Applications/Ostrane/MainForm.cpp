@@ -58,6 +58,13 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
     layout->addWidget(m_listHeader);
     m_listView = new DragDropListView(central);
     m_listView->setObjectName("files");
+    // Files from outside go to the window; rows dragged inside reorder the list.
+    m_listView->setAcceptDrops(true);
+    m_listView->setDragEnabled(true);
+    m_listView->setDragDropOverwriteMode(false);
+    m_listView->setDragDropMode(QAbstractItemView::DragDrop);
+    m_listView->setDefaultDropAction(Qt::CopyAction);
+    m_listView->InstallDragDropObserver(this);
     layout->addWidget(m_listView, 1);
     setCentralWidget(central);
     QMenu* add = menuBar()->addMenu(tr("Add Media"));

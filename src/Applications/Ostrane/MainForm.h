@@ -5,6 +5,7 @@
 // geometry is kept) and carries the commands and reports of the conversion orchestrator.
 #include "ClientAPI/PresetStorage.h"
 #include "Core/ioPath.h"
+#include "Gui/IDragDropEventFilterObserver.h"
 #include "Proc/IPatentActivator.h"
 #include "src/Applications/Ostrane/DragDropListView.h"
 #include "src/Applications/Ostrane/Progress.h"
@@ -30,7 +31,7 @@ class IApplicationRegistryProvider;
 }
 }  // namespace Tavrin
 
-class MainForm : public QMainWindow {
+class MainForm : public QMainWindow, public virtual Tavrin::Gui::IDragDropEventFilterObserver {
     Q_OBJECT
 public:
     MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::IApplicationRegistryProvider> registry,
@@ -40,8 +41,8 @@ public:
     void AddPreloadedFiles(const QStringList& files);
     // Drag and drop notifications of the list and of the empty-list drop area, once per local
     // path (UTF-8). Every path is accepted; the paths of one drop are added together.
-    bool HandleFileDrag(const std::string& path);
-    bool HandleFileDrop(const std::string& path);
+    bool HandleFileDrag(const std::string& path) override;
+    bool HandleFileDrop(const std::string& path) override;
     // Adds the queued files and empties the queue.
     void PreloadFiles();
     // Throws std::logic_error for an empty list.

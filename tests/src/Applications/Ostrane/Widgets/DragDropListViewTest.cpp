@@ -1,13 +1,17 @@
 #include "src/Applications/Ostrane/DragDropListView.h"
 
 #include "Gui/IDragDropEventFilterObserver.h"
+#include "Transcoder/TranscoderModel.h"
+#include "src/Applications/Ostrane/MainForm.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringListModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -239,3 +243,34 @@ INSTANTIATE_TEST_SUITE_P(DragDropListView, DragFrame,
                          ::testing::Values(FrameCase{"Translucent", QColor(10, 20, 30, 200), QColor(245, 235, 225, 100)},
                                            FrameCase{"OddAlpha", QColor(0, 0, 0, 255), QColor(255, 255, 255, 127)}),
                          [](const ::testing::TestParamInfo<FrameCase>& row) { return std::string(row.param.name); });
+
+TEST(DragDropListViewInWindow, FilesDroppedOnTheWindowsListAreAddedTogether)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QList<QUrl> urls;
+    for (const char* name : {"a.mp4", "b.mp4"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        urls << QUrl::fromLocalFile(file.fileName());
+    }
+    Tavrin::TranscoderModel model;
+    MainForm window(model, nullptr);
+    std::vector<std::vector<Tavrin::ioPath>> added;
+    QObject::connect(&window, &MainForm::AddListItems,
+                     [&](const std::vector<Tavrin::ioPath>& files, const QString&) { added.push_back(files); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* viewport = window.GetListView()->viewport();
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(added.empty());  // added from the event loop, not inside the drag
+    QCoreApplication::processEvents();
+    ASSERT_EQ(added.size(), 1U);
+    EXPECT_EQ(added[0].size(), 2U);
+}
