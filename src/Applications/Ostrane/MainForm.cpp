@@ -16,6 +16,8 @@
 #include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
 #include "src/Applications/Ostrane/MediaIntake.h"
 #include "src/Applications/Ostrane/WindowPlacement.h"
+#include "src/Applications/Ostrane/FilePreloading/FilePreloadingController.h"
+#include "src/Applications/Ostrane/FilePreloading/FilePreloadingWidget.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
 
 #include <QAction>
@@ -31,6 +33,8 @@
 #include <QStandardPaths>
 
 #include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -54,6 +58,21 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
     title->setObjectName("placeholderTitle");
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
+    // The loading overlay sits in the top panel, right above the list it fills.
+    auto* preloaderFrame = new QFrame(central);
+    preloaderFrame->setObjectName("preloaderFrame");
+    preloaderFrame->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    auto* preloaderLayout = new QHBoxLayout(preloaderFrame);
+    preloaderLayout->setObjectName("horizontalLayout_111");
+    preloaderLayout->setSpacing(1);
+    preloaderLayout->setSizeConstraint(QLayout::SetMinimumSize);
+    preloaderLayout->setContentsMargins(0, 0, 0, 0);
+    auto* preloading = new Tavrin::Converter::FilePreloadingWidget(preloaderFrame);
+    preloading->setObjectName("fileLoadingWidget");
+    preloading->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    preloading->setContentsMargins(10, 0, 10, 0);
+    preloaderLayout->addWidget(preloading);
+    layout->addWidget(preloaderFrame);
     m_listHeader = new Tavrin::ItemListHeader(central);
     layout->addWidget(m_listHeader);
     m_listView = new DragDropListView(central);
@@ -82,6 +101,10 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
     m_refreshTimer->setObjectName("refreshTimer");
     m_refreshTimer->setSingleShot(true);
     m_refreshTimer->setInterval(300);
+
+    m_filePreloading = std::make_unique<Tavrin::Converter::FilePreloadingController>(*preloading, model);
+    m_filePreloading->SetPreloaderVisible(false);
+    connect(preloading, &Tavrin::Converter::FilePreloadingWidget::Canceled, this, &MainForm::FilesLoadingCanceled);
 }
 
 MainForm::~MainForm() = default;

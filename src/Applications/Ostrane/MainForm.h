@@ -25,6 +25,9 @@ class QTimer;
 
 namespace Tavrin {
 class ItemListHeader;
+namespace Converter {
+class FilePreloadingController;
+}
 class TranscoderModel;
 namespace App {
 class IApplicationRegistryProvider;
@@ -170,4 +173,5 @@ private:
     bool m_dropPending = false;
     bool m_shown = false;
     Tavrin::Proc::IPatentActivator::Ptr m_patentActivator;
+    std::unique_ptr<Tavrin::Converter::FilePreloadingController> m_filePreloading;
 };

@@ -282,6 +282,7 @@ void TranscoderMediator::Connect(DataItemDelegate* delegate)
     connect(window, &MainForm::RemoveSelectedFilesClicked, this, &TranscoderMediator::OnRemoveSelectedFiles);
     connect(window, &MainForm::RemoveCheckedFilesClicked, this, &TranscoderMediator::OnRemoveCheckedFiles);
     connect(window, &MainForm::FileInfoClickedInMenu, this, &TranscoderMediator::ShowFileInfo);
+    connect(window, &MainForm::FilesLoadingCanceled, this, &TranscoderMediator::OnFilesLoadingCanceled);
     connect(window, &MainForm::ConfigurePresetClicked, presets, &PresetsController::OnConfigurePresetClicked);
     connect(window, &MainForm::NeedToDetectDevice, presets, &PresetsController::DetectDevicePreset);
     connect(presets, &PresetsController::NeedToTrackDeviceDetectClicked, this,
@@ -600,6 +601,15 @@ void TranscoderMediator::RemoveItemFromModel(uint32_t itemUid)
     const QModelIndex index = m_listModel->GetIndexByUid(itemUid);
     if (index.isValid())
         m_listModel->RemoveItem(QPersistentModelIndex(index));
+}
+
+void TranscoderMediator::OnFilesLoadingCanceled()
+{
+    m_model.AbortPendingActions();
+    for (const auto& item : m_model.GetNotReadyItems()) {
+        m_listModel->RemoveItem(QPersistentModelIndex(m_listModel->GetIndexByUid(item->GetUid())));
+        m_model.RemoveItem(item->GetUid());
+    }
 }
 
 void TranscoderMediator::OnConvertStartClicked()

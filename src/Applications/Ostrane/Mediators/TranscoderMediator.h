@@ -149,6 +149,8 @@ public slots:
     // Stops the running one-item job; nothing when none runs.
     void AbortSingleItemJob();
     void MakePreviewClip(uint32_t itemUid, std::int64_t previewDuration);
+    // Stops the loading of added files and drops every item not loaded yet.
+    void OnFilesLoadingCanceled();
 
 private slots:
     void OnItemsAdded(const QModelIndex& parent, int start, int end);
