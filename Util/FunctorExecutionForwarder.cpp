@@ -5,10 +5,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
-#include <QPointer>
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -16,13 +17,22 @@
 namespace Tavrin::Util {
 namespace {
 
-// Shared between the forwarder and every queued call, so a call that is already
+// Calls queued faster than the owner thread runs them are run a few milliseconds' worth
+// per turn of its event loop, so timers, input and painting get their turn in between.
+constexpr std::chrono::milliseconds kTurnBudget{8};
+
+// Shared between the forwarder and its queued drain event, so a drain that is already
 // in the owner's event queue can tell that its forwarder has gone.
-struct Liveness {
+struct State {
     std::atomic<bool> alive{true};
+    std::mutex mutex;  // guards the fields below
+    std::deque<FunctorExecutionForwarder::Functor> queue;
+    bool drainPosted = false;
+    QObject* receiver = nullptr;
+    bool draining = false;  // owner thread only: a drain is running calls
 };
 
-class FunctorEvent : public QEvent {
+class DrainEvent : public QEvent {
 public:
     static QEvent::Type EventType()
     {
@@ -30,17 +40,51 @@ public:
         return type;
     }
 
-    FunctorEvent(std::shared_ptr<const Liveness> liveness, FunctorExecutionForwarder::Functor functor)
-        : QEvent(EventType()), m_liveness(std::move(liveness)), m_functor(std::move(functor))
-    {
-    }
+    explicit DrainEvent(std::shared_ptr<State> state) : QEvent(EventType()), m_state(std::move(state)) {}
 
+    // Runs queued calls in order until the queue is empty or the turn's time is up; then
+    // posts itself again for the rest (Qt delivers an event posted during delivery in the
+    // next pass, after what was already waiting).
     void Run()
     {
-        if (!m_liveness->alive.load() || !m_functor)
+        const std::shared_ptr<State> state = m_state;
+        state->draining = true;
+        struct Done {
+            State& state;
+            ~Done() { state.draining = false; }
+        } done{*state};
+        const auto deadline = std::chrono::steady_clock::now() + kTurnBudget;
+        for (;;) {
+            FunctorExecutionForwarder::Functor functor;
+            {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                if (!state->alive.load() || state->queue.empty()) {
+                    state->drainPosted = false;
+                    return;
+                }
+                functor = std::move(state->queue.front());
+                state->queue.pop_front();
+            }
+            RunOne(functor);
+            if (std::chrono::steady_clock::now() >= deadline) {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                if (!state->alive.load() || state->queue.empty() || !state->receiver) {
+                    state->drainPosted = false;
+                    return;
+                }
+                QCoreApplication::postEvent(state->receiver, new DrainEvent(state));
+                return;
+            }
+        }
+    }
+
+private:
+    static void RunOne(const FunctorExecutionForwarder::Functor& functor)
+    {
+        if (!functor)
             return;
         try {
-            m_functor();
+            functor();
         } catch (const std::exception& e) {
             LOG(ERROR) << "A forwarded call threw: " << e.what();
         } catch (...) {
@@ -48,51 +92,63 @@ public:
         }
     }
 
-private:
-    std::shared_ptr<const Liveness> m_liveness;
-    FunctorExecutionForwarder::Functor m_functor;
+    std::shared_ptr<State> m_state;
 };
 
 class Receiver : public QObject {
 public:
     void customEvent(QEvent* event) override
     {
-        if (event->type() == FunctorEvent::EventType())
-            static_cast<FunctorEvent*>(event)->Run();
+        if (event->type() == DrainEvent::EventType())
+            static_cast<DrainEvent*>(event)->Run();
     }
 };
 
 }  // namespace
 
 struct FunctorExecutionForwarder::Impl {
-    std::shared_ptr<Liveness> liveness = std::make_shared<Liveness>();
-    std::mutex mutex;  // guards receiver against Forward racing with destruction
-    Receiver* receiver = new Receiver;
+    std::shared_ptr<State> state = std::make_shared<State>();
 };
 
-FunctorExecutionForwarder::FunctorExecutionForwarder() : m_impl(MakePropagateConst<Impl>()) {}
+FunctorExecutionForwarder::FunctorExecutionForwarder() : m_impl(MakePropagateConst<Impl>())
+{
+    m_impl->state->receiver = new Receiver;
+}
 
 FunctorExecutionForwarder::~FunctorExecutionForwarder()
 {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
-    m_impl->liveness->alive.store(false);
-    if (m_impl->receiver->thread() == QThread::currentThread()) {
-        // Deleting the receiver also removes its posted, not yet delivered events.
-        delete m_impl->receiver;
-    } else {
-        m_impl->receiver->deleteLater();
+    QObject* receiver = nullptr;
+    std::deque<Functor> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->state->mutex);
+        m_impl->state->alive.store(false);
+        receiver = m_impl->state->receiver;
+        m_impl->state->receiver = nullptr;
+        dropped.swap(m_impl->state->queue);
     }
-    m_impl->receiver = nullptr;
+    // The calls are released here, outside the lock.
+    dropped.clear();
+    if (receiver->thread() == QThread::currentThread() && !m_impl->state->draining) {
+        // Deleting the receiver also removes its posted, not yet delivered events.
+        delete receiver;
+    } else {
+        // Not from another thread, nor from inside one of the receiver's own calls.
+        receiver->deleteLater();
+    }
 }
 
 void FunctorExecutionForwarder::Forward(Functor functor)
 {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
-    if (!m_impl->receiver)
+    State& state = *m_impl->state;
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!state.receiver)
         return;
-    // postEvent takes ownership of the event and is safe from any thread; events to
-    // one receiver are delivered in posting order.
-    QCoreApplication::postEvent(m_impl->receiver, new FunctorEvent(m_impl->liveness, std::move(functor)));
+    state.queue.push_back(std::move(functor));
+    if (state.drainPosted)
+        return;
+    state.drainPosted = true;
+    // postEvent takes ownership of the event and is safe from any thread.
+    QCoreApplication::postEvent(state.receiver, new DrainEvent(m_impl->state));
 }
 
 }  // namespace Tavrin::Util

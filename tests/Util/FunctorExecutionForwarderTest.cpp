@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <memory>
@@ -103,6 +105,42 @@ TEST_F(FunctorExecutionForwarderTest, ACallMayForwardAnotherAndAThrowingCallStop
     forwarder.Forward([&] { order.push_back(2); });
     ASSERT_TRUE(ProcessEventsUntil([&] { return order.size() == 3; }));
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+// A burst whose calls together outlast a turn of the event loop must let the loop serve
+// its timers in between, and still run every call in order.
+TEST_F(FunctorExecutionForwarderTest, ALongBurstLetsTimersRunBetweenItsCalls)
+{
+    FunctorExecutionForwarder forwarder;
+    std::vector<int> order;
+    constexpr int kCalls = 60;
+    for (int i = 0; i < kCalls; ++i)
+        forwarder.Forward([&order, i] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            order.push_back(i);
+        });
+    int timerSawCalls = -1;
+    QTimer::singleShot(0, [&] { timerSawCalls = static_cast<int>(order.size()); });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return order.size() == kCalls; }));
+    EXPECT_GE(timerSawCalls, 1);
+    EXPECT_LT(timerSawCalls, kCalls) << "the timer waited for the whole burst";
+    for (int i = 0; i < kCalls; ++i)
+        ASSERT_EQ(order[static_cast<std::size_t>(i)], i);
+}
+
+TEST_F(FunctorExecutionForwarderTest, ACallThatDestroysItsForwarderDropsTheRest)
+{
+    auto forwarder = std::make_unique<FunctorExecutionForwarder>();
+    std::vector<int> ran;
+    forwarder->Forward([&] { ran.push_back(1); });
+    forwarder->Forward([&] {
+        ran.push_back(2);
+        forwarder.reset();
+    });
+    forwarder->Forward([&] { ran.push_back(3); });
+    ProcessEventsUntil([&] { return !forwarder; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
 }
 
 }  // namespace

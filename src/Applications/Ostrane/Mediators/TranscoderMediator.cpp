@@ -29,6 +29,7 @@
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 #include "src/Applications/Ostrane/Mediators/DesktopActions.h"
 #include "src/Applications/Ostrane/Mediators/DestinationDirectoryMediator.h"
+#include "src/Applications/Ostrane/Mediators/RowWorkSlicer.h"
 #include "src/Applications/Ostrane/Presets/PresetsController.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemDelegate.h"
@@ -127,6 +128,11 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
     m_transcoder->SetTemporaryDir(ioPath::from(temporaryDir));
 
     m_listModel = new MediaFileListModel(model, presetStore, this);
+    m_editorOpener = new RowEditorOpener(*m_mainForm.GetListView(), this);
+    m_totalSize = new TotalSizeCounter(
+        *m_listModel, model,
+        [header = m_mainForm.GetItemListHeader()](const SizePair& total) { header->SetNormalOutputSize(ToString(total)); },
+        this);
     auto* delegate = new DataItemDelegate(this);
     m_mainForm.GetListView()->setItemDelegate(delegate);
 
@@ -310,8 +316,8 @@ void TranscoderMediator::Connect(DataItemDelegate* delegate)
     connect(delegate, &DataItemDelegate::ItemQualityEditorRequested, this,
             [this](uint32_t uid, QWidget*) { m_statistics->TrackQualityEditorOpened(uid); });
     connect(list, &MediaFileListModel::AudiosIndexesChanged, this, &TranscoderMediator::NeedToUpdateItem);
-    connect(list, &MediaFileListModel::TotalFileSizeChanged, this,
-            [this, header] { header->SetNormalOutputSize(ToString(m_listModel->GetTotalFileSize())); });
+    // Adding up a thousand estimates takes longer than a frame: it is done in slices.
+    connect(list, &MediaFileListModel::TotalFileSizeChanged, this, [this] { m_totalSize->Invalidate(); });
 }
 
 void TranscoderMediator::ConnectElementDropped()
@@ -361,11 +367,14 @@ void TranscoderMediator::UpdateSelectedItemsCount()
 void TranscoderMediator::OnItemsAdded(const QModelIndex&, int start, int end)
 {
     QListView* view = m_mainForm.GetListView();
+    // A row widget takes milliseconds to build: a thousand of them are built a slice at a time.
+    std::vector<QPersistentModelIndex> rows;
     for (int row = start; row <= end; ++row) {
         const QModelIndex index = m_listModel->index(row, 0);
         if (index.isValid())
-            view->openPersistentEditor(index);
+            rows.emplace_back(index);
     }
+    m_editorOpener->Open(rows);
     KickRefreshTimer();
     if (!view->selectionModel()->hasSelection()) {
         view->selectionModel()->clearSelection();

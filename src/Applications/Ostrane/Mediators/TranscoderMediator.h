@@ -44,6 +44,8 @@ class IExportManager;
 class ITranscoderModelEvent;
 class MediaFileListModel;
 class PresetsController;
+class RowEditorOpener;
+class TotalSizeCounter;
 class TranscoderFeaturesAdapter;
 class TranscoderFeaturesManager;
 class TranscoderModel;
@@ -213,6 +215,9 @@ private:
     std::shared_ptr<IExportManager> m_exportManager;
     std::shared_ptr<IDesktopActions> m_desktop;
     MediaFileListModel* m_listModel = nullptr;
+    // Row widgets and the total size are made a slice at a time (children of this).
+    RowEditorOpener* m_editorOpener = nullptr;
+    TotalSizeCounter* m_totalSize = nullptr;
     Util::FunctorExecutionForwarder m_forwarder;
     std::function<void()> m_whenCompleteAction;
     std::atomic<bool> m_whenCompleteActionSet{false};

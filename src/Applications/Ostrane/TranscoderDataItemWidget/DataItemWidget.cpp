@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
@@ -377,10 +378,28 @@ QString ToString(const QPair<qulonglong, qulonglong>& size)
     return low == high ? low : QStringLiteral("~%1").arg(high);
 }
 
+namespace {
+
+// One style for every row: a style of its own per row is a new style-sheet proxy with
+// caches of its own, and made every row dear to build (and was never freed).
+QStyle* RowStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = QStyleFactory::create(QStringLiteral("Fusion"));
+        if (style)
+            style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+}  // namespace
+
 DataItemWidget::DataItemWidget(const QModelIndex& index, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<UI>(this)), m_index(index)
 {
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (QStyle* style = RowStyle())
+        setStyle(style);
     setAttribute(Qt::WA_StyledBackground, true);
     setAttribute(Qt::WA_Hover, true);
 }

@@ -1,0 +1,425 @@
+// The longest stretch the GUI thread is kept from its event loop while the orchestrator
+// works: 1,000 generated files added through the placeholder main window and the real
+// conversion orchestrator (real model, extraction queue and batch runner) until they have
+// loaded, then a batch of a few short files converted. A 1 ms precise timer ticks all the
+// while; a tick's lateness is how long the thread was busy elsewhere. Each event the
+// application delivers is timed too, so the worst stretch can be told apart: one slow
+// event, or many quick ones delivered in one go.
+//
+//   GuiStallBenchmark [--files N] [--runs N] [--work DIR] [--no-style]
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise. The media is
+// made with the ffmpeg command line once per work folder; the many files of the add are
+// hard links of a few clips under their own names.
+#include "App/LookAndFeel/ILookAndFeelManager.h"
+#include "App/LookAndFeel/LookAndFeelManager.h"
+#include "App/Settings/IniSettingsStore.h"
+#include "Core/AppLocations.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/TranscoderModel.h"
+#include "src/Applications/Ostrane/Application/LookAndFeelSetup.h"
+#include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
+#include "src/Applications/Ostrane/FilePreloading/FilePreloadingWidget.h"
+#include "src/Applications/Ostrane/MainForm.h"
+#include "src/Applications/Ostrane/MediaFileListModel.h"
+#include "src/Applications/Ostrane/Mediators/IDesktopActions.h"
+#include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
+#include "src/Applications/Ostrane/Presets/PresetsController.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <glog/logging.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Tavrin;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Times every event delivered from the event loop (nested deliveries count in their
+// outer one) and keeps, for the time since the last tick, what took it.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    struct Cost {
+        int count = 0;
+        double ms = 0;
+    };
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (m_depth++ > 0) {
+            const bool handled = QApplication::notify(receiver, event);
+            --m_depth;
+            return handled;
+        }
+        const char* name = receiver->metaObject()->className();
+        const int type = event->type();
+        const auto start = Clock::now();
+        const bool handled = QApplication::notify(receiver, event);
+        const double ms = Ms(Clock::now() - start);
+        --m_depth;
+        Cost& cost = m_sinceTick[std::string(name) + " / event " + std::to_string(type)];
+        ++cost.count;
+        cost.ms += ms;
+        m_longestEvent = std::max(m_longestEvent, ms);
+        return handled;
+    }
+
+    std::map<std::string, Cost> TakeSinceTick()
+    {
+        std::map<std::string, Cost> out;
+        out.swap(m_sinceTick);
+        return out;
+    }
+    double TakeLongestEvent() { return std::exchange(m_longestEvent, 0.0); }
+
+private:
+    int m_depth = 0;
+    std::map<std::string, Cost> m_sinceTick;
+    double m_longestEvent = 0;
+};
+
+// The lateness of a 1 ms timer: the gaps between its ticks beyond the millisecond.
+class StallMeter {
+public:
+    explicit StallMeter(TimedApplication& app) : m_app(app)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+    }
+
+    void Start(const char* phase)
+    {
+        m_phase = phase;
+        m_worst = 0;
+        m_over16 = 0;
+        m_ticks = 0;
+        m_gaps.clear();
+        m_worstCauses.clear();
+        m_app.TakeSinceTick();
+        m_app.TakeLongestEvent();
+        m_last = Clock::now();
+        m_timer.start();
+    }
+
+    void Stop() { m_timer.stop(); }
+
+    double Worst() const { return m_worst; }
+    int Over16() const { return m_over16; }
+    double Percentile(double p) const
+    {
+        if (m_gaps.empty())
+            return 0;
+        std::vector<double> sorted = m_gaps;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1))];
+    }
+    int Ticks() const { return m_ticks; }
+    double LongestEvent() const { return m_longestEvent; }
+    const std::map<std::string, TimedApplication::Cost>& WorstCauses() const { return m_worstCauses; }
+
+private:
+    void Tick()
+    {
+        const auto now = Clock::now();
+        const double late = std::max(0.0, Ms(now - m_last) - 1.0);
+        m_last = now;
+        ++m_ticks;
+        m_gaps.push_back(late);
+        auto causes = m_app.TakeSinceTick();
+        m_longestEvent = std::max(m_longestEvent, m_app.TakeLongestEvent());
+        if (late > 16.0)
+            ++m_over16;
+        if (late > m_worst) {
+            m_worst = late;
+            m_worstCauses = std::move(causes);
+        }
+    }
+
+    TimedApplication& m_app;
+    QTimer m_timer;
+    const char* m_phase = "";
+    Clock::time_point m_last;
+    double m_worst = 0;
+    double m_longestEvent = 0;
+    int m_over16 = 0;
+    int m_ticks = 0;
+    std::vector<double> m_gaps;
+    std::map<std::string, TimedApplication::Cost> m_worstCauses;
+};
+
+// The end of a batch must not play sounds, open folders or switch the machine off here.
+class QuietDesktop : public IDesktopActions {
+public:
+    void PlaySound(const QString&) override {}
+    void ExploreFile(const QString&, const QStringList&) override {}
+    bool TurnOffSystem() override { return false; }
+    bool HibernateSystem() override { return false; }
+};
+
+bool RunFfmpeg(const QStringList& args)
+{
+    QProcess p;
+    p.start("ffmpeg", QStringList{"-hide_banner", "-loglevel", "error", "-y"} + args);
+    return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A few small real files of different kinds.
+QStringList MakeClips(const QString& folder)
+{
+    struct Clip {
+        const char* name;
+        QStringList args;
+    };
+    const std::vector<Clip> clips = {
+        {"clip.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-f", "lavfi", "-i",
+                      "sine=frequency=440:duration=2", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-shortest"}},
+        {"clip.mkv", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-f", "lavfi", "-i",
+                      "sine=frequency=660:duration=2", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "libvorbis",
+                      "-shortest"}},
+        {"clip.mp3", {"-f", "lavfi", "-i", "sine=frequency=550:duration=2", "-c:a", "libmp3lame"}},
+        {"clip.png", {"-f", "lavfi", "-i", "testsrc2=size=320x240", "-frames:v", "1"}},
+    };
+    QStringList out;
+    for (const Clip& clip : clips) {
+        const QString path = folder + "/" + clip.name;
+        if (!QFile::exists(path) && !RunFfmpeg(QStringList(clip.args) << path)) {
+            std::fprintf(stderr, "could not make %s\n", clip.name);
+            std::exit(2);
+        }
+        out << path;
+    }
+    return out;
+}
+
+// count names for the clips in turn, hard links where the file system allows them.
+QStringList MakeMany(const QStringList& clips, const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    QStringList out;
+    for (int i = 0; i < count; ++i) {
+        const QString& clip = clips[i % clips.size()];
+        const QString path =
+            QString("%1/file-%2.%3").arg(folder).arg(i, 4, 10, QChar('0')).arg(QFileInfo(clip).suffix());
+        if (!QFile::exists(path) && ::link(QFile::encodeName(clip).constData(), QFile::encodeName(path).constData()) != 0
+            && !QFile::copy(clip, path)) {
+            std::fprintf(stderr, "could not make %s\n", qPrintable(path));
+            std::exit(2);
+        }
+        out << path;
+    }
+    return out;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void PrintCauses(const StallMeter& meter)
+{
+    std::vector<std::pair<std::string, TimedApplication::Cost>> causes(meter.WorstCauses().begin(),
+                                                                        meter.WorstCauses().end());
+    std::sort(causes.begin(), causes.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
+    for (std::size_t i = 0; i < std::min<std::size_t>(4, causes.size()); ++i)
+        std::printf("      %-60s %5d events %8.2f ms\n", causes[i].first.c_str(), causes[i].second.count,
+                    causes[i].second.ms);
+}
+
+struct PhaseResult {
+    double worst = 0, p99 = 0, p50 = 0, longestEvent = 0, seconds = 0;
+    int over16 = 0, ticks = 0;
+};
+
+PhaseResult Finish(StallMeter& meter, const char* phase, Clock::time_point start)
+{
+    meter.Stop();
+    PhaseResult r{meter.Worst(), meter.Percentile(0.99), meter.Percentile(0.5), meter.LongestEvent(),
+                  Ms(Clock::now() - start) / 1000.0, meter.Over16(), meter.Ticks()};
+    std::printf("    %-22s worst %7.2f ms, p99 %6.2f ms, median %5.2f ms, %4d ticks over 16 ms of %6d, "
+                "longest single event %7.2f ms, %6.2f s\n",
+                phase, r.worst, r.p99, r.p50, r.over16, r.ticks, r.longestEvent, r.seconds);
+    PrintCauses(meter);
+    std::fflush(stdout);
+    return r;
+}
+
+struct RunResult {
+    double addCallMs = 0;
+    PhaseResult add, remove, batch;
+};
+
+RunResult RunOnce(TimedApplication& app, const QStringList& many, const QStringList& batch, const QString& work)
+{
+    QTemporaryDir temp(work + "/run-XXXXXX");
+    auto settings = std::make_shared<App::IniSettingsStore>(temp.filePath("settings.ini"));
+    settings->SetBool(Settings::playSoundAfterConversion, false);
+    settings->SetBool(Settings::openFoldersAfterConversion, false);
+
+    TranscoderModel model;
+    MainForm window(model, nullptr);
+    auto files = PresetsController::PresetFiles::Default();
+    files.user = ioPath::from(temp.filePath("UserPresets.json"));
+    auto presets = std::make_shared<PresetsController>(nullptr, nullptr, settings, files);
+    TranscoderMediator::Collaborators c;
+    c.settings = settings;
+    c.desktop = std::make_shared<QuietDesktop>();
+    c.presets = presets;
+    c.temporaryDir = temp.filePath("TranscoderTemp");
+    auto mediator = std::make_unique<TranscoderMediator>(nullptr, window, model, ioPath(), nullptr, c);
+    presets->SetCurrentPreset(presets->GetPresetStorage()->GetPreset("mp4_h264_480p"));
+    const QString out = temp.filePath("out");
+    QDir().mkpath(out);
+    model.SetDestinationTheSameAsSource(false);
+    model.SetDestinationDirectoryPath(ioPath::from(out), false);
+    window.show();
+    WaitUntil([] { return false; }, 300);
+
+    StallMeter meter(app);
+    RunResult r;
+    auto* overlay = window.findChild<Converter::FilePreloadingWidget*>("fileLoadingWidget");
+    MediaFileListModel* list = mediator->GetListModel();
+    const auto expected = static_cast<std::size_t>(many.size());
+
+    // Adding: the call itself, then everything until every file has loaded and shows.
+    meter.Start("add");
+    auto start = Clock::now();
+    window.AddFiles(many);
+    r.addCallMs = Ms(Clock::now() - start);
+    const bool loaded = WaitUntil(
+        [&] {
+            return list->GetItemCount() == expected && model.GetNotReadyItems().empty()
+                && (model.GetStatus() & TranscoderModel::StatusLoading) == 0 && overlay->isHidden();
+        },
+        600000);
+    // The refresh after the last change.
+    WaitUntil([] { return false; }, 400);
+    std::printf("    add call %.2f ms%s\n", r.addCallMs, loaded ? "" : " (loading did not end)");
+    r.add = Finish(meter, "add 1,000 and load", start);
+
+    meter.Start("remove");
+    start = Clock::now();
+    emit window.RemoveAllFilesClicked(false);
+    WaitUntil([&] { return list->GetItemCount() == 0; }, 60000);
+    WaitUntil([] { return false; }, 400);
+    r.remove = Finish(meter, "remove all", start);
+
+    // A short batch.
+    window.AddFiles(batch);
+    WaitUntil([&] { return model.GetReadyItemCount() == static_cast<std::size_t>(batch.size()) && overlay->isHidden(); },
+              120000);
+    WaitUntil([] { return false; }, 400);
+    meter.Start("batch");
+    start = Clock::now();
+    emit window.ConvertStartClicked();
+    WaitUntil([&] { return (model.GetStatus() & TranscoderModel::StatusConverting) != 0; }, 60000);
+    const bool converted = WaitUntil(
+        [&] {
+            if (model.GetStatus() & TranscoderModel::StatusConverting)
+                return false;
+            for (const auto& item : model.GetValidItems(false))
+                if (item->GetStatus() != DataItemStatusFinished)
+                    return false;
+            return true;
+        },
+        600000);
+    WaitUntil([] { return false; }, 400);
+    if (!converted)
+        std::printf("    the batch did not finish\n");
+    r.batch = Finish(meter, "convert batch", start);
+    window.hide();
+    mediator.reset();
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    google::InitGoogleLogging(argv[0]);
+    FLAGS_minloglevel = 2;
+    int count = 1000, runs = 3;
+    bool style = true;
+    QString work;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--files") && i + 1 < argc)
+            count = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--work") && i + 1 < argc)
+            work = QString::fromLocal8Bit(argv[++i]);
+        else if (!std::strcmp(argv[i], "--no-style"))
+            style = false;
+    }
+    TimedApplication app(argc, argv);
+    QTemporaryDir ownWork;
+    if (work.isEmpty())
+        work = ownWork.path();
+    QDir().mkpath(work);
+
+    if (style) {
+        // The program's own theme: style sheets make widgets dearer to create and lay out.
+        App::LookAndFeelManager lookAndFeel(Core::AppLocations::GetLocations().GetBaseFolder(), "ThemeName",
+                                            LookAndFeelModules(), {});
+        lookAndFeel.ApplyLocaleAndTheme("en", App::ILookAndFeelManager::themeDark);
+        app.setStyleSheet(QString::fromStdString(lookAndFeel.GetStyleSheet()));
+    }
+
+    const QStringList clips = MakeClips(work);
+    const QStringList many = MakeMany(clips, work + "/many", count);
+    const QStringList batch = MakeMany({clips[0], clips[1]}, work + "/batch", 3);
+    std::printf("%d files (hard links of %d clips), batch of %d, %d runs, %s\n", count, static_cast<int>(clips.size()),
+                static_cast<int>(batch.size()), runs, style ? "Dark theme" : "no style sheet");
+
+    std::vector<RunResult> results;
+    for (int run = 0; run < runs; ++run) {
+        std::printf("run %d\n", run + 1);
+        results.push_back(RunOnce(app, many, batch, work));
+    }
+    const auto median = [&](const std::function<double(const RunResult&)>& f) {
+        std::vector<double> v;
+        for (const auto& r : results)
+            v.push_back(f(r));
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("\nmedians of %d runs: add call %.2f ms; add and load: worst stall %.2f ms, load %.2f s; "
+                "remove all: worst stall %.2f ms; batch: worst stall %.2f ms\n",
+                runs, median([](const RunResult& r) { return r.addCallMs; }),
+                median([](const RunResult& r) { return r.add.worst; }),
+                median([](const RunResult& r) { return r.add.seconds; }),
+                median([](const RunResult& r) { return r.remove.worst; }),
+                median([](const RunResult& r) { return r.batch.worst; }));
+    return 0;
+}

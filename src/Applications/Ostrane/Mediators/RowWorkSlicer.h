@@ -1,0 +1,68 @@
+#pragma once
+// List work that grows with the number of rows, done in slices of a few milliseconds per
+// turn of the event loop, so adding or changing a thousand rows never holds the GUI
+// thread for long: opening the rows' widgets, and adding up the total output size.
+//
+// GUI thread.
+#include <QObject>
+#include <QPair>
+#include <QPersistentModelIndex>
+#include <QPointer>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QAbstractItemView;
+
+namespace Tavrin {
+
+class MediaFileListModel;
+class TranscoderModel;
+
+// Opens the persistent editors of rows: the first at once, the rest as time allows.
+// Rows removed before their turn are skipped.
+class RowEditorOpener : public QObject {
+public:
+    RowEditorOpener(QAbstractItemView& view, QObject* parent);
+
+    void Open(const std::vector<QPersistentModelIndex>& rows);
+    bool IsIdle() const { return m_pending.empty(); }
+
+private:
+    void Slice();
+
+    QPointer<QAbstractItemView> m_view;
+    std::deque<QPersistentModelIndex> m_pending;
+    bool m_scheduled = false;
+};
+
+// Adds up the output sizes of the checked items a slice at a time and reports each
+// completed sum; a change during a sum makes another one follow it.
+class TotalSizeCounter : public QObject {
+public:
+    using SizePair = QPair<qulonglong, qulonglong>;
+
+    TotalSizeCounter(const MediaFileListModel& list, const TranscoderModel& model, std::function<void(SizePair)> report,
+                     QObject* parent);
+
+    void Invalidate();
+    bool IsIdle() const { return !m_running && !m_dirty; }
+
+private:
+    void Slice();
+
+    const MediaFileListModel& m_list;
+    const TranscoderModel& m_model;
+    std::function<void(SizePair)> m_report;
+    std::vector<std::uint32_t> m_uids;
+    std::size_t m_next = 0;
+    SizePair m_sum;
+    bool m_running = false;
+    bool m_dirty = false;
+    bool m_scheduled = false;
+};
+
+}  // namespace Tavrin

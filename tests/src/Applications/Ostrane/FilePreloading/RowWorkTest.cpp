@@ -1,0 +1,69 @@
+// Work that grows with the list (the rows' widgets, the total output size) is done a slice
+// at a time: every row still gets its widget, rows removed before their turn are skipped,
+// and the header's total is the sum of the checked rows once the changes stop.
+#include "../Mediators/OrchestratorFixture.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
+
+#include <QLabel>
+#include <QListView>
+
+namespace Tavrin::Test {
+namespace {
+
+class RowWorkTest : public testing::Test, public OrchestratorFixture {
+protected:
+    QListView* View() const { return m_window.GetListView(); }
+    MediaFileListModel* List() const { return m_mediator->GetListModel(); }
+
+    bool AllEditorsOpen() const
+    {
+        for (int row = 0; row < List()->rowCount(); ++row)
+            if (!View()->isPersistentEditorOpen(List()->index(row, 0)))
+                return false;
+        return true;
+    }
+
+    QString TotalShown() const
+    {
+        return m_window.GetItemListHeader()->findChild<QLabel*>("textOutputSizeNormalModeLabel")->text();
+    }
+
+    static QStringList Copies(int count)
+    {
+        QStringList files;
+        for (int i = 0; i < count; ++i)
+            files << MediaFixture::Path(i % 2 ? Media::Mkv : Media::Mp4);
+        return files;
+    }
+};
+
+TEST_F(RowWorkTest, EveryAddedRowGetsItsWidgetAndRowsRemovedBeforeTheirTurnAreSkipped)
+{
+    m_model.SetMediaInfoExtractionQueue(nullptr);
+    m_window.AddFiles(Copies(40));
+    ASSERT_TRUE(WaitUntil([&] { return List()->GetItemCount() == 40; }));
+    // Straight after the rows arrive, before later slices had their turn.
+    const auto uids = m_model.GetItemUids();
+    for (std::size_t i = 20; i < uids.size(); i += 2)
+        m_mediator->RemoveItemFromModel(uids[i]);
+    ASSERT_EQ(List()->GetItemCount(), 30u);
+    ASSERT_TRUE(WaitUntil([&] { return AllEditorsOpen(); }));
+    for (int row = 0; row < List()->rowCount(); ++row)
+        EXPECT_NE(qobject_cast<DataItemWidget*>(View()->indexWidget(List()->index(row, 0))), nullptr) << row;
+}
+
+TEST_F(RowWorkTest, TheHeaderShowsTheTotalOfTheCheckedRowsOnceTheChangesStop)
+{
+    GivenLoadedItems(Copies(6));
+    ASSERT_TRUE(WaitUntil([&] { return TotalShown().contains(ToString(List()->GetTotalFileSize())); })) << TotalShown().toStdString();
+    const QString all = TotalShown();
+    EXPECT_NE(ToString(List()->GetTotalFileSize()), ToString(SizePair(0, 0)));
+
+    m_mediator->RemoveItemFromModel(m_model.GetItemUids().front());
+    ASSERT_TRUE(WaitUntil([&] { return TotalShown().contains(ToString(List()->GetTotalFileSize())); })) << TotalShown().toStdString();
+    EXPECT_NE(TotalShown(), all);
+}
+
+}  // namespace
+}  // namespace Tavrin::Test
