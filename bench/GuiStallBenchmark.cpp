@@ -24,10 +24,12 @@
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 #include "src/Applications/Ostrane/Mediators/IDesktopActions.h"
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
+#include "src/Applications/Ostrane/Presets/IPresetsWidget.h"
 #include "src/Applications/Ostrane/Presets/PresetsController.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidgetItem>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -296,7 +298,11 @@ RunResult RunOnce(TimedApplication& app, const QStringList& many, const QStringL
     c.presets = presets;
     c.temporaryDir = temp.filePath("TranscoderTemp");
     auto mediator = std::make_unique<TranscoderMediator>(nullptr, window, model, ioPath(), nullptr, c);
-    presets->SetCurrentPreset(presets->GetPresetStorage()->GetPreset("mp4_h264_480p"));
+    {
+        QListWidgetItem row;  // chosen the way the presets panel chooses it
+        row.setData(IPresetsWidget::PresetIdRole, QStringLiteral("mp4_h264_480p"));
+        presets->OnCurrentPresetChanged(&row);
+    }
     const QString out = temp.filePath("out");
     QDir().mkpath(out);
     model.SetDestinationTheSameAsSource(false);
