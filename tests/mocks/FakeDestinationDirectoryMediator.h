@@ -1,25 +1,31 @@
 #pragma once
-// An output-folder chooser that creates nothing and records what it is asked.
-#include "src/Applications/Ostrane/Mediators/IDestinationDirectoryMediator.h"
+// The main window's output-folder mediator with outputs beside their sources, that
+// creates nothing and records what it is asked.
+#include "src/Applications/Ostrane/Mediators/DestinationDirectoryMediator.h"
 
 #include <QStringList>
 
 namespace Tavrin::Test {
 
-class FakeDestinationDirectoryMediator : public IDestinationDirectoryMediator {
+class FakeDestinationDirectoryMediator : public DestinationDirectoryMediator {
 public:
-    bool CreateDestinationDirectory(const QString& path) override
+    // The settings should name a library folder of the test's own (Settings::tavrinLibrary),
+    // where a default selection points.
+    FakeDestinationDirectoryMediator(MainForm& window, std::shared_ptr<App::ISettingsManager> settings)
+        : DestinationDirectoryMediator(window, nullptr, Services{std::move(settings), nullptr, nullptr, nullptr})
+    {
+        OnActionSelected(QString());
+    }
+
+    bool CreateDestinationDirectory(const QString& path) const override
     {
         created << path;
         return path.isEmpty() ? canCreate : true;
     }
     void SaveCurrentDestinationDirectory() override { ++saved; }
-    void OnDestinationBrowseClicked() override {}
-    void OnDestinationOpenClicked() override {}
-    void SetJoin(bool) override {}
 
     bool canCreate = true;
-    QStringList created;
+    mutable QStringList created;
     int saved = 0;
 };
 

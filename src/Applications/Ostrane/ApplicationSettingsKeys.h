@@ -48,6 +48,16 @@ static const std::string featuredPresetsHistoryLength = "featuredPresetsHistoryL
 static constexpr int featuredPresetsHistoryLengthDefault = 8;
 static const std::string deviceAutoDetect = "deviceAutoDetect";
 static constexpr bool deviceAutoDetectDefault = true;
+// Output folders: the histories of the main window and of the watch folder (a property
+// tree as text), how many folders they keep (int), and the name of the product's library
+// folder that is the default output folder (string).
+static const std::string targetHistory = "targetHistory";
+static const std::string targetHistoryLength = "targetHistoryLength";
+static const std::string watchFolderTargetHistory = "watchFolderTargetHistory";
+static const std::string watchFolderTargetHistoryLength = "watchFolderTargetHistoryLength";
+static constexpr int targetHistoryLengthDefault = 5;
+static const std::string tavrinLibrary = "tavrinLibrary";
+static const std::string tavrinLibraryDefault = "Transvelor";
 }  // namespace Tavrin::Settings
 
 namespace Tavrin::Gui::Settings {

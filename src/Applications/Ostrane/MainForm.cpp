@@ -9,6 +9,7 @@
 #include "Core/ioPath.h"
 #include "Gui/StandardDialogs.h"
 #include "GuiUtil/DvdDrives.h"
+#include "Gui/ButtonWithMenu.h"
 #include "Transcoder/TranscoderModel.h"
 #include "Util/Widgets/AlertBox.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
@@ -32,8 +33,10 @@
 #include <QWindow>
 #include <QStandardPaths>
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -73,6 +76,20 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
     preloading->setContentsMargins(10, 0, 10, 0);
     preloaderLayout->addWidget(preloading);
     layout->addWidget(preloaderFrame);
+    // The output folder: the mediator fills the menu; the commands stay below its entries.
+    m_destinationButton = new Tavrin::GUI::ButtonWithMenu(central);
+    m_destinationButton->setObjectName("addDestinationButton");
+    m_destinationButton->setText(QCoreApplication::translate("MainFormClass", "Save to..."));
+    m_destinationButton->setToolTip(
+        QCoreApplication::translate("MainFormClass", "Select path to save video, audio and image files."));
+    connect(m_destinationButton->AddCommand(QCoreApplication::translate("MainFormClass", "Choose folder...")),
+            &QAction::triggered, this, &MainForm::DestinationBrowseClicked);
+    connect(m_destinationButton->AddCommand(QCoreApplication::translate("MainFormClass", "Open folder")),
+            &QAction::triggered, this, &MainForm::DestinationOpenClicked);
+    auto* destinationRow = new QHBoxLayout;
+    destinationRow->addStretch(1);
+    destinationRow->addWidget(m_destinationButton);
+    layout->addLayout(destinationRow);
     m_listHeader = new Tavrin::ItemListHeader(central);
     layout->addWidget(m_listHeader);
     m_listView = new DragDropListView(central);
@@ -299,6 +316,11 @@ DragDropListView* MainForm::GetListView() const { return m_listView; }
 
 Tavrin::ItemListHeader* MainForm::GetItemListHeader() const { return m_listHeader; }
 
+void MainForm::ShowErrorBox(const QString& caption, const QString& message) const
+{
+    ShowErrorBox(caption, message, Qt::PlainText);
+}
+
 void MainForm::ShowErrorBox(const QString&, const QString& message, Qt::TextFormat format) const
 {
     Tavrin::Util::AlertBox box(Tavrin::Util::AlertBox::Error, QString(), message, QMessageBox::Ok);
@@ -306,6 +328,15 @@ void MainForm::ShowErrorBox(const QString&, const QString& message, Qt::TextForm
     box.setTextFormat(format);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
+}
+
+Tavrin::GUI::ButtonWithMenu* MainForm::GetDestinationButton() const { return m_destinationButton; }
+
+void MainForm::OnDestinationDirectoryChanged(const QString& path, bool destinationTheSameAsInput)
+{
+    m_model.SetDestinationTheSameAsSource(destinationTheSameAsInput);
+    m_model.SetDestinationDirectoryPath(Tavrin::ioPath::from(path), false);
+    OnTranscoderModelStatusChanged(m_model.GetStatus());
 }
 
 void MainForm::Initialize(Tavrin::ClientAPI::PresetStoragePtr presets) { m_presets = std::move(presets); }

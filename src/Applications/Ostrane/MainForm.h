@@ -8,6 +8,7 @@
 #include "Gui/IDragDropEventFilterObserver.h"
 #include "Proc/IPatentActivator.h"
 #include "src/Applications/Ostrane/DragDropListView.h"
+#include "src/Applications/Ostrane/Mediators/IWidgetProvider.h"
 #include "src/Applications/Ostrane/Progress.h"
 #include "src/Applications/Ostrane/WhenCompleteMode.h"
 
@@ -34,7 +35,9 @@ class IApplicationRegistryProvider;
 }
 }  // namespace Tavrin
 
-class MainForm : public QMainWindow, public virtual Tavrin::Gui::IDragDropEventFilterObserver {
+class MainForm : public QMainWindow,
+                 public virtual Tavrin::Gui::IDragDropEventFilterObserver,
+                 public virtual Tavrin::IWidgetProvider {
     Q_OBJECT
 public:
     MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::IApplicationRegistryProvider> registry,
@@ -64,7 +67,10 @@ public:
     Tavrin::ItemListHeader* GetItemListHeader() const;
     // A modal warning over the window with an Ok button; the caption is not shown. Plain
     // text unless the caller built markup whose outside texts it escaped.
-    void ShowErrorBox(const QString& caption, const QString& message, Qt::TextFormat format = Qt::PlainText) const;
+    void ShowErrorBox(const QString& caption, const QString& message) const override;
+    void ShowErrorBox(const QString& caption, const QString& message, Qt::TextFormat format) const;
+    // The output-folder button; its menu is the output-folder mediator's.
+    Tavrin::GUI::ButtonWithMenu* GetDestinationButton() const override;
     void SetCurrentItemUid(std::uint32_t uid);
     void OnUpdateJoinState(bool joinPossible, bool losslessJoinPossible);
     // The last total progress reported.
@@ -91,6 +97,8 @@ public slots:
     void OnChangeTotalProgress(Progress progress);
     void OnStartExtractSubtitles();
     void ShowTrayMessage(const QString& title, const QString& message);
+    // Outputs beside their sources, or into the folder.
+    void OnDestinationDirectoryChanged(const QString& path, bool destinationTheSameAsInput);
 
 signals:
     void FirstShow();
@@ -164,6 +172,7 @@ private:
     Tavrin::TranscoderModel& m_model;
     DragDropListView* m_listView = nullptr;
     Tavrin::ItemListHeader* m_listHeader = nullptr;
+    Tavrin::GUI::ButtonWithMenu* m_destinationButton = nullptr;
     QTimer* m_refreshTimer = nullptr;
     Tavrin::ClientAPI::PresetStoragePtr m_presets;
     Progress m_totalProgress;

@@ -1,29 +1,46 @@
 #pragma once
-// The main window's output folder: the model's destination, created on demand. Until the
-// folder button and its history land, browsing and the history do nothing.
-#include "src/Applications/Ostrane/Mediators/IDestinationDirectoryMediator.h"
+// The main window's output folder: "same as input" (outputs beside their sources), the
+// default folder or a folder of the history. Every selection reaches the window, which
+// tells the conversion model. In join mode the one joined output needs a real folder, so
+// "same as input" leaves the menu until join mode ends.
+#include "src/Applications/Ostrane/Mediators/DirectoryMediator.h"
 
 class MainForm;
 
 namespace Tavrin {
 
-class TranscoderModel;
-
-class DestinationDirectoryMediator : public IDestinationDirectoryMediator {
+class DestinationDirectoryMediator : public DirectoryMediator {
     Q_OBJECT
 public:
-    DestinationDirectoryMediator(MainForm& mainForm, TranscoderModel& model, QObject* parent = nullptr);
+    // Selection kinds.
+    enum { SameAsInputSelection = 0, FolderSelection = 2 };
 
-    bool CreateDestinationDirectory(const QString& path) override;
-    void SaveCurrentDestinationDirectory() override {}
+    // Loads the history, fills the window's folder menu and tells the window the folder.
+    DestinationDirectoryMediator(MainForm& window, QObject* owner, Services services = {});
+    ~DestinationDirectoryMediator() override;
 
-    void OnDestinationBrowseClicked() override {}
-    void OnDestinationOpenClicked() override;
-    void SetJoin(bool) override {}
+    // True at once while the outputs go beside their sources.
+    bool CreateDestinationDirectory(const QString& path) const override;
+    std::string KeySettingsHistory() const override;
+    std::string KeySettingsHistoryLenght() const override;
+    // Folders that are gone are dropped, unless they lie in the default folder (made
+    // again when used).
+    bool VerifyLoadedDirectory(const QString& path) const override;
+    virtual void SelectionPath(int kind, const QString& path);
+
+signals:
+    void DestinationDirectoryChanged(const QString& path, bool destinationTheSameAsInput);
+
+protected slots:
+    void OnActionSelected(const QString& path) override;
+    virtual void OnComboBoxTextChanged(const QString& path);
+    virtual void OnJoin(bool isJoin);
 
 private:
+    bool m_sameAsInput = false;
     MainForm& m_mainForm;
-    TranscoderModel& m_model;
+    bool m_join = false;
+    int m_selection = SameAsInputSelection;
 };
 
 }  // namespace Tavrin

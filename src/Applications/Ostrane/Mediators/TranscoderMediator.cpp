@@ -42,6 +42,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPushButton>
@@ -156,13 +157,30 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
 
     model.SetLosslessConversionEnabled(ReadSetting(Settings::losslessConversion, Settings::losslessConversionDefault));
 
-    m_destination = collaborators.destination
-        ? std::move(collaborators.destination)
-        : std::make_shared<DestinationDirectoryMediator>(m_mainForm, model);
+    if (collaborators.destination) {
+        m_destination = std::move(collaborators.destination);
+    } else {
+        // No Qt parent: the pointer is shared, with the cut editor among others.
+        DirectoryMediator::Services folderServices;
+        folderServices.settings = m_settings;
+        folderServices.desktop = m_desktop;
+        // Open, while the outputs go beside their sources: the current item's folder, else the first item's.
+        folderServices.sourceFolder = [this] {
+            const QModelIndex current = m_mainForm.GetListView()->currentIndex();
+            std::shared_ptr<DataItem> item;
+            if (current.isValid())
+                item = m_model.GetItemByUid(m_listModel->GetUidByIndex(static_cast<size_t>(current.row())));
+            const auto uids = m_model.GetItemUids();
+            if (!item && !uids.empty())
+                item = m_model.GetItemByUid(uids.front());
+            return item ? QFileInfo(item->GetSourcePath().toQString()).absolutePath() : QString();
+        };
+        m_destination = std::make_shared<DestinationDirectoryMediator>(m_mainForm, nullptr, folderServices);
+    }
     connect(&m_mainForm, &MainForm::DestinationBrowseClicked, m_destination.get(),
-            &IDestinationDirectoryMediator::OnDestinationBrowseClicked);
+            &DirectoryMediator::OnDestinationBrowseClicked);
     connect(&m_mainForm, &MainForm::DestinationOpenClicked, m_destination.get(),
-            &IDestinationDirectoryMediator::OnDestinationOpenClicked);
+            &DirectoryMediator::OnDestinationOpenClicked);
 
     // The watch folder hears the model on the GUI thread and adds and removes through us.
     m_watchFolder->Initialize(&m_mainForm, &model, presetStore);
@@ -190,7 +208,7 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
 
     connect(delegate, &DataItemDelegate::ExtractSubtitles, this, &TranscoderMediator::ExtractSubtitles);
     connect(this, &TranscoderMediator::StartExtractSubtitles, &m_mainForm, &MainForm::OnStartExtractSubtitles);
-    connect(&m_mainForm, &MainForm::JoinToggled, m_destination.get(), &IDestinationDirectoryMediator::SetJoin);
+    connect(&m_mainForm, &MainForm::JoinToggled, m_destination.get(), &DirectoryMediator::SetJoin);
     connect(&m_mainForm, &MainForm::ApplyBitrateToAll, delegate, &DataItemDelegate::ApplyBitrateToAllRequested);
     connect(&m_mainForm, &MainForm::SelectAllFiles, m_listModel, &MediaFileListModel::OnSelectAllFilesRequested);
     ConnectSingleItemJobs();
@@ -592,10 +610,12 @@ StatisticsHandler::TranscodingStatisticParameters TranscoderMediator::GetTransco
     return p;
 }
 
-std::shared_ptr<IDestinationDirectoryMediator> TranscoderMediator::GetDestinationDirectoryMediator() const
+std::shared_ptr<DestinationDirectoryMediator> TranscoderMediator::GetDestinationDirectoryMediator() const
 {
     return m_destination;
 }
+
+void TranscoderMediator::UpdateDestinationList() { m_destination->SetDirectoriesList(); }
 
 std::shared_ptr<TranscoderFeaturesManager> TranscoderMediator::GetFeaturesManager() const { return m_featuresManager; }
 

@@ -39,7 +39,7 @@ namespace Tavrin {
 class DataItem;
 class DataItemDelegate;
 class IDesktopActions;
-class IDestinationDirectoryMediator;
+class DestinationDirectoryMediator;
 class IExportManager;
 class ITranscoderModelEvent;
 class MediaFileListModel;
@@ -83,7 +83,7 @@ public:
         // The modules of the orchestrator's own export manager; empty: the platform's.
         std::function<std::vector<std::shared_ptr<MediaExporter::IExportModule>>()> exportModules;
         std::shared_ptr<StatisticsHandler> statistics;
-        std::shared_ptr<IDestinationDirectoryMediator> destination;
+        std::shared_ptr<DestinationDirectoryMediator> destination;
         std::shared_ptr<PresetsController> presets;
         std::function<bool()> watchFolderEnabled;
         // Where the batch runner keeps its working files; created first.
@@ -103,7 +103,9 @@ public:
     StatisticsHandler::TranscodingStatisticParameters GetTranscodingStatisticsParameters() const;
     // Runs the job on the one-item runner; one job at a time, a second one is refused.
     void StartSingleItemJob(const std::shared_ptr<Converter::SingleItemJob>& job);
-    std::shared_ptr<IDestinationDirectoryMediator> GetDestinationDirectoryMediator() const;
+    std::shared_ptr<DestinationDirectoryMediator> GetDestinationDirectoryMediator() const;
+    // The folder menu again, in the interface's language.
+    void UpdateDestinationList();
     std::shared_ptr<TranscoderFeaturesManager> GetFeaturesManager() const;
     std::shared_ptr<StatisticsHandler> GetStatisticsHandler() const;
     MediaFileListModel* GetListModel() const;
@@ -211,7 +213,7 @@ private:
     Converter::Transcoder::Adapters::TranscoderMediatorProxy* m_subtitleProxy = nullptr;
     TranscoderModel& m_model;
     std::shared_ptr<StatisticsHandler> m_statistics;
-    std::shared_ptr<IDestinationDirectoryMediator> m_destination;
+    std::shared_ptr<DestinationDirectoryMediator> m_destination;
     std::shared_ptr<IExportManager> m_exportManager;
     std::shared_ptr<IDesktopActions> m_desktop;
     MediaFileListModel* m_listModel = nullptr;

@@ -13,7 +13,7 @@
 #include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 #include "src/Applications/Ostrane/Mediators/IDesktopActions.h"
-#include "src/Applications/Ostrane/Mediators/IDestinationDirectoryMediator.h"
+#include "src/Applications/Ostrane/Mediators/DestinationDirectoryMediator.h"
 #include "src/Applications/Ostrane/Presets/PresetsController.h"
 #include "src/Applications/Ostrane/SingleItemJobs/PreviewClipJob.h"
 #include "src/Applications/Ostrane/SingleItemJobs/SingleItemJob.h"

@@ -9,6 +9,7 @@
 #include "mocks/FakeExportModule.h"
 #include "mocks/FakeStatisticsHandler.h"
 #include "mocks/FakeTranscoder.h"
+#include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
 #include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/MediaFileItemRole.h"
 #include "src/Applications/Ostrane/MediaFileListModel.h"
@@ -63,7 +64,8 @@ protected:
         c.desktop = std::make_shared<FakeDesktopActions>();
         c.exportModules = [this] { return std::vector<std::shared_ptr<MediaExporter::IExportModule>>{m_module}; };
         c.statistics = m_statistics;
-        c.destination = std::make_shared<FakeDestinationDirectoryMediator>();
+        m_settings->SetString(Settings::tavrinLibrary, m_temp.filePath("Library").toStdString());
+        c.destination = std::make_shared<FakeDestinationDirectoryMediator>(m_window, m_settings);
         c.presets = m_presets;
         c.temporaryDir = m_temp.filePath("TranscoderTemp");
         m_mediator = std::make_unique<TranscoderMediator>(nullptr, m_window, m_model, ioPath(), nullptr, c);

@@ -120,6 +120,8 @@ public:
         if (prepareWindow)
             prepareWindow(m_window);
         m_settings = std::make_shared<App::IniSettingsStore>(m_temp.filePath("settings.ini"));
+        m_settings->SetString(Settings::tavrinLibrary, m_temp.filePath("Library").toStdString());
+        m_destination = std::make_shared<FakeDestinationDirectoryMediator>(m_window, m_settings);
         m_statistics = std::make_shared<FakeStatisticsHandler>(m_model, ioPath(), nullptr);
         auto files = PresetsController::PresetFiles::Default();
         files.user = ioPath::from(m_temp.filePath("UserPresets.json"));
@@ -186,7 +188,7 @@ public:
     std::shared_ptr<FakeExportManager> m_export = std::make_shared<FakeExportManager>();
     std::shared_ptr<FakeStatisticsHandler> m_statistics;
     std::shared_ptr<PresetsController> m_presets;
-    std::shared_ptr<FakeDestinationDirectoryMediator> m_destination = std::make_shared<FakeDestinationDirectoryMediator>();
+    std::shared_ptr<FakeDestinationDirectoryMediator> m_destination;
     bool m_watchFolder = false;
     std::unique_ptr<TranscoderMediator> m_mediator;
 };
