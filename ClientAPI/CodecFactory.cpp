@@ -3,7 +3,9 @@
 #include "ClientAPI/Details/SourceReader.h"
 #include "ClientAPI/Details/VideoDecodeStream.h"
 #include "Conf/CodecSelection.h"
+#include "Conf/FFmpegIds.h"
 #include "Proc/ProcException.h"
+#include "Shared/ImplNames.h"
 
 namespace Tavrin::ClientAPI {
 namespace {
@@ -29,6 +31,23 @@ public:
     std::vector<std::string> GetAcceleratedEncoderCodecs(const std::string& accelerator) const override
     {
         return Conf::GetAcceleratedCodecs(accelerator, true);
+    }
+    std::vector<std::string> GetEncoders(const std::string& codecId, bool software, bool hardware) const override
+    {
+        std::vector<std::string> names;
+        const AVCodecID id = Conf::ToAVCodecID(codecId);
+        if (id == AV_CODEC_ID_NONE)
+            return names;
+        void* it = nullptr;
+        while (const AVCodec* codec = av_codec_iterate(&it)) {
+            if (codec->id != id || !av_codec_is_encoder(codec) || !Conf::IsEncoderAllowed(codec))
+                continue;
+            const bool isSoftware = Conf::ImplementationOf(codec) == Proc::ImplNames::FFMPEG;
+            // A hardware encoder counts only while its device is present.
+            if (isSoftware ? software : hardware && Conf::HasHardwareEncoder(codecId))
+                names.emplace_back(codec->name);
+        }
+        return names;
     }
 };
 

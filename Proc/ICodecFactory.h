@@ -24,6 +24,14 @@ public:
     virtual std::vector<std::string> GetEncoderAccelerators(int flags) const = 0;
     virtual std::vector<std::string> GetAcceleratedDecoderCodecs(const std::string& accelerator) const = 0;
     virtual std::vector<std::string> GetAcceleratedEncoderCodecs(const std::string& accelerator) const = 0;
+
+    // The names of the encoders of a codec id the engine may use now, software ones and / or
+    // hardware ones; empty when none (and for a factory that cannot tell).
+    virtual std::vector<std::string> GetEncoders(const std::string& codecId, bool software, bool hardware) const
+    {
+        (void)codecId, (void)software, (void)hardware;
+        return {};
+    }
 };
 
 }  // namespace Tavrin::Proc

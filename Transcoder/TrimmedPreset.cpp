@@ -1,5 +1,6 @@
 #include "Transcoder/TrimmedPreset.h"
 
+#include "Conf/ConfException.h"
 #include "Conf/IFormatCodec.h"
 #include "Conf/IFormatFile.h"
 
@@ -95,6 +96,18 @@ Core::Property TrimmedPreset::GetMainStreamEncoderSettings() const
 {
     const Core::Property* c = MainCodec();
     return c ? *c : Core::Property();
+}
+
+std::shared_ptr<const Conf::IDataHelper> TrimmedPreset::GetMainStreamDataHelper() const
+{
+    const int main = m_video >= 0 ? m_video : m_audio;
+    const Core::Property* c = CodecOf(main);
+    if (!c)
+        TAVRIN_THROW(Conf::ConfException, "The preset has no stream to describe");
+    const Core::Property* id = c->FindChild(IFormatCodec::TAG_CODEC_ID);
+    const std::string codec = id && id->GetValueType() == Core::Property::ValueType::String ? id->GetString()
+                                                                                            : IFormatCodec::CODEC_ID_AUTO;
+    return Conf::CreateDataHelper(m_video >= 0 ? IPreset::KEY_FILTER_VIDEO_CODEC : IPreset::KEY_FILTER_AUDIO_CODEC, codec);
 }
 
 bool TrimmedPreset::HasBitrateMode() const

@@ -5,10 +5,12 @@
 //
 // The main stream is the first video stream, or the first audio stream when the
 // preset has no video; the bitrate operations act on it.
+#include "Conf/IDataHelper.h"
 #include "Conf/IPreset.h"
 #include "Core/Property.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,6 +40,10 @@ public:
 
     // The codec node of the main stream; an empty node when the preset has no streams.
     Core::Property GetMainStreamEncoderSettings() const;
+    // What the main stream's codec allows (Conf::CreateDataHelper for its codec id; an
+    // automatic codec gives a helper without constraints). Throws Conf::ConfException for a
+    // codec this machine cannot encode, or when the preset has no streams.
+    std::shared_ptr<const Conf::IDataHelper> GetMainStreamDataHelper() const;
 
     bool HasBitrateMode() const;
     // IFormatCodec::TAG_BITRATE_MODE_* of the main stream; empty when none.

@@ -29,6 +29,7 @@ public:
     void TrackAppliedAudioToAll() override { events.push_back("audio to all"); }
     void TrackAppliedSubtitlesToAll() override { events.push_back("subtitles to all"); }
     void TrackQualityEditorOpened(std::uint32_t uid) override { events.push_back("quality editor " + std::to_string(uid)); }
+    void TrackQualityEditorBitrateChanged(std::uint32_t type) override { events.push_back("bitrate type " + std::to_string(type)); }
 
     std::vector<Parameters> started;
     std::vector<Parameters> finished;

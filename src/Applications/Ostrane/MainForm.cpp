@@ -19,6 +19,8 @@
 #include "src/Applications/Ostrane/WindowPlacement.h"
 #include "src/Applications/Ostrane/FilePreloading/FilePreloadingController.h"
 #include "src/Applications/Ostrane/FilePreloading/FilePreloadingWidget.h"
+#include "src/Applications/Ostrane/QualityEditor/QualityEditorFactory.h"
+#include "src/Applications/Ostrane/QualityEditor/QualityEditorPopup.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
 
 #include <QAction>
@@ -367,7 +369,36 @@ void MainForm::OnItemAboutToBeRemoved(std::uint32_t uid)
 
 void MainForm::OnStartPlayback() {}
 
-void MainForm::OnItemQualityEditorRequested(std::uint32_t, QWidget*) {}
+void MainForm::OnItemQualityEditorRequested(std::uint32_t uid, QWidget* requester)
+{
+    if (!m_qualityEditorPopup) {
+        m_qualityEditorPopup = new Tavrin::Converter::QualityEditorPopup(this);
+        connect(m_qualityEditorPopup, &Tavrin::Converter::QualityEditorPopup::Closed, this, &MainForm::CloseQualityEditor);
+    }
+    m_qualityEditorPopup->hide();
+    m_qualityEditorPopup->Clear();
+    m_qualityEditorFactory = std::make_unique<Tavrin::Converter::QualityEditorFactory>(&m_model, uid);
+    try {
+        m_qualityEditorFactory->CreateQualityMediator(*this);
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "No quality editor for item " << uid << ": " << e.what();
+        m_qualityEditorFactory.reset();
+        return;
+    }
+    m_qualityEditorPopup->ShowEditor(m_qualityEditorFactory->GetQualityEditorWidget().data(), requester);
+}
+
+void MainForm::CloseQualityEditor()
+{
+    if (!m_qualityEditorFactory)
+        return;
+    if (const auto controller = m_qualityEditorFactory->GetQualityController())
+        controller->Accept();
+    m_qualityEditorPopup->Clear();
+    // Dropped after the event that closed the pop-up: the editor may still be in its click.
+    m_closedQualityEditorFactory = std::move(m_qualityEditorFactory);
+    QTimer::singleShot(0, this, [this] { m_closedQualityEditorFactory.reset(); });
+}
 
 void MainForm::OnOutputPathEditorRequested(std::uint32_t, QWidget*) {}
 

@@ -10,6 +10,7 @@
 #include "src/Applications/Ostrane/DragDropListView.h"
 #include "src/Applications/Ostrane/Mediators/IWidgetProvider.h"
 #include "src/Applications/Ostrane/Progress.h"
+#include "src/Applications/Ostrane/QualityEditor/Types.h"
 #include "src/Applications/Ostrane/WhenCompleteMode.h"
 
 #include <QMainWindow>
@@ -33,6 +34,10 @@ class TranscoderModel;
 namespace App {
 class IApplicationRegistryProvider;
 }
+namespace Converter {
+class QualityEditorFactory;
+class QualityEditorPopup;
+}  // namespace Converter
 }  // namespace Tavrin
 
 class MainForm : public QMainWindow,
@@ -139,6 +144,8 @@ signals:
     // The preview clip job started (true) or ended (false), and how far it is.
     void PreviewClipStatusUpdated(bool running);
     void PreviewClipProgressUpdated(const Progress& progress);
+    // A quality editor switched between constant and variable bitrate.
+    void BitrateTypeChanged(Tavrin::Converter::BitrateType type);
     void ShowPlayer();
     void ShowEditor();
     void PausePlayback();
@@ -183,4 +190,9 @@ private:
     bool m_shown = false;
     Tavrin::Proc::IPatentActivator::Ptr m_patentActivator;
     std::unique_ptr<Tavrin::Converter::FilePreloadingController> m_filePreloading;
+    // The open quality editor and the pop-up that carries it.
+    std::unique_ptr<Tavrin::Converter::QualityEditorFactory> m_qualityEditorFactory;
+    std::unique_ptr<Tavrin::Converter::QualityEditorFactory> m_closedQualityEditorFactory;
+    Tavrin::Converter::QualityEditorPopup* m_qualityEditorPopup = nullptr;
+    void CloseQualityEditor();
 };

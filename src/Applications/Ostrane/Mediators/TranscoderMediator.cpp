@@ -329,6 +329,8 @@ void TranscoderMediator::Connect(DataItemDelegate* delegate)
     connect(list, &MediaFileListModel::NeedToTrackFolderAdded, this,
             [this](int count, bool subfolders) { m_statistics->TrackFolderAdded(count, subfolders); });
     connect(window, &MainForm::ApplyBitrateToAll, this, [this](uint32_t uid) { m_statistics->TrackAppliedBitrateToAll(uid); });
+    connect(window, &MainForm::BitrateTypeChanged, this,
+            [this](Converter::BitrateType type) { m_statistics->TrackQualityEditorBitrateChanged(type); });
     connect(list, &MediaFileListModel::AppliedAudioToAll, this, [this] { m_statistics->TrackAppliedAudioToAll(); });
     connect(list, &MediaFileListModel::AppliedSubtitlesToAll, this, [this] { m_statistics->TrackAppliedSubtitlesToAll(); });
     connect(delegate, &DataItemDelegate::ItemQualityEditorRequested, this,

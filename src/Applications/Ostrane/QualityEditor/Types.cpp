@@ -1,6 +1,7 @@
 #include "src/Applications/Ostrane/QualityEditor/Types.h"
 
 #include <QCoreApplication>
+#include <QMetaType>
 
 #include <array>
 #include <cmath>
@@ -41,6 +42,19 @@ int FromCoreVBRQuality(const unsigned& core)
 std::int64_t ToCoreVBRQuality(const int& quality)
 {
     return static_cast<std::int64_t>(std::round((quality - 1) * 31.0 / -99.0 + 31.0));
+}
+
+void RegisterQualityEditorMetaTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<Bitrate>("Tavrin::Converter::Bitrate");
+        qRegisterMetaType<VBRQuality>("Tavrin::Converter::VBRQuality");
+        qRegisterMetaType<ioSize>("Tavrin::Converter::ioSize");
+        qRegisterMetaType<avTime>("Tavrin::Converter::avTime");
+        qRegisterMetaType<BitrateType>("Tavrin::Converter::BitrateType");
+        return true;
+    }();
+    (void)registered;
 }
 
 }  // namespace Tavrin::Converter

@@ -22,3 +22,23 @@ int FromCoreVBRQuality(const unsigned& core);
 std::int64_t ToCoreVBRQuality(const int& quality);
 
 }  // namespace Tavrin::Converter
+
+namespace Tavrin::Converter {
+
+// Bits per second.
+using Bitrate = std::uint64_t;
+// The editors' variable-bitrate scale, 1 .. 100.
+using VBRQuality = int;
+// Bytes.
+using ioSize = std::uint64_t;
+// Microseconds.
+using avTime = std::int64_t;
+
+// Makes the aliases above known to Qt's meta-type system by the names the editors' signals
+// use, so queued connections and signal spies carry their values. Idempotent.
+void RegisterQualityEditorMetaTypes();
+
+}  // namespace Tavrin::Converter
+
+#include <QMetaType>
+Q_DECLARE_METATYPE(Tavrin::Converter::BitrateType)

@@ -67,4 +67,9 @@ void StatisticsHandler::TrackAppliedSubtitlesToAll() { VLOG(1) << "Subtitles app
 
 void StatisticsHandler::TrackQualityEditorOpened(std::uint32_t uid) { VLOG(1) << "Quality editor opened for " << uid; }
 
+void StatisticsHandler::TrackQualityEditorBitrateChanged(std::uint32_t bitrateType)
+{
+    VLOG(1) << "Quality editor bitrate type " << (bitrateType == 0 ? "CBR" : "VBR");
+}
+
 }  // namespace Tavrin

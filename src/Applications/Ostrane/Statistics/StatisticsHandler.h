@@ -54,6 +54,8 @@ public:
     virtual void TrackAppliedAudioToAll();
     virtual void TrackAppliedSubtitlesToAll();
     virtual void TrackQualityEditorOpened(std::uint32_t uid);
+    // 0 constant bitrate, 1 variable (Converter::BitrateType).
+    virtual void TrackQualityEditorBitrateChanged(std::uint32_t bitrateType);
 
     boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
     std::int32_t m_whenCompleteMode = 0;
