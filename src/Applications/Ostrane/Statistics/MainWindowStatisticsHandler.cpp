@@ -33,6 +33,39 @@ void MainWindowStatisticsHandler::OnUncheckedAllFiles()
     ++m_uncheckedAll;
 }
 
+void MainWindowStatisticsHandler::OnTabGroupClicked(int)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_presets.tabClicks;
+}
+
+void MainWindowStatisticsHandler::OnCurrentPresetChanged(const std::string& presetId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_presets.presetChoices;
+    m_presets.lastPresetId = presetId;
+}
+
+void MainWindowStatisticsHandler::OnCurrentPresetGroupChanged(const std::string& groupTag)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_presets.groupOpenings;
+    m_presets.lastGroupTag = groupTag;
+}
+
+void MainWindowStatisticsHandler::OnPresetSearched(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_presets.searches;
+    m_presets.lastSearch = text;
+}
+
+MainWindowStatisticsHandler::PresetsPanelCounts MainWindowStatisticsHandler::GetPresetsPanelCounts() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_presets;
+}
+
 std::uint64_t MainWindowStatisticsHandler::GetRemovedFilesCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -64,6 +97,7 @@ void MainWindowStatisticsHandler::Reset()
     m_reason.reset();
     m_checkedAll = 0;
     m_uncheckedAll = 0;
+    m_presets = {};
 }
 
 }  // namespace Tavrin::Converter

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace Tavrin::Converter {
 
@@ -18,6 +19,23 @@ public:
     void SetReasonItemRemoved(const ReasonItemRemoved& reason);
     void OnCheckedAllFiles();
     void OnUncheckedAllFiles();
+
+    // What the user does in the presets panel.
+    void OnTabGroupClicked(int page);
+    void OnCurrentPresetChanged(const std::string& presetId);
+    void OnCurrentPresetGroupChanged(const std::string& groupTag);
+    void OnPresetSearched(const std::string& text);
+
+    struct PresetsPanelCounts {
+        std::uint64_t tabClicks = 0;
+        std::uint64_t presetChoices = 0;
+        std::uint64_t groupOpenings = 0;
+        std::uint64_t searches = 0;
+        std::string lastPresetId;
+        std::string lastGroupTag;
+        std::string lastSearch;
+    };
+    PresetsPanelCounts GetPresetsPanelCounts() const;
 
     std::uint64_t GetRemovedFilesCount() const;
     std::optional<ReasonItemRemoved> GetReasonItemRemoved() const;
@@ -34,6 +52,7 @@ private:
     std::optional<ReasonItemRemoved> m_reason;
     std::uint64_t m_checkedAll = 0;
     std::uint64_t m_uncheckedAll = 0;
+    PresetsPanelCounts m_presets;
 };
 
 }  // namespace Tavrin::Converter
