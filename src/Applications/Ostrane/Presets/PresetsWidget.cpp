@@ -85,7 +85,7 @@ PresetsWidget::PresetsWidget(QWidget* parent)
     auto* clickOutside = new GroupListEventFilter(m_popupPresetsList);
     m_popupPresetsList->installEventFilter(clickOutside);
     m_searchPresetsList->installEventFilter(clickOutside);
-    auto* hideFilter = new PresetsListEventFilter(this);
+    auto* hideFilter = m_hideFilter = new PresetsListEventFilter(this);
     for (QListWidget* list : {m_ui->devicesListWidget, m_ui->videoListWidget, m_ui->audioListWidget,
                               m_ui->imagesListWidget, m_popupPresetsList, m_searchPresetsList})
         list->installEventFilter(hideFilter);
@@ -129,7 +129,11 @@ PresetsWidget::PresetsWidget(QWidget* parent)
     m_ui->clearSearchButton->setFocusPolicy(Qt::NoFocus);
 }
 
-PresetsWidget::~PresetsWidget() = default;
+PresetsWidget::~PresetsWidget()
+{
+    // The base destructor hides the lists; their hide reports must not reach a panel that is gone.
+    delete m_hideFilter;
+}
 
 void PresetsWidget::Initialize(ClientAPI::PresetStoragePtr storage)
 {

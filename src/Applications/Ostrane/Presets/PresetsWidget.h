@@ -24,6 +24,7 @@ namespace Tavrin {
 
 class AccelerationCapabilitiesHandler;
 class InGroupItemDelegate;
+class PresetsListEventFilter;
 class Ui_PresetsWidget;
 
 class PresetsWidget : public QWidget, public IPresetsWidget {
@@ -118,6 +119,8 @@ private:
     PresetItemCreator m_itemCreator;
     std::shared_ptr<AccelerationCapabilitiesHandler> m_badges;
     Qt::WindowStates m_windowState = Qt::WindowNoState;
+    // Gone before the base class hides the children, which the filter would report.
+    PresetsListEventFilter* m_hideFilter = nullptr;
 };
 
 }  // namespace Tavrin

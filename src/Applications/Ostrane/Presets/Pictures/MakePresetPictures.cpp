@@ -288,6 +288,9 @@ int main(int argc, char** argv)
                                                                               : QStringLiteral("PresetIcons/") + file;
         s << "    <file alias=\"" << alias << "\">" << file << "</file>\n";
     }
+    // The fallback pictures are looked up without a state.
+    for (const char* fallback : {"device_default", "format_default"})
+        s << "    <file alias=\"PresetIcons/Groups/" << fallback << ".png\">Groups/" << fallback << "_normal.png</file>\n";
     s << "  </qresource>\n  <qresource prefix=\"/presets\">\n";
     const QList<QPair<QString, QString>> ready{{QStringLiteral("lossless_ready.png"), QStringLiteral("quickpass")},
                                               {QStringLiteral("intel_hw_ready.png"), QStringLiteral("intel")},
