@@ -4,7 +4,11 @@
 
 #include <mutex>
 
-static void InitPresetPicturesOnce() { Q_INIT_RESOURCE(PresetPictures); }
+static void InitPresetPicturesOnce()
+{
+    Q_INIT_RESOURCE(PresetPictures);
+    Q_INIT_RESOURCE(PresetsWidget);
+}
 
 namespace Tavrin {
 
