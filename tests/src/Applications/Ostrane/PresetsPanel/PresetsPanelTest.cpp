@@ -170,5 +170,35 @@ TEST_F(PresetsPanelTest, ControllerChoicesReplaceTheCurrentItem)
     EXPECT_EQ(changed.count(), 1);
 }
 
+TEST_F(PresetsPanelTest, LanguageChangeRefillsBeforeTheCurrentItemIsRebuilt)
+{
+    GivenPanelWithController();
+    std::vector<std::string> order;
+    QObject::connect(m_panel.get(), &PresetsWidget::NeedToRefillPresets, [&order] { order.push_back("refill"); });
+    QObject::connect(m_panel.get(), &PresetsWidget::CurrentPresetChanged, [&order](QListWidgetItem*) { order.push_back("current"); });
+    const QString id = m_panel->GetCurrentPresetItem()->data(IPresetsWidget::PresetIdRole).toString();
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(m_panel.get(), &change);
+    EXPECT_EQ(order, (std::vector<std::string>{"refill", "current"}));
+    EXPECT_EQ(m_panel->GetCurrentPresetItem()->data(IPresetsWidget::PresetIdRole).toString(), id);
+    EXPECT_GT(Page(TypeDevices)->count(), 0);
+}
+
+TEST_F(PresetsPanelTest, GroupMarkMovesOnlyToAnotherTag)
+{
+    GivenPanelWithController();
+    auto marked = [this](PresetGroupType page, const char* tag) {
+        return ItemWith(Page(page), IPresetsWidget::GroupNameRole, QLatin1String(tag))->data(IPresetsWidget::GroupSelectedRole).toBool();
+    };
+    m_panel->SetPresetGroupSelected("format_mp4", TypeVideo);
+    EXPECT_TRUE(marked(TypeVideo, "format_mp4"));
+    // The same tag again, even named for another page, leaves the mark where it is.
+    m_panel->SetPresetGroupSelected("format_mp4", TypeAudio);
+    EXPECT_TRUE(marked(TypeVideo, "format_mp4"));
+    m_panel->SetPresetGroupSelected("device_tv", TypeDevices);
+    EXPECT_FALSE(marked(TypeVideo, "format_mp4"));
+    EXPECT_TRUE(marked(TypeDevices, "device_tv"));
+}
+
 }  // namespace
 }  // namespace Tavrin::Testing
