@@ -16,6 +16,8 @@
 #include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
 #include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
 #include "src/Applications/Ostrane/MediaIntake.h"
+#include "src/Applications/Ostrane/Presets/MinimizePanelButton.h"
+#include "src/Applications/Ostrane/Presets/PresetsWidget.h"
 #include "src/Applications/Ostrane/WindowPlacement.h"
 #include "src/Applications/Ostrane/FilePreloading/FilePreloadingController.h"
 #include "src/Applications/Ostrane/FilePreloading/FilePreloadingWidget.h"
@@ -40,6 +42,8 @@
 #include <QFrame>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -104,6 +108,19 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
     m_listView->setDefaultDropAction(Qt::CopyAction);
     m_listView->InstallDragDropObserver(this);
     layout->addWidget(m_listView, 1);
+    // The presets panel under the list, collapsed until the list first has items to convert.
+    m_presetsLine = new QFrame(central);
+    m_presetsLine->setObjectName("presetsPanelLine");
+    m_presetsLine->setFixedHeight(1);
+    layout->addWidget(m_presetsLine);
+    m_presetsPanel = new Tavrin::PresetsWidget(central);
+    m_presetsPanel->setObjectName("presetsPanel");
+    m_presetsPanel->setMaximumHeight(201);
+    layout->addWidget(m_presetsPanel);
+    m_minimizePanelButton = new Tavrin::MinimizePanelButton(central, m_presetsLine, m_presetsPanel);
+    m_minimizePanelButton->setObjectName("minimizePanelButton");
+    m_minimizePanelButton->setIsMinimized(true);
+    m_minimizePanelButton->raise();
     setCentralWidget(central);
     QMenu* add = menuBar()->addMenu(tr("Add Media"));
     add->setObjectName(QStringLiteral("addMediaMenu"));
@@ -355,7 +372,29 @@ void MainForm::SetCurrentItemUid(std::uint32_t uid) { m_currentItemUid = uid; }
 
 void MainForm::OnUpdateJoinState(bool, bool) {}
 
-void MainForm::OnTranscoderModelStatusChanged(uint) {}
+void MainForm::OnTranscoderModelStatusChanged(uint status)
+{
+    // The panel opens by itself once, when the list first has items to convert; a panel the
+    // user opened first uses the opening up.
+    if ((status & 1) && !m_minimizePanelButton->IsShowedBefore()) {
+        if (!m_model.GetValidCheckedItems().empty() && m_minimizePanelButton->isMinimized()) {
+            m_minimizePanelButton->setIsMinimized(false);
+            m_minimizePanelButton->DoNotShowAgain();
+        } else if (!m_minimizePanelButton->isMinimized()) {
+            m_minimizePanelButton->DoNotShowAgain();
+        }
+    }
+    m_presetsPanel->UpdateSelectedPreset();
+}
+
+void MainForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        m_presetsPanel->SetState(windowState());
+        m_presetsPanel->RefreshPresetsList();
+    }
+    QMainWindow::changeEvent(event);
+}
 
 void MainForm::OnAllTranscodingCompleted(bool, const std::vector<Tavrin::ioPath>&) {}
 

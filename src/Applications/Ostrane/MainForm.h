@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+class QFrame;
+class QListView;
 class QMenu;
 class QTimer;
 
@@ -30,6 +32,8 @@ class ItemListHeader;
 namespace Converter {
 class FilePreloadingController;
 }
+class MinimizePanelButton;
+class PresetsWidget;
 class TranscoderModel;
 namespace App {
 class IApplicationRegistryProvider;
@@ -70,6 +74,9 @@ public:
 
     DragDropListView* GetListView() const;
     Tavrin::ItemListHeader* GetItemListHeader() const;
+    // The presets panel at the bottom of the window and its collapse button.
+    Tavrin::PresetsWidget* GetPresetsPanel() const { return m_presetsPanel; }
+    Tavrin::MinimizePanelButton* GetMinimizePanelButton() const { return m_minimizePanelButton; }
     // A modal warning over the window with an Ok button; the caption is not shown. Plain
     // text unless the caller built markup whose outside texts it escaped.
     void ShowErrorBox(const QString& caption, const QString& message) const override;
@@ -165,6 +172,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private slots:
     void OnFilesDropped();
@@ -180,6 +188,9 @@ private:
     DragDropListView* m_listView = nullptr;
     Tavrin::ItemListHeader* m_listHeader = nullptr;
     Tavrin::GUI::ButtonWithMenu* m_destinationButton = nullptr;
+    QFrame* m_presetsLine = nullptr;
+    Tavrin::PresetsWidget* m_presetsPanel = nullptr;
+    Tavrin::MinimizePanelButton* m_minimizePanelButton = nullptr;
     QTimer* m_refreshTimer = nullptr;
     Tavrin::ClientAPI::PresetStoragePtr m_presets;
     Progress m_totalProgress;

@@ -30,7 +30,10 @@
 #include "src/Applications/Ostrane/Mediators/DesktopActions.h"
 #include "src/Applications/Ostrane/Mediators/DestinationDirectoryMediator.h"
 #include "src/Applications/Ostrane/Mediators/RowWorkSlicer.h"
+#include "src/Applications/Ostrane/Presets/AccelerationCapabilitiesHandler.h"
 #include "src/Applications/Ostrane/Presets/PresetsController.h"
+#include "src/Applications/Ostrane/Presets/PresetsFiller.h"
+#include "src/Applications/Ostrane/Presets/PresetsWidget.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemDelegate.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
@@ -77,6 +80,19 @@ public:
     }
 };
 
+// The controller of the window's presets panel, filling it from the store.
+std::shared_ptr<PresetsController> MakePresetsController(PresetsWidget* panel,
+                                                         const std::shared_ptr<App::ILaunchTypeProcessor>& launchType,
+                                                         const std::shared_ptr<App::ISettingsManager>& settings)
+{
+    PresetsController::Options options;
+    options.settings = settings;
+    options.makeFiller = [settings](ClientAPI::PresetStoragePtr store) {
+        return std::make_unique<PresetsFiller>(std::move(store), settings);
+    };
+    return std::make_shared<PresetsController>(panel, launchType, std::move(options));
+}
+
 }  // namespace
 
 TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, TranscoderModel& model,
@@ -113,7 +129,7 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
 
     m_presetsController = collaborators.presets
         ? std::move(collaborators.presets)
-        : std::make_shared<PresetsController>(nullptr, launchTypeProcessor, m_settings);
+        : MakePresetsController(mainForm.GetPresetsPanel(), launchTypeProcessor, m_settings);
     // The platform's requests to switch the presets page go through the application.
     if (auto* application = qobject_cast<ConverterApplication*>(QCoreApplication::instance()))
         application->m_presetsController = m_presetsController;
@@ -150,6 +166,10 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
     m_featuresManagerRegistration.emplace(model, m_featuresManager.get());
     m_featuresAdapter = std::make_unique<TranscoderFeaturesAdapter>(this);
     m_featuresAdapterRegistration.emplace(*m_featuresManager, m_featuresAdapter.get());
+    // The panel's badges follow the capability results; the handler is kept here so the
+    // registration never outlives it.
+    m_panelBadges = mainForm.GetPresetsPanel()->GetAccelerationHandler();
+    m_panelBadgesRegistration.emplace(*m_featuresManager, m_panelBadges->GetAdapter());
     // A plain pointer: the manager stops and joins its executor when it goes, so nothing
     // run there outlives it, and it is never released on its own thread.
     boost::asio::post(m_featuresManager->GetExecutor(),
@@ -228,6 +248,7 @@ TranscoderMediator::~TranscoderMediator()
     m_watchFolderRegistration.reset();
     if (m_extractionQueue)
         m_extractionQueue->RemoveAll();
+    m_panelBadgesRegistration.reset();
     m_featuresAdapterRegistration.reset();
     m_featuresManagerRegistration.reset();
     m_featuresManager.reset();

@@ -36,6 +36,7 @@ class TranscoderModelEventGUIAdapter;
 
 namespace Tavrin {
 
+class AccelerationCapabilitiesHandler;
 class DataItem;
 class DataItemDelegate;
 class IDesktopActions;
@@ -204,6 +205,8 @@ private:
     std::optional<Core::ScopedEventRegistration<TranscoderModel, ITranscoderModelEvent>> m_featuresManagerRegistration;
     std::optional<Core::ScopedEventRegistration<TranscoderFeaturesManager, ITranscoderFeaturesHandler>>
         m_featuresAdapterRegistration;
+    std::shared_ptr<AccelerationCapabilitiesHandler> m_panelBadges;
+    std::optional<Core::ScopedEventRegistration<TranscoderFeaturesManager, ITranscoderFeaturesHandler>> m_panelBadgesRegistration;
     boost::intrusive_ptr<MediaInfoExtractorQueue> m_extractionQueue;
     std::shared_ptr<ITranscoder> m_transcoder;
     std::shared_ptr<ITranscoder> m_singleItemTranscoder;
