@@ -1,6 +1,7 @@
 #include "Core/LocalizationManager.h"
 
 #include "Core/DomainLocalizationManager.h"
+#include "Core/Languages.h"
 
 #include <QLocale>
 #include <QString>
@@ -61,6 +62,10 @@ std::string BuiltInText(const std::string& key, const std::string& domain)
         const auto it = CoreTexts().find(key);
         if (it != CoreTexts().end())
             return it->second;
+        // Interface locales by their own names, for the language choosers.
+        const auto locale = g_localeTranslations.find(key);
+        if (locale != g_localeTranslations.end() && key.find('_') != std::string::npos)
+            return locale->second;
     }
     return key;
 }

@@ -2,6 +2,7 @@
 
 #include "App/LookAndFeel/ILookAndFeelObserver.h"
 #include "Core/EventHandlerList.h"
+#include "Core/Languages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,7 @@ const std::string ILookAndFeelManager::themeDark = "Dark";
 const std::string ILookAndFeelManager::theme = "theme";
 
 namespace {
-const std::string kFallbackLocale = "en";
+const std::string& kFallbackLocale = Core::LANGUAGE_EN_US;
 }
 
 struct LookAndFeelManager::Impl {
@@ -38,17 +39,22 @@ struct LookAndFeelManager::Impl {
     std::vector<std::unique_ptr<QTranslator>> translators;
     Core::EventHandlerList<ILookAndFeelObserver> observers;
 
+    // English, and every interface locale that a module has a translation for
+    // ("<module>_<locale>.qm"), in the program's order.
     std::list<std::string> Locales() const
     {
-        std::set<std::string> found{kFallbackLocale};
         const QDir translations(resources.filePath("translations"));
-        for (const QString& file : translations.entryList({"*.qm"}, QDir::Files)) {
-            const QString base = QFileInfo(file).completeBaseName();
-            const int underscore = base.lastIndexOf('_');
-            if (underscore > 0)
-                found.insert(base.mid(underscore + 1).toStdString());
+        const QStringList files = translations.entryList({"*.qm"}, QDir::Files);
+        std::list<std::string> found;
+        for (const std::string* code : Core::g_interfaceLocales) {
+            const QString suffix = "_" + QString::fromStdString(*code);
+            const bool translated = std::any_of(files.begin(), files.end(), [&](const QString& file) {
+                return QFileInfo(file).completeBaseName().endsWith(suffix);
+            });
+            if (*code == kFallbackLocale || translated)
+                found.push_back(*code);
         }
-        return std::list<std::string>(found.begin(), found.end());
+        return found;
     }
 
     std::string Settle(const std::string& wanted) const
@@ -57,7 +63,7 @@ struct LookAndFeelManager::Impl {
         auto has = [&](const std::string& l) { return std::find(listed.begin(), listed.end(), l) != listed.end(); };
         if (has(wanted))
             return wanted;
-        const std::string system = QLocale::system().name().section('_', 0, 0).toStdString();
+        const std::string system = QLocale::system().name().toStdString();
         return has(system) ? system : kFallbackLocale;
     }
 
