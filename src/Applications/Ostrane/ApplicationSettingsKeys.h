@@ -67,3 +67,51 @@ static const std::string lastUsedPresetId = "lastUsedPresetId";
 static const std::string lastUsedPresetsHistory = "lastUsedPresetsHistory";
 static const std::string lastUsedPresetType = "lastUsedPresetType";
 }  // namespace Tavrin::Gui::Settings
+
+// The preferences dialog's choices and the tutorial flags it reads (application settings
+// unless marked product).
+namespace Tavrin::Settings {
+static const std::string enableMultiCoreSupport = "enableMultiCoreSupport";
+static constexpr bool enableMultiCoreSupportDefault = true;
+static const std::string detectLowVolume = "detectLowVolume";
+static constexpr bool detectLowVolumeDefault = true;
+static const std::string deviceAutoDetect = "deviceAutoDetect";
+static constexpr bool deviceAutoDetectDefault = true;
+static const std::string walkthroughEnabled = "walkthroughEnabled";
+static constexpr bool walkthroughEnabledDefault = true;
+static const std::string enableAutoDeinterlace = "enableAutoDeinterlace";
+static constexpr bool enableAutoDeinterlaceDefault = true;
+static const std::string deinterlaceMethod = "deinterlaceMethod";
+static const std::string deinterlaceMethodStandard = "Standard";
+static const std::string deinterlaceMethodDoubleFps = "DoubleFps";
+static const std::string deinterlaceMethodDefault = deinterlaceMethodDoubleFps;
+// 0 minimises to the watch folder, 1 quits; dontShowCloseDialog keeps the choice silent.
+static const std::string selectedCloseAction = "selectedCloseAction";
+static constexpr int selectedCloseActionDefault = 1;
+static const std::string dontShowCloseDialog = "dontShowCloseDialog";
+static constexpr bool dontShowCloseDialogDefault = false;
+static const std::string showIntroTutorial = "showIntroTutorial";
+static constexpr bool showIntroTutorialDefault = true;
+static const std::string showSettingsIntroTutorialCheckbox = "showSettingsIntroTutorialCheckbox";
+static constexpr bool showSettingsIntroTutorialCheckboxDefault = true;
+static const std::string isTutorialPanelShowed = "isTutorialPanelShowed";
+static constexpr bool isTutorialPanelShowedDefault = false;
+// Product settings: updates are downloaded in the background.
+static const std::string autoDownloadUpdate = "autoDownloadUpdate";
+static constexpr bool autoDownloadUpdateDefault = true;
+}  // namespace Tavrin::Settings
+
+namespace Tavrin::App::Settings {
+// Product settings: check for updates automatically (bool, default true).
+static const std::string KEY_AUTOUPDATE = "autoUpdate";
+}  // namespace Tavrin::App::Settings
+
+namespace Tavrin::Tracking::Settings {
+// Product settings: the user's consent to usage statistics (bool, default true).
+static const std::string KEY_STATISTICS = "sendStatistics";
+}  // namespace Tavrin::Tracking::Settings
+
+namespace Tavrin::HelpSystem::Entity::Settings {
+// Application settings: a conversion was started at least once (bool, default false).
+static const std::string isWasStartedConvert = "isWasStartedConvert";
+}  // namespace Tavrin::HelpSystem::Entity::Settings
