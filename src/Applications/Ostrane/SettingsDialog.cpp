@@ -12,6 +12,7 @@
 #include "GuiUtil/WidgetUtils.h"
 #include "Shared/ImplNames.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
+#include "src/Applications/Ostrane/MediaListResources.h"
 #include "ui_SettingsDialog.h"
 
 #include <QEvent>
@@ -24,7 +25,17 @@
 #include <boost/exception/enable_error_info.hpp>
 #include <boost/throw_exception.hpp>
 
+#include <mutex>
 #include <stdexcept>
+
+// The dialog's icons are resources of a static library: register them before the style
+// sheet refers to them.
+static void InitPreferencesResources()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Q_INIT_RESOURCE(Preferences); });
+    Tavrin::InitMediaListResources();
+}
 
 namespace Tavrin {
 
@@ -59,6 +70,7 @@ SettingsDialog::SettingsDialog(QWidget* parent, SettingsDialogServices services)
 {
     if (!m_services.application || !m_services.product)
         throw std::logic_error("Not initialized source manager");
+    InitPreferencesResources();
     m_ui->setupUi(this);
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         fusion->setParent(this);
@@ -90,6 +102,8 @@ SettingsDialog::~SettingsDialog() = default;
 
 void SettingsDialog::UpdateSettings(Tab tab)
 {
+    // The style sheet gives the link style; the links below are built with it.
+    ensurePolished();
     m_ui->tabWidget->setCurrentIndex(tab == Convert || tab == Acceleration ? static_cast<int>(tab) : 0);
     const auto settings = m_services.application;
     m_closeChoiceChanged = false;
