@@ -18,6 +18,7 @@
 #include "src/Applications/Ostrane/MediaIntake.h"
 #include "src/Applications/Ostrane/Presets/MinimizePanelButton.h"
 #include "src/Applications/Ostrane/Presets/PresetsWidget.h"
+#include "src/Applications/Ostrane/SettingsDialog.h"
 #include "src/Applications/Ostrane/WindowPlacement.h"
 #include "src/Applications/Ostrane/FilePreloading/FilePreloadingController.h"
 #include "src/Applications/Ostrane/FilePreloading/FilePreloadingWidget.h"
@@ -131,6 +132,13 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
     QMenu* dvd = add->addMenu(tr("Add DVD"));
     dvd->setObjectName(QStringLiteral("addDVDMenu"));
     connect(add, &QMenu::aboutToShow, this, [this, dvd] { AddDVDMenu(dvd); });
+    menuBar()->addAction(tr("Preferences..."), this, [this] {
+        auto* preferences = findChild<Tavrin::SettingsDialog*>();
+        if (!preferences)
+            preferences = new Tavrin::SettingsDialog(this);
+        preferences->UpdateSettings(Tavrin::SettingsDialog::General);
+        preferences->exec();
+    });
     setMinimumWidth(1134);
     resize(1134, 690);
     m_refreshTimer = new QTimer(this);

@@ -16,6 +16,7 @@
 #include "ui_SettingsDialog.h"
 
 #include <QEvent>
+#include <QIcon>
 #include <QPushButton>
 #include <QSignalMapper>
 #include <QStyle>
@@ -141,10 +142,12 @@ void SettingsDialog::UpdateSettings(Tab tab)
 
     if (QPushButton* ok = m_ui->buttonBox->button(QDialogButtonBox::Ok)) {
         ok->setObjectName(QStringLiteral("okButton"));
+        ok->setIcon(QIcon());  // the desktop theme's stock icons do not belong to the Dark theme
         Util::ApplyWidgetStyle(ok, QStringLiteral("activeButton"), "styleHint");
     }
     if (QPushButton* cancel = m_ui->buttonBox->button(QDialogButtonBox::Cancel)) {
         cancel->setObjectName(QStringLiteral("cancelButton"));
+        cancel->setIcon(QIcon());
         Util::ApplyWidgetStyle(cancel, QStringLiteral("rejectButton"), "styleHint");
     }
     CreateLinksText();
