@@ -75,8 +75,6 @@ static const std::string enableMultiCoreSupport = "enableMultiCoreSupport";
 static constexpr bool enableMultiCoreSupportDefault = true;
 static const std::string detectLowVolume = "detectLowVolume";
 static constexpr bool detectLowVolumeDefault = true;
-static const std::string deviceAutoDetect = "deviceAutoDetect";
-static constexpr bool deviceAutoDetectDefault = true;
 static const std::string walkthroughEnabled = "walkthroughEnabled";
 static constexpr bool walkthroughEnabledDefault = true;
 static const std::string enableAutoDeinterlace = "enableAutoDeinterlace";
@@ -110,8 +108,3 @@ namespace Tavrin::Tracking::Settings {
 // Product settings: the user's consent to usage statistics (bool, default true).
 static const std::string KEY_STATISTICS = "sendStatistics";
 }  // namespace Tavrin::Tracking::Settings
-
-namespace Tavrin::HelpSystem::Entity::Settings {
-// Application settings: a conversion was started at least once (bool, default false).
-static const std::string isWasStartedConvert = "isWasStartedConvert";
-}  // namespace Tavrin::HelpSystem::Entity::Settings

@@ -10,6 +10,7 @@
 #include "Gui/MComboBox.h"
 #include "Gui/StyleHelpers.h"
 #include "GuiUtil/WidgetUtils.h"
+#include "HelpSystem/Entity/Settings.h"
 #include "Shared/ImplNames.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
 #include "src/Applications/Ostrane/MediaListResources.h"
@@ -276,7 +277,8 @@ void SettingsDialog::UpdateTutorialPanelDisplaySettings()
     using namespace Settings;
     const auto& settings = m_services.application;
     const long long launches = m_services.totalLaunchCount ? m_services.totalLaunchCount() : 0;
-    const bool startedConvert = settings->GetBool(HelpSystem::Entity::Settings::isWasStartedConvert, false);
+    const bool startedConvert = settings->GetBool(HelpSystem::Entity::Settings::isWasStartedConvert,
+                                                 HelpSystem::Entity::Settings::isWasStartedConvertDefault);
     if (launches < 4 && !startedConvert) {
         m_ui->showTutorialFrame->hide();
         m_ui->showTutorialCheckbox->setChecked(settings->GetBool(showIntroTutorial, false));
