@@ -58,6 +58,10 @@ public:
     // path (UTF-8). Every path is accepted; the paths of one drop are added together.
     bool HandleFileDrag(const std::string& path) override;
     bool HandleFileDrop(const std::string& path) override;
+    // The end of the system session asks; true lets it end.
+    bool CanQuit();
+    // Shows the pending warning of files the watch folder could not move, once.
+    void Warning();
     // Adds the queued files and empties the queue.
     void PreloadFiles();
     // Throws std::logic_error for an empty list.
@@ -159,6 +163,9 @@ signals:
     void OpenAudioEditor();
 
 public slots:
+    // Every way of leaving: asks before abandoning a batch; true when the program quits.
+    bool OnQuit();
+    void OnFailToMoveFile();
     void OnAddVideoClicked();
     void OnAddAudioClicked();
     void OnAddImageClicked();
@@ -198,6 +205,9 @@ private:
     QStringList m_preloaded;
     QStringList m_droppedPaths;
     bool m_dropPending = false;
+    bool m_sessionEnding = false;
+    bool m_watchFolderMode = false;
+    bool m_failedToMoveFiles = false;
     bool m_shown = false;
     Tavrin::Proc::IPatentActivator::Ptr m_patentActivator;
     std::unique_ptr<Tavrin::Converter::FilePreloadingController> m_filePreloading;

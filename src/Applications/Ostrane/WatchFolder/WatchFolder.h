@@ -26,6 +26,10 @@ public:
     // Keeps none of its arguments.
     void Initialize(MainForm* mainForm, TranscoderModel* model, ClientAPI::PresetStoragePtr presets);
     bool IsEnabled() const { return m_enabled; }
+    // Whether this build offers the watch-folder mode at all, and whether a watched and an
+    // output folder are set; neither until the watch folder is built.
+    bool IsWatchFolderAvailable() const { return false; }
+    bool IsWatchFolderConfigured() const { return false; }
 
     void OnModelStatusChanged(std::uint32_t) override {}
     void OnItemAdded(std::uint32_t) override {}
