@@ -1,11 +1,19 @@
 #include "src/Applications/Ostrane/Mediators/Mediator.h"
 
+#include "App/Application.h"
+#include "App/Customization/ICustomizationManager.h"
+#include "App/LookAndFeel/ILookAndFeelManager.h"
+#include "App/Settings/SettingsStoreInterfaces.h"
+#include "Transcoder/Runner/TranscoderFeaturesManager.h"
 #include "src/Applications/Ostrane/ExternalStimulus/ExternalStimulusController.h"
 #include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
 #include "src/Applications/Ostrane/Application.h"
 #include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
 
+#include <QApplication>
+
+#include <boost/asio/post.hpp>
 #include <glog/logging.h>
 
 namespace Tavrin {
@@ -25,6 +33,12 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
         connect(&m_mainForm, &MainForm::WhenCompleteModeChanged, application, &ConverterApplication::SetCurrentWhenCompleteMode);
     m_transcoderMediator =
         std::make_shared<TranscoderMediator>(this, m_mainForm, m_model, m_statisticDumpPath, m_launchType);
+    m_lookAndFeel = App::Application::GetLookAndFeel();
+    if (m_lookAndFeel) {
+        if (const auto customization = App::Application::GetCustomizationManager())
+            customization->SetCurrentLocale(m_lookAndFeel->GetCurrentLocale());
+        m_lookAndFeel->RegisterEventHandler(this);
+    }
     m_fileStorage = Converter::FileStorageFactory::GetInstance().GetFileStorageController();
     if (m_fileStorage)
         m_fileStorageRegistration.emplace(*m_fileStorage, this);
@@ -32,6 +46,8 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
 
 Mediator::~Mediator()
 {
+    if (m_lookAndFeel)
+        m_lookAndFeel->UnregisterEventHandler(this);
     m_mainForm.SaveGeometry();
     m_transcoderMediator.reset();
 }
@@ -46,6 +62,34 @@ void Mediator::OnAddFiles(const std::vector<ioPath>& files)
     for (const ioPath& file : files)
         paths << file.toQString();
     m_mainForm.AddFiles(paths);
+}
+
+void Mediator::OnLocaleChanged(const std::string& locale)
+{
+    if (const auto customization = App::Application::GetCustomizationManager()) {
+        customization->SetCurrentLocale(locale);
+        customization->UpdateControls(&m_mainForm);
+    }
+    if (const auto product = App::Application::GetProductSettingsManager())
+        product->SetString(App::ILookAndFeelManager::locale, locale);
+    if (m_transcoderMediator)
+        m_transcoderMediator->UpdateDestinationList();
+}
+
+void Mediator::OnThemeChanged(const std::string& theme)
+{
+    if (m_lookAndFeel && qApp)
+        qApp->setStyleSheet(QString::fromLatin1(m_lookAndFeel->GetStyleSheet().c_str()));
+    if (const auto product = App::Application::GetProductSettingsManager())
+        product->SetString(App::ILookAndFeelManager::theme, theme);
+    if (m_transcoderMediator) {
+        if (const auto features = m_transcoderMediator->GetFeaturesManager()) {
+            boost::asio::post(features->GetExecutor(), [weak = std::weak_ptr<TranscoderFeaturesManager>(features)] {
+                if (const auto manager = weak.lock())
+                    manager->DoUpdateCapabilities();
+            });
+        }
+    }
 }
 
 void Mediator::OnApplicationStarted()

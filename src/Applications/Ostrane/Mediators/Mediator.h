@@ -4,6 +4,7 @@
 // action, the window's geometry is restored on construction and saved on destruction
 // (before the orchestrator goes), the after-conversion choice reaches the application
 // object, and files the platform hands over are added to the window. GUI thread.
+#include "App/LookAndFeel/ILookAndFeelObserver.h"
 #include "Core/ioPath.h"
 #include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
 
@@ -18,6 +19,7 @@ namespace Tavrin {
 class TranscoderModel;
 namespace App {
 class ILaunchTypeProcessor;
+class ILookAndFeelManager;
 }
 namespace Converter {
 class ExternalStimulusController;
@@ -27,7 +29,7 @@ class TranscoderMediator;
 
 namespace Tavrin {
 
-class Mediator : public QObject, public Converter::IFileStorageObserver {
+class Mediator : public QObject, public App::ILookAndFeelObserver, public Converter::IFileStorageObserver {
     Q_OBJECT
 public:
     Mediator(MainForm& mainForm, TranscoderModel& model, std::shared_ptr<Converter::ExternalStimulusController> stimuli,
@@ -35,6 +37,10 @@ public:
     ~Mediator() override;
 
     void OnAddFiles(const std::vector<ioPath>& files) override;
+    // The new locale and theme are kept in the product settings; a new theme's style sheet is
+    // applied at once and the acceleration badges worked out again.
+    void OnLocaleChanged(const std::string& locale) override;
+    void OnThemeChanged(const std::string& theme) override;
 
     TranscoderMediator* GetTranscoderMediator() const;
 
@@ -54,6 +60,7 @@ private:
     std::shared_ptr<Converter::ExternalStimulusController> m_stimuli;
     ioPath m_statisticDumpPath;
     std::shared_ptr<App::ILaunchTypeProcessor> m_launchType;
+    std::shared_ptr<App::ILookAndFeelManager> m_lookAndFeel;
     std::shared_ptr<Converter::IFileStorage> m_fileStorage;
     std::shared_ptr<TranscoderMediator> m_transcoderMediator;
     std::optional<Core::ScopedEventRegistration<Converter::IFileStorage, Converter::IFileStorageObserver>>
