@@ -8,6 +8,12 @@ namespace Tavrin::App {
 
 HotkeyManager::HotkeyManager(QWidget* parent) : QObject(parent) {}
 
+void HotkeyManager::Apply(Entry& entry) const
+{
+    if (entry.action)
+        entry.action->setShortcut(m_enabled ? entry.sequence : QKeySequence());
+}
+
 void HotkeyManager::InitHotkeysFromQWidget(QWidget* widget)
 {
     if (!widget)
@@ -16,20 +22,41 @@ void HotkeyManager::InitHotkeysFromQWidget(QWidget* widget)
         const QString hotkey = action->property("hotkey").toString();
         if (hotkey.isEmpty())
             continue;
-        action->setShortcut(QKeySequence(hotkey));
         action->setShortcutContext(Qt::WindowShortcut);
-        action->setEnabled(m_enabled);
-        m_actions.push_back(action);
+        m_actions.push_back({action, QKeySequence(hotkey)});
+        Apply(m_actions.back());
     }
 }
 
 void HotkeyManager::Enable(bool enabled)
 {
     m_enabled = enabled;
-    for (const auto& action : m_actions) {
-        if (action)
-            action->setEnabled(enabled);
+    for (Entry& entry : m_actions)
+        Apply(entry);
+}
+
+void HotkeyManager::LoadHotkeys(const Core::Property& table, bool replace)
+{
+    for (Entry& entry : m_actions) {
+        if (!entry.action)
+            continue;
+        const std::string id = entry.action->property("actionId").toString().toStdString();
+        const Core::Property* given = id.empty() ? nullptr : table.FindChild(id);
+        if (given && given->HasValue())
+            entry.sequence = QKeySequence(QString::fromStdString(given->GetString()));
+        else if (replace)
+            entry.sequence = QKeySequence();
+        Apply(entry);
     }
+}
+
+QKeySequence HotkeyManager::GetHotkey(const QString& actionId) const
+{
+    for (const Entry& entry : m_actions) {
+        if (entry.action && entry.action->property("actionId").toString() == actionId)
+            return m_enabled ? entry.sequence : QKeySequence();
+    }
+    return {};
 }
 
 }  // namespace Tavrin::App

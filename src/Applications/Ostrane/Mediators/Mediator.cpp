@@ -2,16 +2,26 @@
 
 #include "App/Application.h"
 #include "App/Customization/ICustomizationManager.h"
+#include "App/Hotkeys/HotkeyManager.h"
 #include "App/LookAndFeel/ILookAndFeelManager.h"
+#include "Core/AppLocations.h"
+#include "Core/DataInputString.h"
+#include "Core/PropertySerializer.h"
 #include "App/Settings/SettingsStoreInterfaces.h"
 #include "Transcoder/Runner/TranscoderFeaturesManager.h"
 #include "src/Applications/Ostrane/ExternalStimulus/ExternalStimulusController.h"
 #include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
+#include "src/Applications/Ostrane/HotkeyManager.h"
 #include "src/Applications/Ostrane/Application.h"
 #include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <boost/exception/diagnostic_information.hpp>
 
 #include <boost/asio/post.hpp>
 #include <glog/logging.h>
@@ -31,8 +41,10 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
     m_mainForm.RestoreGeometry();
     if (auto* application = qobject_cast<ConverterApplication*>(QCoreApplication::instance()))
         connect(&m_mainForm, &MainForm::WhenCompleteModeChanged, application, &ConverterApplication::SetCurrentWhenCompleteMode);
+    m_hotkeys = Converter::HotkeyManager::Instance();
     m_transcoderMediator =
         std::make_shared<TranscoderMediator>(this, m_mainForm, m_model, m_statisticDumpPath, m_launchType);
+    InitHotkeys();
     m_lookAndFeel = App::Application::GetLookAndFeel();
     if (m_lookAndFeel) {
         if (const auto customization = App::Application::GetCustomizationManager())
@@ -62,6 +74,28 @@ void Mediator::OnAddFiles(const std::vector<ioPath>& files)
     for (const ioPath& file : files)
         paths << file.toQString();
     m_mainForm.AddFiles(paths);
+}
+
+void Mediator::InitHotkeys()
+{
+    m_mainForm.installEventFilter(m_hotkeys.get());
+    m_hotkeys->InitHotkeysFromQWidget(&m_mainForm);
+    m_hotkeys->Enable(true);
+    try {
+        const QString path = QDir::toNativeSeparators(
+            QFileInfo((Core::AppLocations::GetLocations().GetBaseFolder() / "Hotkeys.json").toQString()).absoluteFilePath());
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            LOG(ERROR) << "Can not load hotkeys from the Hotkeys.json file";
+            return;
+        }
+        const QByteArray bytes = file.readAll();
+        Core::Property root("");
+        Core::PropertySerializer::Deserialize(root, Core::DataInputString::Create(std::string(bytes.constData())), true);
+        m_hotkeys->LoadHotkeys(root, false);
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Failed to load hotkeys from the Hotkeys.json file, reason: " << boost::diagnostic_information(e);
+    }
 }
 
 void Mediator::OnLocaleChanged(const std::string& locale)

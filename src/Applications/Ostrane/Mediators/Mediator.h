@@ -20,6 +20,7 @@ class TranscoderModel;
 namespace App {
 class ILaunchTypeProcessor;
 class ILookAndFeelManager;
+class HotkeyManager;
 }
 namespace Converter {
 class ExternalStimulusController;
@@ -54,6 +55,8 @@ public slots:
 
 private:
     void OnApplicationStarted();
+    // The window's shortcuts, then the sequences of Hotkeys.json in the base data folder.
+    void InitHotkeys();
 
     MainForm& m_mainForm;
     TranscoderModel& m_model;
@@ -61,6 +64,7 @@ private:
     ioPath m_statisticDumpPath;
     std::shared_ptr<App::ILaunchTypeProcessor> m_launchType;
     std::shared_ptr<App::ILookAndFeelManager> m_lookAndFeel;
+    std::shared_ptr<App::HotkeyManager> m_hotkeys;
     std::shared_ptr<Converter::IFileStorage> m_fileStorage;
     std::shared_ptr<TranscoderMediator> m_transcoderMediator;
     std::optional<Core::ScopedEventRegistration<Converter::IFileStorage, Converter::IFileStorageObserver>>

@@ -106,8 +106,36 @@ TEST(HotkeyManagerTest, ActionsWithAHotkeyGetItAsShortcut)
     hotkeys.InitHotkeysFromQWidget(&window);
     EXPECT_EQ(add->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_TRUE(plain->shortcut().isEmpty());
+    // Switching hotkeys off and on never changes whether an action may be used.
+    add->setEnabled(false);
     hotkeys.Enable(false);
+    EXPECT_TRUE(add->shortcut().isEmpty());
+    hotkeys.Enable(true);
+    EXPECT_EQ(add->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_FALSE(add->isEnabled());
+}
+
+TEST(HotkeyManagerTest, TheTableGivesSequencesByActionId)
+{
+    QWidget window;
+    auto* convert = new QAction(&window);
+    convert->setProperty("hotkey", "Ctrl+F5");
+    convert->setProperty("actionId", "Convert");
+    auto* remove = new QAction(&window);
+    remove->setProperty("hotkey", "Del");
+    remove->setProperty("actionId", "Remove");
+    App::HotkeyManager hotkeys;
+    hotkeys.InitHotkeysFromQWidget(&window);
+
+    Core::Property table("hotkeys");
+    table.SetChildT("Convert", std::string("Ctrl+Return"));
+    table.SetChildT("Unknown", std::string("Ctrl+U"));
+    hotkeys.LoadHotkeys(table, false);
+    EXPECT_EQ(convert->shortcut(), QKeySequence("Ctrl+Return"));
+    EXPECT_EQ(remove->shortcut(), QKeySequence("Del"));
+    EXPECT_EQ(hotkeys.GetHotkey("Convert"), QKeySequence("Ctrl+Return"));
+    hotkeys.LoadHotkeys(table, true);
+    EXPECT_TRUE(remove->shortcut().isEmpty());
 }
 
 struct EndSessionOwner : QObject {
