@@ -70,7 +70,9 @@ TEST_F(QualityConversionTest, AVideoBitrateChosenInTheEditorIsTheOneWritten)
     const double lowRate = StreamBitrate(low, "v");
     const double highRate = StreamBitrate(high, "v");
     ASSERT_GT(lowRate, 0);
-    EXPECT_GT(highRate, 3 * lowRate) << lowRate << " vs " << highRate;
+    // The tiny test picture needs far less than 1.5 Mbit/s, so x264 lands near 3x, and how near
+    // depends on its threads; a bitrate that is not honoured gives about 1x.
+    EXPECT_GT(highRate, 2 * lowRate) << lowRate << " vs " << highRate;
     // The audio stream is the same in both, so the files differ by the video's share.
     EXPECT_GT(QFileInfo(high).size(), QFileInfo(low).size());
     std::cout << "video bit_rate at 150 kbit/s: " << lowRate << ", at 1.5 Mbit/s: " << highRate << "\n";
