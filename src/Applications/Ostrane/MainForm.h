@@ -118,6 +118,7 @@ public slots:
 
 signals:
     void FirstShow();
+    void CheckForUpdatesRequested();
     void EnableWatchFolder();
     void WhenCompleteModeChanged(WhenCompleteMode mode);
     void FilesAdded(const QStringList& files);

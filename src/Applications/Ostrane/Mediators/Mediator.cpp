@@ -8,11 +8,13 @@
 #include "Core/DataInputString.h"
 #include "Core/PropertySerializer.h"
 #include "App/Settings/SettingsStoreInterfaces.h"
+#include "App/Update/UpdateManager.h"
 #include "Transcoder/Runner/TranscoderFeaturesManager.h"
 #include "src/Applications/Ostrane/ExternalStimulus/ExternalStimulusController.h"
 #include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
 #include "src/Applications/Ostrane/HotkeyManager.h"
 #include "src/Applications/Ostrane/Application.h"
+#include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
 #include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
 
@@ -39,8 +41,11 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
 {
     connect(&m_mainForm, &MainForm::FirstShow, this, &Mediator::OnApplicationStarted);
     m_mainForm.RestoreGeometry();
-    if (auto* application = qobject_cast<ConverterApplication*>(QCoreApplication::instance()))
+    connect(&m_mainForm, &MainForm::CheckForUpdatesRequested, this, &Mediator::OnUpdateCheckRequested);
+    if (auto* application = qobject_cast<ConverterApplication*>(QCoreApplication::instance())) {
+        connect(application, &ConverterApplication::AutoUpdateCheckRequested, this, &Mediator::OnAutoUpdateCheckRequested);
         connect(&m_mainForm, &MainForm::WhenCompleteModeChanged, application, &ConverterApplication::SetCurrentWhenCompleteMode);
+    }
     m_hotkeys = Converter::HotkeyManager::Instance();
     m_transcoderMediator =
         std::make_shared<TranscoderMediator>(this, m_mainForm, m_model, m_statisticDumpPath, m_launchType);
@@ -124,6 +129,24 @@ void Mediator::OnThemeChanged(const std::string& theme)
             });
         }
     }
+}
+
+void Mediator::OnUpdateCheckRequested() { CheckForUpdates(false); }
+
+void Mediator::OnAutoUpdateCheckRequested() { CheckForUpdates(true); }
+
+void Mediator::CheckForUpdates(bool automatic)
+{
+    App::UpdateManager::Initializer initializer;
+    initializer.parent = &m_mainForm;
+    initializer.mode = automatic ? 1 : 0;
+    initializer.customization = App::Application::GetCustomizationManager();
+    initializer.productSettings = App::Application::GetProductSettingsManager();
+    initializer.links = App::Application::GetLinksManager();
+    const int storeType = initializer.customization ? initializer.customization->GetStoreType() : 0;
+    const bool allowed = !initializer.productSettings || initializer.productSettings->GetBool(App::Settings::KEY_AUTOUPDATE, true);
+    if (App::UpdateManager::ShouldCheck(storeType, automatic, allowed))
+        App::UpdateManager::CheckForUpdates(initializer);
 }
 
 void Mediator::OnApplicationStarted()

@@ -55,6 +55,9 @@ public slots:
 
 private:
     void OnApplicationStarted();
+    void OnUpdateCheckRequested();
+    void OnAutoUpdateCheckRequested();
+    void CheckForUpdates(bool automatic);
     // The window's shortcuts, then the sequences of Hotkeys.json in the base data folder.
     void InitHotkeys();
 
