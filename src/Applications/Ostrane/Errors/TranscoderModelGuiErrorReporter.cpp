@@ -39,7 +39,7 @@ QString CannotOpenText()
                        "see <a href=\"%1\" style=\"%2\">our supported formats page</a> to make sure that the video codec "
                        "is supported and try again. If you continue to receive this error, please contact ")
                .arg(Attribute(Url(BAD_CODECS_PAGE_other)), Attribute(LinkStyle()))
-        + SupportLink("%1").arg(Attribute(LinkStyle())) + ".";
+        + SupportLink(Attribute(LinkStyle())) + ".";
 }
 
 QString ResolutionText()
@@ -50,7 +50,8 @@ QString ResolutionText()
 
 QString WithSupport(const QString& before, const QString& after)
 {
-    return before + SupportLink("%1").arg(Attribute(LinkStyle())) + after;
+    // The style goes straight in: a text without a link has no place for it.
+    return before + SupportLink(Attribute(LinkStyle())) + after;
 }
 
 }  // namespace

@@ -694,9 +694,7 @@ void TranscoderMediator::StartConversion(const std::shared_ptr<ITranscoder>& run
     for (const QString& path : m_listModel->GetOutputPathsList())
         m_destination->CreateDestinationDirectory(path);
 
-    const QString style = (qApp ? qApp->property("linkStyle").toString() : QString()).toHtmlEscaped();
-    const QString failure =
-        (tr("Could not start conversion: unknown error occured. Contact ") + SupportLink("%1") + tr(", please.")).arg(style);
+    const QString failure = StartFailureText(tr("Could not start conversion: unknown error occured. Contact "));
 
     if (!runner->ReadyToStart()) {
         m_mainForm.ShowErrorBox(QString(), failure, Qt::RichText);

@@ -102,6 +102,23 @@ TEST(ErrorMessages, NoItemNoMessage)
     EXPECT_TRUE(Reporter::GetTranscodingErrorMessage(nullptr).isEmpty());
 }
 
+// Without a configured support mailbox the texts name "support" and Qt has nothing to complain of.
+TEST(ErrorMessages, SupportTextsWithoutAMailboxRaiseNoQtWarning)
+{
+    static int warnings = 0;
+    warnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            ++warnings;
+    });
+    const QString cannotOpen = Reporter::GetErrorMessage(Item(DataItemStatusCannotOpen, 0));
+    const QString unknown = Reporter::GetErrorMessage(Item(DataItemStatusConversionError, 12));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, 0);
+    EXPECT_TRUE(cannotOpen.endsWith("contact support.")) << cannotOpen.toStdString();
+    EXPECT_TRUE(unknown.contains("Contact support, please.")) << unknown.toStdString();
+}
+
 TEST(ErrorMessages, AcceleratedFailuresNameTheirAccelerationAndTheGeneralOneEndsWithPlease)
 {
     const QString nvidia = Reporter::GetErrorMessage(Item(DataItemStatusConversionError, 12, "", 4));
