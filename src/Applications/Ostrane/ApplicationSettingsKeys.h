@@ -30,6 +30,9 @@ static const std::string appWindowGeometryFixH = "appWindowGeometryFixH";
 static constexpr int appWindowGeometryFixHDefault = 0;
 static const std::string appWindowGeometryFixMax = "appWindowGeometryFixMax";
 static constexpr bool appWindowGeometryFixMaxDefault = false;
+// Ask before a running batch is stopped (bool).
+static const std::string confirmTrancodingCancel = "confirmTrancodingCancel";
+static constexpr bool confirmTrancodingCancelDefault = true;
 // Folders the add commands remember (UTF-8 strings).
 static const std::string lastVideoDirectory = "lastVideoDirectory";
 static const std::string lastAudioDirectory = "lastAudioDirectory";

@@ -9,6 +9,8 @@
 #include "Core/ioPath.h"
 #include "Gui/StandardDialogs.h"
 #include "GuiUtil/DvdDrives.h"
+#include "GuiUtil/Formats.h"
+#include "HelpSystem/Entity/Settings.h"
 #include "Gui/ButtonWithMenu.h"
 #include "Transcoder/TranscoderModel.h"
 #include "Util/Widgets/AlertBox.h"
@@ -29,6 +31,9 @@
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
 
 #include <QAction>
+#include <QStackedWidget>
+#include <QPushButton>
+#include <QProgressBar>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -125,6 +130,7 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
     m_minimizePanelButton->setObjectName("minimizePanelButton");
     m_minimizePanelButton->setIsMinimized(true);
     m_minimizePanelButton->raise();
+    BuildBottomPanel(central, layout);
     setCentralWidget(central);
     QMenu* add = menuBar()->addMenu(tr("Add Media"));
     add->setObjectName(QStringLiteral("addMediaMenu"));
@@ -383,8 +389,172 @@ void MainForm::SetCurrentItemUid(std::uint32_t uid) { m_currentItemUid = uid; }
 
 void MainForm::OnUpdateJoinState(bool, bool) {}
 
+void MainForm::BuildBottomPanel(QWidget* central, QVBoxLayout* layout)
+{
+    // The CONVERT page while idle, the progress page while a batch converts.
+    m_bottomPanel = new QStackedWidget(central);
+    m_bottomPanel->setObjectName("bottomPanel");
+    m_bottomPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* startPage = new QWidget(m_bottomPanel);
+    startPage->setObjectName("startPage");
+    auto* startRow = new QHBoxLayout(startPage);
+    startRow->setSpacing(0);
+    startRow->setContentsMargins(12, 10, 12, 10);
+    auto* outputFormat = new QLabel(QCoreApplication::translate("MainFormClass", "Output format:"), startPage);
+    outputFormat->setObjectName("outputFormatLabel");
+    m_presetNameLabel = new QLabel(startPage);
+    m_presetNameLabel->setObjectName("presetNameLabel");
+    m_presetNameLabel->setTextFormat(Qt::PlainText);
+    m_start = new QPushButton(QCoreApplication::translate("MainFormClass", "CONVERT"), startPage);
+    m_start->setObjectName("start");
+    m_start->setFocusPolicy(Qt::NoFocus);
+    m_start->setToolTip(QCoreApplication::translate("MainFormClass", "Convert checked item(s)"));
+    m_start->setProperty("actionId", "Convert");
+    m_start->setProperty("hotkey", "Ctrl+F5");
+    startRow->addWidget(outputFormat);
+    startRow->addSpacing(8);
+    startRow->addWidget(m_presetNameLabel);
+    startRow->addStretch(1);
+    startRow->addWidget(m_start);
+    m_bottomPanel->addWidget(startPage);
+
+    auto* stopPage = new QWidget(m_bottomPanel);
+    stopPage->setObjectName("stopPage");
+    auto* stopRow = new QHBoxLayout(stopPage);
+    stopRow->setSpacing(8);
+    stopRow->setContentsMargins(12, 10, 12, 10);
+    auto* progressColumn = new QVBoxLayout;
+    auto* labels = new QHBoxLayout;
+    labels->addStretch(1);
+    m_remainingTimeTextLabel = new QLabel(QCoreApplication::translate("MainFormClass", "Remaining time:"), stopPage);
+    m_remainingTimeTextLabel->setObjectName("remainingTimeTextLabel");
+    m_remainingTimeLabel = new QLabel(stopPage);
+    m_remainingTimeLabel->setObjectName("remainingTimeLabel");
+    labels->addWidget(m_remainingTimeTextLabel);
+    labels->addWidget(m_remainingTimeLabel);
+    progressColumn->addLayout(labels);
+    m_progressBar = new QProgressBar(stopPage);
+    m_progressBar->setObjectName("progressBar");
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setValue(0);
+    progressColumn->addWidget(m_progressBar);
+    stopRow->addLayout(progressColumn, 1);
+    const auto button = [stopPage, stopRow](const char* name, const char* text) {
+        auto* b = new QPushButton(QCoreApplication::translate("MainFormClass", text), stopPage);
+        b->setObjectName(name);
+        b->setFocusPolicy(Qt::NoFocus);
+        stopRow->addWidget(b);
+        return b;
+    };
+    m_stop = button("stop", "STOP");
+    m_pause = button("pause", "PAUSE");
+    m_resume = button("resume", "RESUME");
+    m_resume->hide();
+    m_bottomPanel->addWidget(stopPage);
+    layout->addWidget(m_bottomPanel);
+
+    connect(m_start, &QPushButton::clicked, this, &MainForm::OnConvertStartClicked);
+    connect(m_stop, &QPushButton::clicked, this, &MainForm::OnConvertStopClicked);
+    connect(m_pause, &QPushButton::clicked, this, &MainForm::OnConvertPauseClicked);
+    connect(m_resume, &QPushButton::clicked, this, &MainForm::OnConvertResumeClicked);
+    m_remainingTimeTimer = new QTimer(this);
+    m_remainingTimeTimer->setInterval(3000);
+    connect(m_remainingTimeTimer, &QTimer::timeout, this, &MainForm::UpdateRemainingTime);
+}
+
+void MainForm::UpdateInterfaceEnabled()
+{
+    const uint status = m_model.GetStatus();
+    m_bottomPanel->setCurrentIndex(status & 8 ? 1 : 0);
+    m_presetsPanel->setEnabled(!m_interfaceBlocked);
+    m_start->setEnabled(!m_interfaceBlocked && (status & 4) && !(status & 2));
+    m_listView->viewport()->setEnabled(!m_interfaceBlocked);
+    m_listHeader->setEnabled(!m_interfaceBlocked);
+    m_stop->setEnabled(m_interfaceBlocked);
+}
+
+void MainForm::OnConvertStartClicked()
+{
+    m_progressBar->setValue(0);
+    m_remainingTimeLabel->hide();
+    m_remainingTimeTextLabel->hide();
+    m_resume->hide();
+    m_pause->show();
+    for (QPushButton* b : {m_stop, m_pause, m_resume}) {
+        b->setEnabled(true);
+        b->setCursor(Qt::ArrowCursor);
+    }
+    emit ConvertStartClicked();
+    if (m_model.GetStatus() & 8)
+        m_remainingTimeTimer->start();
+    if (const auto settings = Tavrin::App::Application::GetSettingsManager()) {
+        namespace H = Tavrin::HelpSystem::Entity::Settings;
+        if (!settings->GetBool(H::isWasStartedConvert, H::isWasStartedConvertDefault))
+            settings->SetBool(H::isWasStartedConvert, true);
+    }
+}
+
+void MainForm::OnConvertStopClicked()
+{
+    const auto settings = Tavrin::App::Application::GetSettingsManager();
+    if (!settings || settings->GetBool(Tavrin::Settings::confirmTrancodingCancel, Tavrin::Settings::confirmTrancodingCancelDefault)) {
+        Tavrin::Util::AlertBox box(Tavrin::Util::AlertBox::Question, QString(),
+                                   QCoreApplication::translate("Tavrin::MainForm", "Are you sure you want to cancel conversion?"),
+                                   QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, this);
+        box.button(QMessageBox::YesToAll)->setText(QCoreApplication::translate("Tavrin::MainForm", "&Always Yes"));
+        const int answer = box.exec();
+        if (answer == QMessageBox::YesToAll && settings)
+            settings->SetBool(Tavrin::Settings::confirmTrancodingCancel, false);
+        else if (answer != QMessageBox::Yes)
+            return;
+    }
+    emit ConvertStopClicked();
+    m_remainingTimeTimer->stop();
+    for (QPushButton* b : {m_stop, m_pause, m_resume}) {
+        b->setEnabled(false);
+        b->setCursor(Qt::WaitCursor);
+    }
+}
+
+void MainForm::OnConvertPauseClicked()
+{
+    m_pause->hide();
+    m_resume->show();
+    m_remainingTimeTimer->stop();
+    emit ConvertPauseClicked();
+}
+
+void MainForm::OnConvertResumeClicked()
+{
+    m_resume->hide();
+    m_pause->show();
+    m_remainingTimeTimer->start();
+    emit ConvertResumeClicked();
+}
+
+void MainForm::UpdateRemainingTime()
+{
+    m_remainingTimeLabel->show();
+    m_remainingTimeTextLabel->show();
+    if (m_totalProgress.remainingSeconds < 0) {
+        m_remainingTimeLabel->hide();
+        m_remainingTimeTextLabel->hide();
+    } else if (m_totalProgress.remainingSeconds == 0) {
+        m_remainingTimeLabel->setText(QCoreApplication::translate("Tavrin::MainForm", "calculating..."));
+    } else {
+        m_remainingTimeLabel->setText(Tavrin::Util::DurationInSecondsToString(m_totalProgress.remainingSeconds, "HH:mm:ss"));
+    }
+}
+
 void MainForm::OnTranscoderModelStatusChanged(uint status)
 {
+    m_interfaceBlocked = (status & 8) != 0;
+    UpdateInterfaceEnabled();
+    if (status & 8)
+        m_listView->clearSelection();
+    else
+        m_remainingTimeTimer->stop();
+    setCursor(status & 2 ? Qt::BusyCursor : Qt::ArrowCursor);
     // The panel opens by itself once, when the list first has items to convert; a panel the
     // user opened first uses the opening up.
     if ((status & 1) && !m_minimizePanelButton->IsShowedBefore()) {
@@ -454,9 +624,26 @@ void MainForm::OnOutputPathEditorRequested(std::uint32_t, QWidget*) {}
 
 void MainForm::OnAccelerationSettingsRequested() {}
 
-void MainForm::OnChangeTotalProgress(Progress progress) { m_totalProgress = progress; }
+void MainForm::OnChangeTotalProgress(Progress progress)
+{
+    m_progressBar->setValue(progress.percent);
+    m_progressBar->setToolTip(QCoreApplication::translate("Tavrin::MainForm", "%1%").arg(progress.percent));
+    m_totalProgress = progress;
+}
 
-void MainForm::OnStartExtractSubtitles() { m_totalProgress = Progress{}; }
+void MainForm::OnStartExtractSubtitles()
+{
+    m_totalProgress = Progress{};
+    m_progressBar->setValue(0);
+    m_remainingTimeLabel->hide();
+    m_remainingTimeTextLabel->hide();
+    m_resume->hide();
+    m_pause->show();
+    for (QPushButton* b : {m_stop, m_pause, m_resume}) {
+        b->setEnabled(true);
+        b->setCursor(Qt::ArrowCursor);
+    }
+}
 
 void MainForm::ShowTrayMessage(const QString&, const QString&) {}
 

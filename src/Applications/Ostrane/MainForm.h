@@ -167,6 +167,10 @@ public slots:
     // Every way of leaving: asks before abandoning a batch; true when the program quits.
     bool OnQuit();
     void OnFailToMoveFile();
+    void OnConvertStartClicked();
+    void OnConvertStopClicked();
+    void OnConvertPauseClicked();
+    void OnConvertResumeClicked();
     void OnAddVideoClicked();
     void OnAddAudioClicked();
     void OnAddImageClicked();
@@ -186,6 +190,10 @@ private slots:
     void OnFilesDropped();
 
 private:
+    void BuildBottomPanel(QWidget* central, class QVBoxLayout* layout);
+    // Pages and enabled controls by the model's status.
+    void UpdateInterfaceEnabled();
+    void UpdateRemainingTime();
     void OpenFiles(const std::vector<std::string>& groups, QString* selectedFilter, const std::string& key,
                    const QString& defaultDir);
     void OnAddDVD(const QString& path);
@@ -207,6 +215,17 @@ private:
     QStringList m_droppedPaths;
     bool m_dropPending = false;
     bool m_sessionEnding = false;
+    bool m_interfaceBlocked = false;
+    class QStackedWidget* m_bottomPanel = nullptr;
+    class QPushButton* m_start = nullptr;
+    class QPushButton* m_stop = nullptr;
+    class QPushButton* m_pause = nullptr;
+    class QPushButton* m_resume = nullptr;
+    class QProgressBar* m_progressBar = nullptr;
+    class QLabel* m_presetNameLabel = nullptr;
+    class QLabel* m_remainingTimeLabel = nullptr;
+    class QLabel* m_remainingTimeTextLabel = nullptr;
+    QTimer* m_remainingTimeTimer = nullptr;
     bool m_watchFolderMode = false;
     bool m_failedToMoveFiles = false;
     bool m_shown = false;
