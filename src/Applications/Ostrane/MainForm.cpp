@@ -31,6 +31,7 @@
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
 
 #include <QAction>
+#include <QListWidgetItem>
 #include <QStackedWidget>
 #include <QPushButton>
 #include <QProgressBar>
@@ -453,6 +454,7 @@ void MainForm::BuildBottomPanel(QWidget* central, QVBoxLayout* layout)
     m_bottomPanel->addWidget(stopPage);
     layout->addWidget(m_bottomPanel);
 
+    connect(m_presetsPanel, &Tavrin::PresetsWidget::CurrentPresetChanged, this, &MainForm::SetCurrentPreset);
     connect(m_start, &QPushButton::clicked, this, &MainForm::OnConvertStartClicked);
     connect(m_stop, &QPushButton::clicked, this, &MainForm::OnConvertStopClicked);
     connect(m_pause, &QPushButton::clicked, this, &MainForm::OnConvertPauseClicked);
@@ -460,6 +462,15 @@ void MainForm::BuildBottomPanel(QWidget* central, QVBoxLayout* layout)
     m_remainingTimeTimer = new QTimer(this);
     m_remainingTimeTimer->setInterval(3000);
     connect(m_remainingTimeTimer, &QTimer::timeout, this, &MainForm::UpdateRemainingTime);
+}
+
+void MainForm::SetCurrentPreset(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    const QVariant name = item->data(Tavrin::IPresetsWidget::PresetNameRole);
+    if (name.isValid())
+        m_presetNameLabel->setText(name.toString());
 }
 
 void MainForm::UpdateInterfaceEnabled()

@@ -167,6 +167,8 @@ public slots:
     // Every way of leaving: asks before abandoning a batch; true when the program quits.
     bool OnQuit();
     void OnFailToMoveFile();
+    // The panel's current preset: its name beside CONVERT.
+    void SetCurrentPreset(class QListWidgetItem* item);
     void OnConvertStartClicked();
     void OnConvertStopClicked();
     void OnConvertPauseClicked();

@@ -2,8 +2,10 @@
 // progress page while a batch converts, and the buttons send their commands.
 #include "Transcoder/TranscoderModel.h"
 #include "src/Applications/Ostrane/MainForm.h"
+#include "src/Applications/Ostrane/Presets/IPresetsWidget.h"
 
 #include <QLabel>
+#include <QListWidgetItem>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -66,6 +68,17 @@ TEST_F(ConversionControlsTest, StartPauseAndResumeSendTheirCommandsAndSwapTheBut
     m_window.OnChangeTotalProgress(Progress{55, 0, 3725});
     EXPECT_EQ(Find<QProgressBar>("progressBar")->value(), 55);
     EXPECT_EQ(Find<QProgressBar>("progressBar")->toolTip(), "55%");
+}
+
+TEST_F(ConversionControlsTest, TheCurrentPresetIsNamedBesideConvert)
+{
+    QListWidgetItem preset;
+    preset.setData(IPresetsWidget::PresetNameRole, QStringLiteral("MP3 192 kbps"));
+    m_window.SetCurrentPreset(&preset);
+    EXPECT_EQ(Find<QLabel>("presetNameLabel")->text(), "MP3 192 kbps");
+    QListWidgetItem unnamed;
+    m_window.SetCurrentPreset(&unnamed);
+    EXPECT_EQ(Find<QLabel>("presetNameLabel")->text(), "MP3 192 kbps");
 }
 
 }  // namespace
