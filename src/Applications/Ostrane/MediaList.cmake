@@ -10,6 +10,7 @@ set(MEDIALIST_SOURCES
     ${_ml}/QualityEditor/ItemQuality.cpp ${_ml}/QualityEditor/ItemQuality.h
     ${_ml}/Errors/TranscoderModelGuiErrorReporter.cpp ${_ml}/Errors/TranscoderModelGuiErrorReporter.h
     ${_ml}/MediaFileDataHelper.cpp ${_ml}/MediaFileDataHelper.h
+    ${_ml}/ProgressButton.cpp ${_ml}/ProgressButton.h
     ${_ml}/MediaFileListModel.cpp ${_ml}/MediaFileListModel.h
     ${_ml}/TranscoderDataItemWidget/EffectList/EffectItemDelegate.cpp ${_ml}/TranscoderDataItemWidget/EffectList/EffectItemDelegate.h
     ${_ml}/TranscoderDataItemWidget/EffectList/EffectListController.cpp ${_ml}/TranscoderDataItemWidget/EffectList/EffectListController.h

@@ -3,6 +3,7 @@
 #include "Gui/ExtendedLabel.h"
 #include "Gui/StyleHelpers.h"
 #include "GuiUtil/WidgetUtils.h"
+#include "src/Applications/Ostrane/ProgressButton.h"
 #include "src/Applications/Ostrane/QualityEditor/QualityEditorControls.h"
 
 #include <QBoxLayout>
@@ -88,7 +89,7 @@ struct AudioQualityEditorWidget::UI {
         resetButton->setText(Tr("Reset"));
         bitrateTypeComboBox->setItemText(0, Tr("CBR"));
         bitrateTypeComboBox->setItemText(1, Tr("VBR"));
-        previewButton->setText(Tr("Preview"));
+        previewButton->SetButtonText(Tr("Preview"));
         topLabel->setText(Tr("Set the preferred output quality"));
         fileSizeLabel->setText(Tr("Size:"));
         bitrateLabel->setText(Tr("Bitrate type:"));

@@ -1,10 +1,8 @@
 #pragma once
-// Small controls the quality editor pop-ups share: the preview button that turns into a
-// progress bar while its clip is made, and a keeper of enabled states.
-#include "src/Applications/Ostrane/Progress.h"
-
+// Small helpers the quality editor pop-ups share: a keeper of enabled states, their
+// resources and row frames. The preview button is the program's ProgressButton.
 #include <QPointer>
-#include <QPushButton>
+#include <QString>
 
 #include <utility>
 #include <vector>
@@ -13,29 +11,6 @@ class QFrame;
 class QLayout;
 
 namespace Tavrin::Converter {
-
-// While progress is on it paints the share done and a click cancels (Canceled) instead of
-// clicking.
-class ProgressButton : public QPushButton {
-    Q_OBJECT
-public:
-    explicit ProgressButton(QWidget* parent = nullptr);
-    void SetProgressEnabled(bool enabled);
-    bool IsProgressEnabled() const { return m_progressEnabled; }
-    void SetProgress(const Progress& progress);
-    int GetPercent() const { return m_percent; }
-
-signals:
-    void Canceled();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    bool m_progressEnabled = false;
-    int m_percent = 0;
-};
 
 // Remembers the enabled state of widgets, disables them, and gives the states back.
 class WidgetEnabledSaver {

@@ -3,6 +3,7 @@
 #include "Gui/ExtendedLabel.h"
 #include "Gui/StyleHelpers.h"
 #include "GuiUtil/WidgetUtils.h"
+#include "src/Applications/Ostrane/ProgressButton.h"
 #include "src/Applications/Ostrane/QualityEditor/QualityEditorControls.h"
 
 #include <QBoxLayout>
@@ -80,7 +81,7 @@ struct VideoQualityEditorWidget::UI {
         resetButton->setText(Tr("Reset"));
         bitrateTypeComboBox->setItemText(0, Tr("CBR"));
         bitrateTypeComboBox->setItemText(1, Tr("VBR"));
-        previewButton->setText(Tr("Preview"));
+        previewButton->SetButtonText(Tr("Preview"));
         topLabelCBR->setText(Tr("Set the preferred output size"));
         topLabelVBR->setText(Tr("Set the preferred output quality"));
         fileSizeLabel->setText(Tr("Size:"));

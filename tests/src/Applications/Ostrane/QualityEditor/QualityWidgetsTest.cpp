@@ -2,6 +2,7 @@
 // which edits they report.
 #include "src/Applications/Ostrane/QualityEditor/AudioQualityEditorWidget.h"
 #include "src/Applications/Ostrane/QualityEditor/ImageQualityEditorWidget.h"
+#include "src/Applications/Ostrane/ProgressButton.h"
 #include "src/Applications/Ostrane/QualityEditor/QualityEditorControls.h"
 #include "src/Applications/Ostrane/QualityEditor/VideoQualityEditorWidget.h"
 
