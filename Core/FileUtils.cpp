@@ -86,13 +86,22 @@ std::map<ioPath, std::vector<ioPath>> MakeDirectoryToFileListMap(const std::vect
     return out;
 }
 
+namespace {
+// "/media/DVD/" has an empty file name; the last named part is what counts.
+fs::path WithoutTrailingSeparator(const ioPath& path)
+{
+    fs::path trimmed = path.native();
+    if (!trimmed.has_filename() && trimmed.has_parent_path() && trimmed != trimmed.root_path())
+        trimmed = trimmed.parent_path();
+    return trimmed;
+}
+}  // namespace
+
 ioPath RemoveDirectorySuffixIfRequired(const ioPath& path, const std::string& suffix)
 {
     if (suffix.empty())
         return path;
-    fs::path trimmed = path.native();
-    if (!trimmed.has_filename() && trimmed.has_parent_path() && trimmed != trimmed.root_path())
-        trimmed = trimmed.parent_path();
+    const fs::path trimmed = WithoutTrailingSeparator(path);
     const QString last = QString::fromStdString(trimmed.filename().string());
     if (last.compare(QString::fromStdString(suffix), Qt::CaseInsensitive) != 0 || !trimmed.has_parent_path())
         return path;
@@ -103,10 +112,7 @@ ioPath AddDirectorySuffixIfRequired(const ioPath& path, const std::string& suffi
 {
     if (suffix.empty())
         return path;
-    // "/media/DVD/" has an empty file name; look at the last named part.
-    fs::path trimmed = path.native();
-    if (!trimmed.has_filename() && trimmed.has_parent_path() && trimmed != trimmed.root_path())
-        trimmed = trimmed.parent_path();
+    const fs::path trimmed = WithoutTrailingSeparator(path);
     const QString last = QString::fromStdString(trimmed.filename().string());
     if (last.compare(QString::fromStdString(suffix), Qt::CaseInsensitive) == 0)
         return path;

@@ -484,7 +484,7 @@ void MainForm::UpdateInterfaceEnabled()
     m_stop->setEnabled(m_interfaceBlocked);
 }
 
-void MainForm::OnConvertStartClicked()
+void MainForm::ResetConversionControls()
 {
     m_progressBar->setValue(0);
     m_remainingTimeLabel->hide();
@@ -495,6 +495,11 @@ void MainForm::OnConvertStartClicked()
         b->setEnabled(true);
         b->setCursor(Qt::ArrowCursor);
     }
+}
+
+void MainForm::OnConvertStartClicked()
+{
+    ResetConversionControls();
     emit ConvertStartClicked();
     if (m_model.GetStatus() & 8)
         m_remainingTimeTimer->start();
@@ -645,15 +650,7 @@ void MainForm::OnChangeTotalProgress(Progress progress)
 void MainForm::OnStartExtractSubtitles()
 {
     m_totalProgress = Progress{};
-    m_progressBar->setValue(0);
-    m_remainingTimeLabel->hide();
-    m_remainingTimeTextLabel->hide();
-    m_resume->hide();
-    m_pause->show();
-    for (QPushButton* b : {m_stop, m_pause, m_resume}) {
-        b->setEnabled(true);
-        b->setCursor(Qt::ArrowCursor);
-    }
+    ResetConversionControls();
 }
 
 void MainForm::ShowTrayMessage(const QString&, const QString&) {}

@@ -196,6 +196,8 @@ private:
     // Pages and enabled controls by the model's status.
     void UpdateInterfaceEnabled();
     void UpdateRemainingTime();
+    // Progress 0, no remaining time, PAUSE shown and every button usable.
+    void ResetConversionControls();
     void OpenFiles(const std::vector<std::string>& groups, QString* selectedFilter, const std::string& key,
                    const QString& defaultDir);
     void OnAddDVD(const QString& path);

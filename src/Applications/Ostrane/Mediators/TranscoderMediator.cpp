@@ -681,18 +681,26 @@ void TranscoderMediator::OnConvertStartClicked()
     box.exec();
 }
 
+bool TranscoderMediator::PrepareStart(bool updateOutputPaths)
+{
+    if (!m_exportManager->RecheckModules())
+        return false;
+    if (!m_destination->CreateDestinationDirectory(QString()))
+        return false;
+    m_destination->SaveCurrentDestinationDirectory();
+    m_presetsController->SaveCurrentPresetToHistory();
+    if (updateOutputPaths)
+        m_model.UpdateDestFilePathForItems();
+    for (const QString& path : m_listModel->GetOutputPathsList())
+        m_destination->CreateDestinationDirectory(path);
+    return true;
+}
+
 void TranscoderMediator::StartConversion(const std::shared_ptr<ITranscoder>& runner,
                                          const std::vector<std::shared_ptr<DataItem>>& items)
 {
-    if (!m_exportManager->RecheckModules())
+    if (!PrepareStart(true))
         return;
-    if (!m_destination->CreateDestinationDirectory(QString()))
-        return;
-    m_destination->SaveCurrentDestinationDirectory();
-    m_presetsController->SaveCurrentPresetToHistory();
-    m_model.UpdateDestFilePathForItems();
-    for (const QString& path : m_listModel->GetOutputPathsList())
-        m_destination->CreateDestinationDirectory(path);
 
     const QString failure = StartFailureText(tr("Could not start conversion: unknown error occured. Contact "));
 

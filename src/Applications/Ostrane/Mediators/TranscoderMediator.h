@@ -100,6 +100,9 @@ public:
     void SetPresetsCapabilities(std::map<std::string, TranscodingFeatures> capabilities) override;
     void SetItemCapabilities(std::uint32_t uid, TranscodingFeatures features, bool estimated) override;
 
+    // Export modules ready and the output folders made and remembered; false stops the start.
+    // A batch also gives its items their output paths first.
+    bool PrepareStart(bool updateOutputPaths);
     void StartConversion(const std::shared_ptr<ITranscoder>& runner, const std::vector<std::shared_ptr<DataItem>>& items);
     StatisticsHandler::TranscodingStatisticParameters GetTranscodingStatisticsParameters() const;
     // Runs the job on the one-item runner; one job at a time, a second one is refused.

@@ -102,14 +102,8 @@ void TranscoderMediator::StartSingleItemJob(const std::shared_ptr<SingleItemJob>
         item->SetOutputPath(output);
     }
 
-    if (!m_exportManager->RecheckModules())
+    if (!PrepareStart(false))
         return;
-    if (!m_destination->CreateDestinationDirectory(QString()))
-        return;
-    m_destination->SaveCurrentDestinationDirectory();
-    m_presetsController->SaveCurrentPresetToHistory();
-    for (const QString& path : m_listModel->GetOutputPathsList())
-        m_destination->CreateDestinationDirectory(path);
 
     const QString failure = StartFailureText(tr("Could not start conversion: unknown error occured. Contact "));
     if (!m_singleItemTranscoder->ReadyToStart()) {
