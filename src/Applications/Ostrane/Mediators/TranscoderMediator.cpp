@@ -8,6 +8,9 @@
 #include "ClientAPI/PresetStorage.h"
 #include "Core/FileUtils.h"
 #include "Gui/FileInfoDialog.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include "Transcoder/DataItem.h"
 #include "Transcoder/Runner/Transcoder.h"
 #include "Transcoder/Runner/TranscoderFeaturesAdapter.h"
@@ -578,14 +581,22 @@ void TranscoderMediator::ShowFileInfo(uint32_t itemUid)
     const auto item = m_model.GetItemByUid(itemUid);
     if (!item || !item->IsValidForTranscoding())
         return;
-    std::shared_ptr<ClientAPI::MediaSourceInfo> info;
-    try {
-        info = ClientAPI::MediaSourceInfo::Create(item->GetSourcePath());
-    } catch (const Exception& e) {
-        LOG(WARNING) << "No file information for " << item->GetSourcePath().toQString().toStdString() << ": " << e.what();
-        return;
-    }
-    Gui::FileInfoDialog::Show(QString::fromStdString(item->GetTitle()), info, &m_mainForm);
+    // Reading the file is media work: it runs off the GUI thread, the dialog opens when it is done.
+    const ioPath path = item->GetSourcePath();
+    const QString title = QString::fromStdString(item->GetTitle());
+    auto* watcher = new QFutureWatcher<std::shared_ptr<ClientAPI::MediaSourceInfo>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, title] {
+        watcher->deleteLater();
+        Gui::FileInfoDialog::Show(title, watcher->result(), &m_mainForm);
+    });
+    watcher->setFuture(QtConcurrent::run([path]() -> std::shared_ptr<ClientAPI::MediaSourceInfo> {
+        try {
+            return ClientAPI::MediaSourceInfo::Create(path);
+        } catch (const Exception& e) {
+            LOG(WARNING) << "No file information for " << path.toQString().toStdString() << ": " << e.what();
+            return nullptr;
+        }
+    }));
 }
 
 void TranscoderMediator::OnPresetConfigured(const Conf::IPresetPtr& preset)

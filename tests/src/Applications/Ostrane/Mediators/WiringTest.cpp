@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
@@ -69,6 +71,24 @@ TEST_F(WiringTest, AChosenPresetIsAnnouncedOnceAndSetsTheTotalSizeVisibility)
         EXPECT_EQ(size->isHidden(), std::string(id) != "mp4_h264_480p") << id;
     }
     EXPECT_EQ(configured.count(), 3);
+}
+
+TEST_F(WiringTest, FileInformationOpensOnceTheFileHasBeenRead)
+{
+    const auto uids = GivenLoadedItems({MediaFixture::Path(Media::Mp4)});
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = dialog->objectName();
+            dialog->reject();
+        }
+    });
+    closer.start(20);
+    emit m_window.FileInfoClickedInMenu(uids[0]);
+    EXPECT_TRUE(shown.isEmpty()) << "the file is read off the GUI thread";
+    EXPECT_TRUE(WaitUntil([&] { return !shown.isEmpty(); }));
+    EXPECT_EQ(shown, "fileInfoDialog");
 }
 
 TEST_F(WiringTest, DestroyingTheOrchestratorEmptiesTheModel)
