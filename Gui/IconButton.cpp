@@ -1,8 +1,11 @@
 #include "Gui/IconButton.h"
 
+#include <QDynamicPropertyChangeEvent>
+#include <QVariant>
+
 namespace Tavrin::GUI {
 
-IconButton::IconButton(QWidget* parent) : QPushButton(parent)
+IconButton::IconButton(QWidget* parent) : StylizedButton(parent)
 {
     setAutoDefault(false);
 }
@@ -18,5 +21,13 @@ void IconButton::SetAlignment(Qt::Alignment alignment)
 }
 
 Qt::Alignment IconButton::GetAlignment() const { return m_alignment; }
+
+bool IconButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "buttonText")
+        setText(property("buttonText").toString());
+    return StylizedButton::event(event);
+}
 
 }  // namespace Tavrin::GUI

@@ -1,10 +1,12 @@
 #pragma once
 // A push button with an icon from the style sheet and a text whose alignment can be set.
-#include <QPushButton>
+// The caption is the dynamic property "buttonText" when one is set (the forms set it), so
+// a retranslated form renames the button.
+#include "Gui/StylizedButton.h"
 
 namespace Tavrin::GUI {
 
-class IconButton : public QPushButton {
+class IconButton : public StylizedButton {
     Q_OBJECT
 public:
     explicit IconButton(QWidget* parent = nullptr);
@@ -12,6 +14,9 @@ public:
     void SetButtonText(const QString& text);
     void SetAlignment(Qt::Alignment alignment);
     Qt::Alignment GetAlignment() const;
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     Qt::Alignment m_alignment = Qt::AlignCenter;

@@ -1,357 +1,277 @@
 #include "src/Applications/Ostrane/MainForm.h"
 
 #include "App/Application.h"
-#include "App/Lifetime/ILifetimeManager.h"
+#include "App/Customization/ICustomizationManager.h"
+#include "App/LookAndFeel/ILookAndFeelManager.h"
+#include "App/Settings/SettingsStoreInterfaces.h"
 #include "App/Settings/ISettingsManager.h"
-#include "Conf/IFormatFile.h"
-#include "Core/Exception.h"
-#include "Core/FileUtils.h"
-#include "Core/ioPath.h"
-#include "Gui/StandardDialogs.h"
-#include "GuiUtil/DvdDrives.h"
+#include "Transcoder/DataItem.h"
+#include "Gui/AddDestinationButton.h"
+#include "Gui/Details/DragAndDropArea.h"
+#include "Gui/DragDropEventFilter.h"
+#include "Gui/DropDownButton.h"
+#include "Gui/IconButton.h"
+#include "Gui/StyleHelpers.h"
 #include "GuiUtil/Formats.h"
 #include "HelpSystem/Entity/Settings.h"
-#include "Gui/ButtonWithMenu.h"
+#include "HelpSystem/UseCases/ITooltipInteractor.h"
 #include "Transcoder/TranscoderModel.h"
 #include "Util/Widgets/AlertBox.h"
+#include "src/Applications/Ostrane/Application.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
-#include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
-#include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
-#include "src/Applications/Ostrane/CloseConformationDialog.h"
-#include "src/Applications/Ostrane/MediaIntake.h"
-#include "src/Applications/Ostrane/WatchFolder/WatchFolder.h"
-#include "src/Applications/Ostrane/Presets/MinimizePanelButton.h"
-#include "src/Applications/Ostrane/Presets/PresetsWidget.h"
-#include "src/Applications/Ostrane/SettingsDialog.h"
-#include "src/Applications/Ostrane/WindowPlacement.h"
 #include "src/Applications/Ostrane/FilePreloading/FilePreloadingController.h"
 #include "src/Applications/Ostrane/FilePreloading/FilePreloadingWidget.h"
+#include "src/Applications/Ostrane/IPC/IPCFactory.h"
+#include "src/Applications/Ostrane/MediaFileItemRole.h"
+#include "src/Applications/Ostrane/OutputPathEditor.h"
+#include "src/Applications/Ostrane/Presets/IPresetsWidget.h"
+#include "src/Applications/Ostrane/Presets/MinimizePanelButton.h"
+#include "src/Applications/Ostrane/Presets/PresetsWidget.h"
 #include "src/Applications/Ostrane/QualityEditor/QualityEditorFactory.h"
 #include "src/Applications/Ostrane/QualityEditor/QualityEditorPopup.h"
+#include "src/Applications/Ostrane/QueryEndSessionHandler.h"
+#include "src/Applications/Ostrane/SettingsDialog.h"
+#include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
+#include "src/Applications/Ostrane/TavrinId/TavrinIdFactory.h"
+#include "src/Applications/Ostrane/ToolTipWidget.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
+#include "src/Applications/Ostrane/Ui_MainFormClass.h"
 
 #include <QAction>
-#include <QListWidgetItem>
-#include <QStackedWidget>
-#include <QPushButton>
-#include <QProgressBar>
 #include <QApplication>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QMenu>
-#include <QGuiApplication>
-#include <QMenuBar>
-#include <QScreen>
-#include <QStyle>
-#include <QWindow>
-#include <QStandardPaths>
-
-#include <QAction>
-#include <QCloseEvent>
-#include <QFrame>
-#include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QEvent>
-#include <QFrame>
+#include <QCheckBox>
+#include <QIcon>
 #include <QLabel>
-#include <QTimer>
-#include <QVBoxLayout>
+#include <QListWidgetItem>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QWidgetAction>
 
 #include <glog/logging.h>
 
-#include <algorithm>
-#include <stdexcept>
+#include <exception>
 #include <utility>
 
-MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::IApplicationRegistryProvider>,
+namespace {
+
+QString T(const char* text) { return QCoreApplication::translate("MainFormClass", text); }
+QString W(const char* text) { return QCoreApplication::translate("Tavrin::MainForm", text); }
+
+}  // namespace
+
+bool ValidWidgetChecker(QWidget* widget) { return qobject_cast<MainForm*>(widget) != nullptr; }
+
+MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::IApplicationRegistryProvider> registry,
                    QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), m_model(model)
+    : QMainWindow(parent, flags),
+      m_platform(QStringLiteral("mac")),
+      m_ui(std::make_unique<Ui_MainFormClass>()),
+      m_model(model),
+      m_registryProvider(std::move(registry))
 {
-    setObjectName("MainForm");
-    setWindowTitle("Transvelor");
-    auto* central = new QWidget(this);
-    central->setObjectName("centralWidget");
-    auto* layout = new QVBoxLayout(central);
-    auto* title = new QLabel("Transvelor", central);
-    title->setObjectName("placeholderTitle");
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-    // The loading overlay sits in the top panel, right above the list it fills.
-    auto* preloaderFrame = new QFrame(central);
-    preloaderFrame->setObjectName("preloaderFrame");
-    preloaderFrame->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
-    auto* preloaderLayout = new QHBoxLayout(preloaderFrame);
-    preloaderLayout->setObjectName("horizontalLayout_111");
-    preloaderLayout->setSpacing(1);
-    preloaderLayout->setSizeConstraint(QLayout::SetMinimumSize);
-    preloaderLayout->setContentsMargins(0, 0, 0, 0);
-    auto* preloading = new Tavrin::Converter::FilePreloadingWidget(preloaderFrame);
-    preloading->setObjectName("fileLoadingWidget");
-    preloading->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    preloading->setContentsMargins(10, 0, 10, 0);
-    preloaderLayout->addWidget(preloading);
-    layout->addWidget(preloaderFrame);
-    // The output folder: the mediator fills the menu; the commands stay below its entries.
-    m_destinationButton = new Tavrin::GUI::ButtonWithMenu(central);
-    m_destinationButton->setObjectName("addDestinationButton");
-    m_destinationButton->setText(QCoreApplication::translate("MainFormClass", "Save to..."));
-    m_destinationButton->setToolTip(
-        QCoreApplication::translate("MainFormClass", "Select path to save video, audio and image files."));
-    connect(m_destinationButton->AddCommand(QCoreApplication::translate("MainFormClass", "Choose folder...")),
-            &QAction::triggered, this, &MainForm::DestinationBrowseClicked);
-    connect(m_destinationButton->AddCommand(QCoreApplication::translate("MainFormClass", "Open folder")),
-            &QAction::triggered, this, &MainForm::DestinationOpenClicked);
-    auto* destinationRow = new QHBoxLayout;
-    destinationRow->addStretch(1);
-    destinationRow->addWidget(m_destinationButton);
-    layout->addLayout(destinationRow);
-    m_listHeader = new Tavrin::ItemListHeader(central);
-    layout->addWidget(m_listHeader);
-    m_listView = new DragDropListView(central);
-    m_listView->setObjectName("files");
-    // Files from outside go to the window; rows dragged inside reorder the list.
-    m_listView->setAcceptDrops(true);
-    m_listView->setDragEnabled(true);
-    m_listView->setDragDropOverwriteMode(false);
-    m_listView->setDragDropMode(QAbstractItemView::DragDrop);
-    m_listView->setDefaultDropAction(Qt::CopyAction);
-    m_listView->InstallDragDropObserver(this);
-    layout->addWidget(m_listView, 1);
-    // The presets panel under the list, collapsed until the list first has items to convert.
-    m_presetsLine = new QFrame(central);
-    m_presetsLine->setObjectName("presetsPanelLine");
-    m_presetsLine->setFixedHeight(1);
-    layout->addWidget(m_presetsLine);
-    m_presetsPanel = new Tavrin::PresetsWidget(central);
-    m_presetsPanel->setObjectName("presetsPanel");
-    m_presetsPanel->setMaximumHeight(201);
-    layout->addWidget(m_presetsPanel);
-    m_minimizePanelButton = new Tavrin::MinimizePanelButton(central, m_presetsLine, m_presetsPanel);
-    m_minimizePanelButton->setObjectName("minimizePanelButton");
+    const auto customization = Tavrin::App::Application::GetCustomizationManager();
+    m_target = customization && customization->GetStoreType() == 1 ? QStringLiteral("appstore") : QString();
+    m_queryEndSession = new QueryEndSessionHandler(this, &MainForm::CanQuit);
+    m_settings = Tavrin::App::Application::GetSettingsManager();
+    m_dragDropFilter = new Tavrin::Gui::DragDropEventFilter(this);
+    m_linksManager = Tavrin::App::Application::GetLinksManager();
+    m_losslessJoinHint = new Tavrin::ToolTipWidget(this, true);
+    m_losslessJoinHint->setObjectName(QStringLiteral("losslessJoinHint"));
+    m_backgroundModeHint = new Tavrin::ToolTipWidget(this, true);
+    m_backgroundModeHint->setObjectName(QStringLiteral("backgroundModeHint"));
+
+    m_ui->setupUi(this);
+    m_ui->files->setProperty("join", false);
+    m_savedListSpacing = m_ui->files->spacing();
+
+    m_filePreloading = std::make_unique<Tavrin::Converter::FilePreloadingController>(*m_ui->fileLoadingWidget, model);
+    m_filePreloading->SetPreloaderVisible(false);
+
+    m_languageMenu = new QMenu(T("Language"), m_ui->settingsButton);
+    m_addMediaMenu = new QMenu(m_ui->addMediaButton);
+    m_settingsMenu = new QMenu(m_ui->settingsButton);
+    m_shareMenu = new QMenu(m_ui->shareButton);
+    m_whenCompleteMenu = new QMenu(m_ui->onFinishedConvertationMenu);
+    // Sharing offers only what export widgets bring; without any the button stays hidden.
+    m_ui->shareButton->hide();
+    m_ui->addMediaButton->ConnectMenuEvent(m_addMediaMenu);
+    m_ui->settingsButton->ConnectMenuEvent(m_settingsMenu);
+
+    m_minimizePanelButton = new Tavrin::MinimizePanelButton(m_ui->centralWidget, m_ui->presetsTopLine, m_ui->presetsPanel);
+    m_minimizePanelButton->setObjectName(QStringLiteral("minimizePanelButton"));
     m_minimizePanelButton->setIsMinimized(true);
     m_minimizePanelButton->raise();
-    BuildBottomPanel(central, layout);
-    setCentralWidget(central);
-    QMenu* add = menuBar()->addMenu(tr("Add Media"));
-    add->setObjectName(QStringLiteral("addMediaMenu"));
-    add->addAction(tr("Add Video"), this, &MainForm::OnAddVideoClicked);
-    add->addAction(tr("Add Audio"), this, &MainForm::OnAddAudioClicked);
-    add->addAction(tr("Add Image"), this, &MainForm::OnAddImageClicked);
-    add->addAction(tr("Add folder"), this, &MainForm::OnAddFolderClicked);
-    QMenu* dvd = add->addMenu(tr("Add DVD"));
-    dvd->setObjectName(QStringLiteral("addDVDMenu"));
-    connect(add, &QMenu::aboutToShow, this, [this, dvd] { AddDVDMenu(dvd); });
-    menuBar()->addAction(tr("Preferences..."), this, [this] {
-        auto* preferences = findChild<Tavrin::SettingsDialog*>();
-        if (!preferences)
-            preferences = new Tavrin::SettingsDialog(this);
-        preferences->UpdateSettings(Tavrin::SettingsDialog::General);
-        preferences->exec();
+    m_ui->askForReviewButton->hide();
+
+
+    qRegisterMetaType<Progress>("Tavrin::Progress");
+    qRegisterMetaType<std::string>("std::string");
+    qRegisterMetaType<uint>("uint32_t");
+
+    m_dragDropFilter->InstallDragDropObserver(this);
+    m_ui->dragFilesArea->installEventFilter(m_dragDropFilter);
+    m_ui->files->InstallDragDropObserver(this);
+    m_ui->files->setAttribute(Qt::WA_MacShowFocusRect, false);
+
+    auto* destination = m_ui->addDestinationButton;
+    connect(destination, &Tavrin::GUI::AddDestinationButton::AddDirectoryRequested, this,
+            &MainForm::DestinationBrowseClicked);
+    connect(destination, &Tavrin::GUI::AddDestinationButton::OpenDirectoryRequested, this,
+            &MainForm::DestinationOpenClicked);
+    connect(m_ui->joinCheckBox, &QCheckBox::toggled, this, &MainForm::OnJoin);
+    connect(m_ui->start, &QPushButton::clicked, this, &MainForm::OnConvertStartClicked);
+    connect(m_ui->stop, &QPushButton::clicked, this, &MainForm::OnConvertStopClicked);
+    connect(m_ui->pause, &QPushButton::clicked, this, &MainForm::OnConvertPauseClicked);
+    connect(m_ui->resume, &QPushButton::clicked, this, &MainForm::OnConvertResumeClicked);
+    connect(m_ui->presetsPanel, &Tavrin::PresetsWidget::CurrentPresetChanged, this, &MainForm::OnCurrentPresetChanged);
+
+    auto* header = m_ui->itemListHeader;
+    connect(header, &Tavrin::ItemListHeader::SelectAllFiles, this, &MainForm::SelectAllFiles);
+    connect(header, &Tavrin::ItemListHeader::RemoveSelectedItems, this, [this] {
+        auto& statistics = Tavrin::Converter::MainWindowStatisticsHandler::GetInstance();
+        for (std::size_t i = 0, n = m_model.GetCheckedItemsCount(); i < n; ++i)
+            statistics.OnItemRemoved();
+        emit RemoveCheckedFilesClicked();
+        statistics.SetReasonItemRemoved(Tavrin::Converter::MainWindowStatisticsHandler::RemoveSelected);
     });
-    setMinimumWidth(1134);
-    resize(1134, 690);
+    connect(header, &Tavrin::ItemListHeader::EditJoinedFileNameRequested, this,
+            [this](QWidget* anchor) { OnOutputPathEditorRequested(m_model.GetJoinedItemUid(), anchor); });
+
+    connect(this, &MainForm::PreviewClipStatusUpdated, this, [this](bool) { m_ui->presetsPanel->UpdateSelectedPreset(); });
+    connect(m_ui->dragFilesArea, &Tavrin::Converter::Gui::Details::DragAndDropArea::Clicked, this,
+            &MainForm::OnAddFilesPlusClicked);
+    connect(m_ui->presetsPanel, &Tavrin::PresetsWidget::CurrentPresetChanged, this, &MainForm::SetCurrentPreset);
+    connect(m_ui->presetsPanel, &Tavrin::PresetsWidget::PresetIsChosen, this, &MainForm::SetPresetChosen);
+
+    InitMenu();
+    InitTrayMenu();
+
+    m_remainingTimeTimer.setInterval(3000);
+    connect(&m_remainingTimeTimer, &QTimer::timeout, this, &MainForm::UpdateRemainingTime);
+    connect(&m_backgroundModeHintTimer, &QTimer::timeout, this, &MainForm::AvailabilityBackgroundModeToolTipT);
+    connect(this, &MainForm::ConvertStartClicked, &m_remainingTimeTimer, qOverload<>(&QTimer::start));
+    connect(this, &MainForm::ConvertResumeClicked, &m_remainingTimeTimer, qOverload<>(&QTimer::start));
+    connect(this, &MainForm::ConvertStopClicked, &m_remainingTimeTimer, &QTimer::stop);
+    connect(this, &MainForm::ConvertPauseClicked, &m_remainingTimeTimer, &QTimer::stop);
+
+    m_ui->joinCheckBox->setEnabled(false);
+    connect(&m_trayIcon, &QSystemTrayIcon::activated, this, &MainForm::OnTrayiconActivated);
+    connect(m_ui->minimizeToTray, &QPushButton::clicked, this, &MainForm::OnMinimizeToTray);
+    connect(&m_trayIcon, &QSystemTrayIcon::messageClicked, this, &MainForm::TrayMessageClicked);
+    // Without a system tray the window never hides itself.
+    m_ui->minimizeToTray->setVisible(QSystemTrayIcon::isSystemTrayAvailable());
+
+    m_ui->addMediaButton->setMenu(m_addMediaMenu);
+    connect(m_addMediaMenu, &QMenu::aboutToShow, this, &MainForm::InitAddMediaMenu);
+    m_ui->settingsButton->setMenu(m_settingsMenu);
+    connect(m_settingsMenu, &QMenu::aboutToShow, this, &MainForm::InitSettingsMenu);
+
+    connect(m_ui->presetSettingsButton, &QPushButton::clicked, this, &MainForm::ConfigurePresetClicked);
+    connect(m_ui->fileLoadingWidget, &Tavrin::Converter::FilePreloadingWidget::Canceled, this,
+            &MainForm::FilesLoadingCanceled);
+
+    m_addMediaMenu->setObjectName(QStringLiteral("m_addMediaMenu"));
+    m_settingsMenu->setObjectName(QStringLiteral("m_settingsMenu"));
+    m_languageMenu->setObjectName(QStringLiteral("m_localesMenu"));
+    m_languageMenu->menuAction()->setObjectName(QStringLiteral("m_localesMenuAction"));
+    m_shareMenu->setObjectName(QStringLiteral("m_shareMenu"));
+    for (QMenu* menu : {m_addMediaMenu, m_settingsMenu, m_languageMenu, m_shareMenu})
+        Tavrin::GUI::RoundWidgetCorners(menu);
+
+    SetupLosslessJoinTooltip();
+    SetupBackgroundModeToolTip();
+    UpdateDialogTranslations();
+    InitAddDestinationButton();
+    UpdateDragFilesAreaText();
+
+    connect(m_ui->helpButton, &QToolButton::clicked, this, &MainForm::OnHelpButtonClicked);
+    connect(m_ui->tavrinIdButton, &QToolButton::clicked, this, &MainForm::ShowTavrinId);
+
+    for (QWidget* button : std::initializer_list<QWidget*>{m_ui->settingsButton, m_ui->addMediaButton, m_ui->shareButton,
+                                                           m_ui->helpButton, m_ui->aiFeatureButton, m_ui->tavrinIdButton})
+        Tavrin::GUI::ApplyStyleHint(button, QStringLiteral("accentColorOnClickButton"));
+
+    ConfigureOnboardingTooltips();
+    ClearFocus();
+
     m_refreshTimer = new QTimer(this);
-    m_refreshTimer->setObjectName("refreshTimer");
+    m_refreshTimer->setObjectName(QStringLiteral("refreshTimer"));
     m_refreshTimer->setSingleShot(true);
     m_refreshTimer->setInterval(300);
 
-    m_filePreloading = std::make_unique<Tavrin::Converter::FilePreloadingController>(*preloading, model);
-    m_filePreloading->SetPreloaderVisible(false);
-    connect(preloading, &Tavrin::Converter::FilePreloadingWidget::Canceled, this, &MainForm::FilesLoadingCanceled);
-}
-
-MainForm::~MainForm() = default;
-
-void MainForm::AddPreloadedFiles(const QStringList& files) { m_preloaded += files; }
-
-void MainForm::PreloadFiles()
-{
-    if (m_preloaded.isEmpty())
-        return;
-    const QStringList files = m_preloaded;
-    m_preloaded.clear();
-    AddFiles(files);
-}
-
-void MainForm::AddFiles(const QStringList& files)
-{
-    if (m_model.GetStatus() & 8) {
-        VLOG(30) << "Cannot add files during converting";
-        return;
+    if (const auto ipc = Tavrin::Converter::IPCFactory::Instance()
+                             ? Tavrin::Converter::IPCFactory::Instance()->GetIPCController().lock()
+                             : nullptr) {
+        auto& factory = Tavrin::Converter::TavrinIdFactory::GetInstance();
+        factory.CreateTavrinIdController(ipc, nullptr, m_linksManager, customization, m_registryProvider, this);
+        if (const auto controller = factory.GetTavrinIdController()) {
+            m_tavrinId = controller.get();
+            m_tavrinId->RegisterEventHandler(this);
+        }
     }
-    if (files.isEmpty())
-        BOOST_THROW_EXCEPTION(boost::enable_error_info(std::logic_error("Add list files is empty."))
-                              << Tavrin::ErrorCallStack(Tavrin::Core::StackDebugInfo::Descr()));
-    const Tavrin::MediaIntake intake([this](const QString& folder) { OnAddDVD(folder); });
-    const auto collected = intake.Collect(files);
-    if (collected.files.empty())
-        return;
-    LOG(INFO) << "Adding " << collected.files.size() << " file(s)";
-    if (collected.files.size() == 1)
-        emit AddItem(collected.files.front());
-    else
-        emit AddListItems(collected.files, collected.commonPath);
+    // The account button has nothing to open without an account controller.
+    m_ui->tavrinIdButton->setVisible(m_tavrinId && m_tavrinId->GetWidget());
+    UpdateInterfaceEnabled();
+    UpdateActionsEnabled();
 }
 
-bool MainForm::HandleFileDrag(const std::string&) { return true; }
-
-bool MainForm::HandleFileDrop(const std::string& path)
+MainForm::~MainForm()
 {
-    if (!m_dropPending) {
-        QTimer::singleShot(0, this, &MainForm::OnFilesDropped);
-        m_dropPending = true;
+    Warning();
+    m_remainingTimeTimer.disconnect(this);
+    m_ui.reset();
+    for (const QPointer<QWidget>& widget : std::exchange(m_exportWidgets, {}))
+        delete widget.data();
+    if (m_tavrinId) {
+        m_tavrinId->UnregisterEventHandler(this);
+        m_tavrinId = nullptr;
+        Tavrin::Converter::TavrinIdFactory::GetInstance().FreeTavrinIdController();
     }
-    m_droppedPaths << QString::fromStdString(path);
-    return true;
 }
 
-void MainForm::OnFilesDropped()
+void MainForm::ClearFocus()
 {
-    m_dropPending = false;
-    const QStringList paths = std::exchange(m_droppedPaths, {});
-    if (!paths.isEmpty())
-        AddFiles(paths);
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             m_ui->addMediaButton, m_ui->settingsButton, m_ui->askForReviewButton, m_ui->shareButton, m_ui->helpButton,
+             m_ui->presetSettingsButton, m_ui->joinCheckBox, m_ui->start, m_ui->onFinishedConvertationMenu, m_ui->stop,
+             m_ui->resume, m_ui->pause, m_ui->minimizeToTray, m_ui->tavrinIdButton})
+        widget->setFocusPolicy(Qt::NoFocus);
 }
 
-void MainForm::OpenFiles(const std::vector<std::string>& groups, QString* selectedFilter, const std::string& key,
-                         const QString& defaultDir)
+QString MainForm::GetLinkStyle() const { return qApp->property("linkStyle").toString(); }
+
+void MainForm::SetLinkStyle(const QString& style) { qApp->setProperty("linkStyle", style); }
+
+QColor MainForm::GetPaletteLight() const { return QApplication::palette().color(QPalette::Light); }
+
+void MainForm::SetPaletteLight(const QColor& color)
 {
-    const auto settings = Tavrin::App::Application::GetSettingsManager();
-    const QString folder =
-        settings ? QString::fromStdString(settings->GetString(key, defaultDir.toStdString())) : defaultDir;
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, tr("Open File"), folder, Tavrin::MediaIntake::GetExtFilterForDialog(groups),
-                                      selectedFilter, QFileDialog::HideNameFilterDetails);
-    if (files.isEmpty())
-        return;
-    AddFiles(files);
-    if (settings)
-        settings->SetString(key, QFileInfo(files.front()).dir().path().toStdString());
+    QPalette palette = QApplication::palette();
+    const bool valid = color.red() >= 0 && color.red() <= 255 && color.green() >= 0 && color.green() <= 255 &&
+                       color.blue() >= 0 && color.blue() <= 255 && color.alpha() >= 0 && color.alpha() <= 255;
+    const QColor light = valid ? QColor(color.red(), color.green(), color.blue(), color.alpha()) : QColor();
+    palette.setBrush(QPalette::All, QPalette::Light, QBrush(light, Qt::SolidPattern));
+    QApplication::setPalette(palette);
 }
 
-namespace {
-QString StandardFolder(QStandardPaths::StandardLocation location)
+void MainForm::OnCloseTavrinIdWidget()
 {
-    return QStandardPaths::writableLocation(location);
-}
-const std::vector<std::string> kAllGroups{Tavrin::Conf::IFormatFile::GROUP_ALL_VIDEO,
-                                          Tavrin::Conf::IFormatFile::GROUP_ALL_AUDIO,
-                                          Tavrin::Conf::IFormatFile::GROUP_ALL_IMAGES};
-}  // namespace
-
-void MainForm::OnAddVideoClicked()
-{
-    QString selected = Tavrin::MediaIntake::GetGroupExtFilter(Tavrin::Conf::IFormatFile::GROUP_ALL_VIDEO);
-    OpenFiles(kAllGroups, &selected, Tavrin::Settings::lastVideoDirectory, StandardFolder(QStandardPaths::MoviesLocation));
+    m_ui->tavrinIdButton->setAttribute(Qt::WA_UnderMouse, false);
+    m_ui->tavrinIdButton->update();
 }
 
-void MainForm::OnAddAudioClicked()
-{
-    QString selected = Tavrin::MediaIntake::GetGroupExtFilter(Tavrin::Conf::IFormatFile::GROUP_ALL_AUDIO);
-    OpenFiles(kAllGroups, &selected, Tavrin::Settings::lastAudioDirectory, StandardFolder(QStandardPaths::MusicLocation));
-}
+DragDropListView* MainForm::GetListView() const { return m_ui->files; }
 
-void MainForm::OnAddImageClicked()
-{
-    QString selected = Tavrin::MediaIntake::GetGroupExtFilter(Tavrin::Conf::IFormatFile::GROUP_ALL_IMAGES);
-    OpenFiles({Tavrin::Conf::IFormatFile::GROUP_ALL_IMAGES}, &selected, Tavrin::Settings::lastImageDirectory,
-              StandardFolder(QStandardPaths::PicturesLocation));
-}
+Tavrin::ItemListHeader* MainForm::GetItemListHeader() const { return m_ui->itemListHeader; }
 
-void MainForm::OnAddFilesPlusClicked()
-{
-    OpenFiles(kAllGroups, nullptr, Tavrin::Settings::lastVideoDirectory, StandardFolder(QStandardPaths::MoviesLocation));
-}
+Tavrin::PresetsWidget* MainForm::GetPresetsWidget() const { return m_ui->presetsPanel; }
 
-void MainForm::OnAddFolderClicked()
-{
-    const auto settings = Tavrin::App::Application::GetSettingsManager();
-    const QString movies = StandardFolder(QStandardPaths::MoviesLocation);
-    const QString remembered = settings ? QString::fromStdString(settings->GetString(
-                                              Tavrin::Settings::lastAddFolderDirectory, movies.toStdString()))
-                                        : movies;
-    // A window that stays on top would hide the dialog.
-    const Qt::WindowFlags flags = windowFlags();
-    const bool visible = isVisible();
-    if (visible && (flags & Qt::WindowStaysOnTopHint)) {
-        setWindowFlags(flags & ~Qt::WindowStaysOnTopHint);
-        show();
-    }
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Add Folder"), remembered, QFileDialog::ShowDirsOnly);
-    if (visible && windowFlags() != flags) {
-        setWindowFlags(flags);
-        show();
-    }
-    if (folder.isNull())
-        return;
-    if (settings)
-        settings->SetString(Tavrin::Settings::lastAddFolderDirectory, QFileInfo(folder).dir().path().toStdString());
-    AddFiles({folder});
-}
+QWidget* MainForm::GetAiFeatureButton() { return m_ui->aiFeatureButton; }
 
-void MainForm::OnAddDVDClicked()
-{
-    const auto settings = Tavrin::App::Application::GetSettingsManager();
-    const QString movies = StandardFolder(QStandardPaths::MoviesLocation);
-    const QString remembered =
-        settings ? QString::fromStdString(settings->GetString(Tavrin::Settings::lastDVDDirectory, movies.toStdString()))
-                 : movies;
-    const QString path = Tavrin::Gui::StandardDialogs::getDVDDirectory(this, tr("Open DVD"), remembered);
-    if (!path.isEmpty())
-        OnAddDVD(path);
-}
-
-void MainForm::OnAddDVDDriveClicked(const QString& dvdDrivePath)
-{
-    if (!dvdDrivePath.isEmpty())
-        OnAddDVD(dvdDrivePath);
-}
-
-void MainForm::OnAddFilesStorageClicked()
-{
-    if (const auto storage = Tavrin::Converter::FileStorageFactory::GetInstance().GetFileStorageController())
-        storage->ShowFileStorage();
-}
-
-void MainForm::OnAddDVD(const QString& path)
-{
-    if (!path.isEmpty())
-        emit AddDVD(Tavrin::ioPath::from(path));
-}
-
-void MainForm::AddDVDMenu(QMenu* menu)
-{
-    menu->clear();
-    std::vector<Tavrin::ioPath> places = Tavrin::Util::MountedDVD();
-    const auto settings = Tavrin::App::Application::GetSettingsManager();
-    const std::string last = settings ? settings->GetString(Tavrin::Settings::lastDVDDirectory, {}) : std::string();
-    if (!last.empty()) {
-        const Tavrin::ioPath folder = Tavrin::Core::RemoveDirectorySuffixIfRequired(Tavrin::ioPath(last), "VIDEO_TS");
-        const bool mounted = std::any_of(places.begin(), places.end(),
-                                         [&](const Tavrin::ioPath& p) { return p.utf8string() == folder.utf8string(); });
-        if (!mounted)
-            places.push_back(folder);
-    }
-    for (const Tavrin::ioPath& place : places) {
-        QString text = place.toQString();
-        if (place.native() == place.native().root_path())
-            text += Tavrin::Util::DVDLabel(place);
-        QAction* action = menu->addAction(text);
-        action->setObjectName(QStringLiteral("locationAction"));
-        const QString target = Tavrin::Core::AddDirectorySuffixIfRequired(place, "VIDEO_TS").toQString();
-        connect(action, &QAction::triggered, this, [this, target] { OnAddDVDDriveClicked(target); });
-    }
-    QAction* load = menu->addAction(tr("Load DVD Folder"));
-    load->setObjectName(QStringLiteral("addDVDFolderAction"));
-    connect(load, &QAction::triggered, this, &MainForm::OnAddDVDClicked);
-}
-
-void MainForm::AddFile(const QString& path) { AddFiles({path}); }
-
-DragDropListView* MainForm::GetListView() const { return m_listView; }
-
-Tavrin::ItemListHeader* MainForm::GetItemListHeader() const { return m_listHeader; }
+Tavrin::GUI::ButtonWithMenu* MainForm::GetDestinationButton() const { return m_ui->addDestinationButton; }
 
 void MainForm::ShowErrorBox(const QString& caption, const QString& message) const
 {
@@ -361,256 +281,325 @@ void MainForm::ShowErrorBox(const QString& caption, const QString& message) cons
 void MainForm::ShowErrorBox(const QString&, const QString& message, Qt::TextFormat format) const
 {
     Tavrin::Util::AlertBox box(Tavrin::Util::AlertBox::Error, QString(), message, QMessageBox::Ok);
-    box.setObjectName("errorAlertBox");
+    box.setObjectName(QStringLiteral("errorAlertBox"));
     box.setTextFormat(format);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }
 
-Tavrin::GUI::ButtonWithMenu* MainForm::GetDestinationButton() const { return m_destinationButton; }
-
-void MainForm::OnDestinationDirectoryChanged(const QString& path, bool destinationTheSameAsInput)
+void MainForm::Initialize(Tavrin::ClientAPI::PresetStoragePtr presets)
 {
-    m_model.SetDestinationTheSameAsSource(destinationTheSameAsInput);
-    m_model.SetDestinationDirectoryPath(Tavrin::ioPath::from(path), false);
+    m_presets = std::move(presets);
+    EnsureQualityEditorPopup();
+    if (!m_outputNameEditor) {
+        m_outputNameEditor = new Tavrin::OutputPathEditor(m_model, this);
+        m_outputNameEditor->hide();
+        connect(m_outputNameEditor, &Tavrin::OutputPathEditor::Closed, this, [this] {
+            m_outputNameEditorOpen = false;
+            UpdateActionsEnabled();
+        });
+    }
+    m_ui->files->setSelectionBehavior(QAbstractItemView::SelectRows);
     OnTranscoderModelStatusChanged(m_model.GetStatus());
 }
 
-void MainForm::Initialize(Tavrin::ClientAPI::PresetStoragePtr presets) { m_presets = std::move(presets); }
-
 void MainForm::InstallExportWidgets(const QList<QWidget*>& widgets)
 {
-    for (QWidget* widget : widgets)
-        centralWidget()->layout()->addWidget(widget);
-}
-
-void MainForm::UpdateItemActionsEnabled() {}
-
-void MainForm::SetCurrentItemUid(std::uint32_t uid) { m_currentItemUid = uid; }
-
-void MainForm::OnUpdateJoinState(bool, bool) {}
-
-void MainForm::BuildBottomPanel(QWidget* central, QVBoxLayout* layout)
-{
-    // The CONVERT page while idle, the progress page while a batch converts.
-    m_bottomPanel = new QStackedWidget(central);
-    m_bottomPanel->setObjectName("bottomPanel");
-    m_bottomPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* startPage = new QWidget(m_bottomPanel);
-    startPage->setObjectName("startPage");
-    auto* startRow = new QHBoxLayout(startPage);
-    startRow->setSpacing(0);
-    startRow->setContentsMargins(12, 10, 12, 10);
-    auto* outputFormat = new QLabel(QCoreApplication::translate("MainFormClass", "Output format:"), startPage);
-    outputFormat->setObjectName("outputFormatLabel");
-    m_presetNameLabel = new QLabel(startPage);
-    m_presetNameLabel->setObjectName("presetNameLabel");
-    m_presetNameLabel->setTextFormat(Qt::PlainText);
-    m_start = new QPushButton(QCoreApplication::translate("MainFormClass", "CONVERT"), startPage);
-    m_start->setObjectName("start");
-    m_start->setFocusPolicy(Qt::NoFocus);
-    m_start->setToolTip(QCoreApplication::translate("MainFormClass", "Convert checked item(s)"));
-    m_start->setProperty("actionId", "Convert");
-    m_start->setProperty("hotkey", "Ctrl+F5");
-    startRow->addWidget(outputFormat);
-    startRow->addSpacing(8);
-    startRow->addWidget(m_presetNameLabel);
-    startRow->addStretch(1);
-    startRow->addWidget(m_start);
-    m_bottomPanel->addWidget(startPage);
-
-    auto* stopPage = new QWidget(m_bottomPanel);
-    stopPage->setObjectName("stopPage");
-    auto* stopRow = new QHBoxLayout(stopPage);
-    stopRow->setSpacing(8);
-    stopRow->setContentsMargins(12, 10, 12, 10);
-    auto* progressColumn = new QVBoxLayout;
-    auto* labels = new QHBoxLayout;
-    labels->addStretch(1);
-    m_remainingTimeTextLabel = new QLabel(QCoreApplication::translate("MainFormClass", "Remaining time:"), stopPage);
-    m_remainingTimeTextLabel->setObjectName("remainingTimeTextLabel");
-    m_remainingTimeLabel = new QLabel(stopPage);
-    m_remainingTimeLabel->setObjectName("remainingTimeLabel");
-    labels->addWidget(m_remainingTimeTextLabel);
-    labels->addWidget(m_remainingTimeLabel);
-    progressColumn->addLayout(labels);
-    m_progressBar = new QProgressBar(stopPage);
-    m_progressBar->setObjectName("progressBar");
-    m_progressBar->setTextVisible(false);
-    m_progressBar->setValue(0);
-    progressColumn->addWidget(m_progressBar);
-    stopRow->addLayout(progressColumn, 1);
-    const auto button = [stopPage, stopRow](const char* name, const char* text) {
-        auto* b = new QPushButton(QCoreApplication::translate("MainFormClass", text), stopPage);
-        b->setObjectName(name);
-        b->setFocusPolicy(Qt::NoFocus);
-        stopRow->addWidget(b);
-        return b;
-    };
-    m_stop = button("stop", "STOP");
-    m_pause = button("pause", "PAUSE");
-    m_resume = button("resume", "RESUME");
-    m_resume->hide();
-    m_bottomPanel->addWidget(stopPage);
-    layout->addWidget(m_bottomPanel);
-
-    connect(m_presetsPanel, &Tavrin::PresetsWidget::CurrentPresetChanged, this, &MainForm::SetCurrentPreset);
-    connect(m_start, &QPushButton::clicked, this, &MainForm::OnConvertStartClicked);
-    connect(m_stop, &QPushButton::clicked, this, &MainForm::OnConvertStopClicked);
-    connect(m_pause, &QPushButton::clicked, this, &MainForm::OnConvertPauseClicked);
-    connect(m_resume, &QPushButton::clicked, this, &MainForm::OnConvertResumeClicked);
-    m_remainingTimeTimer = new QTimer(this);
-    m_remainingTimeTimer->setInterval(3000);
-    connect(m_remainingTimeTimer, &QTimer::timeout, this, &MainForm::UpdateRemainingTime);
-}
-
-void MainForm::SetCurrentPreset(QListWidgetItem* item)
-{
-    if (!item)
-        return;
-    const QVariant name = item->data(Tavrin::IPresetsWidget::PresetNameRole);
-    if (name.isValid())
-        m_presetNameLabel->setText(name.toString());
-}
-
-void MainForm::UpdateInterfaceEnabled()
-{
-    const uint status = m_model.GetStatus();
-    m_bottomPanel->setCurrentIndex(status & 8 ? 1 : 0);
-    m_presetsPanel->setEnabled(!m_interfaceBlocked);
-    m_start->setEnabled(!m_interfaceBlocked && (status & 4) && !(status & 2));
-    m_listView->viewport()->setEnabled(!m_interfaceBlocked);
-    m_listHeader->setEnabled(!m_interfaceBlocked);
-    m_stop->setEnabled(m_interfaceBlocked);
-}
-
-void MainForm::ResetConversionControls()
-{
-    m_progressBar->setValue(0);
-    m_remainingTimeLabel->hide();
-    m_remainingTimeTextLabel->hide();
-    m_resume->hide();
-    m_pause->show();
-    for (QPushButton* b : {m_stop, m_pause, m_resume}) {
-        b->setEnabled(true);
-        b->setCursor(Qt::ArrowCursor);
+    m_shareMenu->clear();
+    m_ui->shareButton->setMenu(m_shareMenu);
+    m_exportWidgets.clear();
+    for (QWidget* widget : widgets) {
+        m_exportWidgets << widget;
+        auto* action = new QWidgetAction(m_shareMenu);
+        action->setDefaultWidget(widget);
+        m_shareMenu->addAction(action);
     }
+    m_ui->shareButton->setVisible(!widgets.isEmpty());
 }
 
-void MainForm::OnConvertStartClicked()
-{
-    ResetConversionControls();
-    emit ConvertStartClicked();
-    if (m_model.GetStatus() & 8)
-        m_remainingTimeTimer->start();
-    if (const auto settings = Tavrin::App::Application::GetSettingsManager()) {
-        namespace H = Tavrin::HelpSystem::Entity::Settings;
-        if (!settings->GetBool(H::isWasStartedConvert, H::isWasStartedConvertDefault))
-            settings->SetBool(H::isWasStartedConvert, true);
-    }
-}
-
-void MainForm::OnConvertStopClicked()
-{
-    const auto settings = Tavrin::App::Application::GetSettingsManager();
-    if (!settings || settings->GetBool(Tavrin::Settings::confirmTrancodingCancel, Tavrin::Settings::confirmTrancodingCancelDefault)) {
-        Tavrin::Util::AlertBox box(Tavrin::Util::AlertBox::Question, QString(),
-                                   QCoreApplication::translate("Tavrin::MainForm", "Are you sure you want to cancel conversion?"),
-                                   QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, this);
-        box.button(QMessageBox::YesToAll)->setText(QCoreApplication::translate("Tavrin::MainForm", "&Always Yes"));
-        const int answer = box.exec();
-        if (answer == QMessageBox::YesToAll && settings)
-            settings->SetBool(Tavrin::Settings::confirmTrancodingCancel, false);
-        else if (answer != QMessageBox::Yes)
-            return;
-    }
-    emit ConvertStopClicked();
-    m_remainingTimeTimer->stop();
-    for (QPushButton* b : {m_stop, m_pause, m_resume}) {
-        b->setEnabled(false);
-        b->setCursor(Qt::WaitCursor);
-    }
-}
-
-void MainForm::OnConvertPauseClicked()
-{
-    m_pause->hide();
-    m_resume->show();
-    m_remainingTimeTimer->stop();
-    emit ConvertPauseClicked();
-}
-
-void MainForm::OnConvertResumeClicked()
-{
-    m_resume->hide();
-    m_pause->show();
-    m_remainingTimeTimer->start();
-    emit ConvertResumeClicked();
-}
-
-void MainForm::UpdateRemainingTime()
-{
-    m_remainingTimeLabel->show();
-    m_remainingTimeTextLabel->show();
-    if (m_totalProgress.remainingSeconds < 0) {
-        m_remainingTimeLabel->hide();
-        m_remainingTimeTextLabel->hide();
-    } else if (m_totalProgress.remainingSeconds == 0) {
-        m_remainingTimeLabel->setText(QCoreApplication::translate("Tavrin::MainForm", "calculating..."));
-    } else {
-        m_remainingTimeLabel->setText(Tavrin::Util::DurationInSecondsToString(m_totalProgress.remainingSeconds, "HH:mm:ss"));
-    }
-}
+// ---- Interface state ------------------------------------------------------------------
 
 void MainForm::OnTranscoderModelStatusChanged(uint status)
 {
     m_interfaceBlocked = (status & 8) != 0;
     UpdateInterfaceEnabled();
+    UpdateActionsEnabled();
     if (status & 8)
-        m_listView->clearSelection();
-    else
-        m_remainingTimeTimer->stop();
-    setCursor(status & 2 ? Qt::BusyCursor : Qt::ArrowCursor);
-    // The panel opens by itself once, when the list first has items to convert; a panel the
-    // user opened first uses the opening up.
-    if ((status & 1) && !m_minimizePanelButton->IsShowedBefore()) {
-        if (!m_model.GetValidCheckedItems().empty() && m_minimizePanelButton->isMinimized()) {
-            m_minimizePanelButton->setIsMinimized(false);
-            m_minimizePanelButton->DoNotShowAgain();
-        } else if (!m_minimizePanelButton->isMinimized()) {
-            m_minimizePanelButton->DoNotShowAgain();
+        m_ui->files->clearSelection();
+    if (status & 1) {
+        const bool checked = !m_model.GetValidCheckedItems().empty();
+        // The panel opens by itself once, when the list first has items to convert; a panel
+        // the user opened first uses the opening up.
+        if (!m_minimizePanelButton->IsShowedBefore()) {
+            if (checked && m_minimizePanelButton->isMinimized()) {
+                m_minimizePanelButton->setIsMinimized(false);
+                m_minimizePanelButton->DoNotShowAgain();
+            } else if (!m_minimizePanelButton->isMinimized()) {
+                m_minimizePanelButton->DoNotShowAgain();
+            }
         }
+        if (checked && m_tooltipInteractor)
+            m_tooltipInteractor->ShowChooseFormatOnboardingTooltip();
     }
-    m_presetsPanel->UpdateSelectedPreset();
+    emit BlockInterfaceSignal(m_interfaceBlocked);
+    setCursor(status & 2 ? Qt::BusyCursor : Qt::ArrowCursor);
+    m_ui->presetsPanel->UpdateSelectedPreset();
 }
 
-void MainForm::changeEvent(QEvent* event)
+void MainForm::UpdateInterfaceEnabled()
 {
-    if (event->type() == QEvent::WindowStateChange) {
-        m_presetsPanel->SetState(windowState());
-        m_presetsPanel->RefreshPresetsList();
-    }
-    QMainWindow::changeEvent(event);
+    const uint status = m_model.GetStatus();
+    m_ui->filePanel->setCurrentWidget(status & 1 ? m_ui->nonemptyPage : static_cast<QWidget*>(m_ui->emptyPage));
+    m_ui->bottomPanel->setCurrentWidget(status & 8 ? m_ui->stopPage : m_ui->startPage);
+    m_ui->presetIconLabel->setVisible(!m_interfaceBlocked);
+    m_ui->presetsPanel->setEnabled(!m_interfaceBlocked);
+    m_ui->start->setEnabled(!m_windowBlocked && !m_interfaceBlocked && (status & 4) && !(status & 2));
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             m_ui->shareButton, m_ui->files->viewport(), m_ui->helpButton, m_ui->startPage, m_ui->addMediaButton,
+             m_ui->settingsButton, m_minimizePanelButton, m_ui->itemListHeader, m_ui->tavrinIdButton})
+        widget->setEnabled(!m_interfaceBlocked);
+    m_ui->stop->setEnabled(m_interfaceBlocked);
+    m_ui->onFinishedConvertationMenu->setEnabled(m_interfaceBlocked);
 }
 
-void MainForm::OnAllTranscodingCompleted(bool, const std::vector<Tavrin::ioPath>&) {}
+void MainForm::UpdateActionsEnabled()
+{
+    const uint status = m_model.GetStatus();
+    const bool free = !m_interfaceBlocked && !m_windowBlocked;
+    m_ui->actionConvert->setEnabled(free && (status & 4) && !(status & 2));
+    for (QAction* action : {m_ui->actionAdd_Folder, m_ui->actionAdd_Video, m_ui->actionAdd_Audio,
+                            m_ui->actionAdd_Image, m_ui->actionAdd_DVD})
+        action->setEnabled(free);
+    m_ui->actionRemove->setEnabled(free && !m_outputNameEditorOpen);
+    m_ui->actionRemove_All->setEnabled(free && !m_outputNameEditorOpen);
+    m_ui->actionStop->setEnabled(m_interfaceBlocked && !m_windowBlocked);
+    m_ui->actionPause->setEnabled(m_interfaceBlocked && !m_windowBlocked && (status & 16));
+}
 
-void MainForm::StopRamainingTimer() {}
+void MainForm::SetCurrentItemUid(std::uint32_t uid)
+{
+    m_currentItemUid = uid;
+    UpdateItemActionsEnabled();
+}
 
-void MainForm::OnItemAboutToBeRemoved(std::uint32_t uid)
+void MainForm::ResetCurrentItemUid(std::uint32_t uid)
 {
     if (m_currentItemUid == uid)
-        m_currentItemUid = 0;
+        m_currentItemUid = 0xFFFFFFFFu;
 }
 
-void MainForm::OnStartPlayback() {}
+void MainForm::UpdateItemActionsEnabled()
+{
+    if (m_model.GetItemCount() == 0) {
+        for (QAction* action : {m_ui->actionFile_Information, m_ui->actionDuplicate, m_ui->actionRemove,
+                                m_ui->actionRemove_All})
+            action->setEnabled(false);
+        return;
+    }
+    const auto item = m_model.GetItemByUid(m_currentItemUid);
+    const bool valid = item && item->IsValidForTranscoding();
+    m_ui->actionFile_Information->setEnabled(valid);
+    m_ui->actionDuplicate->setEnabled(valid);
+    m_ui->actionRemove->setEnabled(item != nullptr);
+    m_ui->actionRemove_All->setEnabled(true);
+}
+
+void MainForm::PrepareMenuToShow()
+{
+    UpdateEditActionsEnabled();
+    UpdateItemActionsEnabled();
+}
+
+void MainForm::OnFileInfoClickedInMenu()
+{
+    const QModelIndexList selected =
+        m_ui->files->selectionModel() ? m_ui->files->selectionModel()->selectedRows() : QModelIndexList();
+    if (selected.isEmpty())
+        return;
+    const auto uid = selected.front().data(Tavrin::ItemUidRole).toUInt();
+    if (uid != 0)
+        emit FileInfoClickedInMenu(uid);
+}
+
+// ---- Conversion controls --------------------------------------------------------------
+
+void MainForm::ResetConversionControls()
+{
+    m_ui->progressBar->setValue(0);
+    m_ui->remainingTimeLabel->hide();
+    m_ui->remainingTimeTextLabel->hide();
+    m_ui->resume->hide();
+    m_ui->pause->show();
+    for (QPushButton* button : {m_ui->stop, m_ui->pause, m_ui->resume}) {
+        button->setEnabled(true);
+        button->setCursor(Qt::ArrowCursor);
+    }
+}
+
+bool MainForm::ConfirmExportWithShutdown()
+{
+    bool exportChosen = false;
+    for (const QPointer<QWidget>& widget : m_exportWidgets) {
+        const auto* box = widget ? widget->findChild<QCheckBox*>() : nullptr;
+        if (box && box->isChecked()) {
+            exportChosen = true;
+            break;
+        }
+    }
+    const auto* application = qobject_cast<ConverterApplication*>(QCoreApplication::instance());
+    const WhenCompleteMode mode = application ? application->m_whenCompleteMode : DoNothing;
+    if (!exportChosen || (mode != ShutDown && mode != Hibernate))
+        return true;
+    static const std::string kDontAsk = "dont_ask_for_inavailable_export";
+    if (m_settings && m_settings->GetBool(kDontAsk, false))
+        return true;
+    Tavrin::Util::AlertBox box(
+        Tavrin::Util::AlertBox::Question, QString(),
+        W("The web uploading options will be disabled, as your computer is scheduled to shut down or hibernate after "
+          "conversion. You can cancel scheduling in the Convert menu."),
+        QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("confirmDialogBeforeConvert"));
+    auto* dontAsk = new QCheckBox(W("Don't show again"), &box);
+    box.setCheckBox(dontAsk);
+    const bool ok = box.exec() == QMessageBox::Ok;
+    if (ok && dontAsk->isChecked() && m_settings)
+        m_settings->SetBool(kDontAsk, true);
+    return ok;
+}
+
+void MainForm::OnConvertStartClicked()
+{
+    try {
+        if (!ConfirmExportWithShutdown())
+            return;
+        ResetConversionControls();
+        m_progress = Progress{};
+        emit ConvertStartClicked();
+        // A start that did not begin a batch leaves nothing to count down.
+        if (!(m_model.GetStatus() & 8))
+            m_remainingTimeTimer.stop();
+        m_backgroundModeHintTimer.setSingleShot(false);
+        m_backgroundModeHintTimer.setInterval(3000);
+        m_backgroundModeHintTimer.start();
+        if (m_settings) {
+            namespace H = Tavrin::HelpSystem::Entity::Settings;
+            if (!m_settings->GetBool(H::isWasStartedConvert, H::isWasStartedConvertDefault))
+                m_settings->SetBool(H::isWasStartedConvert, true);
+        }
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Conversion could not start: " << e.what();
+        ShowErrorBox(QString(), W("The conversion could not start."));
+    }
+}
+
+void MainForm::OnConvertStopClicked()
+{
+    m_backgroundModeHintTimer.stop();
+    if (!m_settings ||
+        m_settings->GetBool(Tavrin::Settings::confirmTrancodingCancel, Tavrin::Settings::confirmTrancodingCancelDefault)) {
+        Tavrin::Util::AlertBox box(Tavrin::Util::AlertBox::Question, QString(),
+                                   W("Are you sure you want to cancel conversion?"),
+                                   QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, this);
+        box.button(QMessageBox::YesToAll)->setText(W("&Always Yes"));
+        const int answer = box.exec();
+        if (answer == QMessageBox::YesToAll && m_settings)
+            m_settings->SetBool(Tavrin::Settings::confirmTrancodingCancel, false);
+        else if (answer != QMessageBox::Yes && answer != QMessageBox::YesToAll)
+            return;
+    }
+    emit ConvertStopClicked();
+    for (QPushButton* button : {m_ui->stop, m_ui->pause, m_ui->resume}) {
+        button->setEnabled(false);
+        button->setCursor(Qt::WaitCursor);
+    }
+}
+
+void MainForm::OnConvertPauseClicked()
+{
+    m_ui->pause->hide();
+    m_ui->resume->show();
+    emit ConvertPauseClicked();
+}
+
+void MainForm::OnConvertResumeClicked()
+{
+    m_ui->resume->hide();
+    m_ui->pause->show();
+    emit ConvertResumeClicked();
+}
+
+void MainForm::OnStartExtractSubtitles()
+{
+    m_progress = Progress{};
+    ResetConversionControls();
+}
+
+void MainForm::OnChangeTotalProgress(Progress progress)
+{
+    m_ui->progressBar->setValue(progress.percent);
+    m_progressToolTip = W("%1%").arg(progress.percent);
+    m_ui->progressBar->setToolTip(T(m_progressToolTip.toUtf8().constData()));
+    m_progress = progress;
+    UpdateSystrayIcon(progress.percent);
+}
+
+void MainForm::UpdateRemainingTime()
+{
+    m_ui->remainingTimeLabel->show();
+    m_ui->remainingTimeTextLabel->show();
+    if (m_progress.remainingSeconds < 0) {
+        m_ui->remainingTimeLabel->hide();
+        m_ui->remainingTimeTextLabel->hide();
+    } else if (m_progress.remainingSeconds == 0) {
+        m_ui->remainingTimeLabel->setText(W("calculating..."));
+    } else {
+        m_ui->remainingTimeLabel->setText(
+            Tavrin::Util::DurationInSecondsToString(m_progress.remainingSeconds, QStringLiteral("HH:mm:ss")));
+    }
+}
+
+void MainForm::StopRamainingTimer()
+{
+    // The batch is over: nothing is left to count down.
+    m_remainingTimeTimer.stop();
+    m_backgroundModeHintTimer.stop();
+}
+
+// ---- Join -----------------------------------------------------------------------------
+
+void MainForm::OnJoin(bool join)
+{
+    m_ui->itemListHeader->SetModeView(join ? Tavrin::ItemListHeader::Join : Tavrin::ItemListHeader::Normal);
+    if (join) {
+        m_savedListSpacing = m_ui->files->spacing();
+        m_ui->files->setSpacing(0);
+    } else {
+        m_ui->files->setSpacing(m_savedListSpacing);
+    }
+    m_ui->files->setProperty("join", join);
+    Tavrin::GUI::RepolishStyle(m_ui->files, false);
+    emit JoinToggled(join);
+}
+
+void MainForm::OnUpdateJoinState(bool joinPossible, bool losslessJoinPossible)
+{
+    if (!joinPossible && m_ui->joinCheckBox->isChecked())
+        m_ui->joinCheckBox->setChecked(false);
+    m_ui->joinCheckBox->setEnabled(joinPossible);
+    if (joinPossible && losslessJoinPossible && isVisible()) {
+        m_losslessJoinHint->Show();
+        const QPoint p = m_ui->joinCheckBox->mapToGlobal(QPoint(m_ui->joinCheckBox->width() - 1, 0));
+        m_losslessJoinHint->move(p.x() - m_losslessJoinHint->width() - 15, p.y() - m_losslessJoinHint->height());
+    }
+}
+
+// ---- Item pop-ups ---------------------------------------------------------------------
 
 void MainForm::OnItemQualityEditorRequested(std::uint32_t uid, QWidget* requester)
 {
-    if (!m_qualityEditorPopup) {
-        m_qualityEditorPopup = new Tavrin::Converter::QualityEditorPopup(this);
-        connect(m_qualityEditorPopup, &Tavrin::Converter::QualityEditorPopup::Closed, this, &MainForm::CloseQualityEditor);
-    }
+    if (uid == 0)
+        return;
+    EnsureQualityEditorPopup();
     m_qualityEditorPopup->hide();
     m_qualityEditorPopup->Clear();
     m_qualityEditorFactory = std::make_unique<Tavrin::Converter::QualityEditorFactory>(&m_model, uid);
@@ -624,7 +613,16 @@ void MainForm::OnItemQualityEditorRequested(std::uint32_t uid, QWidget* requeste
     m_qualityEditorPopup->ShowEditor(m_qualityEditorFactory->GetQualityEditorWidget().data(), requester);
 }
 
-void MainForm::CloseQualityEditor()
+void MainForm::EnsureQualityEditorPopup()
+{
+    if (m_qualityEditorPopup)
+        return;
+    m_qualityEditorPopup = new Tavrin::Converter::QualityEditorPopup(this);
+    connect(m_qualityEditorPopup, &Tavrin::Converter::QualityEditorPopup::Closed, this,
+            &MainForm::OnItemQualityEditorClosed);
+}
+
+void MainForm::OnItemQualityEditorClosed()
 {
     if (!m_qualityEditorFactory)
         return;
@@ -636,176 +634,109 @@ void MainForm::CloseQualityEditor()
     QTimer::singleShot(0, this, [this] { m_closedQualityEditorFactory.reset(); });
 }
 
-void MainForm::OnOutputPathEditorRequested(std::uint32_t, QWidget*) {}
-
-void MainForm::OnAccelerationSettingsRequested() {}
-
-void MainForm::OnChangeTotalProgress(Progress progress)
+void MainForm::OnItemAboutToBeRemoved(std::uint32_t uid)
 {
-    m_progressBar->setValue(progress.percent);
-    m_progressBar->setToolTip(QCoreApplication::translate("Tavrin::MainForm", "%1%").arg(progress.percent));
-    m_totalProgress = progress;
+    if (m_qualityEditorPopup)
+        m_qualityEditorPopup->hide();
+    ResetCurrentItemUid(uid);
+    emit WidgetModelItemAboutToRemove(uid);
 }
 
-void MainForm::OnStartExtractSubtitles()
+void MainForm::OnOutputPathEditorRequested(std::uint32_t uid, QWidget* requester)
 {
-    m_totalProgress = Progress{};
-    ResetConversionControls();
+    if (uid == 0 || !m_outputNameEditor)
+        return;
+    m_outputNameEditor->SetItemUid(uid);
+    auto* button = qobject_cast<Tavrin::GUI::DropDownButton*>(requester);
+    if (!button)
+        return;
+    button->SetPositioner([this, button](QWidget* popup) {
+        const QPoint bottomLeft = button->mapToGlobal(QPoint(0, button->height()));
+        popup->move(bottomLeft.x() + button->width() - popup->width() + 1, bottomLeft.y() + 3);
+        m_outputNameEditorOpen = true;
+        UpdateActionsEnabled();
+    });
+    button->ShowDropDown(m_outputNameEditor, true);
 }
 
-void MainForm::ShowTrayMessage(const QString&, const QString&) {}
+// ---- Presets --------------------------------------------------------------------------
 
-void MainForm::RestoreGeometry()
+void MainForm::SetCurrentPreset(QListWidgetItem* item)
 {
-    const auto settings = Tavrin::App::Application::GetSettingsManager();
-    const auto geometry = settings ? settings->GetByteArray(Tavrin::Settings::appWindowGeometry, {})
-                                   : std::vector<unsigned char>{};
-    SetMainFormGeometry(QByteArray(reinterpret_cast<const char*>(geometry.data()), static_cast<int>(geometry.size())));
-    const auto state = settings ? settings->GetByteArray(Tavrin::Settings::appWindowState, {})
-                                : std::vector<unsigned char>{};
-    if (!state.empty())
-        restoreState(QByteArray(reinterpret_cast<const char*>(state.data()), static_cast<int>(state.size())));
-}
-
-void MainForm::SetMainFormGeometry(const QByteArray& geometry)
-{
-    namespace S = Tavrin::Settings;
-    const auto settings = Tavrin::App::Application::GetSettingsManager();
-    Tavrin::SavedPlacement saved;
-    saved.saved = !geometry.isEmpty();
-    if (saved.saved && settings) {
-        saved.maximized = settings->GetBool(S::appWindowGeometryFixMax, S::appWindowGeometryFixMaxDefault);
-        saved.rect = QRect(settings->GetInt(S::appWindowGeometryFixX, S::appWindowGeometryFixXDefault),
-                           settings->GetInt(S::appWindowGeometryFixY, S::appWindowGeometryFixYDefault),
-                           settings->GetInt(S::appWindowGeometryFixW, S::appWindowGeometryFixWDefault),
-                           settings->GetInt(S::appWindowGeometryFixH, S::appWindowGeometryFixHDefault));
+    if (!item)
+        return;
+    const QVariant name = item->data(Tavrin::IPresetsWidget::PresetNameRole);
+    if (!name.isValid())
+        return;
+    m_ui->presetNameLabel->setText(name.toString());
+    m_ui->conversionPresetNameLabel->setText(name.toString());
+    if (item->data(Tavrin::IPresetsWidget::PresetIconRole).isValid()) {
+        const QPixmap picture = item->icon().pixmap(QSize(43, 53), QIcon::Normal);
+        m_ui->presetIconLabel->setPixmap(picture.scaled(QSize(43, 53), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
-    QScreen* screen = windowHandle() && windowHandle()->screen() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+}
+
+void MainForm::OnCurrentPresetChanged(QListWidgetItem* item)
+{
+    emit CurrentPresetChanged(item);
+    if (m_tooltipInteractor)
+        m_tooltipInteractor->ShowConvertOnboardingTooltip();
+}
+
+void MainForm::SetPresetChosen()
+{
+    m_ui->start->setEnabled(!m_interfaceBlocked && (m_model.GetStatus() & 4));
+}
+
+// ---- Preferences ----------------------------------------------------------------------
+
+Tavrin::SettingsDialog* MainForm::GetSettingsDialog()
+{
+    // Made on first use: it reads the settings stores, which exist only once the program runs.
+    if (!m_settingsDialog) {
+        m_settingsDialog = new Tavrin::SettingsDialog(this);
+        if (const auto customization = Tavrin::App::Application::GetCustomizationManager())
+            customization->UpdateControls(m_settingsDialog);
+    }
+    return m_settingsDialog;
+}
+
+void MainForm::OnShowPreferencesDialog()
+{
+    try {
+        GetSettingsDialog()->UpdateSettings(Tavrin::SettingsDialog::General);
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Preferences unavailable: " << e.what();
         return;
-    std::vector<QRect> screens;
-    for (const QScreen* s : QGuiApplication::screens())
-        screens.push_back(s->geometry());
-    const auto placement = Tavrin::PlaceMainWindow(screen->availableGeometry(),
-                                                   style()->pixelMetric(QStyle::PM_TitleBarHeight), saved, screens);
-    setMinimumSize(placement.minimumSize);
-    if (placement.maximize)
-        showMaximized();
-    else if (placement.adjustSizeOnly)
-        adjustSize();
-    else
-        setGeometry(placement.rect);
+    }
+    ShowPreferencesDialog();
 }
 
-void MainForm::SaveGeometry()
+void MainForm::OnAccelerationSettingsRequested()
 {
-    namespace S = Tavrin::Settings;
-    const auto settings = Tavrin::App::Application::GetSettingsManager();
-    if (!settings)
+    try {
+        GetSettingsDialog()->UpdateSettings(Tavrin::SettingsDialog::Acceleration);
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Preferences unavailable: " << e.what();
         return;
-    const QByteArray g = saveGeometry();
-    settings->SetByteArray(S::appWindowGeometry, std::vector<unsigned char>(g.begin(), g.end()));
-    const QByteArray state = saveState();
-    settings->SetByteArray(S::appWindowState, std::vector<unsigned char>(state.begin(), state.end()));
-    const QRect normal = normalGeometry();
-    settings->SetInt(S::appWindowGeometryFixX, normal.left());
-    settings->SetInt(S::appWindowGeometryFixY, normal.top());
-    settings->SetInt(S::appWindowGeometryFixW, normal.width());
-    settings->SetInt(S::appWindowGeometryFixH, normal.height());
-    settings->SetBool(S::appWindowGeometryFixMax, isMaximized());
+    }
+    ShowPreferencesDialog();
 }
 
-void MainForm::SetPatentActivator(const Tavrin::Proc::IPatentActivator::Ptr& activator)
+bool MainForm::ShowPreferencesDialog()
 {
-    m_patentActivator = activator;
-}
-
-void MainForm::BringToFront()
-{
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    show();
-    raise();
-    activateWindow();
-}
-
-void MainForm::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    QTimer::singleShot(0, this, [this] { emit FirstShow(); });
-}
-
-namespace {
-// Once quitting was approved, every later ask is answered at once.
-bool g_quitApproved = false;
-}  // namespace
-
-bool MainForm::OnQuit()
-{
-    if (g_quitApproved)
-        return true;
-    const bool converting = (m_model.GetStatus() & 8) != 0;
-    if (converting &&
-        Tavrin::Util::AlertBox::Exec(
-            Tavrin::Util::AlertBox::Question, QString(),
-            QCoreApplication::translate("Tavrin::MainForm",
-                                        "Conversion has not been completed. Are you sure you want to close the program?"),
-            QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes) {
-        m_sessionEnding = false;
+    if (m_settingsDialog->exec() != QDialog::Accepted)
         return false;
+    const auto product = Tavrin::App::Application::GetProductSettingsManager();
+    const auto lookAndFeel = Tavrin::App::Application::GetLookAndFeel();
+    if (product && lookAndFeel) {
+        const std::string locale = product->GetString(Tavrin::App::ILookAndFeelManager::locale,
+                                                      Tavrin::App::ILookAndFeelManager::localeUnknown);
+        if (locale != lookAndFeel->GetCurrentLocale())
+            lookAndFeel->ApplyLocaleAndTheme(locale, lookAndFeel->GetCurrentTheme());
     }
-    auto* watchFolder = Tavrin::WatchFolder::WatchFolder::GetInstance();
-    if (watchFolder->IsWatchFolderAvailable() && !m_watchFolderMode && !m_sessionEnding) {
-        Tavrin::CloseConformationDialog dialog(this);
-        dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
-        if (!dialog.DontShow() && dialog.exec() != QDialog::Accepted)
-            return false;
-        if (dialog.GetSelectedAction() == 0) {
-            emit EnableWatchFolder();
-            return false;
-        }
-    }
-    if ((m_model.GetStatus() & 8) != 0)
-        emit NotifyOnQuit();
-    g_quitApproved = true;
-    // The survey prompt and the window's statistics come with the statistics.
-    QApplication::closeAllWindows();
-    if (const auto lifetime = Tavrin::App::Application::GetLifetimeManager())
-        lifetime->tryToQuit();
+    emit SettingsChanged();
     return true;
 }
 
-bool MainForm::CanQuit()
-{
-    m_sessionEnding = true;
-    if (isVisible())
-        return true;
-    showNormal();
-    Warning();
-    return OnQuit();
-}
-
-void MainForm::OnFailToMoveFile() { m_failedToMoveFiles = true; }
-
-void MainForm::Warning()
-{
-    if (!m_failedToMoveFiles)
-        return;
-    Tavrin::Util::AlertBox::Exec(
-        Tavrin::Util::AlertBox::Error, QCoreApplication::translate("Tavrin::MainForm", "Warning"),
-        QCoreApplication::translate("Tavrin::MainForm",
-                                    "Watch Folder failed to move all files from watching dialog. Please, move them"),
-        QMessageBox::Ok, this);
-    m_failedToMoveFiles = false;
-}
-
-void MainForm::closeEvent(QCloseEvent* event)
-{
-    if (!OnQuit()) {
-        event->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(event);
-}
+void MainForm::OnStartPlayback() { emit ShowPlayer(); }

@@ -205,7 +205,8 @@ TEST(MainFormTest, TheDarkThemeCoversThePlaceholderWindowAndQueuedFilesWaitForTh
 
     TranscoderModel model;
     MainForm window(model, nullptr);
-    EXPECT_EQ(window.windowTitle(), "Transvelor");
+    // Without a customization the form's own title stands.
+    EXPECT_EQ(window.windowTitle(), "Tavrin Transvelor");
     QSignalSpy firstShow(&window, &MainForm::FirstShow);
     QSignalSpy added(&window, &MainForm::AddItem);
     QTemporaryDir folder;

@@ -110,7 +110,9 @@ TEST_F(ExportWiringTest, FinishedItemIsExportedWithItsStatesShownAndCountedAndTh
     m_module->widget = std::make_unique<QWidget>();
     QWidget* options = m_module->widget.get();
     GivenOrchestrator();
-    EXPECT_EQ(options->window(), &m_window) << "the module's options are in the window";
+    ASSERT_NE(options->window()->parentWidget(), nullptr);
+    EXPECT_EQ(options->window()->objectName(), "m_shareMenu");
+    EXPECT_EQ(options->window()->parentWidget()->window(), &m_window) << "the module's options are in the share menu";
     const auto item = GivenLoadedItem();
     emit m_window.ConvertStartClicked();
     ASSERT_EQ(m_runner->starts, 1);
