@@ -2,6 +2,7 @@
 
 #include "Gui/StyleHelpers.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -14,7 +15,6 @@ DragAndDropArea::DragAndDropArea(QWidget* parent) : QFrame(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(16);
     layout->addStretch(1);
-    // The picture comes from the style sheet (image of #dragAreaIcon), in three states.
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("dragAreaIcon"));
     m_icon->setFixedSize(96, 96);
@@ -24,7 +24,7 @@ DragAndDropArea::DragAndDropArea(QWidget* parent) : QFrame(parent)
     m_text->setTextFormat(Qt::PlainText);
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
-    layout->addWidget(m_text, 0, Qt::AlignHCenter);
+    layout->addWidget(m_text);
     layout->addStretch(1);
     SetState("normal");
 }
@@ -70,7 +70,9 @@ void DragAndDropArea::SetState(const char* state)
     if (property("areaState").toString() == QLatin1String(state))
         return;
     setProperty("areaState", QLatin1String(state));
-    GUI::RepolishStyle(this, true);
+    const QString suffix = qstrcmp(state, "normal") == 0 ? QString() : QLatin1Char('-') + QLatin1String(state);
+    m_icon->setPixmap(QIcon(QStringLiteral(":/icons/MainForm/drop-area%1.svg").arg(suffix)).pixmap(QSize(96, 96)));
+    GUI::RepolishStyle(this, false);
 }
 
 }  // namespace Tavrin::Converter::Gui::Details

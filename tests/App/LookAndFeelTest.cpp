@@ -28,7 +28,7 @@ TEST(LookAndFeelTest, AnUnknownLocaleSettlesOnAListedOneAndTheDarkThemeIsTheShip
     EXPECT_EQ(manager.GetCurrentTheme(), "Dark");
     const std::string css = manager.GetStyleSheet();
     EXPECT_NE(css.find("#121316"), std::string::npos);
-    EXPECT_LT(css.find("QToolTip"), css.find("QMainWindow#MainForm"));
+    EXPECT_LT(css.find("QToolTip"), css.find("QMainWindow#MainFormClass"));
     EXPECT_TRUE(std::all_of(css.begin(), css.end(), [](char c) { return static_cast<unsigned char>(c) < 128; }));
     EXPECT_EQ(recorder.themes, std::vector<std::string>{"Dark"});
     EXPECT_EQ(recorder.locales.size(), 1u);

@@ -53,6 +53,7 @@
 #include <glog/logging.h>
 
 #include <exception>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -61,6 +62,8 @@ QString T(const char* text) { return QCoreApplication::translate("MainFormClass"
 QString W(const char* text) { return QCoreApplication::translate("Tavrin::MainForm", text); }
 
 }  // namespace
+
+static void InitMainFormResourcesOnce() { Q_INIT_RESOURCE(MainForm); }
 
 bool ValidWidgetChecker(QWidget* widget) { return qobject_cast<MainForm*>(widget) != nullptr; }
 
@@ -72,6 +75,8 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
       m_model(model),
       m_registryProvider(std::move(registry))
 {
+    static std::once_flag resources;
+    std::call_once(resources, InitMainFormResourcesOnce);
     const auto customization = Tavrin::App::Application::GetCustomizationManager();
     m_target = customization && customization->GetStoreType() == 1 ? QStringLiteral("appstore") : QString();
     m_queryEndSession = new QueryEndSessionHandler(this, &MainForm::CanQuit);
@@ -85,6 +90,7 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
 
     m_ui->setupUi(this);
     m_ui->files->setProperty("join", false);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/MainForm/app.svg")));
     m_savedListSpacing = m_ui->files->spacing();
 
     m_filePreloading = std::make_unique<Tavrin::Converter::FilePreloadingController>(*m_ui->fileLoadingWidget, model);

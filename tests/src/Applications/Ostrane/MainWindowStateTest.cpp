@@ -2,6 +2,9 @@
 // commands and cursor by the model's status, the remaining time, joining, and drops on the
 // empty list's drop area.
 #include "Gui/Details/DragAndDropArea.h"
+#include "Gui/IconButton.h"
+#include "Gui/MFrame.h"
+#include "Transcoder/MediaInfoExtractorQueue.h"
 #include "Transcoder/TranscoderModel.h"
 #include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/Ui_MainFormClass.h"
@@ -84,18 +87,23 @@ TEST(MainFormClass, NamesOnlyAnUnnamedWindowAndKeepsTheHybernateTextsApart)
 TEST_F(MainWindowStateTest, PagesCommandsAndCursorFollowTheStatusFlags)
 {
     Apply();
-    EXPECT_EQ(Ui().filePanel->currentWidget(), Ui().emptyPage) << "no items";
+    EXPECT_EQ(Ui().filePanel->currentWidget(), static_cast<QWidget*>(Ui().emptyPage)) << "no items";
     EXPECT_FALSE(Ui().start->isEnabled());
     EXPECT_FALSE(Ui().actionConvert->isEnabled());
 
+    // Without a media-information queue an added item stays loading.
+    m_model.SetMediaInfoExtractionQueue(nullptr);
     m_model.AddItem(ioPath::from(MediaFixture::Path(Media::Mp4)), nullptr);
-    const uint loading = m_model.GetStatus();
-    m_window.OnTranscoderModelStatusChanged(loading);
-    if (loading & 2) {
-        EXPECT_EQ(m_window.cursor().shape(), Qt::BusyCursor);
-        EXPECT_FALSE(Ui().start->isEnabled()) << "media information still loading";
-        EXPECT_FALSE(Ui().actionConvert->isEnabled());
-    }
+    ASSERT_EQ(m_model.GetStatus() & 3u, 3u);
+    Apply();
+    EXPECT_EQ(m_window.cursor().shape(), Qt::BusyCursor);
+    EXPECT_FALSE(Ui().start->isEnabled()) << "media information still loading";
+    EXPECT_FALSE(Ui().actionConvert->isEnabled());
+    m_model.RemoveAllItems();
+
+    const auto queue = MediaInfoExtractorQueue::Create(m_model);
+    m_model.SetMediaInfoExtractionQueue(queue);
+    m_model.AddItem(ioPath::from(MediaFixture::Path(Media::Mp4)), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([this] { return (m_model.GetStatus() & 2) == 0; }, 10000));
     Apply();
     EXPECT_EQ(m_model.GetStatus() & 5u, 5u);
@@ -146,8 +154,9 @@ TEST_P(RemainingTime, IsShownEveryThreeSecondsFromTheLastProgress)
     QMetaObject::invokeMethod(&m_window, "UpdateRemainingTime");
     EXPECT_EQ(Ui().remainingTimeLabel->isVisible(), GetParam().shown);
     EXPECT_EQ(Ui().remainingTimeTextLabel->isVisible(), GetParam().shown);
-    if (GetParam().shown)
+    if (GetParam().shown) {
         EXPECT_EQ(Ui().remainingTimeLabel->text(), GetParam().text);
+    }
     m_model.SetTranscoding(false, false);
 }
 
@@ -155,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, RemainingTime,
                          ::testing::Values(RemainingCase{"Unknown", -1, false, ""},
                                            RemainingCase{"Calculating", 0, true, "calculating..."},
                                            RemainingCase{"HoursMinutesSeconds", 3725, true, "01:02:05"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MainWindowStateTest, JoiningImpossibleUnchecksTheBoxAndRestoresTheListSpacing)
 {
@@ -178,8 +187,9 @@ TEST_F(MainWindowStateTest, JoiningImpossibleUnchecksTheBoxAndRestoresTheListSpa
 
 TEST_F(MainWindowStateTest, TheEmptyListsDropAreaTakesLocalFilesAndFoldersInOneAddAndRefusesOtherSchemes)
 {
-    qRegisterMetaType<std::vector<ioPath>>("std::vector<Tavrin::ioPath>");
-    QSignalSpy list(&m_window, &MainForm::AddListItems);
+    std::vector<std::size_t> lists;
+    QObject::connect(&m_window, &MainForm::AddListItems,
+                     [&lists](const std::vector<ioPath>& files, const QString&) { lists.push_back(files.size()); });
     QTemporaryDir folder;
     for (const char* name : {"a.mp4", "b.mp3"})
         QFile(folder.filePath(name)).open(QIODevice::WriteOnly);
@@ -200,11 +210,11 @@ TEST_F(MainWindowStateTest, TheEmptyListsDropAreaTakesLocalFilesAndFoldersInOneA
     };
     EXPECT_FALSE(drop({QUrl("https://example.invalid/a.mp4")})) << "only local files";
     QCoreApplication::processEvents();
-    EXPECT_EQ(list.count(), 0);
+    EXPECT_TRUE(lists.empty());
 
     EXPECT_TRUE(drop({QUrl::fromLocalFile(folder.filePath("a.mp4")), QUrl::fromLocalFile(folder.filePath("sub"))}));
-    ASSERT_EQ(list.count(), 1) << "one drop, one add";
-    EXPECT_EQ(list.at(0).at(0).value<std::vector<ioPath>>().size(), 2u);
+    ASSERT_EQ(lists.size(), 1u) << "one drop, one add";
+    EXPECT_EQ(lists.front(), 2u);
 }
 
 TEST_F(MainWindowStateTest, TheDropAreaSaysWhatToDoAndItsClickAsksForFiles)
