@@ -111,7 +111,8 @@ QImage FrameExtractor::ExtractFrame(int64_t positionUs, FrameKind kind)
     AVFormatContext* ctx = m_impl->ctx.get();
     const AVStream* st = ctx->streams[m_impl->stream];
     AVCodecContext* dec = m_impl->dec.get();
-    const int64_t target = av_rescale_q(m_impl->startUs + sourceUs, kMicro, st->time_base);
+    // Rounded down: to the nearest, a position just before a frame would give that frame.
+    const int64_t target = av_rescale_q_rnd(m_impl->startUs + sourceUs, kMicro, st->time_base, AV_ROUND_DOWN);
     // Images and streams that cannot seek still give their first frame.
     if (!(m_impl->atStart && sourceUs == 0)) {
         if (av_seek_frame(ctx, m_impl->stream, target, AVSEEK_FLAG_BACKWARD) < 0

@@ -41,6 +41,7 @@ TEST(FrameExtractor, GivesTheFrameAtThePosition)
     EXPECT_TRUE(IsBlue(extractor.ExtractFrame(1500000).pixel(10, 10)));
     EXPECT_TRUE(IsRed(extractor.ExtractFrame(0).pixel(10, 10)));  // seeking back works too
     EXPECT_TRUE(IsBlue(extractor.ExtractFrame(10000000).pixel(10, 10)));  // past the end: the last frame
+    EXPECT_TRUE(IsRed(extractor.ExtractFrame(999999).pixel(10, 10)));  // the last red one, not the first blue
 }
 
 TEST(FrameExtractor, ProcessedFramesGoThroughTheEdits)
