@@ -41,7 +41,6 @@ struct PlayerCoreImpl::Impl : IAudioSampleSource {
     // The streams asked for and the request counter the worker follows.
     std::shared_ptr<const Engine::ViewStream> nextVideo, nextAudio;
     uint64_t netRequested = 0, netTaken = 0;
-    int acksOwed = 0;  // one pair for every SetStreams, also for those replaced before they opened
 
     std::shared_ptr<IVideoRenderer> videoRenderer;
     std::shared_ptr<IAudioRenderer> audioRenderer;
@@ -172,11 +171,6 @@ struct PlayerCoreImpl::Impl : IAudioSampleSource {
                 clock.Set(0);
                 auto audioOut = audioRenderer;
                 const uint64_t net = netTaken;
-                // The acknowledgement comes from here, after SetStreams returned.
-                for (; acksOwed > 0; --acksOwed) {
-                    PostStatus(psStreamVideoHasBeenSet);
-                    PostStatus(psStreamAudioHasBeenSet);
-                }
                 lock.unlock();
                 if (audioOut)
                     audioOut->Stop();
@@ -466,7 +460,10 @@ void PlayerCoreImpl::SetStreams(std::shared_ptr<const Engine::ViewStream> video,
     m_impl->nextVideo = std::move(video);
     m_impl->nextAudio = std::move(audio);
     ++m_impl->netRequested;
-    ++m_impl->acksOwed;
+    // Acknowledged from the notification thread, which never waits for decoding: the
+    // caller may hold a lock that the acknowledgement's handler takes.
+    m_impl->PostStatus(psStreamVideoHasBeenSet);
+    m_impl->PostStatus(psStreamAudioHasBeenSet);
     m_impl->changed.notify_all();
 }
 

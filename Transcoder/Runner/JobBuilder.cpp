@@ -32,7 +32,7 @@ struct Size {
 };
 
 // The item's own edits of the video, in stream order, following the frame size through them.
-std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size)
+std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size, const StepFilter& filter)
 {
     std::vector<Engine::VideoStep> steps;
     const auto streams = item.GetVideoEditStreams();
@@ -41,6 +41,9 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size)
     for (const auto& entry : streams.front()->GetEntries()) {
         const Proc::Settings* s = entry.settings.get();
         if (!s || s->IsEmpty())
+            continue;
+        if (filter.ignoredTags.count(entry.tag)
+            || (filter.mode != 0 && streams.front()->IsSettingsSkipped(s->GetClassId(), filter.mode)))
             continue;
         if (const auto* crop = dynamic_cast<const Proc::SettingsEffectCrop*>(s)) {
             steps.push_back(Engine::CropStep{crop->GetLeft(), crop->GetTop(), crop->GetWidth(), crop->GetHeight()});
@@ -109,6 +112,16 @@ Proc::ProcessingError Fail(Proc::TranscodingErrors code, std::string text, std::
 }
 
 }  // namespace
+
+std::vector<Engine::VideoStep> ItemVideoSteps(const DataItem& item, int width, int height, const StepFilter& filter)
+{
+    Size size{width, height};
+    return VideoSteps(item, size, filter);
+}
+
+std::vector<Engine::AudioStep> ItemAudioSteps(const DataItem& item) { return AudioSteps(item); }
+
+std::vector<Engine::TimeSpan> ItemKeptSpans(const DataItem& item) { return KeptSpans(item); }
 
 BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const TrimmedPreset& trimmed, const ioPath& output,
                   const JobOptions& options)
@@ -202,7 +215,7 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
             Size size;
             if (streams.video)
                 size = {static_cast<int>(streams.video->video.width), static_cast<int>(streams.video->video.height)};
-            in.filters.video = VideoSteps(*source, size);
+            in.filters.video = VideoSteps(*source, size, {});
             // Interlaced sources are made progressive first: every output we write is progressive,
             // and combing would survive every later scale or crop.
             if (streams.video && streams.video->video.interlaced)

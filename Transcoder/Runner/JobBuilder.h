@@ -7,8 +7,12 @@
 #include "Transcoder/Runner/PresetTranslation.h"
 #include "Transcoder/TrimmedPreset.h"
 
+#include "Proc/PlayMode.h"
+
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace Tavrin {
@@ -33,6 +37,19 @@ struct JobOptions {
 // are joined). The sources must be loaded items.
 BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const TrimmedPreset& preset,
                   const ioPath& output, const JobOptions& options);
+
+// Which records a preview leaves out: those under the ignored tags and the classes the
+// stream skips in the play mode. The conversion leaves out nothing (mode 0).
+struct StepFilter {
+    Proc::PlayMode mode = static_cast<Proc::PlayMode>(0);
+    std::set<std::string> ignoredTags;
+};
+
+// The item's own edits, as the conversion job gets them: the video steps in stream order
+// for a source frame of width x height, the audio steps and the kept spans.
+std::vector<Engine::VideoStep> ItemVideoSteps(const DataItem& item, int width, int height, const StepFilter& filter = {});
+std::vector<Engine::AudioStep> ItemAudioSteps(const DataItem& item);
+std::vector<Engine::TimeSpan> ItemKeptSpans(const DataItem& item);
 
 // The output path itself when it is free or may be overwritten, otherwise the first free
 // "<name>_<n>.<ext>" beside it. A path naming one of the sources (however written) is

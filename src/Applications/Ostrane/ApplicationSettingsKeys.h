@@ -39,6 +39,10 @@ static const std::string lastAudioDirectory = "lastAudioDirectory";
 static const std::string lastImageDirectory = "lastImageDirectory";
 static const std::string lastAddFolderDirectory = "lastAddFolderDirectory";
 static const std::string lastDVDDirectory = "lastDVDDirectory";
+// The player's volume, 0..100 (int), and the view the user chose last (int: 1 input, 2 output).
+static const std::string audioVolume = "audioVolume";
+static constexpr int audioVolumeDefault = 100;
+static const std::string playerViewMode = "playerViewMode";
 // The player's snapshots: the picture format (file suffix) and folder last used (string).
 static const std::string snapshotFormat = "snapshotFormat";
 static const std::string snapshotFormatDefault = "png";

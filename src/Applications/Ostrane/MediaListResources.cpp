@@ -8,6 +8,7 @@ static void InitMediaListResourcesOnce()
 {
     Q_INIT_RESOURCE(MediaList);
     Q_INIT_RESOURCE(EffectMenu);
+    Q_INIT_RESOURCE(Player);
 }
 
 namespace Tavrin {

@@ -3,7 +3,11 @@
 #include "ClientAPI/PresetStorage.h"
 #include "Core/AppLocations.h"
 #include "Core/FileUtils.h"
+#include "Engine/FrameExtractor.h"
 #include "Engine/MediaProbe.h"
+#include "Player/PlayerCoreImpl.h"
+#include "Player/PlayerTestSupport.h"
+#include "Proc/Settings/SettingsEffectColorFilter.h"
 #include "Proc/Settings/SettingsEffectCrop.h"
 #include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Proc/Settings/SettingsFilterCutController.h"
@@ -12,6 +16,8 @@
 #include "Transcoder/Runner/JobBuilder.h"
 #include "Transcoder/Runner/Transcoder.h"
 #include "Transcoder/Runner/TranscoderFeaturesManager.h"
+#include "Transcoder/Runner/ViewStreams.h"
+#include "Core/IOException.h"
 #include "Transcoder/TranscoderModel.h"
 #include "support/MediaFixture.h"
 
@@ -738,6 +744,76 @@ TEST_F(RunnerTest, CapabilitiesTellNoReencodingWhereStreamCopyIsPossible)
         EXPECT_EQ(handler.presets["mkv_h264_original"], TranscodingFeatureNone);
     }
     manager->UnregisterEventHandler(&handler);
+}
+
+// --- the player's views -----------------------------------------------------------------------
+
+// The mean difference of two RGBA pictures of one size, per channel value; 255 when they differ in size.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    const QImage x = a.convertToFormat(QImage::Format_RGBA8888), y = b.convertToFormat(QImage::Format_RGBA8888);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int i = 0; i < x.width() * 4; ++i)
+            if (i % 4 != 3)
+                sum += std::abs(int(x.constScanLine(row)[i]) - int(y.constScanLine(row)[i]));
+    return sum / (x.width() * x.height() * 3.0);
+}
+
+// The picture the player shows at the position of the view.
+QImage PlayerPictureAt(const Engine::ViewStreams& streams, int64_t position)
+{
+    Player::PlayerCoreImpl player;
+    auto renderer = std::make_shared<RecordingRenderer>();
+    player.SetVideoRenderer(renderer);
+    player.SetStreams(streams.video, streams.audio.empty() ? nullptr : streams.audio.front());
+    EXPECT_TRUE(WaitFor([&] { return renderer->Count() > 0; }));
+    const size_t shown = renderer->Count();
+    player.Seek(position);
+    EXPECT_TRUE(WaitFor([&] { return renderer->Count() > shown; }));
+    return renderer->LastImage();
+}
+
+TEST_F(RunnerTest, TheOutputViewShowsWhatTheConversionWrites)
+{
+    ItemPtr item = Add(LongClip(), "mp4_h264_original");
+    ASSERT_TRUE(item);
+    auto video = item->GetVideoEditStreams();
+    ASSERT_FALSE(video.empty());
+    video.front()->AddSettings(std::make_shared<Proc::SettingsEffectCrop>(40, 20, 320, 240), "$$GUI_EFFECT_CROP$$");
+    video.front()->AddSettings(std::make_shared<Proc::SettingsEffectTranspose>(90), "$$GUI_EFFECT_ROTATE$$");
+    video.front()->AddSettings(std::make_shared<Proc::SettingsEffectColorFilter>(Proc::SettingsEffectColorFilter::FILTER_WOOD));
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+    ASSERT_EQ(out.result.outputs.size(), 1u);
+
+    Engine::FrameExtractor converted;
+    converted.Open(out.result.outputs.front());
+    const QImage written = converted.ExtractFrame(2000000);
+    const QImage shown = PlayerPictureAt(Runner::GetViewStreams(*item, Proc::PLAY_MODE_OUTPUT_VIEW, {}), 2000000);
+    EXPECT_EQ(shown.size(), QSize(240, 320));
+    EXPECT_LT(MeanDifference(shown, written), 4.0);  // the encoder's loss only
+
+    // The input view is the source as it is; an ignored tag leaves its effect out.
+    EXPECT_EQ(PlayerPictureAt(Runner::GetViewStreams(*item, Proc::PLAY_MODE_INPUT_VIEW, {}), 0).size(), QSize(640, 360));
+    EXPECT_EQ(PlayerPictureAt(Runner::GetViewStreams(*item, Proc::PLAY_MODE_OUTPUT_VIEW, {"$$GUI_EFFECT_ROTATE$$"}), 0).size(),
+              QSize(320, 240));
+    // A class the preview skips in this mode is left out too.
+    video.front()->SetSkippedSettings(Proc::PLAY_MODE_OUTPUT_VIEW, {Proc::SettingsEffectCrop::CLASS_ID});
+    EXPECT_EQ(PlayerPictureAt(Runner::GetViewStreams(*item, Proc::PLAY_MODE_OUTPUT_VIEW, {}), 0).size(), QSize(360, 640));
+}
+
+TEST_F(RunnerTest, AnUnreadableSourceHasNoViewStreams)
+{
+    const QString copy = m_out.filePath("gone.mp4");
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mp4), copy));
+    ItemPtr item = Add(copy, "mp4_h264_original");
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(QFile::remove(copy));
+    EXPECT_THROW(Runner::GetViewStreams(*item, Proc::PLAY_MODE_OUTPUT_VIEW, {}), Core::IOException);
 }
 
 }  // namespace

@@ -10,12 +10,14 @@
 #include "App/Settings/SettingsStoreInterfaces.h"
 #include "App/Update/UpdateManager.h"
 #include "Transcoder/Runner/TranscoderFeaturesManager.h"
+#include "Transcoder/TranscoderModel.h"
 #include "src/Applications/Ostrane/ExternalStimulus/ExternalStimulusController.h"
 #include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
 #include "src/Applications/Ostrane/HotkeyManager.h"
 #include "src/Applications/Ostrane/Application.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
 #include "src/Applications/Ostrane/MainForm.h"
+#include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
 
 #include <QApplication>
@@ -50,6 +52,11 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
     m_transcoderMediator =
         std::make_shared<TranscoderMediator>(this, m_mainForm, m_model, m_statisticDumpPath, m_launchType);
     InitHotkeys();
+    PlayerMediator::Services player;
+    player.player.settings = App::Application::GetSettingsManager();
+    player.addFiles = [this](const QStringList& files) { m_mainForm.AddFiles(files); };
+    m_playerMediator = std::make_unique<PlayerMediator>(m_model, std::move(player));
+    m_playerMediator->Connect(m_mainForm, *m_transcoderMediator);
     m_lookAndFeel = App::Application::GetLookAndFeel();
     if (m_lookAndFeel) {
         if (const auto customization = App::Application::GetCustomizationManager())
@@ -66,7 +73,16 @@ Mediator::~Mediator()
     if (m_lookAndFeel)
         m_lookAndFeel->UnregisterEventHandler(this);
     m_mainForm.SaveGeometry();
+    m_playerMediator.reset();
     m_transcoderMediator.reset();
+}
+
+PlayerMediator* Mediator::GetPlayerMediator() const { return m_playerMediator.get(); }
+
+void Mediator::UpdatePlayer()
+{
+    if (m_playerMediator)
+        m_playerMediator->Update();
 }
 
 TranscoderMediator* Mediator::GetTranscoderMediator() const { return m_transcoderMediator.get(); }
@@ -75,6 +91,10 @@ void Mediator::OnAddFiles(const std::vector<ioPath>& files)
 {
     if (files.empty())
         return;
+    if (m_playerMediator) {  // it keeps them while the player is open
+        m_playerMediator->OnAddFiles(files);
+        return;
+    }
     QStringList paths;
     for (const ioPath& file : files)
         paths << file.toQString();

@@ -26,6 +26,7 @@ namespace Converter {
 class ExternalStimulusController;
 }
 class TranscoderMediator;
+class PlayerMediator;
 }  // namespace Tavrin
 
 namespace Tavrin {
@@ -44,14 +45,15 @@ public:
     void OnThemeChanged(const std::string& theme) override;
 
     TranscoderMediator* GetTranscoderMediator() const;
+    PlayerMediator* GetPlayerMediator() const;
 
 signals:
     void WidgetModelItemChanged(uint32_t itemUid);
     void ApplicationStarted();
 
 public slots:
-    // Re-prepares the player's item; the player side comes later.
-    void UpdatePlayer() {}
+    // Re-prepares the player's item (the preset changed).
+    void UpdatePlayer();
 
 private:
     void OnApplicationStarted();
@@ -70,6 +72,7 @@ private:
     std::shared_ptr<App::HotkeyManager> m_hotkeys;
     std::shared_ptr<Converter::IFileStorage> m_fileStorage;
     std::shared_ptr<TranscoderMediator> m_transcoderMediator;
+    std::unique_ptr<PlayerMediator> m_playerMediator;
     std::optional<Core::ScopedEventRegistration<Converter::IFileStorage, Converter::IFileStorageObserver>>
         m_fileStorageRegistration;
 };

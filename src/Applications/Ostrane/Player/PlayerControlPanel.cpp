@@ -1,10 +1,224 @@
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 
-namespace Tavrin {
+#include "src/Applications/Ostrane/MediaListResources.h"
+#include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
 
-PlayerControlPanel::PlayerControlPanel(QWidget* parent) : Converter::AbstractItemEditor(parent) {}
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QVariant>
+#include <QLabel>
+#include <QSlider>
+#include <QTime>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+namespace Tavrin {
+namespace {
+
+QString TimeText(int64_t us)
+{
+    const qint64 ms = std::max<int64_t>(0, us) / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(ms / 3600000, 2, 10, QLatin1Char('0'))
+        .arg(ms / 60000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'));
+}
+
+QToolButton* MakeButton(QWidget* parent, const char* name, const char* icon, const QString& tip)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(QIcon(QString(":/icons/Player/%1.svg").arg(icon)));
+    b->setIconSize(QSize(24, 24));
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+}  // namespace
+
+struct PlayerControlPanel::Impl {
+    QSlider* timeline = nullptr;
+    QLabel* time = nullptr;
+    QSlider* volume = nullptr;
+    Converter::PlayerViewModeWidget* viewMode = nullptr;
+    std::map<PlayerPanelControl, QToolButton*> buttons;
+    QLabel* volumeIcon = nullptr;
+    int64_t start = 0, end = 0, position = 0;
+    bool playing = false, fullscreen = false;
+
+    void ShowTime()
+    {
+        time->setText(TimeText(position - start) + QStringLiteral(" / ") + TimeText(end - start));
+    }
+};
+
+PlayerControlPanel::PlayerControlPanel(QWidget* parent)
+    : Converter::AbstractItemEditor(parent), m_impl(std::make_unique<Impl>())
+{
+    InitMediaListResources();
+    qRegisterMetaType<PlayerPanelControl>();
+    qRegisterMetaType<PlayerViewMode>();
+    setObjectName("playerPlaybackControlPanel");
+    setAttribute(Qt::WA_StyledBackground);
+    Impl& d = *m_impl;
+    d.timeline = new QSlider(Qt::Horizontal, this);
+    d.timeline->setObjectName("playerTimeline");
+    d.timeline->setRange(0, 0);
+    d.timeline->setFocusPolicy(Qt::NoFocus);
+    d.timeline->setCursor(Qt::PointingHandCursor);
+    d.time = new QLabel(this);
+    d.time->setObjectName("playerTimeLabel");
+    d.time->setMinimumWidth(140);
+    d.volume = new QSlider(Qt::Horizontal, this);
+    d.volume->setObjectName("playerVolumeSlider");
+    d.volume->setRange(0, 100);
+    d.volume->setFixedWidth(96);
+    d.volume->setFocusPolicy(Qt::NoFocus);
+    d.volume->setToolTip(tr("Volume"));
+    d.volumeIcon = new QLabel(this);
+    d.volumeIcon->setObjectName("playerVolumeIcon");
+    d.volumeIcon->setPixmap(QIcon(":/icons/Player/volume.svg").pixmap(24, 24));
+    d.viewMode = new Converter::PlayerViewModeWidget(this);
+
+    d.buttons[PlayerPanelControl::GotoStart] = MakeButton(this, "playerGotoStartButton", "first", tr("Go to the first frame"));
+    d.buttons[PlayerPanelControl::PrevFrame] = MakeButton(this, "playerPrevFrameButton", "prev", tr("Previous frame"));
+    d.buttons[PlayerPanelControl::PlayPause] = MakeButton(this, "playerPlayPauseButton", "play", tr("Play"));
+    d.buttons[PlayerPanelControl::NextFrame] = MakeButton(this, "playerNextFrameButton", "next", tr("Next frame"));
+    d.buttons[PlayerPanelControl::GotoEnd] = MakeButton(this, "playerGotoEndButton", "last", tr("Go to the last frame"));
+    d.buttons[PlayerPanelControl::Snapshot] = MakeButton(this, "playerSnapshotButton", "snapshot", tr("Take a snapshot"));
+    d.buttons[PlayerPanelControl::Fullscreen] = MakeButton(this, "playerFullscreenButton", "fullscreen", tr("Full screen"));
+    d.buttons[PlayerPanelControl::PlayPause]->setIconSize(QSize(32, 32));
+    d.buttons[PlayerPanelControl::PlayPause]->setProperty("isPlay", true);
+
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(16, 8, 16, 8);
+    rows->setSpacing(4);
+    rows->addWidget(d.timeline);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(d.time);
+    row->addStretch(1);
+    for (auto c : {PlayerPanelControl::GotoStart, PlayerPanelControl::PrevFrame, PlayerPanelControl::PlayPause,
+                   PlayerPanelControl::NextFrame, PlayerPanelControl::GotoEnd})
+        row->addWidget(d.buttons[c]);
+    row->addStretch(1);
+    row->addWidget(d.viewMode);
+    row->addSpacing(16);
+    row->addWidget(d.volumeIcon);
+    row->addWidget(d.volume);
+    row->addSpacing(8);
+    row->addWidget(d.buttons[PlayerPanelControl::Snapshot]);
+    row->addWidget(d.buttons[PlayerPanelControl::Fullscreen]);
+    rows->addLayout(row);
+
+    for (auto& [control, button] : d.buttons)
+        connect(button, &QToolButton::clicked, this, [this, c = control] { emit ControlActivated(c); });
+    connect(d.timeline, &QSlider::valueChanged, this, [this](int ms) {
+        m_impl->position = m_impl->start + static_cast<int64_t>(ms) * 1000;
+        m_impl->ShowTime();
+        emit PlaybackTimeChanged();
+    });
+    connect(d.timeline, &QSlider::sliderPressed, this, &PlayerControlPanel::TimelinePressed);
+    connect(d.timeline, &QSlider::sliderReleased, this, &PlayerControlPanel::TimelineReleased);
+    connect(d.volume, &QSlider::valueChanged, this, &PlayerControlPanel::VolumeValueChanged);
+    connect(d.viewMode, &Converter::PlayerViewModeWidget::ViewModeChanged, this, &PlayerControlPanel::PlayerViewModeChanged);
+    d.ShowTime();
+}
+
 PlayerControlPanel::~PlayerControlPanel() = default;
 
 void PlayerControlPanel::ApplyEffect() { SetAppliedEffect(true); }
+
+void PlayerControlPanel::SetTimeBounds(int64_t start, int64_t end)
+{
+    m_impl->start = start;
+    m_impl->end = std::max(start, end);
+    const QSignalBlocker block(m_impl->timeline);
+    m_impl->timeline->setRange(0, static_cast<int>((m_impl->end - start) / 1000));
+    m_impl->timeline->setPageStep(std::max(1, m_impl->timeline->maximum() / 20));
+    m_impl->ShowTime();
+}
+
+void PlayerControlPanel::UpdatePausePlaybackState(bool playing)
+{
+    m_impl->playing = playing;
+    QToolButton* b = m_impl->buttons[PlayerPanelControl::PlayPause];
+    b->setIcon(QIcon(playing ? ":/icons/Player/pause.svg" : ":/icons/Player/play.svg"));
+    b->setToolTip(playing ? tr("Pause") : tr("Play"));
+    b->setProperty("isPlay", !playing);
+}
+
+void PlayerControlPanel::SetControlEnabled(PlayerPanelControl control, bool enabled)
+{
+    switch (control) {
+    case PlayerPanelControl::Timeline: m_impl->timeline->setEnabled(enabled); break;
+    case PlayerPanelControl::Volume:
+        m_impl->volume->setEnabled(enabled);
+        m_impl->volumeIcon->setEnabled(enabled);
+        break;
+    default: m_impl->buttons[control]->setEnabled(enabled); break;
+    }
+}
+
+bool PlayerControlPanel::IsControlEnabled(PlayerPanelControl control) const
+{
+    switch (control) {
+    case PlayerPanelControl::Timeline: return m_impl->timeline->isEnabled();
+    case PlayerPanelControl::Volume: return m_impl->volume->isEnabled();
+    default: return m_impl->buttons.at(control)->isEnabled();
+    }
+}
+
+void PlayerControlPanel::SetPlaybackPosition(int64_t position)
+{
+    m_impl->position = std::clamp(position, m_impl->start, m_impl->end);
+    const QSignalBlocker block(m_impl->timeline);
+    m_impl->timeline->setValue(static_cast<int>((m_impl->position - m_impl->start) / 1000));
+    m_impl->ShowTime();
+}
+
+int64_t PlayerControlPanel::GetCurrentPlaybackTime() const { return m_impl->position; }
+
+void PlayerControlPanel::SetVolume(int volume)
+{
+    const QSignalBlocker block(m_impl->volume);
+    m_impl->volume->setValue(volume);
+}
+
+int PlayerControlPanel::GetVolume() const { return m_impl->volume->value(); }
+
+void PlayerControlPanel::SetFullscreenChecked(bool on)
+{
+    m_impl->fullscreen = on;
+    QToolButton* b = m_impl->buttons[PlayerPanelControl::Fullscreen];
+    b->setIcon(QIcon(on ? ":/icons/Player/windowed.svg" : ":/icons/Player/fullscreen.svg"));
+    b->setToolTip(on ? tr("Exit full screen") : tr("Full screen"));
+}
+
+void PlayerControlPanel::ClickPlayPause() { m_impl->buttons[PlayerPanelControl::PlayPause]->click(); }
+
+Converter::PlayerViewModeWidget* PlayerControlPanel::GetViewModeWidget() const { return m_impl->viewMode; }
+
+void PlayerControlPanel::SetPlayerViewMode(PlayerViewMode mode) { m_impl->viewMode->SetViewModeChecked(mode); }
+void PlayerControlPanel::SwitchToInputMode() { SetPlayerViewMode(PlayerViewModeInput); }
+void PlayerControlPanel::SwitchToOutputMode() { SetPlayerViewMode(PlayerViewModeOutput); }
+
+QAbstractButton* PlayerControlPanel::Button(PlayerPanelControl control) const
+{
+    auto it = m_impl->buttons.find(control);
+    return it == m_impl->buttons.end() ? nullptr : it->second;
+}
+
+QSlider* PlayerControlPanel::Timeline() const { return m_impl->timeline; }
+QSlider* PlayerControlPanel::VolumeSlider() const { return m_impl->volume; }
+
+void PlayerControlPanel::enterEvent(QEvent* event) { AbstractItemEditor::enterEvent(event); }
+void PlayerControlPanel::leaveEvent(QEvent* event) { AbstractItemEditor::leaveEvent(event); }
 
 }  // namespace Tavrin

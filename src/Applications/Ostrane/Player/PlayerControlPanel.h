@@ -1,9 +1,35 @@
 #pragma once
-// The player's trim page in the form the item proxies need: an editor page whose apply
-// also asks the effects controller to apply the trim result.
+// The controls under the player's picture: the timeline with the time, the five playback
+// buttons, the Input/Output switch, the volume, snapshot and full-screen buttons. It is
+// also the player's trim page in the form the item proxies need (its apply asks the
+// effects controller to apply the trim result); the cut editor it will host is not here yet.
 #include "src/Applications/Ostrane/Effect/AbstractItemEditor.h"
+#include "src/Applications/Ostrane/Player/PlayerViewMode.h"
+
+#include <cstdint>
+#include <memory>
+
+class QAbstractButton;
+class QSlider;
 
 namespace Tavrin {
+namespace Converter {
+class PlayerViewModeWidget;
+}
+
+// The panel's controls; the first five are the playback buttons in the ids the panel
+// logic maps to button codes.
+enum class PlayerPanelControl : int32_t {
+    PlayPause = 0,
+    PrevFrame = 1,
+    NextFrame = 2,
+    GotoStart = 3,
+    GotoEnd = 4,
+    Timeline,
+    Volume,
+    Fullscreen,
+    Snapshot,
+};
 
 class PlayerControlPanel : public Converter::AbstractItemEditor {
     Q_OBJECT
@@ -13,8 +39,48 @@ public:
 
     void ApplyEffect() override;
 
+    void SetTimeBounds(int64_t start, int64_t end);
+    void UpdatePausePlaybackState(bool playing);
+    void SetControlEnabled(PlayerPanelControl control, bool enabled);
+    bool IsControlEnabled(PlayerPanelControl control) const;
+    // Moves the timeline's handle and the time shown; reports nothing.
+    void SetPlaybackPosition(int64_t position);
+    // The position of the timeline's handle, µs.
+    int64_t GetCurrentPlaybackTime() const;
+    void SetVolume(int volume);
+    int GetVolume() const;
+    void SetFullscreenChecked(bool on);
+    // Presses play/pause as the user would.
+    void ClickPlayPause();
+
+    Converter::PlayerViewModeWidget* GetViewModeWidget() const;
+    void SetPlayerViewMode(PlayerViewMode mode);
+    void SwitchToInputMode();
+    void SwitchToOutputMode();
+
+    QAbstractButton* Button(PlayerPanelControl control) const;
+    QSlider* Timeline() const;
+    QSlider* VolumeSlider() const;
+
 signals:
     void RequestApply();
+    void ControlActivated(Tavrin::PlayerPanelControl control);
+    // The user moved the timeline's handle.
+    void PlaybackTimeChanged();
+    void TimelinePressed();
+    void TimelineReleased();
+    void VolumeValueChanged(int volume);
+    void PlayerViewModeChanged(Tavrin::PlayerViewMode mode);
+
+protected:
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 }  // namespace Tavrin
+
+Q_DECLARE_METATYPE(Tavrin::PlayerPanelControl)

@@ -1,0 +1,104 @@
+#include "Player/Widgets/VideoPlaybackOpenglWindow.h"
+
+#include <QPainter>
+
+#include <mutex>
+
+namespace Tavrin::Player {
+
+// Keeps the newest picture for the next paint; called on the engine's thread.
+class VideoPlaybackOpenglWindow::Renderer : public IVideoRenderer {
+public:
+    explicit Renderer(QObject* window) : m_window(window) {}
+
+    void DisplayImage(const VideoFramePtr& frame) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_frame = frame;
+        RequestPaint();
+    }
+    void DisplayOverlayImage(const VideoFramePtr& frame, int) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_overlay = frame;
+        RequestPaint();
+    }
+    void PrepareForRender(int, int) override {}
+
+    void Detach()
+    {
+        std::lock_guard lock(m_mutex);
+        m_window = nullptr;
+    }
+    std::pair<VideoFramePtr, VideoFramePtr> Take()
+    {
+        std::lock_guard lock(m_mutex);
+        m_paintAsked = false;
+        return {m_frame, m_overlay};
+    }
+
+private:
+    void RequestPaint()
+    {
+        // One queued repaint at a time: pictures that come faster than paints replace each other.
+        if (m_window && !m_paintAsked) {
+            m_paintAsked = true;
+            QMetaObject::invokeMethod(m_window, "update", Qt::QueuedConnection);
+        }
+    }
+
+    std::mutex m_mutex;
+    QObject* m_window;
+    bool m_paintAsked = false;
+    VideoFramePtr m_frame, m_overlay;
+};
+
+VideoPlaybackOpenglWindow::VideoPlaybackOpenglWindow(QWidget* parent)
+    : QOpenGLWidget(parent), m_renderer(std::make_shared<Renderer>(this))
+{
+    setObjectName("videoPlaybackWindow");
+    setMinimumSize(16, 16);
+}
+
+VideoPlaybackOpenglWindow::~VideoPlaybackOpenglWindow() { m_renderer->Detach(); }
+
+std::shared_ptr<IVideoRenderer> VideoPlaybackOpenglWindow::GetRenderer() const { return m_renderer; }
+
+void VideoPlaybackOpenglWindow::SetResizeMode(int) {}
+
+void VideoPlaybackOpenglWindow::SetBackgroundColor(int red, int green, int blue)
+{
+    m_background = QColor(red, green, blue);
+    update();
+}
+
+QRect VideoPlaybackOpenglWindow::ImageRect() const { return m_lastRect; }
+
+void VideoPlaybackOpenglWindow::paintGL()
+{
+    const auto [frame, overlay] = m_renderer->Take();
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background);
+    if (!frame) {
+        m_lastRect = {};
+        return;
+    }
+    emit imageDrawBegin();
+    const double aspect = frame->Width() * frame->PixelAspect() / std::max(1, frame->Height());
+    QSizeF size(width(), width() / aspect);
+    if (size.height() > height())
+        size = QSizeF(height() * aspect, height());
+    const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, frame->Image());
+    if (overlay)
+        painter.drawImage(target, overlay->Image());
+    const qreal dpr = devicePixelRatioF();
+    const QRect device(QPointF(target.topLeft() * dpr).toPoint(), QSizeF(target.size() * dpr).toSize());
+    if (device != m_lastRect) {
+        m_lastRect = device;
+        emit imageSizeChange(device);
+    }
+}
+
+}  // namespace Tavrin::Player

@@ -1,0 +1,351 @@
+#include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
+
+#include "App/Settings/ISettingsManager.h"
+#include "Conf/FormatSupport.h"
+#include "Core/FileUtils.h"
+#include "GuiUtil/Folders.h"
+#include "Player/Widgets/VideoPlaybackOpenglWindow.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/IDataItemSource.h"
+#include "Util/Widgets/AlertBox.h"
+#include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
+#include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/MainForm.h"
+#include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
+#include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
+#include "src/Applications/Ostrane/Player/PlayerWidget.h"
+#include "src/Applications/Ostrane/SingleItemJobs/Snapshot.h"
+
+#include <glog/logging.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QShortcut>
+
+namespace Tavrin {
+
+PlayerMediator::PlayerMediator(IDataItemSourceChangeable& itemSource, Services services)
+    : m_itemSource(itemSource), m_services(std::move(services)), m_activeEffect(GUI_EFFECT_NONE)
+{
+    if (!m_services.askSnapshotTarget)
+        m_services.askSnapshotTarget = [](QWidget* parent, const QString& proposed, const QString& filter) {
+            return QFileDialog::getSaveFileName(parent, tr("Save Snapshot"), proposed, filter);
+        };
+    if (!m_services.alert)
+        m_services.alert = [](const QString& title, const QString& text) {
+            Util::AlertBox::Exec(Util::AlertBox::Error, title, text, QMessageBox::Ok, nullptr,
+                                 Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        };
+    m_window = new PlayerWidget();
+    m_player = std::make_unique<PlayerController>(itemSource, m_services.player);
+    m_player->SetPlayerStackedWidget(m_window->GetPlayerStackedWidgetFromPlayer());
+    m_player->SetPlaybackControlPanel(m_window->GetPlayerPlaybackControlPanelFromPlayer());
+    m_player->Initialize();
+
+    PlayerControlPanel* panel = m_window->GetPlayerPlaybackControlPanelFromPlayer();
+    connect(panel, &PlayerControlPanel::PlayerViewModeChanged, this, &PlayerMediator::OnPlayerViewModeChanged);
+    connect(panel, &PlayerControlPanel::ControlActivated, this, [this](PlayerPanelControl control) {
+        if (control == PlayerPanelControl::Snapshot)
+            OnSaveSnapshot();
+    });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), m_window);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, this, &PlayerMediator::OnGoWindowed);
+    connect(m_player.get(), &PlayerController::FullscreenStateChanged, this, &PlayerMediator::OnToggleFullScreenMode);
+    connect(m_player.get(), &PlayerController::PlayingFileChanged, this, &PlayerMediator::OnPlayingFileChanged);
+    connect(m_window, &PlayerWidget::PlayerChangeViewModeRequest, this, [this](PlayerViewMode mode) {
+        OnChangedPlayerViewMode(mode);
+        UpdatePlayerWindowTitle();
+        if (m_services.player.settings)
+            m_services.player.settings->SetInt(Settings::playerViewMode, mode);
+    });
+    connect(m_window, &PlayerWidget::PlayerCloseRequest, m_player.get(), &PlayerController::PausePlayback);
+    connect(m_window, &PlayerWidget::PlayerCloseRequest, m_window, [this] { OnPlayerClosed(); }, Qt::DirectConnection);
+    connect(m_player.get(), &PlayerController::InputFileIOError, this, [this] {
+        m_services.alert(tr("File access error"), tr("The file cannot be read"));
+    });
+    connect(m_player.get(), &PlayerController::PlaybackError, this, [this] {
+        m_services.alert(tr("Playback error"), tr("The file cannot be played"));
+    });
+}
+
+PlayerMediator::~PlayerMediator()
+{
+    m_player.reset();  // the engine stops before the window goes
+    delete m_window;
+}
+
+void PlayerMediator::Connect(MainForm& window, TranscoderMediator& orchestrator)
+{
+    connect(&orchestrator, &TranscoderMediator::CurrentItemChanged, this, &PlayerMediator::OnCurrentItemChanged);
+    connect(&orchestrator, &TranscoderMediator::ItemClicked, this, &PlayerMediator::OnItemClicked);
+    connect(&orchestrator, &TranscoderMediator::WidgetModelItemChanged, this, &PlayerMediator::OnItemChange);
+    connect(&orchestrator, &TranscoderMediator::PresetConfigured, this, &PlayerMediator::OnPresetConfigured);
+    connect(&orchestrator, &TranscoderMediator::TranscodingStarting, this, &PlayerMediator::PlayerStop, Qt::DirectConnection);
+    connect(this, &PlayerMediator::RemoveItemFromModel, &orchestrator, &TranscoderMediator::RemoveItemFromModel);
+    connect(&window, &MainForm::ShowPlayer, this, &PlayerMediator::OnShowPlayer);
+    connect(&window, &MainForm::PausePlayback, m_player.get(), &PlayerController::PausePlayback);
+    connect(&window, &MainForm::BlockInterfaceSignal, this, &PlayerMediator::OnBlockInterface);
+}
+
+PlayerWidget* PlayerMediator::GetPlayerWindow() const { return m_window; }
+PlayerController* PlayerMediator::GetPlayerController() const { return m_player.get(); }
+
+bool PlayerMediator::IsOutputViewModeAvailable() const
+{
+    auto item = m_itemSource.GetItemByUid(m_uid);
+    if (!item || !item->GetPreset())
+        return false;
+    const MediaInfo info = item->GetMediaInfo();
+    const std::string in = info.containerId;
+    const std::string out = item->GetOutputContainerId();
+    if (in.empty())
+        return false;
+    const bool video = !item->GetVideoStreamsInfo().empty();
+    const bool sourceAudio = info.CountStreams(MediaStreamKind::Audio) > 0;
+    const bool audioOnly = !video && sourceAudio;
+    if (video && !Conf::IsImageContainer(in) && Conf::IsImageContainer(out))
+        return false;  // a video turned into pictures
+    if (audioOnly && (Conf::IsImageContainer(out) || out == "gif"))
+        return false;
+    if (Conf::IsImageContainer(in) && Conf::IsAudioContainer(out))
+        return false;
+    if (!sourceAudio && Conf::IsAudioContainer(out))
+        return false;
+    return true;
+}
+
+void PlayerMediator::ChangeCurrentItem(uint32_t itemUid)
+{
+    auto item = m_itemSource.GetItemByUid(itemUid);
+    if (itemUid == 0 || !item) {
+        m_player->StopPlayback();
+        m_player->Clear();
+        m_uid = 0;
+        return;
+    }
+    if (item->GetStatus() != DataItemStatusAnalyzing && (m_uid == 0 || m_uid != itemUid)) {
+        m_uid = itemUid;
+        m_player->StopPlayback();
+    }
+}
+
+void PlayerMediator::OnCurrentItemChanged(uint32_t itemUid) { ChangeCurrentItem(itemUid); }
+void PlayerMediator::OnItemClicked(uint32_t itemUid) { ChangeCurrentItem(itemUid); }
+
+void PlayerMediator::OnItemChange(uint32_t itemUid)
+{
+    if (!m_window || !m_window->isVisible())
+        ChangeCurrentItem(itemUid);
+}
+
+void PlayerMediator::OnPresetConfigured()
+{
+    if (m_uid == 0)
+        return;
+    m_player->OnPresetChangedForItem(m_uid);
+    m_outputAvailable = IsOutputViewModeAvailable();
+}
+
+void PlayerMediator::Update()
+{
+    if (m_uid != 0 && m_player->GetCurrentUid() != 0)
+        m_player->UpdateFileForPlayback(m_uid, true);
+}
+
+void PlayerMediator::OnItemPlayPauseAction(uint32_t itemUid)
+{
+    if (!m_itemSource.GetItemByUid(itemUid))
+        return;
+    if (m_uid == 0 || m_uid != itemUid || m_player->GetCurrentUid() != itemUid) {
+        m_uid = itemUid;
+        m_player->StopPlayback();
+        m_player->SetFileForPlayback(itemUid);
+        m_outputAvailable = IsOutputViewModeAvailable();
+    }
+    if (m_player->GetStatus() == PlayerController::Playing)
+        m_player->PausePlayback();
+    else
+        m_player->StartPlayback();
+}
+
+bool PlayerMediator::CheckFileAvailable(const std::shared_ptr<DataItem>& item)
+{
+    if (item->IsDVD())
+        return true;
+    if (Core::FileExists(item->GetSourcePath()))
+        return true;
+    LOG(ERROR) << "The file: " << item->GetSourcePath().utf8string()
+               << " of added item has been deleted or removed. Remove the item, uid: " << item->GetUid();
+    m_services.alert(tr("File access error"), tr("The file has been moved or deleted"));
+    emit RemoveItemFromModel(item->GetUid());
+    return false;
+}
+
+void PlayerMediator::OnShowPlayer()
+{
+    auto item = m_itemSource.GetItemByUid(m_uid);
+    if (!item || !m_player)
+        return;
+    if (!CheckFileAvailable(item))
+        return;
+    m_outputAvailable = IsOutputViewModeAvailable();
+    m_activeEffect = GUI_EFFECT_NONE;
+    const PlayerViewMode mode = m_outputAvailable ? PlayerViewModeOutput : PlayerViewModeInput;
+    m_player->SetIgnoredEffectList(m_activeEffect, mode);
+    m_player->SetPlayerViewMode(mode);
+    m_player->m_playerShown = true;
+    // The switch shows the mode without asking for it again.
+    {
+        PlayerControlPanel* panel = m_window->GetPlayerPlaybackControlPanelFromPlayer();
+        const QSignalBlocker block(panel);
+        emit m_window->PlayerViewModeChecked(mode);
+    }
+    emit m_window->PlayerViewModeEnabled(PlayerViewModeInput, true, PlayerViewModeDisabledInvalidFormat);
+    emit m_window->PlayerViewModeEnabled(PlayerViewModeOutput, m_outputAvailable, PlayerViewModeDisabledInvalidFormat);
+    m_player->SetFileForPlayback(m_uid);
+    m_player->StartPlayback();
+    emit NeedToTrackShowPlayer(false);
+    m_window->ShowPlayerWindow(PlayerStatePlayer);
+    UpdatePlayerWindowTitle();
+}
+
+void PlayerMediator::OnChangedPlayerViewMode(PlayerViewMode mode)
+{
+    if (mode == PlayerViewModeNone)
+        LOG(WARNING) << "Not valid PlayerViewMode";
+    m_player->SetIgnoredEffectList(m_activeEffect, mode);
+    m_player->SetPlayerViewMode(mode);
+    m_player->OnNeedRebuildNet();
+}
+
+void PlayerMediator::OnPlayerViewModeChanged(PlayerViewMode mode)
+{
+    if (m_player)
+        m_player->SetPlayerViewMode(mode);
+    UpdatePlayerWindowTitle();
+    if (m_services.player.settings)
+        m_services.player.settings->SetInt(Settings::playerViewMode, mode);
+}
+
+void PlayerMediator::OnPlayingFileChanged(const std::string& title, bool hasVideo)
+{
+    m_title = QString::fromStdString(title);
+    m_window->GetPlayerPlaybackControlPanelFromPlayer()->SetControlEnabled(PlayerPanelControl::Snapshot, hasVideo);
+    m_window->SetAudioTitle(m_title);
+    UpdatePlayerWindowTitle();
+}
+
+void PlayerMediator::UpdatePlayerWindowTitle()
+{
+    if (m_window)
+        m_window->setWindowTitle(m_title);
+}
+
+void PlayerMediator::SwitchFullScreen(bool on)
+{
+    m_window->ToggleFullScreen(on);
+    m_player->ToggleFullScreen(on);
+    m_fullscreen = on;
+}
+
+void PlayerMediator::OnToggleFullScreenMode(bool state)
+{
+    if (m_window && m_window->isVisible() && state != m_fullscreen)
+        SwitchFullScreen(state);
+}
+
+void PlayerMediator::OnGoFullscreen()
+{
+    if (!m_fullscreen)
+        SwitchFullScreen(true);
+}
+
+void PlayerMediator::OnGoWindowed()
+{
+    if (m_fullscreen)
+        SwitchFullScreen(false);
+}
+
+void PlayerMediator::OnPlayerClosed()
+{
+    if (m_fullscreen)
+        SwitchFullScreen(false);
+    // What the platform handed over while the player was open.
+    if (!m_waitingFiles.isEmpty() && m_services.addFiles) {
+        const QStringList files = std::exchange(m_waitingFiles, {});
+        QMetaObject::invokeMethod(this, [this, files] { m_services.addFiles(files); }, Qt::QueuedConnection);
+    }
+}
+
+void PlayerMediator::OnBlockInterface(bool block)
+{
+    if (!block)
+        return;
+    m_player->StopPlayback();
+    m_player->Clear();
+    m_uid = 0;
+}
+
+void PlayerMediator::PlayerStop() { m_player->StopPlayback(); }
+
+QString PlayerMediator::ProposedSnapshotPath() const
+{
+    auto item = m_itemSource.GetItemByUid(m_uid);
+    if (!item)
+        return {};
+    const auto& settings = m_services.player.settings;
+    const QString format =
+        QString::fromStdString(settings ? settings->GetString(Settings::snapshotFormat, Settings::snapshotFormatDefault)
+                                        : Settings::snapshotFormatDefault);
+    const QString library = Util::GetTavrinLibraryPath(
+        QString::fromStdString(settings ? settings->GetString(Settings::tavrinLibrary, Settings::tavrinLibraryDefault)
+                                        : Settings::tavrinLibraryDefault));
+    QString folder = settings ? QString::fromStdString(settings->GetString(Settings::snapshotDestinationPath, library.toStdString()))
+                              : library;
+    if (!QFileInfo(folder).isDir()) {
+        folder = library;
+        QDir().mkdir(folder);
+    }
+    const QString base = QFileInfo(QString::fromStdString(item->GetSourcePath().utf8string())).baseName();
+    const QString stem = QDir::toNativeSeparators(QDir(folder).filePath(base));
+    QString proposed = QStringLiteral("%1.%2").arg(stem, format);
+    for (int n = 1; QFileInfo::exists(proposed); ++n)
+        proposed = stem + QStringLiteral(" (%1).%2").arg(n).arg(format);
+    return proposed;
+}
+
+void PlayerMediator::OnSaveSnapshot()
+{
+    auto item = m_itemSource.GetItemByUid(m_uid);
+    if (!item)
+        return;
+    const int64_t time = m_window->GetPlayerPlaybackControlPanelFromPlayer()->GetCurrentPlaybackTime();
+    const auto& settings = m_services.player.settings;
+    const QString format =
+        QString::fromStdString(settings ? settings->GetString(Settings::snapshotFormat, Settings::snapshotFormatDefault)
+                                        : Settings::snapshotFormatDefault);
+    const QString target = m_services.askSnapshotTarget(m_window, ProposedSnapshotPath(), Converter::Snapshot::GetExtFilter(format));
+    if (target.isEmpty())
+        return;
+    const bool saved = settings ? Converter::Snapshot::SaveSnapshotAndRemember(*settings, item->GetSourcePath(), time, target)
+                                : Converter::Snapshot::SaveSnapshot(item->GetSourcePath(), time, target);
+    if (!saved)
+        m_services.alert(tr("Snapshot error"), tr("The snapshot could not be saved"));
+}
+
+void PlayerMediator::OnAddFiles(const std::vector<ioPath>& files)
+{
+    QStringList list;
+    for (const auto& f : files)
+        list << QString::fromStdString(f.utf8string());
+    m_forwarder.Forward([this, list] {
+        if (m_window && m_window->isVisible())
+            m_waitingFiles += list;  // added once the player closes
+        else if (m_services.addFiles)
+            m_services.addFiles(list);
+    });
+}
+
+}  // namespace Tavrin

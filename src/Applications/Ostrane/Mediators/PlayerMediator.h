@@ -1,0 +1,102 @@
+#pragma once
+// Ties the preview player to the rest of the program: which item the player shows, opening
+// the player window, its Input/Output view, full screen and Esc, snapshots of the current
+// frame, a file gone missing, and files the platform hands over while the player is open.
+// GUI thread, except OnAddFiles.
+#include "Core/ioPath.h"
+#include "Util/FunctorExecutionForwarder.h"
+#include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
+#include "src/Applications/Ostrane/Player/PlayerController.h"
+#include "src/Applications/Ostrane/Player/PlayerViewMode.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class MainForm;
+
+namespace Tavrin {
+
+class IDataItemSourceChangeable;
+class PlayerWidget;
+class TranscoderMediator;
+
+class PlayerMediator : public QObject, public Converter::IFileStorageObserver {
+    Q_OBJECT
+public:
+    struct Services {
+        PlayerController::Services player;
+        // Adds files to the list (the main window's AddFiles).
+        std::function<void(const QStringList&)> addFiles;
+        // Asks where a snapshot goes; empty: cancelled. Default: the save dialog.
+        std::function<QString(QWidget* parent, const QString& proposed, const QString& filter)> askSnapshotTarget;
+        // Tells the user something went wrong. Default: the program's alert box.
+        std::function<void(const QString& title, const QString& text)> alert;
+    };
+
+    PlayerMediator(IDataItemSourceChangeable& itemSource, Services services);
+    ~PlayerMediator() override;
+
+    // Wires the main window's and the orchestrator's signals: the current row, a double
+    // click or the row's play button, a conversion starting, a file gone missing.
+    void Connect(MainForm& window, TranscoderMediator& orchestrator);
+
+    bool IsOutputViewModeAvailable() const;
+    PlayerWidget* GetPlayerWindow() const;
+    PlayerController* GetPlayerController() const;
+    uint32_t GetCurrentUid() const { return m_uid; }
+    bool IsFullscreen() const { return m_fullscreen; }
+    // The snapshot name proposed for the current item, numbered past existing files.
+    QString ProposedSnapshotPath() const;
+
+    // Files handed over by the platform; any thread. While the player is open they wait
+    // and reach the list when it closes.
+    void OnAddFiles(const std::vector<ioPath>& files) override;
+
+signals:
+    void NeedToTrackShowPlayer(bool editorMode);
+    void RemoveItemFromModel(uint32_t itemUid);
+
+public slots:
+    void OnItemClicked(uint32_t itemUid);
+    void OnItemChange(uint32_t itemUid);
+    void OnCurrentItemChanged(uint32_t itemUid);
+    void OnPresetConfigured();
+    void OnItemPlayPauseAction(uint32_t itemUid);
+    void OnShowPlayer();
+    void OnSaveSnapshot();
+    void OnToggleFullScreenMode(bool state);
+    void OnGoFullscreen();
+    void OnGoWindowed();
+    void OnBlockInterface(bool block);
+    void OnPlayerViewModeChanged(Tavrin::PlayerViewMode mode);
+    void PlayerStop();
+    void Update();
+
+private:
+    bool CheckFileAvailable(const std::shared_ptr<DataItem>& item);
+    void ChangeCurrentItem(uint32_t itemUid);
+    void OnChangedPlayerViewMode(PlayerViewMode mode);
+    void OnPlayingFileChanged(const std::string& title, bool hasVideo);
+    void OnPlayerClosed();
+    void UpdatePlayerWindowTitle();
+    void SwitchFullScreen(bool on);
+
+    IDataItemSourceChangeable& m_itemSource;
+    Services m_services;
+    uint32_t m_uid = 0;
+    QPointer<PlayerWidget> m_window;
+    std::unique_ptr<PlayerController> m_player;
+    QString m_title;
+    bool m_fullscreen = false;
+    bool m_outputAvailable = true;
+    std::string m_activeEffect;
+    QStringList m_waitingFiles;
+    Util::FunctorExecutionForwarder m_forwarder;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,61 @@
+#pragma once
+// The player window: the picture (or, for sound only, the audio page) over the control
+// panel. Application-modal; at least 1100 x 680. Opened as a player (state 1) or as an
+// editor (state 2); the effects editor's pages are not part of it yet.
+#include "src/Applications/Ostrane/Player/PlayerViewMode.h"
+
+#include <QWidget>
+
+class QLabel;
+class QStackedWidget;
+
+namespace Tavrin {
+
+class PlayerControlPanel;
+
+enum PlayerState : int32_t {
+    PlayerStatePlayer = 1,
+    PlayerStateEditor = 2,
+};
+
+class PlayerWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlayerWidget(QWidget* parent = nullptr);
+    ~PlayerWidget() override;
+
+    void ToggleFullScreen(bool on);
+    bool IsFullScreen() const { return m_fullScreen; }
+    PlayerState GetState() const { return m_state; }
+    PlayerControlPanel* GetPlayerPlaybackControlPanelFromPlayer() const;
+    QStackedWidget* GetPlayerStackedWidgetFromPlayer() const;
+    // The name shown on the audio page.
+    void SetAudioTitle(const QString& title);
+
+signals:
+    void PlayerCloseRequest();
+    void PlayerShowRequest();
+    void PlayerChangeViewModeRequest(Tavrin::PlayerViewMode playerViewMode);
+    void PlayerViewModeChecked(Tavrin::PlayerViewMode playerViewMode);
+    void PlayerViewModeEnabled(Tavrin::PlayerViewMode playerViewMode, bool enabled,
+                               Tavrin::PlayerViewModeDisabledReason reason = PlayerViewModeDisabledInvalidFormat);
+    void PlayerViewModeVisible(bool visible);
+
+public slots:
+    void ShowPlayerWindow(Tavrin::PlayerState state);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowInMode();
+
+    QStackedWidget* m_stacked;
+    PlayerControlPanel* m_panel;
+    QLabel* m_audioTitle;
+    bool m_fullScreen = false;
+    PlayerState m_state = PlayerStateEditor;
+};
+
+}  // namespace Tavrin

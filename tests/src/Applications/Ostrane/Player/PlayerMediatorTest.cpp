@@ -1,0 +1,197 @@
+// The player opened from the main window's list with the real engine on generated clips:
+// it plays, switches view, goes full screen and back with Esc, keeps the volume, reports
+// a missing or unreadable file and keeps files handed over while it is open.
+#include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
+#include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
+#include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
+#include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
+#include "src/Applications/Ostrane/Player/PlayerWidget.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+namespace Tavrin::Test {
+namespace {
+
+bool MakeClip(const QString& path)
+{
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=3",
+                       "-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:v", "libx264", "-preset", "ultrafast",
+                       "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path});
+    return p.waitForFinished(120000) && p.exitCode() == 0;
+}
+
+class PlayerMediatorTest : public testing::Test, public OrchestratorFixture {
+protected:
+    PlayerMediatorTest()
+    {
+        PlayerMediator::Services s;
+        s.player.settings = m_settings;
+        s.addFiles = [this](const QStringList& files) { added += files; };
+        s.alert = [this](const QString& title, const QString& text) { alerts << title + ": " + text; };
+        s.askSnapshotTarget = [this](QWidget*, const QString& proposed, const QString&) {
+            proposedSnapshot = proposed;
+            return snapshotTarget;
+        };
+        mediator = std::make_unique<PlayerMediator>(m_model, s);
+        mediator->Connect(m_window, *m_mediator);
+    }
+    ~PlayerMediatorTest() override
+    {
+        mediator.reset();
+        QCoreApplication::processEvents();
+    }
+
+    uint32_t GivenClipInTheList(const QString& name = "Holiday.mp4")
+    {
+        const QString path = m_sources.filePath(name);
+        EXPECT_TRUE(MakeClip(path));
+        const auto uids = GivenLoadedItems({path});
+        EXPECT_FALSE(uids.empty());
+        const uint32_t uid = uids.empty() ? 0 : uids.back();
+        mediator->OnCurrentItemChanged(uid);
+        return uid;
+    }
+
+    PlayerWidget& Window() { return *mediator->GetPlayerWindow(); }
+    PlayerControlPanel& Panel() { return *Window().GetPlayerPlaybackControlPanelFromPlayer(); }
+
+    QTemporaryDir m_sources;
+    std::unique_ptr<PlayerMediator> mediator;
+    QStringList added;
+    QStringList alerts;
+    QString snapshotTarget, proposedSnapshot;
+};
+
+TEST_F(PlayerMediatorTest, ADoubleClickOpensThePlayerAndItPlays)
+{
+    GivenClipInTheList();
+    emit m_window.ShowPlayer();
+    ASSERT_TRUE(Window().isVisible());
+    EXPECT_GE(Window().width(), 1100);
+    EXPECT_GE(Window().height(), 680);
+    EXPECT_EQ(Window().windowTitle(), "Holiday.mp4");
+    EXPECT_EQ(mediator->GetPlayerController()->GetPlayerViewMode(), PlayerViewModeOutput);
+    // The time shown moves on.
+    ASSERT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() > 500000; }));
+    EXPECT_EQ(mediator->GetPlayerController()->GetStatus(), PlayerController::Playing);
+    EXPECT_TRUE(mediator->GetPlayerController()->IsVideoShown());
+    EXPECT_EQ(Window().GetPlayerStackedWidgetFromPlayer()->currentIndex(), 1);
+
+    // Pausing holds the time.
+    Panel().ClickPlayPause();
+    ASSERT_TRUE(WaitUntil([&] { return mediator->GetPlayerController()->GetStatus() == PlayerController::Paused; }));
+    QTest::qWait(100);
+    const int64_t held = Panel().GetCurrentPlaybackTime();
+    QTest::qWait(300);
+    EXPECT_EQ(Panel().GetCurrentPlaybackTime(), held);
+}
+
+TEST_F(PlayerMediatorTest, TheSwitchChangesTheView)
+{
+    GivenClipInTheList();
+    emit m_window.ShowPlayer();
+    QTest::mouseClick(Panel().findChild<QLabel*>("viewModeInputLabel"), Qt::LeftButton);
+    EXPECT_EQ(mediator->GetPlayerController()->GetPlayerViewMode(), PlayerViewModeInput);
+    EXPECT_EQ(m_settings->GetInt(Settings::playerViewMode, 0), PlayerViewModeInput);
+    ASSERT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() > 300000; }));
+    QTest::mouseClick(Panel().findChild<QLabel*>("viewModeOutputLabel"), Qt::LeftButton);
+    EXPECT_EQ(mediator->GetPlayerController()->GetPlayerViewMode(), PlayerViewModeOutput);
+}
+
+TEST_F(PlayerMediatorTest, FullScreenAndBackWithEsc)
+{
+    GivenClipInTheList();
+    emit m_window.ShowPlayer();
+    Panel().Button(PlayerPanelControl::Fullscreen)->click();
+    EXPECT_TRUE(mediator->IsFullscreen());
+    EXPECT_TRUE(Window().isFullScreen());
+    QApplication::setActiveWindow(&Window());
+    QTest::keyClick(&Window(), Qt::Key_Escape);
+    EXPECT_FALSE(mediator->IsFullscreen());
+    EXPECT_FALSE(Window().isFullScreen());
+    QTest::keyClick(&Window(), Qt::Key_Escape);  // windowed already: nothing
+    EXPECT_FALSE(Window().isFullScreen());
+}
+
+TEST_F(PlayerMediatorTest, TheVolumeIsKept)
+{
+    GivenClipInTheList();
+    emit m_window.ShowPlayer();
+    Panel().VolumeSlider()->setValue(35);
+    EXPECT_EQ(m_settings->GetInt(Settings::audioVolume, -1), 35);
+}
+
+TEST_F(PlayerMediatorTest, AMissingFileIsReportedAndTheRowGoes)
+{
+    const uint32_t uid = GivenClipInTheList();
+    ASSERT_TRUE(QFile::remove(m_sources.filePath("Holiday.mp4")));
+    QSignalSpy remove(mediator.get(), &PlayerMediator::RemoveItemFromModel);
+    emit m_window.ShowPlayer();
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_EQ(alerts, QStringList{"File access error: The file has been moved or deleted"});
+    ASSERT_EQ(remove.count(), 1);
+    EXPECT_EQ(remove[0][0].toUInt(), uid);
+}
+
+TEST_F(PlayerMediatorTest, AnUnreadableFileIsReportedAndThePlayerStaysUsable)
+{
+    GivenClipInTheList("Broken.mp4");
+    {
+        QFile f(m_sources.filePath("Broken.mp4"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("not a video any more");
+    }
+    emit m_window.ShowPlayer();
+    ASSERT_TRUE(WaitUntil([&] { return !alerts.isEmpty(); }));
+    EXPECT_EQ(alerts.front(), "File access error: The file cannot be read");
+    Window().close();
+
+    GivenClipInTheList("Good.mp4");
+    emit m_window.ShowPlayer();
+    ASSERT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() > 300000; }));
+    EXPECT_EQ(Window().windowTitle(), "Good.mp4");
+}
+
+TEST_F(PlayerMediatorTest, FilesHandedOverWhileThePlayerIsOpenWaitForItToClose)
+{
+    GivenClipInTheList();
+    emit m_window.ShowPlayer();
+    mediator->OnAddFiles({ioPath::from(m_sources.filePath("later.mp4"))});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(added.isEmpty());
+    Window().close();
+    ASSERT_TRUE(WaitUntil([&] { return !added.isEmpty(); }));
+    EXPECT_EQ(added, QStringList{m_sources.filePath("later.mp4")});
+}
+
+TEST_F(PlayerMediatorTest, SnapshotsAreNumberedAndAFailedOneIsReported)
+{
+    GivenClipInTheList();
+    const QString folder = m_temp.filePath("Shots");
+    QDir().mkpath(folder);
+    m_settings->SetString(Settings::snapshotDestinationPath, folder.toStdString());
+    EXPECT_EQ(mediator->ProposedSnapshotPath(), QDir::toNativeSeparators(folder + "/Holiday.png"));
+    QFile(folder + "/Holiday.png").open(QIODevice::WriteOnly);
+    EXPECT_EQ(mediator->ProposedSnapshotPath(), QDir::toNativeSeparators(folder + "/Holiday (1).png"));
+
+    emit m_window.ShowPlayer();
+    snapshotTarget = folder + "/Holiday (1).png";
+    Panel().Button(PlayerPanelControl::Snapshot)->click();
+    EXPECT_EQ(proposedSnapshot, QDir::toNativeSeparators(folder + "/Holiday (1).png"));
+    EXPECT_EQ(QImage(snapshotTarget).size(), QSize(320, 240));
+    EXPECT_TRUE(alerts.isEmpty());
+    snapshotTarget = m_temp.filePath("gone/shot.png");  // a folder that is not there
+    Panel().Button(PlayerPanelControl::Snapshot)->click();
+    EXPECT_EQ(alerts, QStringList{"Snapshot error: The snapshot could not be saved"});
+}
+
+}  // namespace
+}  // namespace Tavrin::Test

@@ -1,0 +1,165 @@
+// The player's switch and panel logic on real widgets, headless.
+#include "src/Applications/Ostrane/Player/ControlPanelLogic.h"
+#include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
+#include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Tavrin;
+using Tavrin::Converter::PlayerViewModeWidget;
+
+namespace {
+
+TEST(PlayerViewModeWidget, ReportsTheChosenModeOnce)
+{
+    PlayerViewModeWidget w;
+    QSignalSpy changed(&w, &PlayerViewModeWidget::ViewModeChanged);
+    w.SetViewModeChecked(PlayerViewModeOutput);
+    w.SetViewModeChecked(PlayerViewModeOutput);  // already so: nothing
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<PlayerViewMode>(), PlayerViewModeOutput);
+    EXPECT_TRUE(w.findChild<QCheckBox*>("viewModeSwitcherCheckBox")->isChecked());
+
+    QTest::mouseClick(w.findChild<QLabel*>("viewModeInputLabel"), Qt::LeftButton);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[1][0].value<PlayerViewMode>(), PlayerViewModeInput);
+    EXPECT_FALSE(w.findChild<QCheckBox*>("viewModeSwitcherCheckBox")->isChecked());
+    w.findChild<QCheckBox*>("viewModeSwitcherCheckBox")->click();
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(w.GetViewMode(), PlayerViewModeOutput);
+}
+
+TEST(PlayerViewModeWidget, ADisabledSwitchIgnoresClicksAndExplainsWhy)
+{
+    PlayerViewModeWidget w;
+    w.SetViewModeChecked(PlayerViewModeInput);
+    QSignalSpy changed(&w, &PlayerViewModeWidget::ViewModeChanged);
+    w.SetViewModeEnabled(PlayerViewModeOutput, false, PlayerViewModeDisabledInvalidFormat);
+    EXPECT_FALSE(w.toolTip().isEmpty());
+    QTest::mouseClick(w.findChild<QLabel*>("viewModeOutputLabel"), Qt::LeftButton);
+    EXPECT_EQ(changed.count(), 0);
+    w.SetViewModeEnabled(PlayerViewModeOutput, true, PlayerViewModeDisabledInvalidFormat);
+    EXPECT_TRUE(w.toolTip().isEmpty());
+}
+
+class RecordingPanelObserver : public IControlPanelEventObserver {
+public:
+    void OnMouseEnteredPanel() override {}
+    void OnMouseLeftPanel() override {}
+    void OnStartPositionChange() override {}
+    void OnStopPositionChange() override {}
+    void OnPositionChanged(int64_t position) override { positions.push_back(position); }
+    void OnButtonClicked(BtnCode code) override { codes.push_back(code); }
+    void OnCheckboxSwitched(BtnCode code, bool on) override { switches.emplace_back(code, on); }
+    void OnAudioVolumeChanged(int volume) override { volumes.push_back(volume); }
+    std::vector<int64_t> positions;
+    std::vector<int> codes;
+    std::vector<std::pair<int, bool>> switches;
+    std::vector<int> volumes;
+};
+
+class PanelLogic : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        logic.SetWidget(&panel);
+        logic.SetObserver(&observer);
+    }
+    void GivenSource(int64_t duration)
+    {
+        emit logic.SetSourceSignal("clip.mp4", duration);
+        logic.OnFileChanged(true, true);
+    }
+    bool Enabled(PlayerPanelControl c) const { return panel.IsControlEnabled(c); }
+
+    PlayerControlPanel panel;
+    ControlPanelLogic logic;
+    RecordingPanelObserver observer;
+};
+
+TEST_F(PanelLogic, ButtonsFollowThePosition)
+{
+    GivenSource(2000000);
+    EXPECT_TRUE(Enabled(PlayerPanelControl::PlayPause));
+    EXPECT_FALSE(Enabled(PlayerPanelControl::PrevFrame));
+    EXPECT_FALSE(Enabled(PlayerPanelControl::GotoStart));
+    EXPECT_TRUE(Enabled(PlayerPanelControl::NextFrame));
+    emit logic.SetPositionSignal(1000000);
+    EXPECT_TRUE(Enabled(PlayerPanelControl::PrevFrame));
+    EXPECT_TRUE(Enabled(PlayerPanelControl::NextFrame));
+    EXPECT_EQ(panel.GetCurrentPlaybackTime(), 1000000);
+    emit logic.SetPositionSignal(2000000);
+    EXPECT_FALSE(Enabled(PlayerPanelControl::NextFrame));
+    EXPECT_FALSE(Enabled(PlayerPanelControl::GotoEnd));
+    emit logic.SetPositionSignal(2000000 - 1000);  // the engine's report after the end
+    EXPECT_EQ(logic.GetPosition(), 2000000);
+}
+
+TEST_F(PanelLogic, NoDurationDisablesEverything)
+{
+    GivenSource(0);
+    for (auto c : {PlayerPanelControl::PlayPause, PlayerPanelControl::PrevFrame, PlayerPanelControl::NextFrame,
+                   PlayerPanelControl::GotoStart, PlayerPanelControl::GotoEnd, PlayerPanelControl::Timeline})
+        EXPECT_FALSE(Enabled(c)) << static_cast<int>(c);
+}
+
+TEST_F(PanelLogic, ClicksBecomeButtonCodes)
+{
+    GivenSource(2000000);
+    emit logic.SetPositionSignal(1000000);
+    panel.Button(PlayerPanelControl::PlayPause)->click();
+    panel.Button(PlayerPanelControl::NextFrame)->click();
+    panel.Button(PlayerPanelControl::PrevFrame)->click();
+    panel.Button(PlayerPanelControl::GotoStart)->click();
+    panel.Button(PlayerPanelControl::GotoEnd)->click();
+    EXPECT_EQ(observer.codes, (std::vector<int>{BtnPlayPause, BtnNextFrame, BtnPrevFrame, BtnFirstFrame, BtnLastFrame}));
+    panel.Button(PlayerPanelControl::Fullscreen)->click();
+    panel.Button(PlayerPanelControl::Fullscreen)->click();
+    EXPECT_EQ(observer.switches, (std::vector<std::pair<int, bool>>{{BtnFullscreen, true}, {BtnFullscreen, false}}));
+}
+
+TEST_F(PanelLogic, TheTimelineSeeksButIgnoresReportsWhileDragged)
+{
+    GivenSource(2000000);
+    QSlider* timeline = panel.Timeline();
+    emit timeline->sliderPressed();
+    timeline->setValue(1500);  // ms
+    EXPECT_EQ(observer.positions, std::vector<int64_t>{1500000});
+    emit logic.SetPositionSignal(400000);  // playing on meanwhile: not shown under the finger
+    EXPECT_EQ(panel.GetCurrentPlaybackTime(), 1500000);
+    emit timeline->sliderReleased();
+    emit logic.SetPositionSignal(440000);
+    EXPECT_EQ(panel.GetCurrentPlaybackTime(), 440000);
+}
+
+TEST_F(PanelLogic, AudioOnlyEnablesTheVolumeAndNotTheSnapshot)
+{
+    emit logic.SetSourceSignal("song.mp3", 1000000);
+    logic.OnFileChanged(false, true);
+    EXPECT_TRUE(Enabled(PlayerPanelControl::Volume));
+    EXPECT_FALSE(Enabled(PlayerPanelControl::Snapshot));
+    logic.OnFileChanged(true, false);
+    EXPECT_FALSE(Enabled(PlayerPanelControl::Volume));
+    EXPECT_TRUE(Enabled(PlayerPanelControl::Snapshot));
+    panel.VolumeSlider()->setValue(40);
+    EXPECT_EQ(observer.volumes, std::vector<int>{40});
+}
+
+TEST_F(PanelLogic, PlayingStateShowsOnThePlayButton)
+{
+    GivenSource(2000000);
+    QAbstractButton* play = panel.Button(PlayerPanelControl::PlayPause);
+    logic.OnPlay();
+    EXPECT_FALSE(play->property("isPlay").toBool());
+    logic.OnPause();
+    EXPECT_TRUE(play->property("isPlay").toBool());
+}
+
+}  // namespace
