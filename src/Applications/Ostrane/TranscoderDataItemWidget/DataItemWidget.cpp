@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -439,6 +440,16 @@ void DataItemWidget::Update()
     UpdateInputAccess();
     UpdateSelectedItem();
     UpdateInformationCells();
+}
+
+void DataItemWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    emit ItemSelectionChanged(m_index);
+    emit ShowPlayer();
 }
 
 void DataItemWidget::CreateFullModeUI()

@@ -86,6 +86,8 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A double click on the row opens the player, as its play button does.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QVariant Role(int role) const;
