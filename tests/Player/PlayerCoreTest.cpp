@@ -244,3 +244,23 @@ TEST_F(PlayerCore, LogsEachStatusByName)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VideoFrame, AnOverlayIsACopyInPixelFormat28)
+{
+    QImage image(3, 2, QImage::Format_ARGB32_Premultiplied);
+    image.fill(qRgba(10, 20, 30, 255));
+    image.setPixel(1, 1, qRgba(200, 100, 50, 255));
+    const auto frame = Tavrin::Player::VideoFrame::FromImage(image);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->PixelFormat(), 28);
+    image.fill(Qt::black);  // the caller's pixels may change at once
+    const QImage shown = frame->Image();
+    EXPECT_EQ(shown.size(), QSize(3, 2));
+    EXPECT_EQ(shown.pixel(1, 1), qRgba(200, 100, 50, 255));
+    EXPECT_EQ(shown.pixel(0, 0), qRgba(10, 20, 30, 255));
+    EXPECT_FALSE(Tavrin::Player::VideoFrame::FromImage(QImage()));
+}
+
+}  // namespace

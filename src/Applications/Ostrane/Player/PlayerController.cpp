@@ -117,6 +117,15 @@ PlayerController::PlaybackState PlayerController::GetStatus() const
 
 Player::VideoPlaybackOpenglWindow* PlayerController::GetVideoWindow() const { return m_window; }
 
+void PlayerController::UpdateOverlayImage(const QImage& image)
+{
+    if (!m_window)
+        return;
+    // Copied into a frame of pixel format 28 (BGRA) before this returns: the caller's
+    // pixels may go at once.
+    m_window->GetRenderer()->DisplayOverlayImage(Player::VideoFrame::FromImage(image), Qt::AlignCenter);
+}
+
 bool PlayerController::IsVideoShown() const
 {
     return m_inputVideo && (m_viewMode == PlayerViewModeInput || (m_viewMode == PlayerViewModeOutput && m_outputVideo));

@@ -12,6 +12,7 @@
 #include "src/Applications/Ostrane/Player/IControlPanelEventObserver.h"
 #include "src/Applications/Ostrane/Player/PlayerViewMode.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -86,6 +87,9 @@ public:
     void AudioVolumeSet(int volume);
     bool IsVideoShown() const;
     Player::VideoPlaybackOpenglWindow* GetVideoWindow() const;
+    // An editor page's drawing over the picture (premultiplied ARGB32, device pixels);
+    // a null image removes it.
+    void UpdateOverlayImage(const QImage& image);
 
     // Set by the mediator when it first shows the player; until then nothing plays.
     bool m_playerShown = false;

@@ -4,6 +4,9 @@
 #include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFrame>
 #include <QGridLayout>
 #include <QIcon>
@@ -97,6 +100,13 @@ void PlayerWidget::ShowPlayerWindow(PlayerState state)
 
 void PlayerWidget::ShowInMode()
 {
+    if (!m_placed && !m_fullScreen) {
+        // The first time over the middle of the screen it opens on.
+        m_placed = true;
+        if (const QScreen* screen = QGuiApplication::screenAt(QCursor::pos()) ? QGuiApplication::screenAt(QCursor::pos())
+                                                                              : QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
     if (m_fullScreen)
         showFullScreen();
     else

@@ -55,6 +55,7 @@ private:
     PlayerControlPanel* m_panel;
     QLabel* m_audioTitle;
     bool m_fullScreen = false;
+    bool m_placed = false;  // moved to the screen's middle once
     PlayerState m_state = PlayerStateEditor;
 };
 

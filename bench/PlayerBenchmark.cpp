@@ -1,0 +1,204 @@
+// The player's output view: how many 1080p frames a second it decodes, filters (crop +
+// quarter turn + flip, the converter's own graph) and hands on as RGBA pictures without
+// waiting for the clock, beside `ffmpeg -vf <same chain>,format=rgba -f null -` on the
+// same clip, and how far the picture is from the sound after a minute of playback.
+//
+//   PlayerBenchmark [--runs N] [--work DIR] [--drift SECONDS]
+#include "Engine/FilterGraphBuilder.h"
+#include "Player/Details/MediaReader.h"
+#include "Player/IAudioRenderer.h"
+#include "Player/IVideoRenderer.h"
+#include "Player/PlayerCoreImpl.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Tavrin;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const Engine::FilterChain& Edits()
+{
+    static const Engine::FilterChain chain = [] {
+        Engine::FilterChain c;
+        c.video = {Engine::CropStep{320, 180, 1280, 720}, Engine::TransposeStep{1}, Engine::FlipStep{true, false}};
+        return c;
+    }();
+    return chain;
+}
+
+bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Frames per second of the output view's reader, as fast as it goes.
+double OurFramesPerSecond(const fs::path& clip, int& frames)
+{
+    Engine::ViewStream view;
+    view.path = ioPath(clip.string());
+    view.filters = Edits();
+    Player::Details::MediaReader reader(&view, nullptr, Player::AudioFormat{});
+    frames = 0;
+    Player::VideoFramePtr picture;
+    Player::Details::AudioChunk sound;
+    const auto start = Clock::now();
+    while (reader.Next(picture, sound) != Player::Details::MediaReader::Item::End)
+        ++frames;
+    return frames / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double FfmpegFramesPerSecond(const fs::path& clip, int frames)
+{
+    const std::string chain = Engine::FilterGraphBuilder::BuildVideo({}, Edits().video, Engine::VideoGraphOutput{"rgba"});
+    // [in]...[out] is a graph; -vf takes the chain between the labels.
+    const std::string vf = chain.substr(4, chain.size() - 4 - 5);
+    const auto start = Clock::now();
+    if (!Run("ffmpeg -hide_banner -loglevel error -nostdin -i '" + clip.string() + "' -an -vf '" + vf + "' -f null -"))
+        return 0;
+    return frames / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A device that plays in real time: 10 ms every 10 ms, reporting what it holds.
+class RealTimeDevice : public Player::IAudioRenderer {
+public:
+    ~RealTimeDevice() override { Stop(); }
+    bool Start(const Player::AudioFormat& format, Player::IAudioSampleSource* source) override
+    {
+        Stop();
+        m_run = true;
+        m_thread = std::thread([this, format, source] {
+            std::vector<char> buffer(static_cast<size_t>(format.BytesPerSecond() / 100));
+            auto next = Clock::now();
+            while (m_run) {
+                source->ReadSamples(buffer.data(), buffer.size(), 0);
+                // Sound heard so far: the tone's samples (the silence of an underrun is not sound).
+                const auto* samples = reinterpret_cast<const int16_t*>(buffer.data());
+                int64_t heard = 0;
+                for (size_t i = 0; i < buffer.size() / 4; ++i)
+                    heard += samples[2 * i] != 0 || samples[2 * i + 1] != 0;
+                m_heardUs += heard * 1000000 / format.sampleRate;
+                next += std::chrono::milliseconds(10);
+                std::this_thread::sleep_until(next);
+            }
+        });
+        return true;
+    }
+    int64_t HeardUs() const { return m_heardUs; }
+    void Stop() override
+    {
+        m_run = false;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_run{false};
+    std::atomic<int64_t> m_heardUs{0};
+};
+
+class LastPicture : public Player::IVideoRenderer {
+public:
+    void DisplayImage(const Player::VideoFramePtr& frame) override
+    {
+        if (frame)
+            last = frame->PtsUs();
+    }
+    void DisplayOverlayImage(const Player::VideoFramePtr&, int) override {}
+    void PrepareForRender(int, int) override {}
+    std::atomic<int64_t> last{0};
+};
+
+// Plays the clip for the given wall time and returns the time of the picture on screen
+// minus the time of the sound heard (the device plays in real time from the start).
+double DriftMs(const fs::path& clip, int seconds, double& underrunMs)
+{
+    Player::PlayerCoreImpl player;
+    auto picture = std::make_shared<LastPicture>();
+    auto device = std::make_shared<RealTimeDevice>();
+    player.SetVideoRenderer(picture);
+    player.SetAudioRenderer(device);
+    auto view = std::make_shared<Engine::ViewStream>();
+    view->path = ioPath(clip.string());
+    view->filters = Edits();
+    auto sound = std::make_shared<Engine::ViewStream>();
+    sound->path = view->path;
+    player.SetStreams(view, sound);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    player.Play();
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double heardMs = device->HeardUs() / 1000.0;
+    underrunMs = wallMs - heardMs;
+    return picture->last / 1000.0 - heardMs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    google::InitGoogleLogging(argv[0]);
+    int runs = 3, drift = 60;
+    fs::path work = fs::temp_directory_path() / "transvelor-player-bench";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--runs")
+            runs = std::atoi(argv[i + 1]);
+        else if (a == "--work")
+            work = argv[i + 1];
+        else if (a == "--drift")
+            drift = std::atoi(argv[i + 1]);
+    }
+    fs::create_directories(work);
+    const fs::path clip = work / "clip1080.mp4";
+    const fs::path longClip = work / "clip1080-long.mp4";
+    if (!fs::exists(clip)
+        && !Run("ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc2=size=1920x1080:rate=25:duration=10 "
+                "-c:v libx264 -preset medium -crf 23 -pix_fmt yuv420p '" + clip.string() + "'"))
+        return 1;
+    std::vector<double> ours, theirs;
+    int frames = 0;
+    for (int r = 0; r < runs; ++r) {
+        // Alternate which goes first, so neither always finds a warm cache.
+        if (r % 2 == 0) {
+            ours.push_back(OurFramesPerSecond(clip, frames));
+            theirs.push_back(FfmpegFramesPerSecond(clip, frames));
+        } else {
+            const double f = FfmpegFramesPerSecond(clip, std::max(frames, 250));
+            ours.push_back(OurFramesPerSecond(clip, frames));
+            theirs.push_back(f);
+        }
+    }
+    std::printf("output view, 1080p H.264, crop + rotate + flip to RGBA: %d frames\n", frames);
+    std::printf("  ours   %.1f frames/s (median of %d)\n", Median(ours), runs);
+    std::printf("  ffmpeg %.1f frames/s (median of %d)\n", Median(theirs), runs);
+    if (drift > 0) {
+        if (!fs::exists(longClip)
+            && !Run("ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc2=size=1920x1080:rate=25:duration="
+                    + std::to_string(drift + 10) + " -f lavfi -i sine=frequency=440:duration=" + std::to_string(drift + 10)
+                    + " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest '" + longClip.string() + "'"))
+            return 1;
+        double underrunMs = 0;
+        const double d = DriftMs(longClip, drift, underrunMs);
+        std::printf("picture minus sound after %d s of playback: %.0f ms (one frame is 40 ms); sound missing meanwhile: %.0f ms\n",
+                    drift, d, underrunMs);
+    }
+    return 0;
+}
