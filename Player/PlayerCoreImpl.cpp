@@ -161,14 +161,13 @@ struct PlayerCoreImpl::Impl : IAudioSampleSource {
                 auto video = nextVideo, audio = nextAudio;
                 netTaken = netRequested;
                 NewGeneration();
-                seekPending = false;
+                // A seek asked for after SetStreams applies to the new streams.
                 opened = false;
                 hasVideo = hasAudio = audioDevice = false;
                 duration = 0;
-                position = 0;
                 current.reset();
                 clock.Pause();
-                clock.Set(0);
+                clock.Set(seekPending ? seekTarget : 0);
                 auto audioOut = audioRenderer;
                 const uint64_t net = netTaken;
                 lock.unlock();
@@ -459,6 +458,8 @@ void PlayerCoreImpl::SetStreams(std::shared_ptr<const Engine::ViewStream> video,
     std::lock_guard lock(m_impl->mutex);
     m_impl->nextVideo = std::move(video);
     m_impl->nextAudio = std::move(audio);
+    m_impl->seekPending = false;  // the new streams start at 0 unless a seek follows
+    m_impl->position = 0;
     ++m_impl->netRequested;
     // Acknowledged from the notification thread, which never waits for decoding: the
     // caller may hold a lock that the acknowledgement's handler takes.

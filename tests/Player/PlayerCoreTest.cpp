@@ -123,6 +123,22 @@ INSTANTIATE_TEST_SUITE_P(
                     SeekRow{"JustAfterTheStart", 1, 0}, SeekRow{"JustBeforeAKeyframe", 10 * kFrame - 1, 9 * kFrame}, SeekRow{"PastTheEnd", 5000000, 49 * kFrame}),
     [](const testing::TestParamInfo<SeekRow>& row) { return std::string(row.param.name); });
 
+TEST_F(PlayerCore, ASeekRightAfterAHandOverAppliesToTheNewStreams)
+{
+    GivenClip();
+    player->Play();
+    ASSERT_TRUE(WaitFor([&] { return renderer->Count() >= 3; }));
+    // As a rebuild of the net does: new streams, then back to where playback was.
+    player->Pause();
+    const size_t count = renderer->Count();
+    player->SetStreams(ViewOf(PlayerClip()), nullptr);
+    player->Seek(30 * kFrame);
+    ASSERT_TRUE(WaitFor([&] { return renderer->Count() > count; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(renderer->Shown().back(), 30 * kFrame);
+    EXPECT_EQ(player->GetPosition(), 30 * kFrame);
+}
+
 TEST_F(PlayerCore, StepsOnePictureForwardAndBack)
 {
     GivenClip();
