@@ -3,6 +3,7 @@
 // and then gives an empty result ("no time" for GetSourceTime). GUI thread.
 #include "Core/ioPath.h"
 #include "Transcoder/CutInterval.h"
+#include "src/Applications/Ostrane/Player/PlayerViewMode.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +12,6 @@
 
 namespace Tavrin {
 class DataItem;
-enum PlayerViewMode : std::int32_t { PlayerViewModeNone = 0, PlayerViewModeInput = 1, PlayerViewModeOutput = 2 };
 }  // namespace Tavrin
 
 namespace Tavrin::Converter::Entities {
