@@ -168,7 +168,8 @@ void MainForm::UpdateSystrayIcon(int percent)
 void MainForm::OnAllTranscodingCompleted(bool success, const std::vector<Tavrin::ioPath>&)
 {
     m_ui->files->clearSelection();
-    if (isHidden() && !m_watchFolderMode) {
+    // A window that was never shown (started for the watch folder) is not brought up here.
+    if (isHidden() && !m_watchFolderMode && !m_firstShowPending) {
         if (!success || m_trayIcon.isVisible())
             showNormal();
         else

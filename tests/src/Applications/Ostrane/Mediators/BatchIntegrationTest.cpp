@@ -2,6 +2,7 @@
 // made at test time; what they write is read back with the ffprobe command line.
 #include "Transcoder/Runner/Transcoder.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
+#include "src/Applications/Ostrane/Ui_MainFormClass.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,7 +11,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
 
+#include <algorithm>
 #include <map>
 
 namespace Tavrin::Test {
@@ -142,6 +147,41 @@ TEST_F(BatchIntegrationTest, ThreeFilesPausedAndResumedBecomeThreePlayableFiles)
         EXPECT_NEAR(probed.videoFrames, durations[i] * 25, 2) << "every frame decodes";
     }
     EXPECT_EQ(Digests(sources), before) << "sources are never written";
+}
+
+TEST_F(BatchIntegrationTest, TwoFilesGivenToTheWindowConvertWithItsOwnButtonAndShowProgressOnTheWay)
+{
+    const QStringList sources = {MakeClip("window-a.mp4", 3, "320x240"), MakeClip("window-b.mp4", 2, "320x240")};
+    const auto uids = GivenLoadedItems(sources);
+    ASSERT_EQ(uids.size(), 2u);
+    const Ui_MainFormClass& ui = m_window.GetUi();
+    ASSERT_TRUE(WaitUntil([&] { return ui.start->isEnabled(); }, kHangGuardMs)) << "CONVERT once the files are read";
+    ASSERT_EQ(ui.filePanel->currentWidget(), ui.nonemptyPage);
+
+    ui.start->click();
+    EXPECT_TRUE(WaitUntil([&] { return ui.bottomPanel->currentWidget() == ui.stopPage || !m_statistics->finished.empty(); },
+                          kHangGuardMs));
+    const bool progressPageShown = ui.bottomPanel->currentWidget() == ui.stopPage;
+    int seenProgress = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        seenProgress = std::max(seenProgress, ui.progressBar->value() < 100 ? ui.progressBar->value() : 0);
+        return !m_statistics->finished.empty();
+    }, kHangGuardMs));
+    EXPECT_TRUE(m_statistics->finished[0].success);
+    EXPECT_TRUE(progressPageShown) << "progress shows while the batch converts";
+    EXPECT_GT(seenProgress, 0) << "the progress bar moved on the way";
+    EXPECT_TRUE(WaitUntil([&] { return ui.bottomPanel->currentWidget() == ui.startPage; }, kHangGuardMs));
+
+    const std::vector<double> durations = {3, 2};
+    for (std::size_t i = 0; i < uids.size(); ++i) {
+        const QString output = m_model.GetItemByUid(uids[i])->GetOutputPath().toQString();
+        EXPECT_EQ(QFileInfo(output).absolutePath(), QDir(m_out.path()).absolutePath());
+        const Probed probed = FfProbe(output);
+        ASSERT_TRUE(probed.ok) << output.toStdString();
+        EXPECT_EQ(probed.codecs.at("video"), "h264");
+        EXPECT_EQ(probed.codecs.at("audio"), "aac");
+        EXPECT_NEAR(probed.duration, durations[i], 0.2) << output.toStdString();
+    }
 }
 
 TEST_F(BatchIntegrationTest, AStoppedBatchLeavesNoPartialOutputAndTouchesNoEarlierFile)
