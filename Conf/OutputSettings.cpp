@@ -2,6 +2,7 @@
 
 #include "Conf/IFormatCodecAudio.h"
 #include "Conf/IFormatCodecVideo.h"
+#include "Conf/IFormatFile.h"
 #include "Shared/IFilterResize.h"
 #include "Shared/IResize.h"
 
@@ -72,6 +73,11 @@ std::optional<VideoOutputSettings> ReadVideoOutputSettings(const IPreset& preset
     VideoOutputSettings out;
     ReadCodec(codec, out);
     out.pixelFormat = OptionalText(codec, IFormatCodecVideo::TAG_PIXEL_FORMAT);
+    if (const Core::Property* metadata = codec.FindChild(IFormatCodec::TAG_STREAM_METADATA)) {
+        const std::string text = OptionalText(*metadata, IFormatFile::TAG_ROTATION);
+        if (text == "0" || text == "90" || text == "180" || text == "270")
+            out.rotation = std::stoi(text);
+    }
     const Rational fps = IFormatCodecVideo::Create(codec)->GetFrameRate();
     if (fps.IsValid())
         out.frameRate = fps;

@@ -26,6 +26,9 @@ struct VideoOutputSettings : CodecOutputSettings {
     std::string resizeMethod;  // Proc::IResize::METHOD value; empty for the default
     std::optional<Rational> frameRate;
     std::string pixelFormat;
+    // The stream-metadata rotation (clockwise degrees: 0, 90, 180 or 270) of a lossless save:
+    // a copy may then carry the item's quarter turns as the picture's display rotation.
+    std::optional<int> rotation;
 };
 
 struct AudioOutputSettings : CodecOutputSettings {

@@ -75,6 +75,9 @@ struct JobInput {
 struct VideoEncoding {
     std::string encoder;      // libavcodec encoder name; empty and no copy: no video output
     bool copy = false;        // copy the packets when the container takes the codec and nothing edits the frames
+    // A copy carries the quarter turns of the steps as the track's display rotation instead
+    // of turning the frames (the container must take one); re-encoding turns the frames.
+    bool turnsAsDisplayRotation = false;
     int64_t bitrate = 0;      // bits/s; 0 = the encoder's own or the quality below
     double quality = -1;      // CRF where the encoder has one, otherwise qscale; negative = unset
     std::string preset;       // encoder speed preset ("medium") where the encoder has one

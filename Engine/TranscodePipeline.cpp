@@ -12,6 +12,7 @@
 #include <glog/logging.h>
 
 #include <cstring>
+#include <variant>
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -20,10 +21,28 @@ extern "C" {
 namespace Tavrin::Engine {
 namespace {
 
-bool EditsVideo(const JobInput& in)
+bool EditsVideo(const JobInput& in, bool exceptTurns)
 {
     for (const auto& s : in.filters.video)
-        if (!FilterGraphBuilder::VideoStepText(s).empty())
+        if (!(exceptTurns && std::holds_alternative<TransposeStep>(s)) && !FilterGraphBuilder::VideoStepText(s).empty())
+            return true;
+    return false;
+}
+
+int QuarterTurns(const JobInput& in)
+{
+    int turns = 0;
+    for (const auto& s : in.filters.video)
+        if (const auto* t = std::get_if<TransposeStep>(&s))
+            turns += t->quarterTurns;
+    return ((turns % 4) + 4) % 4;
+}
+
+// The muxers that write a track's display matrix.
+bool TakesDisplayMatrix(const AVOutputFormat* format)
+{
+    for (const char* name : {"mp4", "mov", "3gp", "3g2", "ipod", "psp"})
+        if (std::strcmp(format->name, name) == 0)
             return true;
     return false;
 }
@@ -114,10 +133,12 @@ struct TranscodePipeline::Impl {
         }
 
         bool copy = !singleFrame && (hasVideo ? job.video.copy : true) && (audioTracks ? job.audio.copy : true);
+        const bool turnsByMatrix = hasVideo && job.video.turnsAsDisplayRotation && TakesDisplayMatrix(format);
+        const int turns = turnsByMatrix ? QuarterTurns(*first.job) : 0;
         for (const auto& s : sources) {
             copy = copy && !s.still;
             if (hasVideo)
-                copy = copy && !EditsVideo(*s.job);
+                copy = copy && !EditsVideo(*s.job, turnsByMatrix) && (!turnsByMatrix || QuarterTurns(*s.job) == turns);
             if (audioTracks)
                 copy = copy && !EditsAudio(*s.job);
         }
@@ -130,7 +151,7 @@ struct TranscodePipeline::Impl {
                 && (job.audio.channels == 0 || job.audio.channels == par->ch_layout.nb_channels);
         }
         std::string why = "the job edits the streams";
-        const Details::CopyLayout copyLayout{hasVideo, audioTracks, copySubtitles};
+        const Details::CopyLayout copyLayout{hasVideo, audioTracks, copySubtitles, turns};
         if (copy)
             copy = Details::CanCopy(sources, copyLayout, muxer, &why);
         if (!copy && ((hasVideo && job.video.encoder.empty()) || (audioTracks && job.audio.encoder.empty())))

@@ -4,6 +4,10 @@
 
 #include <glog/logging.h>
 
+extern "C" {
+#include <libavutil/display.h>
+}
+
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -20,6 +24,37 @@ bool SameParameters(const AVCodecParameters* a, const AVCodecParameters* b)
         || a->extradata_size != b->extradata_size)
         return false;
     return a->extradata_size == 0 || std::memcmp(a->extradata, b->extradata, static_cast<size_t>(a->extradata_size)) == 0;
+}
+
+// The source track's display matrix followed by the clockwise quarter turns, on the output
+// track; nothing when both leave the picture as it is.
+void CarryDisplayMatrix(const AVStream* in, AVStream* out, int quarterTurns)
+{
+    size_t size = 0;
+    const auto* source = reinterpret_cast<const int32_t*>(av_stream_get_side_data(in, AV_PKT_DATA_DISPLAYMATRIX, &size));
+    if (size < 9 * sizeof(int32_t))
+        source = nullptr;
+    if (!source && quarterTurns == 0)
+        return;
+    int32_t turn[9];
+    av_display_rotation_set(turn, 90.0 * quarterTurns);  // clockwise (av_display_rotation_get reads it negated)
+    int32_t matrix[9];
+    if (!source) {
+        std::memcpy(matrix, turn, sizeof(matrix));
+    } else {
+        // Points are row vectors (x y 1) times the matrix: the source's first, then the turn. The
+        // turn has no translation and w = 1, so its third column leaves the source's as it is.
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 2; ++j)
+                matrix[i * 3 + j] = static_cast<int32_t>(
+                    (int64_t{source[i * 3]} * turn[j] + int64_t{source[i * 3 + 1]} * turn[3 + j]) >> 16);
+            matrix[i * 3 + 2] = source[i * 3 + 2];
+        }
+    }
+    auto* side = reinterpret_cast<int32_t*>(av_stream_new_side_data(out, AV_PKT_DATA_DISPLAYMATRIX, sizeof(matrix)));
+    if (!side)
+        throw std::bad_alloc();
+    std::memcpy(side, matrix, sizeof(matrix));
 }
 
 struct OutTrack {
@@ -80,8 +115,10 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
         av_dict_copy(&t.stream->metadata, in->metadata, 0);
         tracks.push_back(t);
     };
-    if (layout.video)
+    if (layout.video) {
         addTrack(first.video);
+        CarryDisplayMatrix(first.ctx->streams[first.video], tracks.back().stream, layout.videoQuarterTurns);
+    }
     for (size_t a = 0; a < layout.audioTracks; ++a)
         addTrack(first.audio[a]);
     for (size_t s : layout.subtitleTracks)

@@ -13,6 +13,7 @@ struct CopyLayout {
     bool video = false;
     size_t audioTracks = 0;
     std::vector<size_t> subtitleTracks;  // positions in each source's subtitle list that the container takes
+    int videoQuarterTurns = 0;           // clockwise, added to the video track's display rotation
 };
 
 // Whether the sources can be copied into the container as this layout: the codecs are

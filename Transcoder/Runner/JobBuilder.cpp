@@ -163,7 +163,9 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
     const SourceStreams firstStreams = ChosenStreams(first, firstInfo);
     const ClientAPI::SourceFacts facts = FactsOf(first);
 
-    const bool copy = options.lossless
+    // A lossless save asks for a copy whatever the conversion setting says.
+    const bool turnsByMetadata = video && video->rotation && TakesDisplayRotation(translated.container);
+    const bool copy = (options.lossless || turnsByMetadata)
         && std::all_of(sources.begin(), sources.end(), [&](const auto& s) { return s && CanCopyStreams(*s, translated); });
     built.copies = copy;
 
@@ -183,6 +185,7 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
         if (!built.Ok())
             return built;
         job.video.copy = copy;
+        job.video.turnsAsDisplayRotation = copy && turnsByMetadata;
     }
     if (wantAudio) {
         built.error = TranslateAudio(translated, trimmed, *firstStreams.audio.front(), facts, job.audio);

@@ -8,12 +8,14 @@
 #include "Conf/IFormatFile.h"
 #include "Conf/Preset.h"
 #include "Core/Exception.h"
+#include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Shared/IResize.h"
 #include "Transcoder/DataItem.h"
 
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <set>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -82,12 +84,13 @@ int ChannelsOf(std::uint64_t layout)
     return n;
 }
 
-bool HasEffects(const std::vector<Proc::SettingsEditStream::SP>& streams)
+bool HasEffects(const std::vector<Proc::SettingsEditStream::SP>& streams, bool exceptTurns = false)
 {
     for (const auto& stream : streams)
         if (stream)
             for (const auto& entry : stream->GetEntries())
-                if (entry.settings && !entry.settings->IsEmpty())
+                if (entry.settings && !entry.settings->IsEmpty()
+                    && !(exceptTurns && dynamic_cast<const Proc::SettingsEffectTranspose*>(entry.settings.get())))
                     return true;
     return false;
 }
@@ -259,6 +262,13 @@ std::optional<Engine::ResizeStep> PresetResize(const Conf::VideoOutputSettings& 
     return step;
 }
 
+bool TakesDisplayRotation(const std::string& container)
+{
+    static const std::set<std::string> mov{"mp4", "mov", "m4v", "3gp", "3g2", "ipod", "psp"};
+    const AVOutputFormat* muxer = Conf::FindMuxer(container);
+    return muxer && mov.count(muxer->name);
+}
+
 bool CanCopyStreams(const DataItem& item, const PresetOutput& output)
 {
     const MediaInfo info = item.GetMediaInfo();
@@ -267,7 +277,9 @@ bool CanCopyStreams(const DataItem& item, const PresetOutput& output)
     const std::string& container = output.container;
     if (Conf::IsImageContainer(container) || container == Conf::IFormatFile::FORMAT_GIF)
         return false;
-    if (HasEffects(item.GetVideoEditStreams()) || HasEffects(item.GetAudioEditStreams()))
+    // A lossless save into a container with a display rotation turns the picture without touching it.
+    const bool turnsByMetadata = output.video && output.video->rotation && TakesDisplayRotation(container);
+    if (HasEffects(item.GetVideoEditStreams(), turnsByMetadata) || HasEffects(item.GetAudioEditStreams()))
         return false;
     const SourceStreams streams = ChosenStreams(item, info);
     const auto& video = output.video;

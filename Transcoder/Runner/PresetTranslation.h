@@ -52,9 +52,14 @@ Proc::ProcessingError TranslateAudio(const PresetOutput& output, const TrimmedPr
 // The preset's own frame size as the last video step; empty when it keeps the source's.
 std::optional<Engine::ResizeStep> PresetResize(const Conf::VideoOutputSettings& video);
 
+// Whether the container's video track carries a display rotation (the mov family).
+bool TakesDisplayRotation(const std::string& container);
+
 // Whether the preset's streams can take the item's packets unchanged: same codecs, no
 // frame, rate, pixel or sample changes, no effect on any stream, and a container that
-// takes the codecs. Cuts do not prevent it (they start at key frames).
+// takes the codecs. Cuts do not prevent it (they start at key frames), nor do quarter
+// turns of a lossless save (a preset with a stream-metadata rotation) into a container
+// that carries a display rotation.
 bool CanCopyStreams(const DataItem& item, const PresetOutput& output);
 bool CanCopyStreams(const DataItem& item, const TrimmedPreset& preset);
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace Tavrin::Engine;
@@ -318,6 +319,76 @@ INSTANTIATE_TEST_SUITE_P(Containers, CopiedPackets,
                          testing::Values(CopyRow{"Mp4", "mp4", "mp4", 1, true}, CopyRow{"Matroska", "mkv", "matroska", 1, true},
                                          CopyRow{"Join", "mp4", "mp4", 2, true}, CopyRow{"AudioOnly", "m4a", "ipod", 1, false}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// The display rotation of the first video stream as the ffprobe program reads it
+// (counter-clockwise degrees: a quarter turn clockwise is -90); empty without one.
+std::string ProbedRotation(const QString& path)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream_side_data=rotation", "-of",
+                        "default=noprint_wrappers=1:nokey=1", path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return "unreadable";
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
+}
+
+struct TurnRow {
+    const char* name;
+    int sourceTurns;  // clockwise quarter turns the source already shows with (made by a first copy)
+    std::vector<VideoStep> steps;
+    const char* probed;
+};
+
+class CopiedTurns : public Pipeline, public testing::WithParamInterface<TurnRow> {};
+
+// A lossless rotation: the packets stay the source's, the track carries the turn.
+TEST_P(CopiedTurns, BecomeTheDisplayRotationOfTheUntouchedPackets)
+{
+    const TurnRow& row = GetParam();
+    ASSERT_FALSE(PhoneClip().isEmpty());
+    QString source = PhoneClip();
+    if (row.sourceTurns) {
+        auto first = JobOf(PhoneClip(), Out("turned.mp4"), "mp4", "", "");
+        first.video.copy = first.audio.copy = first.video.turnsAsDisplayRotation = true;
+        first.inputs[0].filters.video = {TransposeStep{row.sourceTurns}};
+        ASSERT_TRUE(Run(first).Succeeded());
+        source = Out("turned.mp4");
+    }
+    auto job = JobOf(source, Out("out.mp4"), "mp4", "libx264", "aac");
+    job.video.copy = job.audio.copy = job.video.turnsAsDisplayRotation = true;
+    job.inputs[0].filters.video = row.steps;
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    EXPECT_TRUE(result.copied) << "not re-encoded";
+    EXPECT_EQ(Tavrin::Test::PacketChecksums(Out("out.mp4"), "video"), Tavrin::Test::PacketChecksums(PhoneClip(), "video"));
+    EXPECT_EQ(Tavrin::Test::PacketChecksums(Out("out.mp4"), "audio"), Tavrin::Test::PacketChecksums(source, "audio"));
+    EXPECT_EQ(ProbedRotation(Out("out.mp4")), row.probed);
+    const auto probed = Probe(Out("out.mp4"));
+    EXPECT_EQ(probed.First("video")->width, 320) << "the frames themselves are not turned";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuarterTurns, CopiedTurns,
+    testing::Values(TurnRow{"Clockwise", 0, {TransposeStep{1}}, "-90"}, TurnRow{"HalfTurn", 0, {TransposeStep{2}}, "-180"},
+                    TurnRow{"CounterClockwise", 0, {TransposeStep{3}}, "90"},
+                    TurnRow{"TwoStepsMakeAHalfTurn", 0, {TransposeStep{1}, TransposeStep{1}}, "-180"},
+                    TurnRow{"OnTopOfTheSourcesOwn", 1, {TransposeStep{1}}, "-180"},
+                    TurnRow{"BackToUpright", 1, {TransposeStep{3}}, ""},
+                    TurnRow{"TheSourcesOwnIsKept", 1, {}, "-90"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Pipeline, TurnsIntoAContainerWithoutADisplayRotationTurnTheFrames)
+{
+    auto job = JobOf(PhoneClip(), Out("turned.mkv"), "matroska", "libx264", "aac");
+    job.video.copy = job.audio.copy = job.video.turnsAsDisplayRotation = true;
+    job.inputs[0].filters.video = {TransposeStep{1}};
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    EXPECT_FALSE(result.copied);
+    const auto probed = Probe(Out("turned.mkv"));
+    EXPECT_EQ(probed.First("video")->width, 240);
+    EXPECT_EQ(probed.First("video")->height, 320);
+}
 
 TEST_F(Pipeline, StreamCopyCutsAtKeyFrames)
 {
