@@ -297,8 +297,12 @@ struct RunnerState {
                 std::lock_guard<std::mutex> lock(mutex);
                 overwriteNow = overwrite;
             }
+            // As for conversions: an existing file is kept unless overwriting is on, and a source never is replaced.
+            const ioPath output = Runner::FreeOutputPath(target, overwriteNow, {item->GetSourcePath()});
+            if (output != target)
+                VLOG(1) << "\"" << target << "\" exists; writing \"" << output << "\"";
             const Engine::TranscodeResult r = Engine::ExtractSubtitles(
-                item->GetSourcePath(), static_cast<int>(tracks[trackIndex].sourceIndex), target, f, overwriteNow);
+                item->GetSourcePath(), static_cast<int>(tracks[trackIndex].sourceIndex), output, f, overwriteNow);
             if (r.Succeeded()) {
                 result.success = true;
                 result.outputs.push_back(r.output);

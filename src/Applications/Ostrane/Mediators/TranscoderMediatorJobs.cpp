@@ -235,6 +235,8 @@ void TranscoderMediator::ExtractSubtitlesTrack(std::uint32_t itemUid, std::size_
     const QString failure = StartFailureText(tr("Could not extract subtitles: unknown error occured. Contact "));
 
     m_subtitleTranscoder = m_makeRunner();
+    m_subtitleTranscoder->SetOverwriteExistingFiles(
+        ReadSetting(Settings::overWriteExistingFiles, Settings::overWriteExistingFilesDefault));
     if (!m_subtitleTranscoder->ReadyToStart()) {
         m_mainForm.ShowErrorBox(QString(), failure, Qt::RichText);
     } else {
@@ -260,9 +262,11 @@ void TranscoderMediator::OnSubtitlesExtracted(const ITranscoder::TranscondingRes
 {
     if (result.aborted || !result.success)
         return;
-    m_desktop->ExploreFile(target.parent_path().toQString(), {target.toQString()});
+    // The runner takes another name where the file is there and may not be replaced.
+    const ioPath written = result.outputs.empty() ? target : result.outputs.front();
+    m_desktop->ExploreFile(written.parent_path().toQString(), {written.toQString()});
     if (m_subtitleProxy)
-        m_subtitleProxy->ExtractCompleted(target);
+        m_subtitleProxy->ExtractCompleted(written);
 }
 
 }  // namespace Tavrin

@@ -2,13 +2,18 @@
 // subtitle tracks of a Matroska file written as subtitle files beside it, snapshots written
 // and read back. What they write is read back with ffprobe or as pictures.
 #include "App/Settings/IniSettingsStore.h"
+#include "Engine/MediaProbe.h"
 #include "Transcoder/Runner/Transcoder.h"
 #include "Transcoder/Runner/TranscoderMediatorProxy.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
+#include "src/Applications/Ostrane/SingleItemJobs/LosslessSaveJob.h"
 #include "src/Applications/Ostrane/SingleItemJobs/Snapshot.h"
+#include "src/Applications/Ostrane/Constants.h"
+#include "Proc/Settings/SettingsEffectTranspose.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -18,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace Tavrin::Test {
@@ -184,6 +190,100 @@ TEST_F(SingleItemJobIntegrationTest, SubtitleTracksOfAMatroskaFileBecomeSubtitle
         << script.toStdString();
     EXPECT_TRUE(QFile::exists(movie));
 }
+
+// The display rotation of the first video stream as ffprobe reads it (counter-clockwise
+// degrees: a quarter turn clockwise is -90); empty without one.
+std::string ProbedRotation(const QString& path)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream_side_data=rotation", "-of",
+                        "default=noprint_wrappers=1:nokey=1", path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return "unreadable";
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
+}
+
+// A lossless save for the rotate tool, run by the engine: a copy whose track shows the turn.
+TEST_F(SingleItemJobIntegrationTest, ALosslessRotationKeepsThePacketsAndTurnsTheTrack)
+{
+    const QString source = m_sources.filePath("Holiday.mp4");
+    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-f", "lavfi", "-i",
+                           "sine=frequency=440:sample_rate=48000:duration=1", "-c:v", "libx264", "-preset", "ultrafast",
+                           "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2", "-shortest", source}));
+    const QByteArray before = QCryptographicHash::hash(ReadFile(source), QCryptographicHash::Sha256);
+    ChoosePreset("mp4_h264_original");
+    const auto item = m_model.GetItemByUid(GivenLoadedItems({source}).at(0));
+    ASSERT_TRUE(item);
+    ASSERT_FALSE(item->GetVideoEditStreams().empty());
+    item->GetVideoEditStreams()[0]->AddSettings(std::make_shared<Proc::SettingsEffectTranspose>(90), GUI_EFFECT_ROTATE);
+    Converter::LosslessSaveJob job;
+    job.SetRequesterTab(GUI_EFFECT_ROTATE);
+    const auto prepared = job.PrepareItem(item);
+
+    Transcoder runner(m_model);
+    std::atomic<bool> done{false};
+    ITranscoder::TranscondingResult result;
+    runner.SetTranscondingResultCallback([&](const ITranscoder::TranscondingResult& r) {
+        result = r;
+        done = true;
+    });
+    runner.Start({prepared});
+    ASSERT_TRUE(WaitUntil([&] { return done.load(); }, kHangGuardMs));
+
+    ASSERT_TRUE(result.success) << prepared->GetProcessingError().GetErrorDescription();
+    ASSERT_EQ(result.outputs.size(), 1u);
+    const QString output = result.outputs.front().toQString();
+    EXPECT_EQ(QFileInfo(output).fileName(), "Single Holiday");
+    EXPECT_EQ(PacketChecksums(output, "video"), PacketChecksums(source, "video")) << "not re-encoded";
+    EXPECT_EQ(PacketChecksums(output, "video").size(), 25u);
+    EXPECT_EQ(ProbedRotation(output), "-90") << "a quarter turn clockwise";
+    EXPECT_EQ(QCryptographicHash::hash(ReadFile(source), QCryptographicHash::Sha256), before);
+}
+
+// Extracting a track again when its file is there: kept unless overwriting is on.
+struct ReextractRow {
+    const char* name;
+    bool overwrite;
+    const char* written;  // the file the cues go to
+};
+
+class SubtitleReextractTest : public SingleItemJobIntegrationTest, public testing::WithParamInterface<ReextractRow> {};
+
+TEST_P(SubtitleReextractTest, AnExistingSubtitleFileIsReplacedOnlyWhenOverwritingIsOn)
+{
+    const QString srt = m_sources.filePath("cues.srt");
+    ASSERT_TRUE(WriteFile(srt, "1\n00:00:00,500 --> 00:00:01,200\nHello there\n\n"));
+    const QString movie = m_sources.filePath("Movie.mkv");
+    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2", "-i", srt, "-map", "0:v",
+                           "-map", "1:s", "-c:v", "libx264", "-preset", "ultrafast", "-c:s", "srt", movie}));
+    const QByteArray movieBefore = QCryptographicHash::hash(ReadFile(movie), QCryptographicHash::Sha256);
+    const QString existing = m_sources.filePath("Movie_eng.srt");
+    const QByteArray earlier = "1\n00:00:00,000 --> 00:00:00,100\nkept by the user\n\n";
+    ASSERT_TRUE(WriteFile(existing, earlier));
+    m_settings->SetBool(Settings::overWriteExistingFiles, GetParam().overwrite);
+    m_model.SetDestinationTheSameAsSource(true);
+    const auto uid = GivenLoadedItems({movie}).at(0);
+    const auto tracks = m_model.GetItemByUid(uid)->GetSubtitleStreamsInfo();
+    ASSERT_EQ(tracks.size(), 1u);
+    QSignalSpy completed(Proxy::GetInstance(), &Proxy::SubtitlesExtracted);
+
+    Proxy::GetInstance()->ExtractSubtitlesTrack(uid, 0, tracks[0].codecId, "eng");
+    ASSERT_TRUE(WaitUntil([&] { return completed.count() == 1; }, kHangGuardMs));
+
+    const QString written = m_sources.filePath(GetParam().written);
+    EXPECT_EQ(completed[0][0].toString(), written);
+    EXPECT_EQ(ReadSrt(written), (std::vector<Cue>{{"00:00:00,500", "00:00:01,200", "Hello there"}}));
+    ASSERT_EQ(m_desktop->revealed.size(), 1u);
+    EXPECT_EQ(m_desktop->revealed[0].second, QStringList{written});
+    if (!GetParam().overwrite)
+        EXPECT_EQ(ReadFile(existing), earlier) << "the file that was there is untouched";
+    EXPECT_EQ(QCryptographicHash::hash(ReadFile(movie), QCryptographicHash::Sha256), movieBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Overwrite, SubtitleReextractTest,
+                         testing::Values(ReextractRow{"Off", false, "Movie_eng_1.srt"},
+                                         ReextractRow{"On", true, "Movie_eng.srt"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Snapshots of the fixture clip (160x120, 25 fps).
 class SnapshotTest : public testing::Test {
