@@ -1,7 +1,7 @@
 // The longest stretch the GUI thread is kept from its event loop while the orchestrator
-// works: 1,000 generated files added through the placeholder main window and the real
-// conversion orchestrator (real model, extraction queue and batch runner) until they have
-// loaded, then a batch of a few short files converted. A 1 ms precise timer ticks all the
+// works: 1,000 generated files added through the main window and the real conversion
+// orchestrator (real model, extraction queue and batch runner) until they have loaded and
+// the rows in sight have their widgets, then a batch of a few short files converted. A 1 ms precise timer ticks all the
 // while; a tick's lateness is how long the thread was busy elsewhere. Each event the
 // application delivers is timed too, so the worst stretch can be told apart: one slow
 // event, or many quick ones delivered in one go.
@@ -19,6 +19,7 @@
 #include "Transcoder/TranscoderModel.h"
 #include "src/Applications/Ostrane/Application/LookAndFeelSetup.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
+#include "src/Applications/Ostrane/DragDropListView.h"
 #include "src/Applications/Ostrane/FilePreloading/FilePreloadingWidget.h"
 #include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/MediaFileListModel.h"
@@ -29,6 +30,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QListView>
 #include <QListWidgetItem>
 #include <QElapsedTimer>
 #include <QFile>
@@ -235,6 +237,22 @@ QStringList MakeMany(const QStringList& clips, const QString& folder, int count)
     return out;
 }
 
+// Every row in the list's visible part has its row widget: what the user sees is built.
+bool VisibleRowsBuilt(QListView& view)
+{
+    QAbstractItemModel* model = view.model();
+    const QRect visible = view.viewport()->rect();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        const QRect place = view.visualRect(index);
+        if (place.top() > visible.bottom())
+            break;
+        if (place.intersects(visible) && !view.indexWidget(index))
+            return false;
+    }
+    return true;
+}
+
 bool WaitUntil(const std::function<bool()>& done, int ms)
 {
     QElapsedTimer timer;
@@ -307,6 +325,7 @@ RunResult RunOnce(TimedApplication& app, const QStringList& many, const QStringL
     QDir().mkpath(out);
     model.SetDestinationTheSameAsSource(false);
     model.SetDestinationDirectoryPath(ioPath::from(out), false);
+    window.resize(1280, 800);
     window.show();
     WaitUntil([] { return false; }, 300);
 
@@ -316,7 +335,10 @@ RunResult RunOnce(TimedApplication& app, const QStringList& many, const QStringL
     MediaFileListModel* list = mediator->GetListModel();
     const auto expected = static_cast<std::size_t>(many.size());
 
-    // Adding: the call itself, then everything until every file has loaded and shows.
+    QListView& view = *window.GetListView();
+
+    // Adding: the call itself, then everything until every file has loaded and the rows in
+    // sight show it.
     meter.Start("add");
     auto start = Clock::now();
     window.AddFiles(many);
@@ -324,12 +346,15 @@ RunResult RunOnce(TimedApplication& app, const QStringList& many, const QStringL
     const bool loaded = WaitUntil(
         [&] {
             return list->GetItemCount() == expected && model.GetNotReadyItems().empty()
-                && (model.GetStatus() & TranscoderModel::StatusLoading) == 0 && overlay->isHidden();
+                && (model.GetStatus() & TranscoderModel::StatusLoading) == 0 && overlay->isHidden()
+                && VisibleRowsBuilt(view);
         },
         600000);
+    const double shownAfter = Ms(Clock::now() - start) / 1000.0;
     // The refresh after the last change.
     WaitUntil([] { return false; }, 400);
-    std::printf("    add call %.2f ms%s\n", r.addCallMs, loaded ? "" : " (loading did not end)");
+    std::printf("    add call %.2f ms; loaded and the rows in sight built after %.2f s%s\n", r.addCallMs, shownAfter,
+                loaded ? "" : " (loading did not end)");
     r.add = Finish(meter, "add 1,000 and load", start);
 
     meter.Start("remove");
@@ -341,8 +366,12 @@ RunResult RunOnce(TimedApplication& app, const QStringList& many, const QStringL
 
     // A short batch.
     window.AddFiles(batch);
-    WaitUntil([&] { return model.GetReadyItemCount() == static_cast<std::size_t>(batch.size()) && overlay->isHidden(); },
-              120000);
+    WaitUntil(
+        [&] {
+            return model.GetReadyItemCount() == static_cast<std::size_t>(batch.size()) && overlay->isHidden()
+                && VisibleRowsBuilt(view);
+        },
+        120000);
     WaitUntil([] { return false; }, 400);
     meter.Start("batch");
     start = Clock::now();

@@ -5,7 +5,11 @@
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
+#include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace Tavrin {
 namespace {
@@ -17,12 +21,54 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-RowEditorOpener::RowEditorOpener(QAbstractItemView& view, QObject* parent) : QObject(parent), m_view(&view) {}
+RowEditorOpener::RowEditorOpener(QAbstractItemView& view, QObject* parent) : QObject(parent), m_view(&view)
+{
+    // Scrolls, resizes and the view being shown bring waiting rows near.
+    connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Schedule(); });
+    connect(view.verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { Schedule(); });
+    view.installEventFilter(this);
+    view.viewport()->installEventFilter(this);
+}
 
 void RowEditorOpener::Open(const std::vector<QPersistentModelIndex>& rows)
 {
     m_pending.insert(m_pending.end(), rows.begin(), rows.end());
     Slice();
+}
+
+bool RowEditorOpener::IsIdle() const
+{
+    if (!m_view)
+        return true;
+    return std::none_of(m_pending.begin(), m_pending.end(), [this](const QPersistentModelIndex& row) {
+        return row.isValid() && IsNear(row);
+    });
+}
+
+bool RowEditorOpener::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        Schedule();
+    return false;
+}
+
+void RowEditorOpener::Schedule()
+{
+    if (m_pending.empty() || m_scheduled)
+        return;
+    m_scheduled = true;
+    QTimer::singleShot(0, this, [this] { Slice(); });
+}
+
+bool RowEditorOpener::IsNear(const QPersistentModelIndex& row) const
+{
+    if (!m_view->isVisible())
+        return true;
+    const QRect visible = m_view->viewport()->rect();
+    const QRect near = visible.adjusted(0, -visible.height(), 0, visible.height());
+    const QRect place = m_view->visualRect(row);
+    // A row not laid out yet has no place: it waits for the layout's scroll range change.
+    return place.isValid() && place.bottom() >= near.top() && place.top() <= near.bottom();
 }
 
 void RowEditorOpener::Slice()
@@ -34,18 +80,27 @@ void RowEditorOpener::Slice()
     }
     const auto end = Clock::now() + kSlice;
     bool first = true;
-    while (!m_pending.empty() && (first || Clock::now() < end)) {
-        const QPersistentModelIndex row = m_pending.front();
-        m_pending.pop_front();
-        if (!row.isValid())
+    bool more = false;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (!it->isValid() || m_view->isPersistentEditorOpen(*it)) {
+            it = m_pending.erase(it);
             continue;
+        }
+        if (!IsNear(*it)) {
+            ++it;
+            continue;
+        }
+        if (!first && Clock::now() >= end) {
+            more = true;
+            break;
+        }
+        const QPersistentModelIndex row = *it;
+        it = m_pending.erase(it);
         m_view->openPersistentEditor(row);
         first = false;
     }
-    if (!m_pending.empty() && !m_scheduled) {
-        m_scheduled = true;
-        QTimer::singleShot(0, this, [this] { Slice(); });
-    }
+    if (more)
+        Schedule();
 }
 
 TotalSizeCounter::TotalSizeCounter(const MediaFileListModel& list, const TranscoderModel& model,

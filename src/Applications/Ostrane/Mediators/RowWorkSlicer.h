@@ -23,16 +23,25 @@ class MediaFileListModel;
 class TranscoderModel;
 
 // Opens the persistent editors of rows: the first at once, the rest as time allows.
-// Rows removed before their turn are skipped.
+// While the view is shown only rows within a screen of its visible part get theirs, the
+// others when a scroll or a resize brings them near: the view places every open editor
+// at each layout, so a thousand of them would make every later step slow. A hidden view
+// opens them all. Rows removed before their turn are skipped.
 class RowEditorOpener : public QObject {
 public:
     RowEditorOpener(QAbstractItemView& view, QObject* parent);
 
     void Open(const std::vector<QPersistentModelIndex>& rows);
-    bool IsIdle() const { return m_pending.empty(); }
+    // Nothing left to open near the visible part (nothing at all for a hidden view).
+    bool IsIdle() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Schedule();
     void Slice();
+    bool IsNear(const QPersistentModelIndex& row) const;
 
     QPointer<QAbstractItemView> m_view;
     std::deque<QPersistentModelIndex> m_pending;

@@ -11,6 +11,7 @@ DataItemDelegate::DataItemDelegate(QObject* parent)
     : QStyledItemDelegate(parent), m_sizeTemplate(std::make_unique<DataItemWidget>(QModelIndex(), nullptr))
 {
     InitMediaListResources();
+    connect(this, &DataItemDelegate::BlockingInterfaceSignal, this, [this](bool block) { m_blocked = block; });
 }
 
 DataItemDelegate::~DataItemDelegate() = default;
@@ -65,6 +66,8 @@ QWidget* DataItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     connect(self, &DataItemDelegate::ThemeChanged, row, &DataItemWidget::OnThemeChanged);
     connect(self, &DataItemDelegate::NeedToUpdateItem, row, &DataItemWidget::UpdateWidgetByUid);
     row->Update();
+    if (m_blocked)
+        row->OnBlockInterface(true);
     return row;
 }
 

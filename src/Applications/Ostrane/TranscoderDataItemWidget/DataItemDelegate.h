@@ -41,6 +41,7 @@ private:
     std::unique_ptr<DataItemWidget> m_sizeTemplate;
     // The model the two model-wide relays were made for.
     mutable QPointer<const QAbstractItemModel> m_relayedModel;
+    bool m_blocked = false;  // the last blocking state: rows made later start with it
 };
 
 }  // namespace Tavrin
