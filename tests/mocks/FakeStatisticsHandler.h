@@ -30,6 +30,14 @@ public:
     void TrackAppliedSubtitlesToAll() override { events.push_back("subtitles to all"); }
     void TrackQualityEditorOpened(std::uint32_t uid) override { events.push_back("quality editor " + std::to_string(uid)); }
     void TrackQualityEditorBitrateChanged(std::uint32_t type) override { events.push_back("bitrate type " + std::to_string(type)); }
+    void TrackHelpWindowOpened(TutorialOpenSource source) override
+    {
+        events.push_back("help opened " + std::to_string(static_cast<int>(source)));
+    }
+    void TrackHelpWindowClosed() override { events.push_back("help closed"); }
+    void TrackHelpWindowAreaOpened(const QString& name) override { events.push_back("area opened " + name.toStdString()); }
+    void TrackHelpWindowAreaClosed(const QString& name) override { events.push_back("area closed " + name.toStdString()); }
+    void TrackHelpWindowHintChanged(const QString& id) override { events.push_back("hint " + id.toStdString()); }
 
     std::vector<Parameters> started;
     std::vector<Parameters> finished;

@@ -56,6 +56,9 @@ class DragDropEventFilter;
 namespace HelpSystem::UseCases {
 class ITooltipInteractor;
 }
+namespace HelpSystem::Adapters {
+class MainWindowTooltipPresenter;
+}
 namespace GUI {
 class AddDestinationButton;
 class IconButton;
@@ -137,6 +140,8 @@ public:
     // The tray icon's picture for a total percentage (a bar below 100).
     void UpdateSystrayIcon(int percent);
     QSystemTrayIcon& GetTrayIcon() { return m_trayIcon; }
+    // The background-mode hint above the minimize-to-tray button, at once.
+    void ShowBackgroundModeToolTip();
 
     QString GetLinkStyle() const;
     void SetLinkStyle(const QString& style);
@@ -347,6 +352,7 @@ private:
     Tavrin::Converter::ITavrinIdController* m_tavrinId = nullptr;
     // Onboarding hints of the window; empty until they are configured.
     std::shared_ptr<Tavrin::HelpSystem::UseCases::ITooltipInteractor> m_tooltipInteractor;
+    std::shared_ptr<Tavrin::HelpSystem::Adapters::MainWindowTooltipPresenter> m_hintPresenter;
 };
 
 // True for the main window; the menu set-up uses it to tell the window from other windows.

@@ -7,6 +7,8 @@
 #include "Core/FileUtils.h"
 #include "Gui/StandardDialogs.h"
 #include "GuiUtil/DvdDrives.h"
+#include "HelpSystem/Adapters/MainWindowTooltipPresenter.h"
+#include "HelpSystem/UseCases/ITooltipInteractor.h"
 #include "Transcoder/TranscoderModel.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
 #include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
@@ -56,6 +58,8 @@ void MainForm::AddFiles(const QStringList& files)
         emit AddItem(collected.files.front());
     else
         emit AddListItems(collected.files, collected.commonPath);
+    if (m_tooltipInteractor)
+        m_tooltipInteractor->OnItemAdded();
 }
 
 bool MainForm::HandleFileDrag(const std::string& path) { return !path.empty(); }
@@ -75,6 +79,8 @@ bool MainForm::HandleFileDrop(const std::string& path)
 
 void MainForm::OnFilesDropped()
 {
+    if (m_hintPresenter)
+        m_hintPresenter->HideTooltip();
     m_dropPending = false;
     const QStringList paths = std::exchange(m_droppedPaths, {});
     if (!paths.isEmpty())

@@ -3,6 +3,7 @@
 #include "App/Application.h"
 #include "App/Customization/ICustomizationManager.h"
 #include "App/Settings/ISettingsManager.h"
+#include "HelpSystem/Adapters/MainWindowTooltipPresenter.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
 #include "src/Applications/Ostrane/Presets/PresetsWidget.h"
 #include "src/Applications/Ostrane/QualityEditor/QualityEditorPopup.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -253,10 +255,18 @@ bool MainForm::event(QEvent* event)
         m_ui->presetsPanel->RefreshPresetsList();
         m_losslessJoinHint->hide();
         m_backgroundModeHint->hide();
+        if (m_hintPresenter && isMinimized())
+            m_hintPresenter->OnMainWindowMinimized();
+        break;
+    case QEvent::Move:
+        if (m_hintPresenter)
+            m_hintPresenter->OnMainWindowMoved();
         break;
     case QEvent::Resize:
         if (m_qualityEditorPopup)
             m_qualityEditorPopup->hide();
+        if (m_hintPresenter)
+            m_hintPresenter->OnMainWindowResized();
         break;
     case QEvent::WindowTitleChange:
         UpdateWindowTitle();
@@ -281,8 +291,11 @@ void MainForm::changeEvent(QEvent* event)
         SetupBackgroundModeToolTip();
         UpdateDialogTranslations();
         InitAddDestinationButton();
-        // Retranslation empties the preset labels: they come back from the current preset.
+        // Retranslation empties the preset labels and the remaining time: they come back from
+        // the current preset and the last progress.
         SetCurrentPreset(m_ui->presetsPanel->GetCurrentPresetItem());
+        if (!m_ui->remainingTimeLabel->isHidden())
+            UpdateRemainingTime();
         UpdateDragFilesAreaText();
     }
     QMainWindow::changeEvent(event);

@@ -19,6 +19,8 @@
 #include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
+#include "src/Applications/Ostrane/Tutorials/IntroTutorialMediator.h"
+#include "src/Applications/Ostrane/Tutorials/MainFormTutorialMediator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +54,7 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
     m_transcoderMediator =
         std::make_shared<TranscoderMediator>(this, m_mainForm, m_model, m_statisticDumpPath, m_launchType);
     InitHotkeys();
+    CreateTutorials();
     PlayerMediator::Services player;
     player.player.settings = App::Application::GetSettingsManager();
     player.addFiles = [this](const QStringList& files) { m_mainForm.AddFiles(files); };
@@ -75,6 +78,29 @@ Mediator::~Mediator()
     m_mainForm.SaveGeometry();
     m_playerMediator.reset();
     m_transcoderMediator.reset();
+    m_introTutorial.reset();
+    m_mainFormTutorial.reset();
+}
+
+void Mediator::CreateTutorials()
+{
+    // After the orchestrator: its list model hears of new items first, so the item tutorial
+    // finds their rows.
+    m_mainFormTutorial = std::make_unique<Converter::MainFormTutorialMediator>(m_mainForm, m_model);
+    const auto customization = App::Application::GetCustomizationManager();
+    const auto settings = App::Application::GetSettingsManager();
+    if (customization && settings) {
+        m_introTutorial = std::make_unique<Converter::IntroTutorialMediator>(
+            m_mainForm, m_model, *m_mainForm.GetSettingsDialog(), *customization, *settings,
+            *m_mainFormTutorial->GetRootTutorial());
+        connect(m_introTutorial.get(), &Converter::IntroTutorialMediator::RemoveItemRequested,
+                m_transcoderMediator.get(), &TranscoderMediator::RemoveItemFromModel);
+    }
+    const auto statistics = m_transcoderMediator->GetStatisticsHandler();
+    m_mainFormTutorial->SetStatisticHandler(statistics);
+    if (m_introTutorial)
+        m_introTutorial->SetStatisticHandler(statistics);
+    connect(this, &Mediator::ApplicationStarted, &m_mainForm, &MainForm::ShowFirstOnboarding);
 }
 
 PlayerMediator* Mediator::GetPlayerMediator() const { return m_playerMediator.get(); }
@@ -175,6 +201,7 @@ void Mediator::OnApplicationStarted()
     if (m_stimuli)
         m_stimuli->Do(Converter::ExternalStimulusController::Exec, {Converter::ExternalStimulusController::ThankForInstall});
     m_mainForm.PreloadFiles();
+    emit ApplicationStarted();
 }
 
 }  // namespace Tavrin

@@ -24,6 +24,8 @@ class HotkeyManager;
 }
 namespace Converter {
 class ExternalStimulusController;
+class IntroTutorialMediator;
+class MainFormTutorialMediator;
 }
 class TranscoderMediator;
 class PlayerMediator;
@@ -62,6 +64,8 @@ private:
     void CheckForUpdates(bool automatic);
     // The window's shortcuts, then the sequences of Hotkeys.json in the base data folder.
     void InitHotkeys();
+    // The help window with its tutorial tree, and the intro tutorial over it.
+    void CreateTutorials();
 
     MainForm& m_mainForm;
     TranscoderModel& m_model;
@@ -73,6 +77,8 @@ private:
     std::shared_ptr<Converter::IFileStorage> m_fileStorage;
     std::shared_ptr<TranscoderMediator> m_transcoderMediator;
     std::unique_ptr<PlayerMediator> m_playerMediator;
+    std::unique_ptr<Converter::MainFormTutorialMediator> m_mainFormTutorial;
+    std::unique_ptr<Converter::IntroTutorialMediator> m_introTutorial;
     std::optional<Core::ScopedEventRegistration<Converter::IFileStorage, Converter::IFileStorageObserver>>
         m_fileStorageRegistration;
 };

@@ -72,4 +72,23 @@ void StatisticsHandler::TrackQualityEditorBitrateChanged(std::uint32_t bitrateTy
     VLOG(1) << "Quality editor bitrate type " << (bitrateType == 0 ? "CBR" : "VBR");
 }
 
+void StatisticsHandler::TrackHelpWindowOpened(TutorialOpenSource source)
+{
+    VLOG(1) << "Help window opened by the " << (source == TutorialOpenSource::HintButton ? "help" : "start") << " button";
+}
+
+void StatisticsHandler::TrackHelpWindowClosed() { VLOG(1) << "Help window closed"; }
+
+void StatisticsHandler::TrackHelpWindowAreaOpened(const QString& name)
+{
+    VLOG(1) << "Help area opened: " << name.toStdString();
+}
+
+void StatisticsHandler::TrackHelpWindowAreaClosed(const QString& name)
+{
+    VLOG(1) << "Help area closed: " << name.toStdString();
+}
+
+void StatisticsHandler::TrackHelpWindowHintChanged(const QString& id) { VLOG(1) << "Help hint viewed: " << id.toStdString(); }
+
 }  // namespace Tavrin

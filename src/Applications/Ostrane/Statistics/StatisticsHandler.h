@@ -4,6 +4,8 @@
 #include "ClientAPI/PresetStorage.h"
 #include "Core/ioPath.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -56,6 +58,14 @@ public:
     virtual void TrackQualityEditorOpened(std::uint32_t uid);
     // 0 constant bitrate, 1 variable (Converter::BitrateType).
     virtual void TrackQualityEditorBitrateChanged(std::uint32_t bitrateType);
+
+    // The help window, its areas (by identifier) and the hints viewed in them.
+    enum class TutorialOpenSource { HintButton = 0, StartButton = 1 };
+    virtual void TrackHelpWindowOpened(TutorialOpenSource source);
+    virtual void TrackHelpWindowClosed();
+    virtual void TrackHelpWindowAreaOpened(const QString& name);
+    virtual void TrackHelpWindowAreaClosed(const QString& name);
+    virtual void TrackHelpWindowHintChanged(const QString& id);
 
     boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
     std::int32_t m_whenCompleteMode = 0;
