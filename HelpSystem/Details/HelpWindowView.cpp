@@ -6,6 +6,8 @@
 #include "HelpSystem/HelpWindow.h"
 #include "HelpSystem/TooltipComponent.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -246,6 +248,9 @@ void HelpWindowView::Place()
         update();
     }
     m_card->adjustSize();
+    // adjustSize leaves height-for-width to windows: wrapped hint texts would be cut.
+    if (m_card->hasHeightForWidth())
+        m_card->resize(kCardWidth, std::max(m_card->height(), m_card->heightForWidth(kCardWidth)));
     const QRect bounds = rect().adjusted(kEdge, kEdge, -kEdge, -kEdge);
     const QSize size = m_card->size();
     QPoint at;

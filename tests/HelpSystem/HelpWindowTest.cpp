@@ -177,3 +177,19 @@ TEST(HelpWindow, OutlivesItsParentWidget)
     help->SetExpanded(true);
     help->SetExpanded(false);
 }
+
+namespace {
+
+TEST_F(HelpWindowTest, ALongHintTextGetsEveryLineItWrapsTo)
+{
+    m_leftHint->SetText("To automatically set the optimal conversion settings for your device, connect it via USB, "
+                        "then choose the preset that the program suggests for it.");
+    m_help->SetExpanded(true);
+    QCoreApplication::processEvents();
+    const QList<QLabel*> texts = VisibleHintTexts();
+    ASSERT_FALSE(texts.isEmpty());
+    for (QLabel* text : texts)
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << text->text().toStdString();
+}
+
+}  // namespace

@@ -120,13 +120,17 @@ public:
             {ID_BOTTOM_PANEL_JOIN_FILES, t("To merge all files in the list, click the slider.")},
         };
         m_itemTutorial->Retranslate();
-        // The toggle hint is always somewhere in the tree, under one area or the other.
-        HelpSystem::TutorialIterator::ForEachTreeNode(m_helpWindow, [this](const Node& node) {
+        const auto setText = [this](const Node& node) {
             auto* tooltip = qobject_cast<HelpSystem::TooltipComponent*>(node.get());
             const auto text = tooltip ? m_texts.find(tooltip->GetID()) : m_texts.end();
             if (text != m_texts.end())
                 tooltip->SetText(text->second);
-        });
+        };
+        HelpSystem::TutorialIterator::ForEachTreeNode(m_helpWindow, setText);
+        // Out of the tree while the panel is hidden, its hints must still speak the language
+        // when it comes back.
+        if (!m_helpWindow->HasChild(m_presetsArea))
+            HelpSystem::TutorialIterator::ForEachTreeNode(m_presetsArea, setText);
     }
 
     void ReportNodeExpanded(TutorialComponent* node, bool expanded)

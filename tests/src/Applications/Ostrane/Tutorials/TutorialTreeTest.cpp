@@ -149,6 +149,27 @@ TEST_F(TutorialTreeTest, ALanguageChangeSetsEveryHintTextWhereverTheToggleHintSt
               "To automatically set the optimal conversion settings for your device, connect it via USB.");
 }
 
+// The window starts with the panel collapsed, and the language may change while it is:
+// its hints have their texts when it comes back.
+TEST_F(TutorialTreeTest, ThePresetsHintsHaveTheirTextsWhenTheCollapsedPanelComesBack)
+{
+    ASSERT_TRUE(m_window.GetUi().presetsPanel->isHidden());
+    SetPresetsShown(true);
+    EXPECT_EQ(Text("PresetsTabs"), "Select the preset category.");
+    std::vector<Node> hints;
+    for (const QString& id : kPresetsHints)
+        hints.push_back(Find(id));
+    SetPresetsShown(false);
+    for (const Node& hint : hints)
+        qobject_cast<HelpSystem::TooltipComponent*>(hint.get())->SetText({});
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&m_window, &change);
+    SetPresetsShown(true);
+    for (const QString& id : kPresetsHints)
+        EXPECT_FALSE(Text(id).isEmpty()) << id.toStdString();
+    EXPECT_EQ(Text("PresetsSearch"), "To search quickly, enter a format or device name.");
+}
+
 TEST_F(TutorialTreeTest, AStartingConversionClosesTheHelpWindow)
 {
     emit m_window.OpenHelpWindow();
