@@ -110,12 +110,17 @@ protected:
         return m_model.GetItemUids().back();
     }
 
-    // The hint's top-right corner on the help button's bottom-right corner.
+    // The hint's top-right corner on the help button's bottom-right corner, once the window's
+    // layout has settled.
     void ExpectHintUnderTheHelpButton() const
     {
         const QWidget* button = m_window.GetUi().helpButton;
-        EXPECT_EQ(Hint()->mapToGlobal(QPoint(Hint()->width(), 0)),
-                  button->mapToGlobal(QPoint(button->width(), button->height())));
+        const auto hintCorner = [&] { return Hint()->mapToGlobal(QPoint(Hint()->width(), 0)); };
+        const auto buttonCorner = [&] { return button->mapToGlobal(QPoint(button->width(), button->height())); };
+        const bool settled = QTest::qWaitFor([&] { return hintCorner() == buttonCorner(); }, 5000);
+        EXPECT_TRUE(settled);
+        EXPECT_EQ(hintCorner().x(), buttonCorner().x());
+        EXPECT_EQ(hintCorner().y(), buttonCorner().y());
     }
 
     DialogWorld m_world;
@@ -145,7 +150,6 @@ TEST_F(IntroTutorialTest, TheHelpHintComesAtTheFourthLaunchOnceUnderTheButtonAnd
 
     // The window grows: the hint follows the button.
     m_window.resize(1300, 820);
-    QCoreApplication::processEvents();
     ExpectHintUnderTheHelpButton();
 
     QTest::mouseClick(Hint()->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
