@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 
 #include <map>
 #include <set>
@@ -71,9 +72,11 @@ public:
           m_joinMode(model.IsJoinModeEnabled()),
           m_tooltips(MakeTooltipTable())
     {
-        if (m_listView)
-            m_scrolled = QObject::connect(m_listView, &DragDropListView::Scrolled, m_listView, [this] { Update(); },
+        if (m_listView) {
+            m_scrolled = QObject::connect(m_listView, &DragDropListView::Scrolled, &m_context, [this] { Update(); },
                                           Qt::DirectConnection);
+            WatchRows(m_listView->model());
+        }
         m_model.RegisterEventHandler(&m_adapter);
         UpdateTranslations();
     }
@@ -82,6 +85,8 @@ public:
     {
         m_model.UnregisterEventHandler(&m_adapter);
         QObject::disconnect(m_scrolled);
+        for (const QMetaObject::Connection& connection : m_rowConnections)
+            QObject::disconnect(connection);
     }
 
     void Update()
@@ -114,6 +119,31 @@ public:
     void OnAllTranscodingAborted(const std::vector<ioPath>&) override {}
 
 private:
+    // The list shows the engine's changes after the engine has told of them (a row turns
+    // ready, the joined row comes and goes, the view lays its rows out later): the top row
+    // is looked for again once the list has caught up, at most once per turn of the loop.
+    void WatchRows(QAbstractItemModel* rows)
+    {
+        if (!rows)
+            return;
+        const auto later = [this] {
+            if (m_updateQueued)
+                return;
+            m_updateQueued = true;
+            QTimer::singleShot(0, &m_context, [this] {
+                m_updateQueued = false;
+                Update();
+            });
+        };
+        m_rowConnections = {
+            QObject::connect(rows, &QAbstractItemModel::rowsInserted, &m_context, later),
+            QObject::connect(rows, &QAbstractItemModel::rowsRemoved, &m_context, later),
+            QObject::connect(rows, &QAbstractItemModel::modelReset, &m_context, later),
+            QObject::connect(rows, &QAbstractItemModel::layoutChanged, &m_context, later),
+            QObject::connect(rows, &QAbstractItemModel::dataChanged, &m_context, later),
+        };
+    }
+
     void OnModelChanged()
     {
         const bool joinMode = m_model.IsJoinModeEnabled();
@@ -247,6 +277,10 @@ private:
     std::uint32_t m_currentUid = 0;
     std::vector<TooltipData> m_tooltips;
     QMetaObject::Connection m_scrolled;
+    std::vector<QMetaObject::Connection> m_rowConnections;
+    bool m_updateQueued = false;
+    // Context of the connections and queued calls, which go with this object.
+    QObject m_context;
 };
 
 ItemTutorialMediator::ItemTutorialMediator(TranscoderModel& model, DragDropListView* listView,
