@@ -115,3 +115,19 @@ namespace Tavrin::Tracking::Settings {
 // Product settings: the user's consent to usage statistics (bool, default true).
 static const std::string KEY_STATISTICS = "sendStatistics";
 }  // namespace Tavrin::Tracking::Settings
+
+namespace Tavrin::Settings {
+// The watch folder: the folder (UTF-8), what happens to originals, tray notices, and the log
+// entries written since the log was last viewed (int).
+static const std::string watchFolderDirectory = "watchFolderDirectory";
+static const std::string watchFolderDirectoryDefault = "";
+static const std::string watchFolderMoveOriginals = "watchFolderMoveOriginals";
+static constexpr bool watchFolderMoveOriginalsDefault = true;
+static const std::string watchFolderShowTrayMessages = "watchFolderShowTrayMessages";
+static constexpr bool watchFolderShowTrayMessagesDefault = true;
+static const std::string watchFolderLogEntryes = "watchFolderLogEntryes";
+// Devices the user asked not to be offered again (a property tree as text), and how many are kept.
+static const std::string disabledDevices = "disabledDevices";
+static const std::string disabledDevicesMaxCount = "disabledDevicesMaxCount";
+static constexpr int disabledDevicesMaxCountDefault = 10;
+}  // namespace Tavrin::Settings

@@ -202,6 +202,7 @@ signals:
     void WhenCompleteModeChanged(WhenCompleteMode mode);
     void RestoredFromTray();
     void EnableWatchFolder();
+    void WatchFolderSettingsClicked();
     void FileInfoClickedInMenu(std::uint32_t uid);
     void CurrentPresetChanged(QListWidgetItem* item);
     void ConfigurePresetClicked();

@@ -94,6 +94,8 @@ void MainForm::InitSettingsMenu()
 {
     m_settingsMenu->clear();
     m_settingsMenu->addAction(m_ui->actionPreferences);
+    m_settingsMenu->addAction(QCoreApplication::translate("Tavrin::MainForm", "Watch Folder..."), this,
+                              &MainForm::WatchFolderSettingsClicked);
     if (!m_languageMenu->isEmpty())
         m_settingsMenu->addMenu(m_languageMenu);
 }

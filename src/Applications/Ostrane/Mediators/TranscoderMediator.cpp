@@ -124,7 +124,7 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
         ownExportManager = std::make_shared<ExportManager>(model, nullptr, std::move(collaborators.exportModules));
         m_exportManager = ownExportManager;
     }
-    m_watchFolder = WatchFolder::WatchFolder::GetInstance();
+    m_watchFolder = collaborators.watchFolder ? collaborators.watchFolder() : WatchFolder::WatchFolder::GetInstance();
     m_desktop = collaborators.desktop ? std::move(collaborators.desktop) : std::make_shared<DesktopActions>();
     m_statistics = collaborators.statistics
         ? std::move(collaborators.statistics)
@@ -212,6 +212,19 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
     connect(m_watchFolder, &WatchFolder::WatchFolder::ConvertFile, &m_mainForm, &MainForm::AddFile);
     connect(m_watchFolder, &WatchFolder::WatchFolder::RemoveItemFromModel, this, &TranscoderMediator::RemoveItemFromModel);
     connect(m_watchFolder, &WatchFolder::WatchFolder::ShowTrayMessage, &m_mainForm, &MainForm::ShowTrayMessage);
+    connect(m_watchFolder, &WatchFolder::WatchFolder::WatchFolderEnabled, &m_mainForm, &MainForm::OnWatchFolderEnabled);
+    connect(&m_mainForm, &MainForm::EnableWatchFolder, m_watchFolder, &WatchFolder::WatchFolder::OnEnableWatchFolder);
+    connect(&m_mainForm, &MainForm::WatchFolderSettingsClicked, m_watchFolder,
+            &WatchFolder::WatchFolder::ShowSettingsDialog);
+    connect(&m_mainForm, &MainForm::RestoredFromTray, m_watchFolder, &WatchFolder::WatchFolder::OnMainFormRestored);
+    connect(&m_mainForm, &MainForm::TrayMessageClicked, m_watchFolder, &WatchFolder::WatchFolder::OnTrayMessageClicked);
+    connect(&m_mainForm, &MainForm::OpenWatchFolder, m_watchFolder, &WatchFolder::WatchFolder::OnOpenWatchFolder);
+    // The files handed over are loaded: the batch converts them.
+    connect(m_watchFolder, &WatchFolder::WatchFolder::StartConvertation, this, [this] {
+        const auto items = m_model.GetValidCheckedItems();
+        if (!items.empty())
+            StartConversion(m_transcoder, items);
+    });
 
     if (ownExportManager) {
         ownExportManager->Initialize();
@@ -247,6 +260,7 @@ TranscoderMediator::~TranscoderMediator()
     m_statistics.reset();
     m_destination.reset();
     QObject::disconnect(m_listModel, nullptr, this, nullptr);
+    m_watchFolder->Initialize(nullptr, nullptr, nullptr);
     m_model.RemoveAllItems();
     m_watchFolderRegistration.reset();
     if (m_extractionQueue)

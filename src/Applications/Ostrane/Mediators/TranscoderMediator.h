@@ -87,6 +87,8 @@ public:
         std::shared_ptr<DestinationDirectoryMediator> destination;
         std::shared_ptr<PresetsController> presets;
         std::function<bool()> watchFolderEnabled;
+        // The watch folder; the process-wide one when empty.
+        std::function<WatchFolder::WatchFolder*()> watchFolder;
         // Where the batch runner keeps its working files; created first.
         QString temporaryDir;
     };

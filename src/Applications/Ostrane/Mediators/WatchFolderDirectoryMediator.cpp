@@ -21,4 +21,10 @@ std::string WatchFolderDirectoryMediator::KeySettingsHistoryLenght() const
     return Settings::watchFolderTargetHistoryLength;
 }
 
+void WatchFolderDirectoryMediator::OnActionSelected(const QString& path)
+{
+    DirectoryMediator::OnActionSelected(path);
+    emit DestinationDirectoryChanged(GetDestinationDirectory(), false);
+}
+
 }  // namespace Tavrin

@@ -1,6 +1,6 @@
 #pragma once
-// The output folder of the watch folder, with its own history in the settings. Its window
-// has no folder menu: the folder is read back with GetDestinationDirectory.
+// The folder the watch folder watches, with its own history in the settings. Its window has
+// no folder menu but a combo box, which follows DestinationDirectoryChanged and History.
 #include "src/Applications/Ostrane/Mediators/DirectoryMediator.h"
 
 namespace Tavrin {
@@ -17,6 +17,11 @@ public:
     std::string KeySettingsHistoryLenght() const override;
     // None: the watch folder has no default output folder.
     QString GetDefaultDestinationPath() const override { return QString(); }
+    // The remembered folders, oldest first.
+    QStringList History() const { return GetDirectories(); }
+
+public slots:
+    void OnActionSelected(const QString& path) override;
 
 signals:
     void DestinationDirectoryChanged(const QString& path, bool destinationTheSameAsInput);

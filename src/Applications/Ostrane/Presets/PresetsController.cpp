@@ -1,5 +1,7 @@
 #include "src/Applications/Ostrane/Presets/PresetsController.h"
 
+#include "src/Applications/Ostrane/DeviceDetector/UsbHotplugMonitor.h"
+
 #include "App/Application.h"
 #include "App/Customization/ConfigFile.h"
 #include "App/Customization/ICustomizationManager.h"
@@ -124,7 +126,9 @@ PresetsController::PresetsController(IPresetsWidget* panel, const std::shared_pt
     if (!m_settings)
         BOOST_THROW_EXCEPTION(std::logic_error("The presets controller needs a settings manager"));
     qRegisterMetaType<Conf::IPresetPtr>();
-    m_deviceDetector = options.makeDeviceDetector ? options.makeDeviceDetector() : std::make_unique<DeviceDetector>();
+    const bool realDetector = !options.makeDeviceDetector;
+    m_deviceDetector = options.makeDeviceDetector ? options.makeDeviceDetector()
+                                                  : std::make_unique<DeviceDetector>(DeviceDetector::Services{m_settings, {}, {}});
     m_panelProxy = Converter::Presets::Details::PresetCollectionPanelProxy::GetInstance();
 
     m_store = ClientAPI::PresetStorage::Create();
@@ -164,6 +168,14 @@ PresetsController::PresetsController(IPresetsWidget* panel, const std::shared_pt
         m_deviceDialog = options.makeDeviceDialog ? options.makeDeviceDialog(m_store, Panel()->AsWidget())
                                                   : new DeviceDetectionDialog(m_store, Panel()->AsWidget());
         ConnectPanel();
+        // A device plugged in is an automatic detection; none while its dialog is up.
+        if (realDetector) {
+            m_hotplug = std::make_unique<UsbHotplugMonitor>();
+            connect(m_hotplug.get(), &UsbHotplugMonitor::DeviceArrived, this, [this] {
+                if (!m_deviceDialog || !m_deviceDialog->isVisible())
+                    DetectDevicePreset(false);
+            });
+        }
     }
 }
 

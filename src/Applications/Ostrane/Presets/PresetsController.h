@@ -38,6 +38,7 @@ class PresetDialog;
 }
 class DeviceDetectionDialog;
 class DeviceDetector;
+class UsbHotplugMonitor;
 class IPresetsWidget;
 class PresetsHistoryManager;
 
@@ -152,6 +153,7 @@ private:
     IPresetsWidget* m_panel = nullptr;
     QPointer<QObject> m_panelWidget;
     QPointer<DeviceDetectionDialog> m_deviceDialog;
+    std::unique_ptr<UsbHotplugMonitor> m_hotplug;
     IPresetsFiller::TagMap m_deviceGroups;
     IPresetsFiller::TagMap m_videoGroups;
     IPresetsFiller::TagMap m_audioGroups;

@@ -1,41 +1,90 @@
 #pragma once
-// The watch-folder mode: converting every media file that comes into one folder tree.
-// Nothing in the program switches the mode on, so the engine stays off: it is handed the
-// model's events and has its signals wired, but reacts to nothing and sends nothing.
-// GUI thread.
+// The watch-folder mode: every supported media file that comes into one folder tree is
+// converted into its "Converted" subfolder once it has stopped changing; the original then
+// moves to "Original files" (or is deleted), one that failed to "Failed". Only one process
+// of the machine runs the mode (a named lock). Every outcome goes to the watch-folder log.
+// GUI thread: the model's events arrive through a GUI-thread adapter.
 #include "ClientAPI/PresetStorage.h"
 #include "Transcoder/ITranscoderModelEvent.h"
 
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+#include <memory>
 
 class MainForm;
 
 namespace Tavrin {
+class IDesktopActions;
 class TranscoderModel;
+class WatchFolderSettingsDialog;
+namespace App {
+class ISettingsManager;
 }
+namespace Util {
+class AppMutexLocker;
+}
+}  // namespace Tavrin
 
 namespace Tavrin::WatchFolder {
+
+class WatchFolderFile;
 
 class WatchFolder : public QObject, public virtual ITranscoderModelEvent {
     Q_OBJECT
 public:
-    // Made on first use, destroyed at process exit.
-    static WatchFolder* GetInstance();
+    static const QString LogInfo;
+    static const QString LogPositive;
+    static const QString LogNegative;
 
-    // Keeps none of its arguments.
+    // What the engine reaches outside; each empty field takes the program's own.
+    struct Services {
+        std::shared_ptr<App::ISettingsManager> settings;
+        std::shared_ptr<IDesktopActions> desktop;
+        QString logFile;                 // GetLogFilename() when empty
+        std::string lockName;            // WatchFolderMutex when empty
+        int recheckIntervalMs = 5000;    // how long a file must stay unchanged
+        // Runs the settings dialog modally; true when accepted. The real dialog when empty.
+        std::function<bool()> runSettingsDialog;
+    };
+
+    // Made on first use with the program's services, destroyed at process exit.
+    static WatchFolder* GetInstance();
+    explicit WatchFolder(Services services);
+    ~WatchFolder() override;
+
+    // The model whose items convert the files; the window gets the moves that failed. Null
+    // before the model and the window go: the mode ends.
     void Initialize(MainForm* mainForm, TranscoderModel* model, ClientAPI::PresetStoragePtr presets);
     bool IsEnabled() const { return m_enabled; }
-    // Whether this build offers the watch-folder mode at all, and whether a watched and an
-    // output folder are set; neither until the watch folder is built.
-    bool IsWatchFolderAvailable() const { return false; }
-    bool IsWatchFolderConfigured() const { return false; }
+    // Whether this process could run the mode now (no other process holds the lock).
+    bool IsWatchFolderAvailable();
+    bool IsWatchFolderConfigured() const { return !m_watchFolder.isEmpty(); }
+    QString GetWatchFolder() const { return m_watchFolder; }
 
-    void OnModelStatusChanged(std::uint32_t) override {}
-    void OnItemAdded(std::uint32_t) override {}
+    // Reads the folder and the choices of the settings dialog.
+    void InitSettings();
+    QStringList ParseDirectory(const QString& path);
+    void AddFiles(const QStringList& paths);
+    void PrepareFile(WatchFolderFile* file);
+    static void ShowAlreadyRunningDialog();
+
+    static QString GetLogFilename();
+    QString LogFilename() const { return m_logFileName; }
+    // The watched files not handled to the end yet, in order of discovery.
+    QList<WatchFolderFile*> Files() const { return m_files; }
+
+    void OnModelStatusChanged(std::uint32_t status) override;
+    void OnItemAdded(std::uint32_t uid) override;
     void OnItemListAdded(const std::vector<std::uint32_t>&) override {}
-    void OnItemChanged(std::uint32_t) override {}
-    void OnItemRemoved(std::uint32_t) override {}
+    void OnItemChanged(std::uint32_t uid) override;
+    void OnItemRemoved(std::uint32_t uid) override;
     void OnAllTranscodingCompleted(bool, const std::vector<ioPath>&) override {}
     void OnAllTranscodingAborted(const std::vector<ioPath>&) override {}
 
@@ -44,12 +93,77 @@ signals:
     // Asks the window to add one file of the watched folder.
     void ConvertFile(const QString& path);
     void RemoveItemFromModel(uint32_t uid);
+    // The items handed over are loaded: the batch may start.
+    void StartConvertation();
     void ShowTrayMessage(const QString& title, const QString& text);
+    void LogUpdated();
+    void StartSignal();
+    void StopSignal();
+
+public slots:
+    void SetWatchFolder(const QString& path);
+    void SetMoveOriginals(bool move);
+    void ForgetFile();
+    void ForgetDirectory(const QString& path);
+    // False, with the log kept as it was, when the copy could not be written.
+    bool OnSaveLog(const QString& path);
+    void OnClearLog();
+    void Enable(bool enabled);
+    void ShowSettingsDialog();
+    // Modal; over the window when no parent is given.
+    void ShowLogDialog(QWidget* parent = nullptr);
+    void OnMainFormRestored();
+    // Without a configured folder the settings dialog comes first.
+    void OnEnableWatchFolder();
+    void RefreshOutputs();
+    void OnFailedToMoveFile();
+    void OnTrayMessageClicked();
+    void OnOpenWatchFolder();
+
+protected slots:
+    void Start();
+    void Stop();
+    void Remove(uint32_t uid);
+    void DirectoryChanged(const QString& path);
+    void RecheckFiles();
+    void Log(const QString& data, const QString& level);
 
 private:
-    WatchFolder() = default;
+    WatchFolderFile* FindByUid(std::uint32_t uid) const;
+    WatchFolderFile* FindByItemPath(std::uint32_t uid) const;
+    void Drop(WatchFolderFile* file);
+    void OpenLog();
+    void ApplyOutputFolder();
+    void RestoreOutputFolder();
+    std::shared_ptr<App::ISettingsManager> SettingsManager() const;
+    QWidget* MainWindow() const;
 
+    Services m_services;
+    QFileSystemWatcher m_watcher;
+    QList<WatchFolderFile*> m_files;
+    QString m_watchFolder;
+    QString m_convertedFolder;
+    QString m_failedFolder;
+    QString m_sourceFolder;
+    bool m_moveOriginals = true;
+    TranscoderModel* m_model = nullptr;
     bool m_enabled = false;
+    bool m_showTrayMessages = false;
+    bool m_conversionStarted = false;
+    MainForm* m_mainForm = nullptr;
+    ClientAPI::PresetStoragePtr m_presets;
+    std::string m_lastOutput;
+    QString m_lastError;
+    bool m_lastSucceeded = true;
+    QString m_logFileName;
+    QFile m_logFile;
+    QTextStream m_logStream;
+    std::unique_ptr<Util::AppMutexLocker> m_lock;
+    // The model's output folder before the mode took it over.
+    bool m_outputTaken = false;
+    QString m_previousOutput;
+    bool m_previousSameAsSource = true;
+    bool m_recheckPending = false;
 };
 
 }  // namespace Tavrin::WatchFolder

@@ -17,6 +17,7 @@
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
 #include "src/Applications/Ostrane/Presets/IPresetsWidget.h"
 #include "src/Applications/Ostrane/Presets/PresetsController.h"
+#include "src/Applications/Ostrane/WatchFolder/WatchFolder.h"
 #include "support/MediaFixture.h"
 
 #include <QAbstractButton>
@@ -112,9 +113,11 @@ public:
     // makeBatchRunner gives the batch runner (the fake one when empty); prepareWindow adds
     // to the window what must exist before the orchestrator.
     // makeOtherRunner gives the one-item and subtitle runners (fake ones when empty).
+    // watchFolder replaces the process-wide watch folder, and its state is the one used.
     explicit OrchestratorFixture(const RunnerFactory& makeBatchRunner = {},
                                  const std::function<void(MainForm&)>& prepareWindow = {},
-                                 const RunnerFactory& makeOtherRunner = {})
+                                 const RunnerFactory& makeOtherRunner = {},
+                                 WatchFolder::WatchFolder* watchFolder = nullptr)
         : m_runner(makeBatchRunner ? makeBatchRunner(m_model) : m_fakeRunner)
     {
         if (prepareWindow)
@@ -139,7 +142,9 @@ public:
         c.statistics = m_statistics;
         c.destination = m_destination;
         c.presets = m_presets;
-        c.watchFolderEnabled = [this] { return m_watchFolder; };
+        c.watchFolderEnabled = [this, watchFolder] { return watchFolder ? watchFolder->IsEnabled() : m_watchFolder; };
+        if (watchFolder)
+            c.watchFolder = [watchFolder] { return watchFolder; };
         c.temporaryDir = m_temp.filePath("TranscoderTemp");
         m_mediator = std::make_unique<TranscoderMediator>(nullptr, m_window, m_model, ioPath(), nullptr, c);
     }

@@ -1,0 +1,102 @@
+#include "src/Applications/Ostrane/WatchFolder/WatchFolderFile.h"
+
+#include "src/Applications/Ostrane/WatchFolder/DirRemover.h"
+#include "src/Applications/Ostrane/WatchFolder/WatchFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <glog/logging.h>
+
+namespace Tavrin::WatchFolder {
+
+namespace {
+QString Tr(const char* text) { return QCoreApplication::translate("Tavrin::WatchFolder::WatchFolderFile", text); }
+}  // namespace
+
+QString FreeFileName(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    // The whole name up to the last dot stays: "a.b.mp4" gives "a.b(1).mp4".
+    const QString base = info.absolutePath() + '/' + info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : '.' + info.suffix();
+    QString candidate;
+    for (int counter = 1;; ++counter) {
+        candidate = QStringLiteral("%1(%2)%3").arg(base).arg(counter).arg(suffix);
+        if (!QFileInfo::exists(candidate))
+            return QDir::toNativeSeparators(candidate);
+    }
+}
+
+WatchFolderFile::WatchFolderFile(const QString& path, WatchFolder* engine)
+    : QObject(engine), m_path(QDir::toNativeSeparators(path)), m_engine(engine)
+{
+}
+
+QString WatchFolderFile::Name() const { return QFileInfo(m_path).fileName(); }
+
+bool WatchFolderFile::Exists() const { return QFileInfo::exists(m_path); }
+
+bool WatchFolderFile::HasModifications()
+{
+    const QFileInfo info(m_path);
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.size();
+    const bool changed = modified != m_lastModified || size != m_lastSize;
+    m_lastModified = modified;
+    m_lastSize = size;
+    if (changed)
+        return true;
+    QFile file(m_path);
+    return !file.open(QIODevice::ReadOnly);
+}
+
+void WatchFolderFile::Move(const QString& destination)
+{
+    m_destination = destination;
+    if (!destination.isEmpty())
+        LOG(INFO) << "And now, our file goes to " << destination.toStdString();
+    TryMove();
+}
+
+bool WatchFolderFile::CompareFilename(const QString& path) const
+{
+    return QDir::cleanPath(QDir::fromNativeSeparators(path)) == QDir::cleanPath(QDir::fromNativeSeparators(m_path));
+}
+
+bool WatchFolderFile::TryMove()
+{
+    bool done = false;
+    QString entry;
+    if (m_destination.isEmpty()) {
+        LOG(INFO) << "Trying to remove file " << Name().toStdString();
+        done = QFile::remove(m_path);
+        entry = Tr("Original file is deleted after conversion: %1").arg(Name());
+    } else {
+        const QFileInfo target(m_destination);
+        QDir().mkpath(target.absolutePath());
+        m_destination = FreeFileName(m_destination);
+        LOG(INFO) << "Trying to move file " << Name().toStdString() << " to " << m_destination.toStdString();
+        done = QFile::rename(m_path, m_destination);
+        entry = Tr("Original file is moved after conversion. %1").arg(Name());
+    }
+    if (!done) {
+        LOG(WARNING) << "The original " << m_path.toStdString() << " could not be moved or removed";
+        emit Log(Tr("Original file could not be moved or deleted: %1").arg(Name()), WatchFolder::LogNegative);
+        QTimer::singleShot(0, m_engine, &WatchFolder::OnFailedToMoveFile);
+        return false;
+    }
+    new DirRemover(QFileInfo(m_path).absolutePath(), m_engine->GetWatchFolder(), m_engine);
+    LOG(INFO) << "So, we have a succes!";
+    m_state = FileDone;
+    emit Log(entry, WatchFolder::LogInfo);
+    emit ForgetMe();
+    return true;
+}
+
+}  // namespace Tavrin::WatchFolder

@@ -1,0 +1,248 @@
+// The watch folder over the real orchestrator, runner and presets: files copied slowly into
+// a temporary folder are converted once each after their copy ends, read back with ffprobe,
+// and their originals end where the settings say; failures are logged once and kept.
+#include "App/Settings/IniSettingsStore.h"
+#include "Transcoder/Runner/Transcoder.h"
+#include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
+#include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
+#include "src/Applications/Ostrane/WatchFolder/WatchFolder.h"
+#include "support/MediaFixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace Tavrin::Test {
+namespace {
+
+constexpr int kHangGuardMs = 300000;
+constexpr int kRecheckMs = 700;
+
+QByteArray Bytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What ffprobe reads of a file: the codec of each stream type and the duration.
+std::map<QString, QString> ProbeCodecs(const QString& file, double* duration)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-show_entries", "stream=codec_type,codec_name:format=duration", "-of", "json",
+                        file});
+    std::map<QString, QString> codecs;
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return codecs;
+    const QJsonObject root = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    *duration = root["format"].toObject()["duration"].toString().toDouble();
+    for (const QJsonValue& v : root["streams"].toArray())
+        codecs[v.toObject()["codec_type"].toString()] = v.toObject()["codec_name"].toString();
+    return codecs;
+}
+
+QStringList FilesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// Copies a file into place in small pieces from the event loop, as a slow copy would.
+class SlowCopy : public QObject {
+public:
+    SlowCopy(const QString& from, const QString& to, int pieces, int everyMs) : m_data(Bytes(from)), m_out(to)
+    {
+        m_piece = (m_data.size() + pieces - 1) / pieces;
+        m_out.open(QIODevice::WriteOnly);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_out.write(m_data.mid(m_written, m_piece));
+            m_out.flush();
+            m_written += m_piece;
+            if (m_written >= m_data.size()) {
+                m_out.close();
+                m_timer.stop();
+                done = true;
+            }
+        });
+        m_timer.start(everyMs);
+    }
+    bool done = false;
+
+private:
+    QByteArray m_data;
+    QFile m_out;
+    QTimer m_timer;
+    int m_piece = 0;
+    int m_written = 0;
+};
+
+class WatchFolderConversionTest : public testing::Test {
+public:
+    WatchFolderConversionTest()
+    {
+        m_settings = std::make_shared<App::IniSettingsStore>(m_temp.filePath("watch.ini"));
+        m_settings->SetString(Settings::watchFolderDirectory, Watched().toStdString());
+        m_settings->SetBool(Settings::watchFolderShowTrayMessages, false);
+    }
+
+    void Start(bool moveOriginals)
+    {
+        m_settings->SetBool(Settings::watchFolderMoveOriginals, moveOriginals);
+        WatchFolder::WatchFolder::Services services;
+        services.settings = m_settings;
+        services.logFile = LogFile();
+        services.lockName = "transvelor-test-" + m_temp.path().toStdString();
+        services.recheckIntervalMs = kRecheckMs;
+        m_engine = std::make_unique<WatchFolder::WatchFolder>(services);
+        m_orchestrator = std::make_unique<OrchestratorFixture>(
+            [](TranscoderModel& model) { return std::make_shared<Transcoder>(model); }, nullptr, nullptr,
+            m_engine.get());
+        m_orchestrator->SetSetting(Settings::playSoundAfterConversion, false);
+        m_orchestrator->SetSetting(Settings::openFoldersAfterConversion, false);
+        m_orchestrator->ChoosePreset("mp4_h264_480p");
+        m_handed = std::make_unique<QSignalSpy>(m_engine.get(), &WatchFolder::WatchFolder::ConvertFile);
+        m_engine->Enable(true);
+        ASSERT_TRUE(m_engine->IsEnabled());
+    }
+
+    ~WatchFolderConversionTest() override
+    {
+        m_orchestrator.reset();
+        m_engine.reset();
+        QCoreApplication::processEvents();
+    }
+
+    QString Watched() const { return m_temp.filePath("watched"); }
+    QString LogFile() const { return m_temp.filePath("data/Log.txt"); }
+    QString LogText() const { return QString::fromUtf8(Bytes(LogFile())); }
+    int HandedOver(const QString& path) const
+    {
+        int n = 0;
+        for (const QList<QVariant>& call : *m_handed)
+            n += QDir::cleanPath(call.at(0).toString()) == QDir::cleanPath(path);
+        return n;
+    }
+    bool Idle() const
+    {
+        return m_engine->Files().isEmpty() && (m_orchestrator->m_model.GetStatus() & (2 | 4 | 8)) == 0;
+    }
+
+    QTemporaryDir m_temp;
+    std::shared_ptr<App::IniSettingsStore> m_settings;
+    std::unique_ptr<WatchFolder::WatchFolder> m_engine;
+    std::unique_ptr<OrchestratorFixture> m_orchestrator;
+    std::unique_ptr<QSignalSpy> m_handed;
+};
+
+TEST_F(WatchFolderConversionTest, TwoFilesCopiedSlowlyConvertOnceEachAfterTheirCopyAndTheOriginalsMove)
+{
+    Start(true);
+    const QString source = MediaFixture::Path(Media::Mp4);
+    ASSERT_FALSE(source.isEmpty());
+    const QByteArray original = Bytes(source);
+    QDir().mkpath(Watched() + "/sub");
+    const QString first = Watched() + "/first.mp4";
+    const QString second = Watched() + "/sub/second.mp4";
+    // Each copy lasts a few recheck intervals.
+    SlowCopy copyFirst(source, first, 20, 150);
+    SlowCopy copySecond(source, second, 30, 150);
+    bool takenWhileCopying = false;
+    connect(m_engine.get(), &WatchFolder::WatchFolder::ConvertFile, m_engine.get(), [&](const QString& path) {
+        if ((path == first && !copyFirst.done) || (path == second && !copySecond.done))
+            takenWhileCopying = true;
+    });
+
+    ASSERT_TRUE(WaitUntil([&] { return copyFirst.done && copySecond.done; }, kHangGuardMs));
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(Watched() + "/Original files/sub/second.mp4") &&
+                                       QFile::exists(Watched() + "/Original files/first.mp4") && Idle(); },
+                          kHangGuardMs))
+        << FilesUnder(Watched()).join(", ").toStdString() << "\n" << LogText().toStdString();
+    // A rescan after the batch finds nothing new to take.
+    WaitUntil([] { return false; }, 3 * kRecheckMs);
+
+    EXPECT_FALSE(takenWhileCopying) << "a file is taken only once its copy has ended";
+    EXPECT_EQ(HandedOver(first), 1);
+    EXPECT_EQ(HandedOver(second), 1);
+    EXPECT_EQ(m_handed->count(), 2) << "outputs are never taken again";
+    EXPECT_EQ(FilesUnder(Watched()),
+              QStringList({"Converted/first.mp4", "Converted/second.mp4", "Original files/first.mp4",
+                           "Original files/sub/second.mp4"}));
+    EXPECT_EQ(Bytes(Watched() + "/Original files/first.mp4"), original) << "the original is moved whole";
+    EXPECT_EQ(Bytes(Watched() + "/Original files/sub/second.mp4"), original);
+    EXPECT_FALSE(QDir(Watched() + "/sub").exists()) << "the emptied subfolder goes";
+    for (const QString& out : {QString("first.mp4"), QString("second.mp4")}) {
+        double duration = 0;
+        const auto codecs = ProbeCodecs(Watched() + "/Converted/" + out, &duration);
+        EXPECT_EQ(codecs.count("video"), 1u) << out.toStdString();
+        EXPECT_EQ(codecs.count("audio"), 1u) << out.toStdString();
+        EXPECT_NEAR(duration, 1.0, 0.3) << out.toStdString();
+    }
+    const QString log = LogText();
+    EXPECT_EQ(log.count("\tConversion is completed: first.mp4\r\n"), 1) << log.toStdString();
+    EXPECT_EQ(log.count("\tConversion is completed: second.mp4\r\n"), 1);
+    EXPECT_EQ(log.count("Original file is moved after conversion. "), 2);
+    EXPECT_TRUE(log.startsWith("Info\t")) << log.toStdString();
+
+    // The log outlives the engine: a new one appends to it.
+    m_orchestrator.reset();
+    m_engine.reset();
+    WatchFolder::WatchFolder::Services again;
+    again.settings = m_settings;
+    again.logFile = LogFile();
+    again.lockName = "transvelor-test-again-" + m_temp.path().toStdString();
+    WatchFolder::WatchFolder restarted(again);
+    restarted.SetWatchFolder(Watched());
+    restarted.Enable(true);
+    restarted.Enable(false);
+    const QString after = LogText();
+    EXPECT_TRUE(after.startsWith(log)) << "earlier entries are kept";
+    EXPECT_EQ(after.count("\tWatch Folder started. Path is "), 2);
+}
+
+TEST_F(WatchFolderConversionTest, WithOriginalsDeletedAFailedFileIsLoggedOnceAndKeptInFailed)
+{
+    Start(false);
+    const QString good = Watched() + "/good.mp4";
+    const QString bad = Watched() + "/broken.mp4";
+    const QByteArray broken = Bytes(MediaFixture::Path(Media::TextAsMp4));
+    ASSERT_FALSE(broken.isEmpty());
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mp4), good));
+    QFile out(bad);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(broken);
+    out.close();
+    // The folder changed after the first scan: the watcher finds both.
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(Watched() + "/Failed/broken.mp4") && !QFile::exists(good) &&
+                                       Idle(); },
+                          kHangGuardMs))
+        << FilesUnder(Watched()).join(", ").toStdString() << "\n" << LogText().toStdString();
+    WaitUntil([] { return false; }, 3 * kRecheckMs);
+
+    EXPECT_EQ(HandedOver(bad), 1) << "a failed file is not tried again";
+    EXPECT_EQ(HandedOver(good), 1);
+    EXPECT_EQ(FilesUnder(Watched()), QStringList({"Converted/good.mp4", "Failed/broken.mp4"}));
+    EXPECT_EQ(Bytes(Watched() + "/Failed/broken.mp4"), broken) << "a failed original is kept, whatever the setting";
+    const QString log = LogText();
+    EXPECT_EQ(log.count("Error\t"), 1) << log.toStdString();
+    EXPECT_EQ(log.count("\tConversion is failed: broken.mp4\r\n"), 1);
+    EXPECT_EQ(log.count("\tOriginal file is deleted after conversion: good.mp4\r\n"), 1);
+}
+
+}  // namespace
+}  // namespace Tavrin::Test
