@@ -163,7 +163,7 @@ TEST_F(WatchFolderConversionTest, TwoFilesCopiedSlowlyConvertOnceEachAfterTheirC
     SlowCopy copyFirst(source, first, 20, 150);
     SlowCopy copySecond(source, second, 30, 150);
     bool takenWhileCopying = false;
-    connect(m_engine.get(), &WatchFolder::WatchFolder::ConvertFile, m_engine.get(), [&](const QString& path) {
+    QObject::connect(m_engine.get(), &WatchFolder::WatchFolder::ConvertFile, m_engine.get(), [&](const QString& path) {
         if ((path == first && !copyFirst.done) || (path == second && !copySecond.done))
             takenWhileCopying = true;
     });

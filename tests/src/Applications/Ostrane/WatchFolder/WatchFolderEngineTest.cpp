@@ -194,7 +194,7 @@ TEST_F(WatchFolderEngineTest, AnOriginalThatCannotMoveStaysWhereItIsAndTheFailur
     // A file stands where the target's folder would be.
     Touch(Watched() + "/Original files");
     auto* file = new WatchFolderFile(Watched() + "/clip.mp4", engine.get());
-    connect(file, &WatchFolderFile::Log, engine.get(), [&](const QString& text, const QString& level) {
+    QObject::connect(file, &WatchFolderFile::Log, engine.get(), [&](const QString& text, const QString& level) {
         QMetaObject::invokeMethod(engine.get(), "Log", Q_ARG(QString, text), Q_ARG(QString, level));
     });
     file->SetState(WatchFolderFile::FileConverted);

@@ -116,7 +116,7 @@ TEST_F(LogViewerTest, ClearingEmptiesTheListAndTheFileAndSavingAppendsTxt)
         asked = proposal;
         return m_temp.filePath("copy");
     });
-    connect(&viewer, &WatchFolderLogViewer::ClearLog, m_engine.get(), &WatchFolder::WatchFolder::OnClearLog);
+    QObject::connect(&viewer, &WatchFolderLogViewer::ClearLog, m_engine.get(), &WatchFolder::WatchFolder::OnClearLog);
     ASSERT_EQ(viewer.List()->count(), 2);
     viewer.findChild<QPushButton*>("save")->click();
     EXPECT_EQ(asked, QDir::toNativeSeparators(m_temp.filePath("w")) + QDir::separator() + "Log.txt");
