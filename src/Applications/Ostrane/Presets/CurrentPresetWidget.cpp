@@ -88,6 +88,8 @@ void Ui_CurrentPresetWidget::setupUi(QWidget* widget)
     row->addWidget(customizeButton);
     accelerationStackedWidget = new QStackedWidget(widget);
     accelerationStackedWidget->setObjectName("accelerationStackedWidget");
+    // The pages' rows are placed, not laid out: the strip keeps room for the widest.
+    accelerationStackedWidget->setMinimumSize(310, 40);
     defaultPage = new QWidget;
     defaultPage->setObjectName("defaultPage");
     accelerationStackedWidget->addWidget(defaultPage);

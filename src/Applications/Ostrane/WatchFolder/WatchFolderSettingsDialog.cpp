@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -98,7 +99,9 @@ void WatchFolderSettingsDialog::SetupUi()
     m_browse->setObjectName("browse");
     m_browse->setFocusPolicy(Qt::NoFocus);
     m_browse->setPopupMode(QToolButton::MenuButtonPopup);
-    m_browse->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_browse->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Without a picture of its own the button would be an empty square.
+    m_browse->setIcon(m_browse->style()->standardIcon(QStyle::SP_DirOpenIcon));
     grid->addWidget(m_browse, 1, 1);
     grid->addLayout(new QHBoxLayout, 2, 0, 1, 2);
     groupLayout->addLayout(grid);
