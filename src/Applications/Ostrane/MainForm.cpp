@@ -492,6 +492,7 @@ void MainForm::OnConvertStartClicked()
             if (!m_settings->GetBool(H::isWasStartedConvert, H::isWasStartedConvertDefault))
                 m_settings->SetBool(H::isWasStartedConvert, true);
         }
+        Tavrin::Converter::MainWindowStatisticsHandler::GetInstance().SendStatistics();
     } catch (const std::exception& e) {
         LOG(ERROR) << "Conversion could not start: " << e.what();
         ShowErrorBox(QString(), W("The conversion could not start."));

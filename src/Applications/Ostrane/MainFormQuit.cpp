@@ -5,6 +5,7 @@
 #include "Transcoder/TranscoderModel.h"
 #include "Util/Widgets/AlertBox.h"
 #include "src/Applications/Ostrane/CloseConformationDialog.h"
+#include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
 #include "src/Applications/Ostrane/WatchFolder/WatchFolder.h"
 
 #include <QApplication>
@@ -43,7 +44,7 @@ bool MainForm::OnQuit()
     if ((m_model.GetStatus() & 8) != 0)
         emit NotifyOnQuit();
     g_quitApproved = true;
-    // The survey prompt and the window's statistics come with the statistics.
+    Tavrin::Converter::MainWindowStatisticsHandler::GetInstance().SendStatistics();
     QApplication::closeAllWindows();
     if (const auto lifetime = Tavrin::App::Application::GetLifetimeManager())
         lifetime->tryToQuit();

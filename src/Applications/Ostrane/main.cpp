@@ -50,6 +50,8 @@
 #include "src/Applications/Ostrane/IoCContainers/IoCContainer.h"
 #include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/Mediators/Mediator.h"
+#include "App/Tracking/ApplicationTrackerFactory.h"
+#include "App/Tracking/LocalEventRecorder.h"
 #include "src/Applications/Ostrane/Nags/NagActionStrategy.h"
 #include "src/Applications/Ostrane/Nags/NagController.h"
 #include "src/Applications/Ostrane/Nags/NagShowStrategy.h"
@@ -240,6 +242,9 @@ int main(int argc, char** argv)
     Step("internet-connection checker");
     auto nagActionStrategy = std::make_shared<NagActionStrategy>();
     Step("message-screen action strategy");
+    // Usage events stay on this machine, in a file the user can read.
+    Tracking::ApplicationTrackerFactory::setApplicationTracker(std::make_shared<Tracking::LocalEventRecorder>());
+    Step("usage tracker");
 
     int exitCode = 0;
     std::shared_ptr<Converter::IIPCController> ipcController;
@@ -417,6 +422,7 @@ int main(int argc, char** argv)
     container.reset();
     Converter::DestroyIoCContainer(nullptr);
     nagActionStrategy.reset();
+    Tracking::ApplicationTrackerFactory::reset();
     internetChecker.reset();
     coreSetup.reset();
     openglSetup.reset();

@@ -1,7 +1,11 @@
 #pragma once
-// Counts what the user does in the main window's file list, for the main window's usage
-// event. For now it only keeps the counts; nothing is sent yet.
+// Gathers what the user does in the main window between two conversions and sends it as one
+// "MAIN_WINDOW" usage event when a conversion starts and when the program quits; every
+// count then starts again. It collects whether or not a tracker is held.
+#include "App/Tracking/GeneralTavrinTracker.h"
+
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,6 +17,17 @@ public:
     enum ReasonItemRemoved { Hotkey = 0, CloseButton = 1, RemoveSelected = 2, ContextMenu = 3, RemoveAllFromContextMenu = 4 };
 
     static MainWindowStatisticsHandler& GetInstance();
+
+    void Init(const Tracking::GeneralTavrinTrackerPtr& tracker);
+    void Deinit();
+
+    enum AddFlag { AddMedia, AddVideo, AddAudio, AddImages, AddFolder, AddDVD, AddDragNDrop, AddPlus };
+    void OnAdd(AddFlag flag);
+    enum SettingsFlag { SettingsButton, SettingsPreferences, SettingsUserManual, SettingsLeaveFeedback };
+    void OnSettings(SettingsFlag flag);
+    void OnUpscalingButtonClicked();
+    // Fills, sends (when a tracker is held and anything was recorded) and clears.
+    void SendStatistics();
 
     void OnItemRemoved();
     // Only the first reason is kept.
@@ -53,6 +68,14 @@ private:
     std::uint64_t m_checkedAll = 0;
     std::uint64_t m_uncheckedAll = 0;
     PresetsPanelCounts m_presets;
+    Tracking::GeneralTavrinTrackerPtr m_tracker;
+    bool m_add[8] = {};
+    bool m_settings[4] = {};
+    bool m_tabs[6] = {};
+    std::map<std::string, std::string> m_presetChanges;
+    std::map<std::string, std::string> m_groupClicks;
+    std::string m_firstSearch;
+    std::uint64_t m_upscalingClicks = 0;
 };
 
 }  // namespace Tavrin::Converter

@@ -1,75 +1,490 @@
 #include "src/Applications/Ostrane/Statistics/StatisticsHandler.h"
 
+#include "App/Application.h"
+#include "App/Customization/ConfigFile.h"
+#include "App/Customization/ICustomizationManager.h"
+#include "App/LaunchType/ILaunchTypeProcessor.h"
+#include "App/LookAndFeel/ILookAndFeelManager.h"
+#include "App/Settings/ISettingsManager.h"
+#include "App/Settings/SettingsStoreInterfaces.h"
+#include "App/Tracking/ApplicationTrackerFactory.h"
+#include "App/Tracking/Fillers/AcceleratorsPropertiesFiller.h"
+#include "App/Tracking/Fillers/AppLanguageFiller.h"
+#include "App/Tracking/Fillers/CommonFiller.h"
+#include "App/Tracking/Fillers/CountryNameFiller.h"
+#include "App/Tracking/Fillers/WorkStationFeaturesFiller.h"
+#include "App/Tracking/HardwareId.h"
+#include "App/Tracking/RunledgerInstance.h"
+#include "ClientAPI/MediaSourceInfo.h"
+#include "Conf/IFormatCodec.h"
+#include "Tracking/Runledger/IRunledger.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/IDataItemSource.h"
+#include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
+#include "src/Applications/Ostrane/Statistics/Fillers/AfterConversionModeFiller.h"
+#include "src/Applications/Ostrane/Statistics/Fillers/InputInfoFiller.h"
+#include "src/Applications/Ostrane/Statistics/Fillers/PresetParamsFiller.h"
+#include "src/Applications/Ostrane/Statistics/Fillers/SessionInfoFiller.h"
+#include "src/Applications/Ostrane/Statistics/Fillers/UsedAccelerationFiller.h"
+#include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QObject>
+#include <QScreen>
+#include <QThread>
+
 #include <glog/logging.h>
+
+#include <exception>
 
 namespace Tavrin {
 
-StatisticsHandler::StatisticsHandler(IDataItemSource& items, const ioPath& dumpPath,
-                                     const std::shared_ptr<App::ILaunchTypeProcessor>& launchType)
-    : m_items(items), m_dumpPath(dumpPath), m_launchType(launchType)
+namespace {
+
+const std::string& YesNo(bool value) { return value ? StatisticsHandler::VAR_YES : StatisticsHandler::VAR_NO; }
+
+std::string FileExtension(const DataItem& item)
 {
+    return item.IsDVD() ? StatisticsHandler::VAR_DVD_TITLE : item.GetSourcePath().extension().utf8string();
 }
 
-StatisticsHandler::~StatisticsHandler() = default;
+// The salt stays in the application settings, so the id is stable for this installation.
+const std::string KEY_HARDWARE_ID_SALT = StatisticsHandler::STORAGE_PREFIX + "hardwareIdSalt";
+
+}  // namespace
+
+StatisticsHandler::Services StatisticsHandler::Services::FromApplication()
+{
+    Services services;
+    services.customization = App::Application::GetCustomizationManager();
+    services.applicationSettings = App::Application::GetSettingsManager();
+    services.productSettings = App::Application::GetProductSettingsManager();
+    services.tracker = Tracking::ApplicationTrackerFactory::getApplicationTracker();
+    services.runledger = ::Tracking::getRunledgerInstance();
+    services.locale = [] {
+        const auto lookAndFeel = App::Application::GetLookAndFeel();
+        return lookAndFeel ? lookAndFeel->GetCurrentLocale() : std::string("unknown");
+    };
+    const std::shared_ptr<App::ISettingsManager> settings = services.applicationSettings;
+    services.hardwareId = [settings] {
+        return Tracking::HashedHardwareId(
+            [settings] {
+                return settings ? QByteArray::fromStdString(settings->GetString(KEY_HARDWARE_ID_SALT, {})) : QByteArray();
+            },
+            [settings](const QByteArray& salt) {
+                if (settings)
+                    settings->SetString(KEY_HARDWARE_ID_SALT, salt.toStdString());
+            });
+    };
+    services.mainMonitorSize = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->geometry().size() : QSize();
+    };
+    return services;
+}
+
+StatisticsHandler::StatisticsHandler(IDataItemSource& items, const ioPath& dumpPath,
+                                     const std::shared_ptr<App::ILaunchTypeProcessor>& launchType, Services services)
+    : m_items(items), m_dumpPath(dumpPath), m_launchType(launchType), m_services(std::move(services)),
+      m_guiContext(std::make_unique<QObject>())
+{
+    InitializeTracker();
+}
+
+StatisticsHandler::~StatisticsHandler()
+{
+    Converter::MainWindowStatisticsHandler::GetInstance().Deinit();
+    if (m_tracker) {
+        TrackWindowSizeOnExit();
+        Send(NAME_SESSION_ENDED);
+        Send(Tracking::GeneralTavrinTracker::APP_EXIT);
+        m_tracker->Uninitialize();
+        if (Tracking::ApplicationTrackerFactory::getApplicationTrackerWrapper() == m_tracker)
+            Tracking::ApplicationTrackerFactory::createApplicationTrackerWrapper(nullptr);
+    }
+}
+
+void StatisticsHandler::InitializeTracker()
+{
+    using namespace Tracking;
+    using namespace Tracking::Fillers;
+    if (!m_services.customization || m_services.customization->IsStatisticsDisabled())
+        return;
+    if (!m_services.tracker)
+        return;
+    if (m_services.productSettings && !m_services.productSettings->GetBool(Tracking::Settings::KEY_STATISTICS, true))
+        return;
+
+    m_tracker = new AppcoreTrackerWrapper(m_services.tracker, AppcoreTrackerWrapper::AppcoreTrackerWrapperExcludeFillers);
+    ApplicationTrackerFactory::createApplicationTrackerWrapper(m_tracker);
+
+    const auto language = std::make_shared<AppLanguageFiller>(m_services.locale);
+    const auto accelerators = std::make_shared<AcceleratorsPropertiesFiller>();
+    const auto country = std::make_shared<CountryNameFiller>();
+    const auto common = std::make_shared<CommonFiller>(m_services.runledger ? m_services.runledger->SessionId() : std::string(),
+                                                       std::string());
+    const auto workStation = std::make_shared<WorkStationFeaturesFiller>();
+    m_tracker->RegisterFiller(GeneralTavrinTracker::APP_FIRST_START, language);
+    m_tracker->RegisterFiller(GeneralTavrinTracker::APP_FIRST_START, country);
+    m_tracker->RegisterFiller(GeneralTavrinTracker::APP_FIRST_START, accelerators);
+    m_tracker->RegisterFiller(GeneralTavrinTracker::APP_EVERY_START, language);
+    m_tracker->RegisterFiller(GeneralTavrinTracker::APP_EVERY_START, accelerators);
+    m_tracker->RegisterFiller(GeneralTavrinTracker::APP_EXIT, language);
+    m_tracker->RegisterFiller(GeneralTavrinTracker::APP_FAILED, language);
+    m_tracker->RegisterFiller(GeneralTavrinTracker::APP_FAILED, accelerators);
+    m_tracker->RegisterFiller(GeneralTavrinTracker::APP_FAILED, workStation);
+    m_tracker->RegisterFiller(NAME_SESSION_ENDED,
+                              std::make_shared<SessionInfoFiller>(m_services.customization->GetReader().GetString("BUILD_VERSION")));
+    m_tracker->RegisterFiller("*", common, AnyEvent);
+
+    IApplicationTracker::Initializer initializer;
+    const QString hardwareId = m_services.hardwareId ? m_services.hardwareId() : QString();
+    initializer.userId = m_services.customization->GetTrackerInitializerString() + IApplicationTracker::USER_ID + "=" +
+                         hardwareId.toStdString() + "#";
+    initializer.moduleName = m_services.customization->GetModuleName();
+    initializer.dumpPath = m_dumpPath.utf8string();
+    initializer.customization = m_services.customization;
+    m_tracker->Initialize(initializer);
+
+    Converter::MainWindowStatisticsHandler::GetInstance().Init(m_tracker);
+
+    TrackCrashedSessions();
+    TrackApplicationStarted();
+}
+
+void StatisticsHandler::TrackCrashedSessions()
+{
+    if (!m_services.runledger)
+        return;
+    for (const std::string& id : m_services.runledger->BadSessionsList())
+        Send(Tracking::GeneralTavrinTracker::APP_FAILED, {{Tracking::GeneralTavrinTracker::SID, id},
+                                                           {"EXCEPTION_TYPE", ""},
+                                                           {"EXCEPTION_MESSAGE", ""},
+                                                           {"EXCEPTION_STACKTRACE", ""}});
+}
+
+void StatisticsHandler::TrackApplicationStarted()
+{
+    const bool first = m_launchType && m_launchType->GetLaunchType() == App::ILaunchTypeProcessor::FirstLaunch;
+    Send(first ? Tracking::GeneralTavrinTracker::APP_FIRST_START : Tracking::GeneralTavrinTracker::APP_EVERY_START);
+}
+
+void StatisticsHandler::TrackWindowSizeOnExit()
+{
+    if (!m_tracker)
+        return;
+    const int width = m_services.applicationSettings
+                          ? m_services.applicationSettings->GetInt(Settings::appWindowGeometryFixW, Settings::appWindowGeometryFixWDefault)
+                          : Settings::appWindowGeometryFixWDefault;
+    const QSize monitor = m_services.mainMonitorSize ? m_services.mainMonitorSize() : QSize();
+    Send(NAME_WINDOW_SIZE, {{"CUSTOM_SIZE", YesNo(width >= 1280)},
+                            {"MONITOR_WIDTH_HEIGHT", QString("%1x%2")
+                                                         .arg(double(monitor.width()), 0, 'g', 6)
+                                                         .arg(double(monitor.height()), 0, 'g', 6)
+                                                         .toStdString()}});
+}
+
+void StatisticsHandler::Send(const std::string& name, std::map<std::string, std::string> params)
+{
+    if (m_tracker)
+        m_tracker->SendEvent(name, std::move(params));
+}
+
+bool StatisticsHandler::OnGuiThread(std::function<void()> call)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == m_guiContext->thread())
+        return true;
+    // Dropped with the context when the hub is gone before the GUI thread gets to it.
+    QMetaObject::invokeMethod(m_guiContext.get(), std::move(call), Qt::QueuedConnection);
+    return false;
+}
+
+void StatisticsHandler::SerializeSingleItemJobType(std::int32_t jobType, std::map<std::string, std::string>& params)
+{
+    params[KEY_PREVIEW_CONVERSION] = YesNo(jobType == 1);
+    params[KEY_LOSSLESS_CUT] = YesNo(jobType == 2);
+    params[KEY_LOSSLESS_ROTATE] = YesNo(jobType == 3);
+}
 
 void StatisticsHandler::TrackConvertStarted(const TranscodingStatisticParameters& p)
 {
-    VLOG(1) << "Conversion started: " << p.validCheckedItemsCount << " of " << p.addedItemsCount << " items";
+    if (!m_tracker)
+        return;
+    m_tracker->ClearEvent(NAME_CONVERT_STARTED);
+    m_tracker->RegisterFiller(NAME_CONVERT_STARTED, std::make_shared<Tracking::Fillers::AfterConversionModeFiller>(m_whenCompleteMode));
+    std::map<std::string, std::string> params;
+    if (p.convertFromTrim == 1) {
+        params[KEY_CONVERT_FROM_TRIM] = VAR_YES;
+    } else {
+        params[KEY_ITEM_COUNT] = std::to_string(p.addedItemsCount);
+        params[KEY_JOIN_MODE] = YesNo(p.joinMode);
+        params[KEY_AUTOCONVERT_MODE] = YesNo(p.watchFolderMode);
+    }
+    SerializeSingleItemJobType(p.jobType, params);
+    Send(NAME_CONVERT_STARTED, std::move(params));
 }
 
-void StatisticsHandler::TrackAllTranscodingFinish(const TranscodingStatisticParameters& p)
+void StatisticsHandler::TrackItemChanged(std::uint32_t uid, bool, bool isJoinItem)
 {
-    VLOG(1) << "Conversion finished: success " << p.success << ", stopped " << p.stopped << ", paused " << p.paused;
+    if (!m_tracker || isJoinItem)
+        return;
+    const std::shared_ptr<DataItem> item = m_items.GetItemByUid(uid);
+    if (!item)
+        return;
+    const int status = item->GetStatus();
+    if (!m_seenStatuses[uid].insert(status).second)
+        return;
+    if (item->GetAudioEditStreams().size() != item->GetAudioStreamsInfo().size())
+        TrackFileAudioChange();
+    TranscodingStatisticParameters result;
+    result.itemUid = uid;
+    switch (status) {
+    case DataItemStatusReady: TrackFileAdded(uid, false, false); break;
+    case DataItemStatusFinished: result.success = true; TrackTranscodingFinished(result); break;
+    case DataItemStatusConversionError: TrackTranscodingFinished(result); break;
+    case DataItemStatusCannotOpen: TrackFileNotOpen(uid, false); break;
+    case DataItemStatusDamaged: TrackFileNotOpen(uid, true); break;
+    case DataItemStatusProtected: TrackFileAdded(uid, false, true); break;
+    default: break;
+    }
 }
 
-void StatisticsHandler::TrackStatOnTranscodingFinished(std::uint32_t firstUid)
+void StatisticsHandler::TrackFileAdded(std::uint32_t uid, bool, bool copyProtected)
 {
-    VLOG(1) << "Conversion finished, first item " << firstUid;
+    if (!m_tracker)
+        return;
+    const std::shared_ptr<DataItem> item = m_items.GetItemByUid(uid);
+    if (!item)
+        return;
+    m_tracker->ClearEvent(NAME_FILE_ADDED);
+    m_tracker->RegisterFiller(NAME_FILE_ADDED, std::make_shared<Tracking::Fillers::InputInfoFiller>(item));
+    std::map<std::string, std::string> params;
+    params["INPUT_AUDIO_TRACK_COUNT"] = std::to_string(item->GetAudioStreamsInfo().size());
+    params["INPUT_VIDEO_TRACK_COUNT"] = std::to_string(item->GetVideoStreamsInfo().size());
+    params["INPUT_SUBTITLE_TRACK_COUNT"] = std::to_string(item->GetSubtitleStreamsInfo().size());
+    params[KEY_FILE_DURATION] = std::to_string(item->GetSourceDuration() / 1000000);
+    params[KEY_FILE_SIZE] = QString("%1").arg(static_cast<double>(item->GetSourceFileSize()) / 1000000, 0, 'f', 2).toStdString();
+    params[KEY_FILE_EXTENSION] = FileExtension(*item);
+    params[KEY_COPY_PROTECTED_FILE] = YesNo(copyProtected);
+    const SubtitlesManager* subtitles = item->GetSubtitlesManager();
+    params[KEY_AUTO_ADDED_SUBTITLE] = YesNo(subtitles && subtitles->IsAutoAddedTrack());
+    Send(NAME_FILE_ADDED, std::move(params));
+}
+
+void StatisticsHandler::TrackFileNotOpen(std::uint32_t uid, bool drmProtected)
+{
+    if (!m_tracker)
+        return;
+    const std::shared_ptr<DataItem> item = m_items.GetItemByUid(uid);
+    if (!item)
+        return;
+    m_tracker->ClearEvent(NAME_FILE_NOT_OPEN);
+    std::map<std::string, std::string> params;
+    if (drmProtected) {
+        params[KEY_ERROR_CODE] = VAR_DRM_FILE;
+    } else {
+        const Proc::ProcessingError error = item->GetProcessingError();
+        const std::string name = GetErrorCode(error.GetErrorCode());
+        params[KEY_ERROR_CODE] = name.empty() ? VAR_BAD_FILE : name;
+        params[KEY_ERROR_DESCRIPTION] = error.GetErrorDescription();
+    }
+    params[KEY_DVD_INPUT] = YesNo(item->IsDVD());
+    params[KEY_FILE_EXTENSION] = FileExtension(*item);
+    Send(NAME_FILE_NOT_OPEN, std::move(params));
+}
+
+void StatisticsHandler::TrackFileAudioChange()
+{
+    if (m_tracker)
+        Send(NAME_FILE_AUDIO_CHANGE);
 }
 
 void StatisticsHandler::TrackTranscodingFinished(const TranscodingStatisticParameters& p)
 {
-    VLOG(1) << "Item " << p.itemUid << (p.success ? " converted" : " not converted");
+    if (!m_tracker)
+        return;
+    // The one-item runner reports from an engine thread; fillers change on the GUI thread only.
+    if (!OnGuiThread([this, p] { TrackTranscodingFinished(p); }))
+        return;
+    const std::shared_ptr<DataItem> item = m_items.GetItemByUid(p.itemUid);
+    if (!item)
+        return;
+    using namespace Tracking::Fillers;
+    const std::string& name = p.success ? NAME_CONVERTING_SUCCESS : NAME_CONVERTING_FAILED;
+    m_tracker->ClearEvent(name);
+    m_tracker->RegisterFiller(name, std::make_shared<UsedAccelerationFiller>(item->GetUsedAcceleration()));
+    m_tracker->RegisterFiller(name, std::make_shared<PresetParamsFiller>(item->GetPreset()));
+    m_tracker->RegisterFiller(name, std::make_shared<InputInfoFiller>(item));
+    std::map<std::string, std::string> params;
+    params[KEY_FILE_BITRATE_TYPE] = item->GetTrimmedPreset().GetBitrateMode();
+    if (p.convertFromTrim == 1)
+        params[KEY_CONVERT_FROM_TRIM] = VAR_YES;
+    if (!p.success) {
+        const Proc::ProcessingError error = item->GetProcessingError();
+        params[KEY_ERROR_CODE] = GetErrorCode(error.GetErrorCode());
+        params[KEY_ERROR_DESCRIPTION] = error.GetErrorDescription();
+    }
+    AddFileInfo(item, params);
+    Send(name, std::move(params));
 }
 
-void StatisticsHandler::TrackExtractSubtitles() { VLOG(1) << "Subtitles extracted"; }
-
-void StatisticsHandler::TrackExport(const std::string& module, bool success, const std::map<std::string, std::string>&)
+void StatisticsHandler::AddFileInfo(const std::shared_ptr<DataItem>& item, std::map<std::string, std::string>& params) const
 {
-    VLOG(1) << "Export by " << module << ": " << success;
+    const bool video = !item->GetVideoStreamsInfo().empty();
+    const std::vector<ModelStreamInfo> audio = item->GetEnabledAudioStreamsInfo();
+    if (!video && audio.empty())
+        return;
+    const std::uint32_t reference = video ? item->GetVideoStreamsInfo().front().sourceIndex : audio.front().sourceIndex;
+    const ioPath source = item->GetSourcePath();
+    const ioPath output = item->GetOutputPath();
+    if (!source.exists() || !output.exists())
+        return;
+    const auto addFile = [&params, reference](const ioPath& path, const std::string& prefix) {
+        const std::shared_ptr<ClientAPI::MediaSourceInfo> info = ClientAPI::MediaSourceInfo::Create(path);
+        if (!info || info->GetStreamCount() == 0)
+            return;
+        const std::uint32_t index = reference < info->GetStreamCount() ? reference : 0;
+        params[prefix + "DURATION"] = std::to_string(static_cast<std::uint64_t>(info->GetFileDuration()) / 1000000);
+        params[prefix + "SIZE"] = std::to_string(info->GetFileSize() / 1000);
+        const Core::Property& codec = info->GetStreamFormatCodecInfo(index);
+        const Core::Property* bitrate = codec.FindChild(Conf::IFormatCodec::TAG_BITRATE);
+        params[prefix + "BITRATE"] = std::to_string((bitrate ? bitrate->GetInt64() : info->GetBitrate()) / 1000);
+        const Core::Property* mode = codec.FindChild(Conf::IFormatCodec::TAG_BITRATE_MODE);
+        params[prefix + "BITRATE_TYPE"] = mode ? mode->GetString() : std::string();
+    };
+    try {
+        addFile(source, "INPUT_");
+        addFile(output, "OUTPUT_");
+        const TrimmedPreset preset = item->GetTrimmedPreset();
+        if (preset.GetBitrateMode() == VAR_FILE_BITRATE_TYPE_VBR) {
+            if (const std::optional<int> quality = preset.GetVBRQuality())
+                params[KEY_FILE_OUTPUT_QUALITY] = std::to_string(*quality);
+        } else {
+            params[KEY_FILE_OUTPUT_QUALITY] = "NONE";
+        }
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Error filling file info params: " << e.what();
+    } catch (...) {
+        LOG(ERROR) << "Error filling file info params";
+    }
 }
 
-void StatisticsHandler::TrackDeviceDetectClicked() { VLOG(1) << "Device detection asked for"; }
-
-void StatisticsHandler::TrackDeviceDetected(bool found) { VLOG(1) << "Device detected: " << found; }
-
-void StatisticsHandler::TrackPresetsTabClicked(int tab) { VLOG(1) << "Presets tab " << tab; }
-
-void StatisticsHandler::TrackItemChanged(std::uint32_t uid, bool joinMode, bool isJoinItem)
+void StatisticsHandler::TrackAllTranscodingFinish(const TranscodingStatisticParameters& p)
 {
-    VLOG(1) << "Item " << uid << " changed, join mode " << joinMode << ", joined item " << isJoinItem;
+    if (!m_tracker)
+        return;
+    if (!OnGuiThread([this, p] { TrackAllTranscodingFinish(p); }))
+        return;
+    std::map<std::string, std::string> params{{"STOP", YesNo(p.stopped)},
+                                              {"PAUSE", YesNo(p.paused)},
+                                              {KEY_SUCCESS, YesNo(p.success)},
+                                              {KEY_ADDED_ITEMS_COUNT, std::to_string(p.addedItemsCount)},
+                                              {KEY_VALID_FILES_CHECKED, std::to_string(p.validCheckedItemsCount)},
+                                              {KEY_AUTOCONVERT_MODE, YesNo(p.watchFolderMode)},
+                                              {KEY_JOIN_MODE, YesNo(p.joinMode)}};
+    SerializeSingleItemJobType(p.jobType, params);
+    Send(NAME_ALL_TRANSCODING_FINISH, std::move(params));
 }
 
-void StatisticsHandler::TrackEffectRemoved(const std::string& effectId) { VLOG(1) << "Effect removed: " << effectId; }
+void StatisticsHandler::TrackStatOnTranscodingFinished(std::uint32_t firstUid)
+{
+    if (!m_tracker)
+        return;
+    const std::shared_ptr<DataItem> item = m_items.GetItemByUid(firstUid);
+    if (!item || !item->GetPreset() || !item->GetPreset()->IsUserPreset())
+        return;
+    Send(NAME_PRESET_CHANGE, {{"PRESET_ID", item->GetPreset()->GetBaseId()}});
+}
 
-void StatisticsHandler::TrackAppliedEffectsClicked() { VLOG(1) << "Applied effects clicked"; }
+void StatisticsHandler::TrackExtractSubtitles()
+{
+    if (m_tracker)
+        Send(NAME_FILE_SUBTITLES_CHANGE, {{KEY_EXTRACT_SUBTITLES, VAR_YES}});
+}
+
+void StatisticsHandler::TrackExport(const std::string& module, bool success, const std::map<std::string, std::string>& parameters)
+{
+    if (!m_tracker)
+        return;
+    std::map<std::string, std::string> params{{module, success ? VAR_SUCCESS : VAR_ERROR}};
+    params.insert(parameters.begin(), parameters.end());
+    Send(NAME_EXPORT, std::move(params));
+}
+
+void StatisticsHandler::TrackDeviceDetectClicked()
+{
+    if (m_tracker)
+        Send(NAME_DEVICE_DETECT_CLICKED);
+}
+
+void StatisticsHandler::TrackDeviceDetected(bool found)
+{
+    if (m_tracker)
+        Send(found ? NAME_DEVICE_DETECTED : NAME_DEVICE_NOT_DETECTED);
+}
+
+void StatisticsHandler::TrackPresetsTabClicked(int tab)
+{
+    if (m_tracker)
+        Send(NAME_PRESETS_TAB_CLICKED, {{"TAB", std::to_string(tab)}});
+}
+
+void StatisticsHandler::TrackEffectRemoved(const std::string& effectId)
+{
+    if (m_tracker)
+        Send(NAME_UNDO_EFFECTS_MAIN_WINDOW, {{"EFFECT", effectId}});
+}
+
+void StatisticsHandler::TrackAppliedEffectsClicked()
+{
+    if (m_tracker)
+        Send(NAME_APPLIED_EFFECTS_CLICKED);
+}
 
 void StatisticsHandler::TrackFolderAdded(int itemCount, bool hasSubfolders)
 {
-    VLOG(1) << "Folder added: " << itemCount << " items, subfolders " << hasSubfolders;
+    if (m_tracker)
+        Send(NAME_FOLDER_ADDED, {{KEY_ITEM_COUNT, std::to_string(itemCount)}, {"SUBFOLDERS", YesNo(hasSubfolders)}});
 }
 
-void StatisticsHandler::TrackAppliedBitrateToAll(std::uint32_t uid) { VLOG(1) << "Bitrate of " << uid << " applied to all"; }
+void StatisticsHandler::TrackAppliedBitrateToAll(std::uint32_t)
+{
+    if (m_tracker)
+        Send(NAME_FILE_QUALITY_CHANGE, {{KEY_APPLY_TO_ALL, VAR_YES}});
+}
 
-void StatisticsHandler::TrackAppliedAudioToAll() { VLOG(1) << "Audio applied to all"; }
+void StatisticsHandler::TrackAppliedAudioToAll()
+{
+    if (m_tracker)
+        Send(NAME_FILE_AUDIO_CHANGE, {{KEY_APPLY_TO_ALL, VAR_YES}});
+}
 
-void StatisticsHandler::TrackAppliedSubtitlesToAll() { VLOG(1) << "Subtitles applied to all"; }
+void StatisticsHandler::TrackAppliedSubtitlesToAll()
+{
+    if (m_tracker)
+        Send(NAME_FILE_SUBTITLES_CHANGE, {{KEY_APPLY_TO_ALL, VAR_YES}});
+}
 
-void StatisticsHandler::TrackQualityEditorOpened(std::uint32_t uid) { VLOG(1) << "Quality editor opened for " << uid; }
+void StatisticsHandler::TrackQualityEditorOpened(std::uint32_t uid)
+{
+    if (!m_tracker)
+        return;
+    const std::shared_ptr<DataItem> item = m_items.GetItemByUid(uid);
+    std::string type = VAR_QUALITY_EDITOR_MEDIATYPE_VIDEO;
+    if (item && item->IsStillImage())
+        type = VAR_QUALITY_EDITOR_MEDIATYPE_IMAGE;
+    else if (item && item->GetVideoStreamsInfo().empty())
+        type = VAR_QUALITY_EDITOR_MEDIATYPE_AUDIO;
+    Send(NAME_FILE_QUALITY_CHANGE, {{KEY_QUALITY_EDITOR_SHOWN, VAR_YES}, {KEY_QUALITY_EDITOR_MEDIATYPE, type}});
+}
 
 void StatisticsHandler::TrackQualityEditorBitrateChanged(std::uint32_t bitrateType)
 {
-    VLOG(1) << "Quality editor bitrate type " << (bitrateType == 0 ? "CBR" : "VBR");
+    if (m_tracker)
+        Send(NAME_FILE_QUALITY_CHANGE,
+             {{KEY_FILE_BITRATE_TYPE, bitrateType == 0 ? VAR_FILE_BITRATE_TYPE_CBR : VAR_FILE_BITRATE_TYPE_VBR}});
 }
 
 void StatisticsHandler::TrackHelpWindowOpened(TutorialOpenSource source)
