@@ -1,0 +1,286 @@
+#include "StatisticsFixture.h"
+
+#include "App/Tracking/ApplicationTrackerFactory.h"
+#include "Proc/ProcessingError.h"
+#include "Transcoder/TestPresets.h"
+#include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
+#include "src/Applications/Ostrane/Statistics/AppLaunchCounter.h"
+#include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
+#include "support/MediaFixture.h"
+
+#include <QCoreApplication>
+
+#include <thread>
+
+namespace Tavrin::Test {
+namespace {
+
+using Tracking::GeneralTavrinTracker;
+
+class StatisticsHandlerTest : public StatisticsFixture {
+protected:
+    ~StatisticsHandlerTest() override { Tracking::ApplicationTrackerFactory::reset(); }
+
+    std::shared_ptr<DataItem> LoadedItem(Media media)
+    {
+        auto item = std::make_shared<DataItem>(ioPath::from(MediaFixture::Path(media)), VideoPreset());
+        item->ExtractStreamsInfo();
+        m_items.items.push_back(item);
+        return item;
+    }
+};
+
+TEST_F(StatisticsHandlerTest, TwoCrashedSessionsAreReportedInOrderBeforeTheStart)
+{
+    m_runledger->bad = {"dead-1", "dead-2"};
+    MakeHub();
+    const std::vector<Event> events = Events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].name, GeneralTavrinTracker::APP_FAILED);
+    EXPECT_EQ(events[0].Param("SID"), "dead-1");
+    EXPECT_EQ(events[0].Param("EXCEPTION_TYPE"), "");
+    EXPECT_EQ(events[0].Param("APP_LANGUAGE"), "en");
+    EXPECT_EQ(events[1].name, GeneralTavrinTracker::APP_FAILED);
+    EXPECT_EQ(events[1].Param("SID"), "dead-2");
+    EXPECT_EQ(events[2].name, GeneralTavrinTracker::APP_EVERY_START);
+    EXPECT_EQ(events[2].Param("SID"), "current-session");
+}
+
+TEST_F(StatisticsHandlerTest, AFirstLaunchSendsOnlyTheFirstStart)
+{
+    MakeHub(App::ILaunchTypeProcessor::FirstLaunch);
+    EXPECT_EQ(Names(), std::vector<std::string>{GeneralTavrinTracker::APP_FIRST_START});
+    EXPECT_NE(Find(GeneralTavrinTracker::APP_FIRST_START)->Param("COUNTRY_NAME"), "<absent>");
+}
+
+TEST_F(StatisticsHandlerTest, TheEndOfTheSessionIsReportedWhenTheHubGoes)
+{
+    m_application->SetInt(Settings::appWindowGeometryFixW, 1500);
+    MakeHub().reset();
+    EXPECT_EQ(Names(), (std::vector<std::string>{GeneralTavrinTracker::APP_EVERY_START, "WINDOW_SIZE", "SESSION_ENDED",
+                                                 GeneralTavrinTracker::APP_EXIT}));
+    EXPECT_EQ(Find("WINDOW_SIZE")->Param("MONITOR_WIDTH_HEIGHT"), "1920x1080");
+    EXPECT_EQ(Find("SESSION_ENDED")->Param("BUILD_VERSION"), "7.7");
+    EXPECT_EQ(Find("SESSION_ENDED")->Param("DURATION"), "0");
+}
+
+class WindowWidthTest : public StatisticsFixture, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+
+TEST_P(WindowWidthTest, AWideWindowCountsAsCustomSize)
+{
+    m_application->SetInt(Settings::appWindowGeometryFixW, GetParam().first);
+    std::make_unique<StatisticsHandler>(m_items, ioPath(), nullptr, Services()).reset();
+    const std::vector<Event> events = Events();
+    const auto size = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.name == "WINDOW_SIZE"; });
+    ASSERT_NE(size, events.end());
+    EXPECT_EQ(size->Param("CUSTOM_SIZE"), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, WindowWidthTest,
+                         ::testing::Values(std::make_pair(1279, "NO"), std::make_pair(1280, "YES"), std::make_pair(0, "NO")));
+
+struct Gate {
+    const char* name;
+    bool customizationDisables;
+    bool userAllows;
+    bool trackerPresent;
+};
+class GateTest : public StatisticsFixture, public ::testing::WithParamInterface<Gate> {};
+
+TEST_P(GateTest, AClosedGateSendsNothingAtAllButTheLaunchCountStillGrows)
+{
+    if (GetParam().customizationDisables) {
+        QFile ini(m_dir.filePath("off.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Features]\nIsStatisticsDisabled=true\n");
+        ini.close();
+        m_customization = std::make_shared<App::CustomizationManager>(ioPath::from(m_dir.filePath("off.ini")));
+    }
+    m_product->SetBool(Tracking::Settings::KEY_STATISTICS, GetParam().userAllows);
+    if (!GetParam().trackerPresent)
+        m_recorder.reset();
+    m_runledger->bad = {"dead"};
+    auto item = std::make_shared<DataItem>(ioPath::from(MediaFixture::Path(Media::Mp4)), VideoPreset());
+    item->SetStatus(DataItemStatusReady);
+    m_items.items.push_back(item);
+    {
+        auto hub = MakeHub();
+        EXPECT_FALSE(hub->GetTracker());
+        hub->TrackItemChanged(item->GetUid(), false, false);
+        StatisticsHandler::TranscodingStatisticParameters run;
+        hub->TrackConvertStarted(run);
+        hub->TrackAllTranscodingFinish(run);
+        Converter::MainWindowStatisticsHandler::GetInstance().OnAdd(Converter::MainWindowStatisticsHandler::AddVideo);
+        Converter::MainWindowStatisticsHandler::GetInstance().SendStatistics();
+    }
+    EXPECT_TRUE(Events().empty());
+
+    // The launch counter does not look at the statistics switch.
+    auto settings = std::make_shared<MapSettings>();
+    settings->SetInt64(Converter::AppLaunchCounter::KEY, 6);
+    static bool counted = false;  // one process-wide counter: counted once per program
+    if (!counted) {
+        counted = true;
+        EXPECT_EQ(Converter::AppLaunchCounter::Initialize(settings).GetCount(), 7);
+        EXPECT_EQ(settings->GetInt64(Converter::AppLaunchCounter::KEY, 0), 7);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gates, GateTest,
+                         ::testing::Values(Gate{"UserSaysNo", false, false, true}, Gate{"CustomizationOff", true, true, true},
+                                           Gate{"NoTracker", false, true, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(StatisticsHandlerTest, AFailedItemReportsItsErrorNameAndTheEnginesDescription)
+{
+    auto hub = MakeHub();
+    auto item = LoadedItem(Media::Mp4);
+    item->SetProcessingError(Proc::ProcessingError(Proc::NOT_ENOUGH_DISK_SPACE, "No space left on /out"));
+    item->SetStatus(DataItemStatusConversionError);
+    hub->TrackItemChanged(item->GetUid(), false, false);
+    const Event* failed = Find("CONVERTING_FAILED");
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->Param("ERROR_CODE"), "NOT_ENOUGH_DISK_SPACE");
+    EXPECT_EQ(failed->Param("ERROR_DESCRIPTION"), "No space left on /out");
+    EXPECT_EQ(failed->Param("INPUT_VIDEO_CODEC_0"), "h264");
+    EXPECT_EQ(failed->Param("OUTPUT_VIDEO_CODEC"), "h264");
+    EXPECT_EQ(failed->Param("ACCELERATION_FLAG"), "NONE");
+    // No output file: no file keys.
+    EXPECT_EQ(failed->Param("OUTPUT_DURATION"), "<absent>");
+}
+
+TEST_F(StatisticsHandlerTest, AConvertedItemReportsItsSourceAndOutputFilesOnce)
+{
+    auto hub = MakeHub();
+    auto item = LoadedItem(Media::Mp4);
+    item->SetOutputPath(ioPath::from(MediaFixture::Path(Media::Mkv)));
+    item->SetStatus(DataItemStatusFinished);
+    hub->TrackItemChanged(item->GetUid(), false, false);
+    hub->TrackItemChanged(item->GetUid(), false, false);
+    const std::vector<std::string> names = Names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "CONVERTING_SUCCESS"), 1);
+    const Event* success = Find("CONVERTING_SUCCESS");
+    ASSERT_NE(success, nullptr);
+    EXPECT_EQ(success->Param("INPUT_DURATION"), "1");
+    EXPECT_EQ(success->Param("OUTPUT_DURATION"), "1");
+    EXPECT_EQ(success->Param("INPUT_AUDIO_CODEC_0"), "aac");
+    EXPECT_EQ(success->Param("OUTPUT_QUALITY"), "NONE");
+    EXPECT_NE(success->Param("INPUT_SIZE"), "<absent>");
+    EXPECT_EQ(success->Param("ERROR_CODE"), "<absent>");
+}
+
+struct NotOpen {
+    DataItemStatus status;
+    Proc::TranscodingErrors code;
+    const char* errorCode;
+    const char* description;
+};
+class NotOpenTest : public StatisticsHandlerTest, public ::testing::WithParamInterface<NotOpen> {};
+
+TEST_P(NotOpenTest, AFileThatCannotBeOpenedSaysWhy)
+{
+    auto hub = MakeHub();
+    auto item = std::make_shared<DataItem>(ioPath::from(MediaFixture::Path(Media::TextAsMp4)), VideoPreset());
+    item->SetProcessingError(Proc::ProcessingError(GetParam().code, "engine says"));
+    item->SetStatus(GetParam().status);
+    m_items.items.push_back(item);
+    hub->TrackItemChanged(item->GetUid(), false, false);
+    const Event* event = Find("FILE_NOT_OPEN");
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->Param("ERROR_CODE"), GetParam().errorCode);
+    EXPECT_EQ(event->Param("ERROR_DESCRIPTION"), GetParam().description);
+    EXPECT_EQ(event->Param("FILE_EXTENSION"), ".mp4");
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, NotOpenTest,
+                         ::testing::Values(NotOpen{DataItemStatusDamaged, Proc::CANT_OPEN_FILE, "DRM_FILE", "<absent>"},
+                                           NotOpen{DataItemStatusCannotOpen, Proc::NO_TRANSCODING_ERROR, "BAD_FILE", "engine says"},
+                                           NotOpen{DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, "UNKNOWN_FORMAT", "engine says"}));
+
+TEST_F(StatisticsHandlerTest, AStoppedPausedBatchSaysSo)
+{
+    auto hub = MakeHub();
+    StatisticsHandler::TranscodingStatisticParameters run;
+    run.addedItemsCount = 3;
+    run.validCheckedItemsCount = 2;
+    run.stopped = true;
+    run.paused = true;
+    hub->TrackAllTranscodingFinish(run);
+    const Event* finish = Find("ALL_TRANSCODING_FINISH");
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(finish->Param("STOP"), "YES");
+    EXPECT_EQ(finish->Param("PAUSE"), "YES");
+    EXPECT_EQ(finish->Param("SUCCESS"), "NO");
+    EXPECT_EQ(finish->Param("ADDED_COUNT"), "3");
+    EXPECT_EQ(finish->Param("VALID_FILES_CHECKED"), "2");
+    EXPECT_EQ(finish->Param("PREVIEW_CONVERSION"), "NO");
+}
+
+TEST_F(StatisticsHandlerTest, ACutSaveStartReportsTheTrimAndTheAfterConversionMode)
+{
+    auto hub = MakeHub();
+    hub->m_whenCompleteMode = 1;
+    StatisticsHandler::TranscodingStatisticParameters save;
+    save.convertFromTrim = 1;
+    save.jobType = 2;
+    hub->TrackConvertStarted(save);
+    const Event* started = Find("CONVERT_STARTED");
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ(started->Param("CONVERT_FROM_TRIM"), "YES");
+    EXPECT_EQ(started->Param("CUT_NO_CONVERSION"), "YES");
+    EXPECT_EQ(started->Param("ROTATE_NO_CONVERSION"), "NO");
+    EXPECT_EQ(started->Param("ITEM_COUNT"), "<absent>");
+    EXPECT_EQ(started->Param("AFTER_CONVERSION_MODE"), "SHUTDOWN");
+}
+
+TEST_F(StatisticsHandlerTest, AResultFromAnEngineThreadIsRecordedOnTheGuiThread)
+{
+    auto hub = MakeHub();
+    auto item = LoadedItem(Media::Mp4);
+    StatisticsHandler::TranscodingStatisticParameters result;
+    result.itemUid = item->GetUid();
+    result.success = true;
+    std::thread engine([&] { hub->TrackTranscodingFinished(result); });
+    engine.join();
+    EXPECT_EQ(Find("CONVERTING_SUCCESS"), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_NE(Find("CONVERTING_SUCCESS"), nullptr);
+}
+
+TEST_F(StatisticsHandlerTest, TheMainWindowEventCarriesWhatWasDoneSinceTheLastOne)
+{
+    using M = Converter::MainWindowStatisticsHandler;
+    auto& window = M::GetInstance();
+    window.Reset();
+    auto hub = MakeHub();
+    for (int i = 0; i < 3; ++i)
+        window.OnItemRemoved();
+    window.SetReasonItemRemoved(M::RemoveSelected);
+    window.OnItemRemoved();
+    window.SetReasonItemRemoved(M::CloseButton);
+    for (int i = 0; i < 12; ++i)
+        window.OnCurrentPresetChanged("preset" + std::to_string(i));
+    window.OnPresetSearched("first");
+    window.OnPresetSearched("second");
+    window.SendStatistics();
+    window.SendStatistics();  // nothing new: nothing sent
+
+    const std::vector<std::string> names = Names();
+    ASSERT_EQ(std::count(names.begin(), names.end(), "MAIN_WINDOW"), 1);
+    const Event* event = Find("MAIN_WINDOW");
+    EXPECT_EQ(event->Param("FILES_REMOVED"), "4");
+    EXPECT_EQ(event->Param("FILE_REMOVAL_OPTION"), "REMOVE_SELECTED");
+    EXPECT_EQ(event->Param("ADD_MEDIA_CLICKED"), "NO");
+    EXPECT_EQ(event->Param("SETTINGS_CLICKED"), "NO");
+    EXPECT_EQ(event->Param("SELECT_ALL_FILES_CHECKED"), "0");
+    EXPECT_EQ(event->Param("PRESET_CHANGED_10"), "preset9");
+    EXPECT_EQ(event->Param("PRESET_CHANGED_11"), "<absent>");
+    EXPECT_EQ(event->Param("PRESET_SEARCHED"), "first");
+    hub.reset();
+    window.OnAdd(M::AddVideo);
+    window.SendStatistics();  // no tracker after the hub went: cleared, not sent
+    EXPECT_EQ(window.GetRemovedFilesCount(), 0u);
+}
+
+}  // namespace
+}  // namespace Tavrin::Test
