@@ -4,7 +4,9 @@
 #include "App/Lifetime/ILifetimeManager.h"
 #include "Transcoder/TranscoderModel.h"
 #include "Util/Widgets/AlertBox.h"
+#include "src/Applications/Ostrane/Application.h"
 #include "src/Applications/Ostrane/CloseConformationDialog.h"
+#include "src/Applications/Ostrane/Nags/NagController.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
 #include "src/Applications/Ostrane/WatchFolder/WatchFolder.h"
 
@@ -45,9 +47,20 @@ bool MainForm::OnQuit()
         emit NotifyOnQuit();
     g_quitApproved = true;
     Tavrin::Converter::MainWindowStatisticsHandler::GetInstance().SendStatistics();
-    QApplication::closeAllWindows();
-    if (const auto lifetime = Tavrin::App::Application::GetLifetimeManager())
-        lifetime->tryToQuit();
+    const auto quit = [] {
+        QApplication::closeAllWindows();
+        if (const auto lifetime = Tavrin::App::Application::GetLifetimeManager())
+            lifetime->tryToQuit();
+    };
+    // A survey answer being posted is let finish (it has a time-out) before the program ends.
+    const auto* application = dynamic_cast<ConverterApplication*>(QCoreApplication::instance());
+    const std::shared_ptr<NagController> survey = application ? application->m_nagController : nullptr;
+    if (survey && !m_sessionEnding) {
+        survey->ShowNPSInfoDialog(false);
+        survey->WhenIdle(quit);
+    } else {
+        quit();
+    }
     return true;
 }
 
