@@ -15,6 +15,7 @@
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 #include "src/Applications/Ostrane/SingleItemJobs/Snapshot.h"
+#include "src/Applications/Ostrane/Statistics/PlayerStatisticsHandler.h"
 
 #include <glog/logging.h>
 
@@ -46,8 +47,10 @@ PlayerMediator::PlayerMediator(IDataItemSourceChangeable& itemSource, Services s
     PlayerControlPanel* panel = m_window->GetPlayerPlaybackControlPanelFromPlayer();
     connect(panel, &PlayerControlPanel::PlayerViewModeChanged, this, &PlayerMediator::OnPlayerViewModeChanged);
     connect(panel, &PlayerControlPanel::ControlActivated, this, [this](PlayerPanelControl control) {
-        if (control == PlayerPanelControl::Snapshot)
+        if (control == PlayerPanelControl::Snapshot) {
+            Converter::PlayerStatisticsHandler::GetInstance().SnapshotSaved();
             OnSaveSnapshot();
+        }
     });
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), m_window);
     esc->setContext(Qt::WindowShortcut);
@@ -209,6 +212,7 @@ void PlayerMediator::OnShowPlayer()
     emit NeedToTrackShowPlayer(false);
     m_window->ShowPlayerWindow(PlayerStatePlayer);
     UpdatePlayerWindowTitle();
+    Converter::PlayerStatisticsHandler::GetInstance().PlayerOpened(Converter::PlayerStatisticsHandler::Player);
 }
 
 void PlayerMediator::OnChangedPlayerViewMode(PlayerViewMode mode)
@@ -272,6 +276,7 @@ void PlayerMediator::OnPlayerClosed()
 {
     if (m_fullscreen)
         SwitchFullScreen(false);
+    Converter::PlayerStatisticsHandler::GetInstance().PlayerClosed();
     // What the platform handed over while the player was open.
     if (!m_waitingFiles.isEmpty() && m_services.addFiles) {
         const QStringList files = std::exchange(m_waitingFiles, {});

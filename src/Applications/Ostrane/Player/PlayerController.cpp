@@ -1,5 +1,7 @@
 #include "src/Applications/Ostrane/Player/PlayerController.h"
 
+#include "src/Applications/Ostrane/Statistics/PlayerStatisticsHandler.h"
+
 #include "App/Settings/ISettingsManager.h"
 #include "Conf/FormatSupport.h"
 #include "Core/IOException.h"
@@ -385,6 +387,7 @@ void PlayerController::StartPlayback()
     }
     m_engine->Play();
     emit PlayPlbck();
+    Converter::PlayerStatisticsHandler::GetInstance().OnPlayVideo();
 }
 
 void PlayerController::PausePlayback()
@@ -448,20 +451,28 @@ void PlayerController::OnButtonClicked(BtnCode code)
         }
         break;
     case BtnNextFrame:
-        if (still)
+        if (still) {
             m_engine->StepForward();
+            Converter::PlayerStatisticsHandler::GetInstance().OnGotoNextFrame();
+        }
         break;
     case BtnPrevFrame:
-        if (still)
+        if (still) {
             m_engine->StepBack();
+            Converter::PlayerStatisticsHandler::GetInstance().OnGotoPrevFrame();
+        }
         break;
     case BtnFirstFrame:
-        if (still)
+        if (still) {
             m_engine->GoToFirstFrame();
+            Converter::PlayerStatisticsHandler::GetInstance().OnGotoFileStart();
+        }
         break;
     case BtnLastFrame:
-        if (still)
+        if (still) {
             m_engine->GoToLastFrame();
+            Converter::PlayerStatisticsHandler::GetInstance().OnGotoFileEnd();
+        }
         break;
     default: break;
     }
@@ -470,8 +481,10 @@ void PlayerController::OnButtonClicked(BtnCode code)
 void PlayerController::OnCheckboxSwitched(BtnCode code, bool on)
 {
     LOG(INFO) << "Checkbox " << code << " is now " << (on ? "ON." : "OFF.");
-    if (code == BtnFullscreen)
+    if (code == BtnFullscreen) {
         emit FullscreenStateChanged(on);
+        Converter::PlayerStatisticsHandler::GetInstance().OnSetFullscreen(on);
+    }
 }
 
 void PlayerController::OnAudioVolumeChanged(int volume) { AudioVolumeSet(volume); }

@@ -27,6 +27,7 @@
 #include "src/Applications/Ostrane/Statistics/Fillers/SessionInfoFiller.h"
 #include "src/Applications/Ostrane/Statistics/Fillers/UsedAccelerationFiller.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/PlayerStatisticsHandler.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -94,6 +95,7 @@ StatisticsHandler::StatisticsHandler(IDataItemSource& items, const ioPath& dumpP
 
 StatisticsHandler::~StatisticsHandler()
 {
+    Converter::PlayerStatisticsHandler::GetInstance().Deinit();
     Converter::MainWindowStatisticsHandler::GetInstance().Deinit();
     if (m_tracker) {
         TrackWindowSizeOnExit();
@@ -147,6 +149,7 @@ void StatisticsHandler::InitializeTracker()
     initializer.customization = m_services.customization;
     m_tracker->Initialize(initializer);
 
+    Converter::PlayerStatisticsHandler::GetInstance().Init(m_tracker);
     Converter::MainWindowStatisticsHandler::GetInstance().Init(m_tracker);
 
     TrackCrashedSessions();

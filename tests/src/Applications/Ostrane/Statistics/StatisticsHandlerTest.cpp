@@ -6,6 +6,7 @@
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
 #include "src/Applications/Ostrane/Statistics/AppLaunchCounter.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/PlayerStatisticsHandler.h"
 #include "support/MediaFixture.h"
 
 #include <QCoreApplication>
@@ -280,6 +281,60 @@ TEST_F(StatisticsHandlerTest, TheMainWindowEventCarriesWhatWasDoneSinceTheLastOn
     window.OnAdd(M::AddVideo);
     window.SendStatistics();  // no tracker after the hub went: cleared, not sent
     EXPECT_EQ(window.GetRemovedFilesCount(), 0u);
+}
+
+}  // namespace
+}  // namespace Tavrin::Test
+
+namespace Tavrin::Test {
+namespace {
+
+class PlayerStatisticsTest : public StatisticsFixture {
+protected:
+    PlayerStatisticsTest()
+    {
+        m_player.SetClock([this] { return m_now; });
+        m_player.SetPlayerMode(Converter::PlayerStatisticsHandler::Player);
+        m_player.SetSendStatistics(true);
+        m_player.ClearStatistics();
+    }
+    ~PlayerStatisticsTest() override { m_player.SetClock(nullptr); }
+
+    Converter::PlayerStatisticsHandler& m_player = Converter::PlayerStatisticsHandler::GetInstance();
+    std::int64_t m_now = 1000000;
+};
+
+TEST_F(PlayerStatisticsTest, APlayerSessionIsReportedWithItsClicksCappedAtFifty)
+{
+    auto hub = MakeHub();
+    m_player.PlayerOpened(Converter::PlayerStatisticsHandler::Player);
+    for (int i = 0; i < 60; ++i)
+        m_player.OnGotoPrevFrame();
+    m_player.OnSetFullscreen(true);
+    m_player.OnSetFullscreen(false);
+    m_now += 2900000;
+    m_player.PlayerClosed();
+    const Event* event = Find("PLAYER_LAUNCH");
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->Param("PREV_FRAME_CLICKED"), "50");
+    EXPECT_EQ(event->Param("NEXT_FRAME_CLICKED"), "0");
+    EXPECT_EQ(event->Param("FULL_SCREEN"), "YES");
+    EXPECT_EQ(event->Param("SESSION_DURATION"), "2");
+    EXPECT_EQ(m_player.GetParameters().at("PREV_FRAME_CLICKED"), "0");
+}
+
+TEST_F(PlayerStatisticsTest, ClicksInAnotherModeAreNotCountedAndAClosedWindowThenSendsNothing)
+{
+    auto hub = MakeHub();
+    m_player.PlayerOpened(Converter::PlayerStatisticsHandler::Player);
+    m_player.OnPlayVideo();
+    m_player.SetPlayerMode(Converter::PlayerStatisticsHandler::Editor);  // a trim session
+    m_player.OnPlayVideo();
+    m_player.SnapshotSaved();
+    m_player.PlayerClosed();
+    EXPECT_EQ(Find("PLAYER_LAUNCH"), nullptr);
+    EXPECT_EQ(m_player.GetParameters().at("PLAY_CLICKED"), "1");
+    EXPECT_EQ(m_player.GetParameters().at("SCREENSHOT_CLICKED"), "NO");
 }
 
 }  // namespace
