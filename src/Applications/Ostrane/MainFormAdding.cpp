@@ -83,8 +83,10 @@ void MainForm::OnFilesDropped()
         m_hintPresenter->HideTooltip();
     m_dropPending = false;
     const QStringList paths = std::exchange(m_droppedPaths, {});
-    if (!paths.isEmpty())
+    if (!paths.isEmpty()) {
         AddFiles(paths);
+        Tavrin::Converter::MainWindowStatisticsHandler::GetInstance().OnAdd(Tavrin::Converter::MainWindowStatisticsHandler::AddDragNDrop);
+    }
 }
 
 void MainForm::OpenFiles(const std::vector<std::string>& groups, QString* selectedFilter, const std::string& key,
@@ -115,18 +117,21 @@ const std::vector<std::string> kAllGroups{Tavrin::Conf::IFormatFile::GROUP_ALL_V
 
 void MainForm::OnAddVideoClicked()
 {
+    Tavrin::Converter::MainWindowStatisticsHandler::GetInstance().OnAdd(Tavrin::Converter::MainWindowStatisticsHandler::AddVideo);
     QString selected = Tavrin::MediaIntake::GetGroupExtFilter(Tavrin::Conf::IFormatFile::GROUP_ALL_VIDEO);
     OpenFiles(kAllGroups, &selected, Tavrin::Settings::lastVideoDirectory, StandardFolder(QStandardPaths::MoviesLocation));
 }
 
 void MainForm::OnAddAudioClicked()
 {
+    Tavrin::Converter::MainWindowStatisticsHandler::GetInstance().OnAdd(Tavrin::Converter::MainWindowStatisticsHandler::AddAudio);
     QString selected = Tavrin::MediaIntake::GetGroupExtFilter(Tavrin::Conf::IFormatFile::GROUP_ALL_AUDIO);
     OpenFiles(kAllGroups, &selected, Tavrin::Settings::lastAudioDirectory, StandardFolder(QStandardPaths::MusicLocation));
 }
 
 void MainForm::OnAddImageClicked()
 {
+    Tavrin::Converter::MainWindowStatisticsHandler::GetInstance().OnAdd(Tavrin::Converter::MainWindowStatisticsHandler::AddImages);
     QString selected = Tavrin::MediaIntake::GetGroupExtFilter(Tavrin::Conf::IFormatFile::GROUP_ALL_IMAGES);
     OpenFiles({Tavrin::Conf::IFormatFile::GROUP_ALL_IMAGES}, &selected, Tavrin::Settings::lastImageDirectory,
               StandardFolder(QStandardPaths::PicturesLocation));
@@ -134,11 +139,13 @@ void MainForm::OnAddImageClicked()
 
 void MainForm::OnAddFilesPlusClicked()
 {
+    Tavrin::Converter::MainWindowStatisticsHandler::GetInstance().OnAdd(Tavrin::Converter::MainWindowStatisticsHandler::AddPlus);
     OpenFiles(kAllGroups, nullptr, Tavrin::Settings::lastVideoDirectory, StandardFolder(QStandardPaths::MoviesLocation));
 }
 
 void MainForm::OnAddFolderClicked()
 {
+    Tavrin::Converter::MainWindowStatisticsHandler::GetInstance().OnAdd(Tavrin::Converter::MainWindowStatisticsHandler::AddFolder);
     const auto settings = Tavrin::App::Application::GetSettingsManager();
     const QString movies = StandardFolder(QStandardPaths::MoviesLocation);
     const QString remembered = settings ? QString::fromStdString(settings->GetString(
@@ -165,6 +172,7 @@ void MainForm::OnAddFolderClicked()
 
 void MainForm::OnAddDVDClicked()
 {
+    Tavrin::Converter::MainWindowStatisticsHandler::GetInstance().OnAdd(Tavrin::Converter::MainWindowStatisticsHandler::AddDVD);
     const auto settings = Tavrin::App::Application::GetSettingsManager();
     const QString movies = StandardFolder(QStandardPaths::MoviesLocation);
     const QString remembered =

@@ -34,7 +34,7 @@ protected:
 TEST_F(StatisticsHandlerTest, TwoCrashedSessionsAreReportedInOrderBeforeTheStart)
 {
     m_runledger->bad = {"dead-1", "dead-2"};
-    MakeHub();
+    const auto hub = MakeHub();
     const std::vector<Event> events = Events();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].name, GeneralTavrinTracker::APP_FAILED);
@@ -49,7 +49,7 @@ TEST_F(StatisticsHandlerTest, TwoCrashedSessionsAreReportedInOrderBeforeTheStart
 
 TEST_F(StatisticsHandlerTest, AFirstLaunchSendsOnlyTheFirstStart)
 {
-    MakeHub(App::ILaunchTypeProcessor::FirstLaunch);
+    const auto hub = MakeHub(App::ILaunchTypeProcessor::FirstLaunch);
     EXPECT_EQ(Names(), std::vector<std::string>{GeneralTavrinTracker::APP_FIRST_START});
     EXPECT_NE(Find(GeneralTavrinTracker::APP_FIRST_START)->Param("COUNTRY_NAME"), "<absent>");
 }
