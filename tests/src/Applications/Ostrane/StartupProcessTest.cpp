@@ -133,7 +133,7 @@ TEST_F(StartupProcessTest, StartUpRunsItsStepsInOrder)
                                "launch-type processor", "survey holder", "customization installed", "splash",
                                "extended logs", "look and feel and links", "single-instance guard",
                                "OpenGL and core set-ups", "internet-connection checker",
-                               "message-screen action strategy", "inter-process controller",
+                               "message-screen action strategy", "usage tracker", "inter-process controller",
                                "patents settings manager", "patent activator", "conversion core", "OpenGL",
                                "temporary files cleared", "message-screen manager", "test harness initialized",
                                "launch counted", "main window", "styled palette", "top-level mediator", "AI upscaling",
@@ -152,9 +152,9 @@ TEST_F(StartupProcessTest, StoredSettingsOutliveTheRun)
     }
     QSettings application(m_home.filePath("config/Tavrin/Transvelor/Application.ini"), QSettings::IniFormat);
     EXPECT_EQ(application.value("TotalProgramExecutionsCount").toLongLong(), 2);
-    // Both runs wrote into the one log file.
+    // Both runs wrote into the one log file, and their usage events into the one event file.
     EXPECT_EQ(QDir(m_home.filePath("state/Tavrin/Transvelor")).entryList(QDir::Files),
-              QStringList{"Transvelor.log"});
+              (QStringList{"Transvelor.log", "usage-events.jsonl"}));
     EXPECT_EQ(Log().count("Starting up..."), 2);
     QSettings product(m_home.filePath("config/Tavrin/Transvelor/Product.ini"), QSettings::IniFormat);
     EXPECT_FALSE(product.value("locale").toString().isEmpty());
@@ -209,7 +209,8 @@ TEST_F(StartupProcessTest, AFirstInstanceThatGoesInTimeLetsTheSecondStart)
     // A file per running instance, not one per start: the second appends to the first's
     // file, or keeps one of its own when it opened its log while the first still ran.
     for (const QString& name : QDir(m_home.filePath("state/Tavrin/Transvelor")).entryList(QDir::Files))
-        EXPECT_TRUE(name == "Transvelor.log" || name == "Transvelor-2.log") << name.toStdString();
+        EXPECT_TRUE(name == "Transvelor.log" || name == "Transvelor-2.log" || name == "usage-events.jsonl")
+            << name.toStdString();
 }
 
 TEST_F(StartupProcessTest, ACrashLeavesAReportWithTheLatestLogLines)
