@@ -15,4 +15,4 @@ endif()
 # libraries that need no widgets. `cmake --build <dir> --target headless-tests` builds just
 # them, and `ctest -L headless` runs them.
 set(TRANSVELOR_HEADLESS_TEST_FOLDERS
-  Core CoreManager Conf Proc Proc/Algorithms/Neurovane ClientAPI Engine Player Transcoder Transcoder/Runner Tracking/Runledger)
+  Core CoreManager Conf Proc Proc/Algorithms/Neurovane Proc/PixelFormats ClientAPI Engine Player Transcoder Transcoder/Runner Tracking/Runledger)

@@ -4,6 +4,11 @@
 
 namespace Tavrin::Proc::Onnx {
 
+Values::Values(std::vector<std::string> names, std::vector<Ort::Value> values)
+    : m_values(std::make_unique<std::vector<Ort::Value>>(std::move(values))), m_names(std::move(names))
+{
+}
+
 void Values::Push(const std::string& name, Ort::Value&& value)
 {
     m_values->push_back(std::move(value));

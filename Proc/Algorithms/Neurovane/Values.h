@@ -10,6 +10,10 @@ namespace Tavrin::Proc::Onnx {
 
 class Values {
 public:
+    Values() = default;
+    // Names and tensors as they come; GetValue refuses a set whose counts differ.
+    Values(std::vector<std::string> names, std::vector<Ort::Value> values);
+
     void Push(const std::string& name, Ort::Value&& value);
     // The tensor under the first equal name (byte comparison).
     Ort::Value& GetValue(const std::string& name);

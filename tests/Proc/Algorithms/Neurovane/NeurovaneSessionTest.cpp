@@ -1,0 +1,180 @@
+// Loading and running our super-resolution model through a model session.
+#include "FrameTestUtil.h"
+
+#include "Core/AppLocations.h"
+#include "Proc/Algorithms/Neurovane/ExecutorManagerHolder.h"
+#include "Proc/Algorithms/Neurovane/NeurovaneSession.h"
+#include "Proc/Algorithms/Neurovane/OnnxUtils.h"
+#include "Proc/Algorithms/VideoAlg/BLOBFrameFunctions.h"
+#include "Proc/ProcException.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace Tavrin::Proc {
+namespace {
+
+using Type = NeuralNetworkModelInfo::ExecutorType;
+
+std::string X2ModelPath()
+{
+    return (Core::AppLocations::GetLocations().GetResourcesFolder() / "neurovaneTestModel" / "ecbsr_x2_v1.0.0.onnx")
+        .utf8string();
+}
+
+class NeurovaneSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { Onnx::InitializeExecutorManager(); }
+    void TearDown() override { Onnx::DeinitializeExecutorManager(); }
+
+    NeuralNetworkModelInfo Model(Type type) const
+    {
+        NeuralNetworkModelInfo m;
+        m.modelPath = X2ModelPath();
+        m.executorType = type;
+        return m;
+    }
+};
+
+TEST_F(NeurovaneSessionTest, CpuLoadNamesTheCpuExecutorAndASecondLoadIsRefused)
+{
+    NeurovaneSession session;
+    EXPECT_EQ(session.LoadModel(Model(Type::CPU)), std::make_tuple(std::string("Standart CPU executor"), Type::CPU));
+    EXPECT_EQ(session.InputNames(), std::vector<std::string>{"input"});
+    EXPECT_EQ(session.OutputNames(), std::vector<std::string>{"output"});
+    try {
+        session.LoadModel(Model(Type::CPU));
+        FAIL();
+    } catch (const AlgorithmException& e) {
+        EXPECT_STREQ(e.what(), "Can't twice load a model.");
+    }
+}
+
+TEST_F(NeurovaneSessionTest, AutoFallsBackToTheCpuWhenTheGpuExecutorCannotServe)
+{
+    NeurovaneSession session;
+    EXPECT_EQ(session.LoadModel(Model(Type::AUTO)), std::make_tuple(std::string("Standart CPU executor"), Type::CPU));
+}
+
+TEST_F(NeurovaneSessionTest, GpuLoadFailsWithTheCause)
+{
+    NeurovaneSession session;
+    try {
+        session.LoadModel(Model(Type::GPU));
+        FAIL();
+    } catch (const AlgorithmException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Can't load a neural model: catched Ort::Exception: ", 0), 0u) << e.what();
+    }
+    // A failed load leaves the session empty: it can load again.
+    EXPECT_EQ(std::get<1>(session.LoadModel(Model(Type::CPU))), Type::CPU);
+}
+
+TEST_F(NeurovaneSessionTest, ModelDataIsPreferredToThePath)
+{
+    std::ifstream in(X2ModelPath(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    NeuralNetworkModelInfo m = Model(Type::CPU);
+    m.modelPath = "/nonexistent/model.onnx";
+    m.modelData = bytes.str();
+    NeurovaneSession session;
+    EXPECT_EQ(std::get<0>(session.LoadModel(m)), "Standart CPU executor");
+
+    NeurovaneSession moved;
+    moved = std::move(session);
+    EXPECT_EQ(moved.InputNames().size(), 1u);
+    EXPECT_TRUE(session.InputNames().empty());
+    EXPECT_EQ(std::get<1>(session.LoadModel(Model(Type::CPU))), Type::CPU);
+}
+
+TEST_F(NeurovaneSessionTest, MissingModelOnCpuIsAnError)
+{
+    NeuralNetworkModelInfo m = Model(Type::CPU);
+    m.modelPath = "/nonexistent/model.onnx";
+    NeurovaneSession session;
+    EXPECT_THROW(session.LoadModel(m), AlgorithmException);
+}
+
+TEST_F(NeurovaneSessionTest, CheckIsNotCalledForACpuLoad)
+{
+    NeurovaneSession session;
+    int calls = 0;
+    session.LoadModelWithExecutorCheck(Model(Type::CPU), [&] { return ++calls, true; });
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(NeurovaneSessionTest, RunsPositionallyAndByName)
+{
+    NeurovaneSession session;
+    session.LoadModel(Model(Type::CPU));
+    IDataVideo::SP frame =
+        Testing::MakePackedFrame(2, 8, 6, 3, [](uint32_t x, uint32_t y, int i) { return uint8_t(x * 20 + y * 7 + i); });
+
+    std::vector<Ort::Value> inputs;
+    Onnx::Tensor<float> a = Onnx::MakeTensorAndBLOBFromRGB24Frame(frame);
+    inputs.push_back(std::move(a.value));
+    std::vector<Ort::Value> outputs = session.Run(inputs);
+    ASSERT_EQ(outputs.size(), 1u);
+    EXPECT_EQ(outputs[0].GetTensorTypeAndShapeInfo().GetShape(), (std::vector<int64_t>{1, 3, 12, 16}));
+
+    Onnx::Tensor<float> b = Onnx::MakeTensorAndBLOBFromRGB24Frame(frame);
+    inputs.push_back(std::move(b.value));
+    try {
+        session.Run(inputs);
+        FAIL();
+    } catch (const AnalyzerException& e) {
+        EXPECT_STREQ(e.what(), "Too more input params for current model");
+    }
+
+    Onnx::Values named;
+    Onnx::Tensor<float> c = Onnx::MakeTensorAndBLOBFromRGB24Frame(frame);
+    named.Push("input", std::move(c.value));
+    Onnx::Values result = session.Run(named);
+    EXPECT_EQ(result.GetNames(), std::vector<std::string>{"output"});
+    // Written back into a frame twice the size, the bytes are the tensor's.
+    IDataVideo::SP big = DataVideoFF::Create(2, Conf::FrameInfo{16, 12, 1, 1});
+    Onnx::FillFrameData(big, result.GetValue("output"));
+    EXPECT_EQ(Testing::PixelByte(big, 15, 11, 3, 2),
+              VideoAlg::FloatToByte(result.GetValue("output").GetTensorData<float>()[2 * 16 * 12 + 11 * 16 + 15]));
+
+    Onnx::Values wrong;
+    Onnx::Tensor<float> d = Onnx::MakeTensorAndBLOBFromRGB24Frame(frame);
+    wrong.Push("Input", std::move(d.value));
+    try {
+        session.Run(wrong);
+        FAIL();
+    } catch (const AnalyzerException& e) {
+        EXPECT_STREQ(e.what(), "Invalid tensor input name: Input");
+    }
+}
+
+TEST(Values, CountsMustAgreeAndNamesMatchExactly)
+{
+    Onnx::Values values;
+    std::vector<float> data(3, 0.0f);
+    Onnx::Tensor<float> t = Onnx::MakeTensorFromRGB24Blob(1, 1, std::move(data));
+    values.Push("x", std::move(t.value));
+    try {
+        values.GetValue("X");
+        FAIL();
+    } catch (const AnalyzerException& e) {
+        EXPECT_STREQ(e.what(), "Invalid tensor name: X");
+    }
+    EXPECT_NO_THROW(values.GetValue("x"));
+
+    std::vector<Ort::Value> two;
+    for (int i = 0; i < 2; ++i)
+        two.push_back(Onnx::MakeTensorFromRGB24Blob(1, 1, std::vector<float>(3, 0.0f)).value);
+    Onnx::Values uneven({"x"}, std::move(two));
+    try {
+        uneven.GetValue("x");
+        FAIL();
+    } catch (const AnalyzerException& e) {
+        EXPECT_STREQ(e.what(), "Tensors count not equal names count");
+    }
+}
+
+}  // namespace
+}  // namespace Tavrin::Proc
