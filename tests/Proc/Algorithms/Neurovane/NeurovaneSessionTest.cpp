@@ -150,6 +150,39 @@ TEST_F(NeurovaneSessionTest, RunsPositionallyAndByName)
     }
 }
 
+// PyTorch's output of the x2 model at fixed positions for a generated 854 x 480 frame, written
+// by tools/ecbsr/train.py when the model was made.
+TEST_F(NeurovaneSessionTest, X2ModelMatchesPyTorchOnAGenerated480pFrame)
+{
+    NeurovaneSession session;
+    session.LoadModel(Model(Type::CPU));
+    IDataVideo::SP frame = Testing::MakePackedFrame(2, 854, 480, 3, [](uint32_t x, uint32_t y, int c) {
+        return uint8_t((x * 7 + y * 3 + c * 50 + (x * y) % 13) % 256);
+    });
+    Onnx::Tensor<float> tensor = Onnx::MakeTensorAndBLOBFromRGB24Frame(frame);
+    std::vector<Ort::Value> inputs;
+    inputs.push_back(std::move(tensor.value));
+    std::vector<Ort::Value> outputs = session.Run(inputs);
+    ASSERT_EQ(outputs[0].GetTensorTypeAndShapeInfo().GetShape(), (std::vector<int64_t>{1, 3, 960, 1708}));
+    const float* out = outputs[0].GetTensorData<float>();
+
+    std::ifstream ref(std::string(TEST_DATA_DIR) + "/ecbsr_x2_reference.txt");
+    ASSERT_TRUE(ref) << TEST_DATA_DIR;
+    std::string line;
+    int checked = 0;
+    while (std::getline(ref, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream in(line);
+        size_t c, y, x;
+        float expected;
+        in >> c >> y >> x >> expected;
+        EXPECT_NEAR(out[(c * 960 + y) * 1708 + x], expected, 1e-4) << c << " " << y << " " << x;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 512);
+}
+
 TEST(Values, CountsMustAgreeAndNamesMatchExactly)
 {
     Onnx::Values values;

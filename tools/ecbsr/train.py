@@ -1,0 +1,419 @@
+#!/usr/bin/python3
+"""Trains a small edge-oriented super-resolution network (ECBSR style) and exports it as ONNX.
+
+Training uses edge-oriented convolution blocks (3x3, 1x1-3x3, 1x1-Sobel x/y, 1x1-Laplacian
+branches); for inference every block is folded into one plain 3x3 convolution, followed by
+a pixel shuffle. Input and output are float RGB tensors 1x3xHxW with values 0..1.
+
+Pictures come from Debian packages (scikit-image sample data, gnome-backgrounds), are
+decoded and scaled with ffmpeg, and split by a fixed rule into training and held-out sets.
+"""
+import argparse
+import glob
+import json
+import math
+import os
+import subprocess
+import time
+
+import numpy as np
+import torch
+import torch.nn as nn
+import torch.nn.functional as F
+
+IMAGE_GLOBS = [
+    "/usr/lib/python3/dist-packages/skimage/data/*.png",
+    "/usr/lib/python3/dist-packages/skimage/data/*.jpg",
+    "/usr/share/backgrounds/gnome/*.webp",
+    "/usr/share/backgrounds/gnome/*.jpg",
+    "/usr/share/backgrounds/gnome/*.png",
+]
+MAX_SIDE = 1024
+
+
+# ---------------------------------------------------------------- pictures
+def probe_size(path):
+    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                          "stream=width,height", "-of", "json", path],
+                         check=True, capture_output=True).stdout
+    s = json.loads(out)["streams"][0]
+    return int(s["width"]), int(s["height"])
+
+
+def ffmpeg_scale(src, w, h, flags, in_size=None, path=None):
+    """Scales an RGB picture (array or file) to w x h with swscale; returns an HxWx3 uint8 array."""
+    cmd = ["ffmpeg", "-v", "error"]
+    if path is None:
+        cmd += ["-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "%dx%d" % in_size, "-i", "-"]
+        data = np.ascontiguousarray(src).tobytes()
+    else:
+        cmd += ["-i", path]
+        data = None
+    cmd += ["-frames:v", "1", "-vf", "scale=%d:%d:flags=%s" % (w, h, flags),
+            "-pix_fmt", "rgb24", "-f", "rawvideo", "-"]
+    out = subprocess.run(cmd, input=data, check=True, capture_output=True).stdout
+    return np.frombuffer(out, np.uint8).reshape(h, w, 3)
+
+
+def is_colour_photo(path):
+    w, h = probe_size(path)
+    if min(w, h) < 192:
+        return False
+    small = ffmpeg_scale(None, 64, 64, "area", path=path).astype(np.int16)
+    # Grey pictures and flat graphics teach nothing about colour detail.
+    chroma = np.abs(small[..., 0] - small[..., 1]).mean() + np.abs(small[..., 2] - small[..., 1]).mean()
+    return chroma > 4.0 and small.std() > 20.0
+
+
+def load_pictures(scale, cache=None):
+    if cache and os.path.exists(cache):
+        with np.load(cache) as z:
+            return [(n, z[n]) for n in sorted(z.files)]
+    pictures = load_picture_files(scale)
+    if cache:
+        np.savez(cache, **dict(pictures))
+    return pictures
+
+
+def load_picture_files(scale):
+    paths = sorted({p for g in IMAGE_GLOBS for p in glob.glob(g)})
+    pictures = []
+    for path in paths:
+        try:
+            if not is_colour_photo(path):
+                continue
+            w, h = probe_size(path)
+        except subprocess.CalledProcessError:
+            continue
+        f = min(1.0, MAX_SIDE / max(w, h))
+        m = 16  # both scales divide it
+        w, h = int(w * f) // m * m, int(h * f) // m * m
+        pictures.append((os.path.basename(path), ffmpeg_scale(None, w, h, "area", path=path)))
+    return sorted(pictures, key=lambda p: p[0])
+
+
+def split(pictures):
+    # Every fourth picture (by sorted name) is held out.
+    train = [p for i, p in enumerate(pictures) if i % 4 != 1]
+    test = [p for i, p in enumerate(pictures) if i % 4 == 1]
+    return train, test
+
+
+def downscale(hr, scale):
+    h, w = hr.shape[:2]
+    return ffmpeg_scale(hr, w // scale, h // scale, "bicubic", in_size=(w, h))
+
+
+# ---------------------------------------------------------------- network
+class SeqConv(nn.Module):
+    """A 1x1 convolution followed by a 3x3 one (learned, or a fixed edge mask with learned scale)."""
+
+    def __init__(self, kind, cin, cout, mult=2):
+        super().__init__()
+        self.kind = kind
+        if kind == "conv1x1-conv3x3":
+            mid = cout * mult
+            self.conv0 = nn.Conv2d(cin, mid, 1)
+            self.conv1 = nn.Conv2d(mid, cout, 3)
+            return
+        self.conv0 = nn.Conv2d(cin, cout, 1)
+        self.scale = nn.Parameter(torch.randn(cout, 1, 1, 1) * 1e-3)
+        self.bias = nn.Parameter(torch.randn(cout) * 1e-3)
+        masks = {
+            "sobelx": [[1, 0, -1], [2, 0, -2], [1, 0, -1]],
+            "sobely": [[1, 2, 1], [0, 0, 0], [-1, -2, -1]],
+            "laplacian": [[0, 1, 0], [1, -4, 1], [0, 1, 0]],
+        }
+        mask = torch.tensor(masks[kind], dtype=torch.float32).reshape(1, 1, 3, 3).repeat(cout, 1, 1, 1)
+        self.register_buffer("mask", mask)
+
+    def forward(self, x):
+        # Padding before the 1x1 convolution puts its bias on the border, so folding is exact.
+        y0 = self.conv0(F.pad(x, (1, 1, 1, 1)))
+        if self.kind == "conv1x1-conv3x3":
+            return self.conv1(y0)
+        return F.conv2d(y0, self.scale * self.mask, self.bias, groups=y0.shape[1])
+
+    def folded(self):
+        k0, b0 = self.conv0.weight, self.conv0.bias
+        if self.kind == "conv1x1-conv3x3":
+            k1, b1 = self.conv1.weight, self.conv1.bias
+            k = torch.einsum("omhw,mi->oihw", k1, k0[:, :, 0, 0])
+            b = (k1.sum(dim=(2, 3)) @ b0) + b1
+            return k, b
+        k1 = self.scale * self.mask  # cout x 1 x 3 x 3
+        k = k1 * k0[:, :, 0, 0].unsqueeze(-1).unsqueeze(-1)
+        b = b0 * k1.sum(dim=(1, 2, 3)) + self.bias
+        return k, b
+
+
+class ECB(nn.Module):
+    def __init__(self, cin, cout, mult=2):
+        super().__init__()
+        self.identity = cin == cout
+        self.conv3x3 = nn.Conv2d(cin, cout, 3, padding=1)
+        self.branches = nn.ModuleList(
+            [SeqConv(k, cin, cout, mult) for k in ("conv1x1-conv3x3", "sobelx", "sobely", "laplacian")])
+
+    def forward(self, x):
+        y = self.conv3x3(x) + sum(b(x) for b in self.branches)
+        return y + x if self.identity else y
+
+    def folded(self):
+        k, b = self.conv3x3.weight.clone(), self.conv3x3.bias.clone()
+        for br in self.branches:
+            kb, bb = br.folded()
+            k, b = k + kb, b + bb
+        if self.identity:
+            for i in range(k.shape[0]):
+                k[i, i, 1, 1] += 1.0
+        return k, b
+
+
+def upscale(x, scale):
+    return F.interpolate(x, scale_factor=scale, mode="bilinear", align_corners=False)
+
+
+class ECBSR(nn.Module):
+    def __init__(self, scale, channels, blocks):
+        super().__init__()
+        self.scale = scale
+        layers = [ECB(3, channels), nn.PReLU(channels)]
+        for _ in range(blocks):
+            layers += [ECB(channels, channels), nn.PReLU(channels)]
+        layers += [ECB(channels, 3 * scale * scale)]
+        self.body = nn.Sequential(*layers)
+
+    def forward(self, x):
+        # Learns the difference to a bilinear enlargement.
+        return F.pixel_shuffle(self.body(x), self.scale) + upscale(x, self.scale)
+
+
+class LinearSR(nn.Module):
+    """One k x k convolution to every sub-pixel phase, then a pixel shuffle."""
+
+    def __init__(self, weight, bias, scale):
+        super().__init__()
+        self.scale = scale
+        self.conv = nn.Conv2d(3, 3 * scale * scale, weight.shape[-1], padding=weight.shape[-1] // 2,
+                              padding_mode="replicate")
+        self.conv.weight.data.copy_(torch.from_numpy(weight))
+        self.conv.bias.data.copy_(torch.from_numpy(bias))
+
+    def forward(self, x):
+        return F.pixel_shuffle(self.conv(x), self.scale)
+
+
+def fit_linear(pairs, scale, kernel, samples, rng, output_offset):
+    """Least-squares fit of the sub-pixel filters (ridge-regularised normal equations)."""
+    r = kernel // 2
+    feats = 3 * kernel * kernel + 1
+    ata = np.zeros((feats, feats))
+    atb = np.zeros((feats, 3 * scale * scale))
+    per = max(1, samples // len(pairs))
+    for lr, hr in pairs:
+        lrf = np.pad(lr.astype(np.float32) / 255.0, ((r, r), (r, r), (0, 0)), mode="edge")
+        hrf = hr.astype(np.float32) / 255.0
+        h, w = lr.shape[:2]
+        ys = rng.integers(0, h, per)
+        xs = rng.integers(0, w, per)
+        a = np.empty((per, feats), np.float64)
+        for i, (dy, dx) in enumerate((dy, dx) for dy in range(kernel) for dx in range(kernel)):
+            a[:, 3 * i:3 * i + 3] = lrf[ys + dy, xs + dx]
+        a[:, -1] = 1.0
+        b = np.empty((per, 3 * scale * scale), np.float64)
+        for c in range(3):
+            for py in range(scale):
+                for px in range(scale):
+                    b[:, c * scale * scale + py * scale + px] = hrf[ys * scale + py, xs * scale + px, c]
+        ata += a.T @ a
+        atb += a.T @ b
+    ata += np.eye(feats) * 1e-3
+    sol = np.linalg.solve(ata, atb)  # feats x outputs
+    weight = np.zeros((3 * scale * scale, 3, kernel, kernel), np.float32)
+    for i, (dy, dx) in enumerate((dy, dx) for dy in range(kernel) for dx in range(kernel)):
+        for c in range(3):
+            weight[:, c, dy, dx] = sol[3 * i + c]
+    bias = (sol[-1] + output_offset).astype(np.float32)
+    return weight, bias
+
+
+class PlainSR(nn.Module):
+    """The folded network: plain 3x3 convolutions, PReLU and a pixel shuffle."""
+
+    def __init__(self, trained, output_offset):
+        super().__init__()
+        s = trained.scale
+        self.scale = s
+        layers = []
+        for m in trained.body:
+            if isinstance(m, ECB):
+                k, b = m.folded()
+                conv = nn.Conv2d(k.shape[1], k.shape[0], 3, padding=1)
+                conv.weight.data.copy_(k)
+                conv.bias.data.copy_(b)
+                layers.append(conv)
+            else:
+                p = nn.PReLU(m.weight.numel())
+                p.weight.data.copy_(m.weight.data)
+                layers.append(p)
+        # The engine writes bytes by truncation; half a code value turns that into rounding.
+        layers[-1].bias.data += output_offset
+        self.body = nn.Sequential(*layers)
+
+    def forward(self, x):
+        return F.pixel_shuffle(self.body(x), self.scale) + upscale(x, self.scale)
+
+
+# ---------------------------------------------------------------- training
+def to_tensor(img):
+    return torch.from_numpy(img.astype(np.float32) / np.float32(255.0)).permute(2, 0, 1)
+
+
+def batches(pairs, scale, patch, batch, rng):
+    weights = np.array([lr.shape[0] * lr.shape[1] for lr, _ in pairs], np.float64)
+    weights /= weights.sum()
+    while True:
+        xs, ys = [], []
+        for i in rng.choice(len(pairs), size=batch, p=weights):
+            lr, hr = pairs[i]
+            y0 = rng.integers(0, lr.shape[0] - patch + 1)
+            x0 = rng.integers(0, lr.shape[1] - patch + 1)
+            lp = lr[y0:y0 + patch, x0:x0 + patch]
+            hp = hr[y0 * scale:(y0 + patch) * scale, x0 * scale:(x0 + patch) * scale]
+            k = rng.integers(0, 4)
+            lp, hp = np.rot90(lp, k), np.rot90(hp, k)
+            if rng.integers(0, 2):
+                lp, hp = lp[:, ::-1], hp[:, ::-1]
+            xs.append(to_tensor(np.ascontiguousarray(lp)))
+            ys.append(to_tensor(np.ascontiguousarray(hp)))
+        yield torch.stack(xs), torch.stack(ys)
+
+
+def run_model(model, lr):
+    with torch.no_grad():
+        out = model(to_tensor(lr).unsqueeze(0))[0].permute(1, 2, 0).numpy()
+    # As the engine writes bytes: below 0 or NaN -> 0, 1 or more -> 255, else truncated.
+    out = np.nan_to_num(out, nan=-1.0)
+    return np.where(out >= 1.0, 255, np.where(out < 0.0, 0, np.floor(out * np.float32(255.0)))).astype(np.uint8)
+
+
+def measure(test, scale, model=None):
+    from skimage.metrics import peak_signal_noise_ratio, structural_similarity
+    rows = {"model": [], "bicubic": [], "lanczos": []}
+    b = scale
+    for _, hr in test:
+        lr = downscale(hr, scale)
+        h, w = hr.shape[:2]
+        outs = {
+            "bicubic": ffmpeg_scale(lr, w, h, "bicubic", in_size=(w // scale, h // scale)),
+            "lanczos": ffmpeg_scale(lr, w, h, "lanczos", in_size=(w // scale, h // scale)),
+        }
+        if model is not None:
+            outs["model"] = run_model(model, lr)
+        ref = hr[b:-b, b:-b]
+        for k, o in outs.items():
+            o = o[b:-b, b:-b]
+            rows[k].append((peak_signal_noise_ratio(ref, o, data_range=255),
+                            structural_similarity(ref, o, data_range=255, channel_axis=2)))
+    return {k: tuple(float(np.mean([r[i] for r in v])) for i in range(2)) for k, v in rows.items() if v}
+
+
+def reference_samples(model, path, width=854, height=480, count=512):
+    """PyTorch's output on a generated frame, at fixed positions, for the engine's tests."""
+    y, x = np.mgrid[0:height, 0:width]
+    planes = [((x * 7 + y * 3 + c * 50 + (x * y) % 13) % 256).astype(np.uint8) for c in range(3)]
+    inp = torch.from_numpy(np.stack(planes).astype(np.float32) / np.float32(255.0)).unsqueeze(0)
+    with torch.no_grad():
+        out = model(inp)[0].numpy()
+    c_, h_, w_ = out.shape
+    rng = np.random.default_rng(7)
+    pos = [(c, yy, xx) for c in range(3) for yy, xx in ((0, 0), (0, w_ - 1), (h_ - 1, 0), (h_ - 1, w_ - 1))]
+    while len(pos) < count:
+        pos.append((int(rng.integers(0, c_)), int(rng.integers(0, h_)), int(rng.integers(0, w_))))
+    with open(path, "w") as f:
+        f.write("# input %dx%d: byte (x*7 + y*3 + c*50 + (x*y)%%13) %% 256; output %dx%d\n"
+                % (width, height, w_, h_))
+        f.write("# channel row column value\n")
+        for c, yy, xx in pos:
+            f.write("%d %d %d %.9g\n" % (c, yy, xx, out[c, yy, xx]))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--scale", type=int, required=True, choices=(2, 4))
+    ap.add_argument("--channels", type=int, default=16)
+    ap.add_argument("--blocks", type=int, default=4)
+    ap.add_argument("--steps", type=int, default=1500)
+    ap.add_argument("--batch", type=int, default=8)
+    ap.add_argument("--patch", type=int, default=32, help="low-resolution patch side")
+    ap.add_argument("--threads", type=int, default=4)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--linear", type=int, default=0, metavar="K",
+                    help="fit one K x K linear filter per sub-pixel by least squares instead of training")
+    ap.add_argument("--cache", help="file that keeps the decoded pictures between runs")
+    ap.add_argument("--out", required=True, help="ONNX file to write")
+    ap.add_argument("--report", help="JSON file for the held-out measurements")
+    ap.add_argument("--reference", help="text file for PyTorch's output on a generated frame")
+    a = ap.parse_args()
+
+    torch.manual_seed(a.seed)
+    torch.set_num_threads(a.threads)
+    rng = np.random.default_rng(a.seed)
+    pictures = load_pictures(a.scale, a.cache)
+    train, test = split(pictures)
+    print("pictures: %d training, %d held out (%s)" % (len(train), len(test), ", ".join(n for n, _ in test)),
+          flush=True)
+    pairs = [(downscale(hr, a.scale), hr) for _, hr in train]
+
+    if a.linear:
+        weight, bias = fit_linear(pairs, a.scale, a.linear, 400000, rng, 0.5 / 255.0)
+        plain = LinearSR(weight, bias, a.scale).eval()
+        return finish(a, plain, test)
+
+    model = ECBSR(a.scale, a.channels, a.blocks)
+    opt = torch.optim.Adam(model.parameters(), lr=5e-4)
+    sched = torch.optim.lr_scheduler.OneCycleLR(opt, max_lr=2e-3, total_steps=a.steps, pct_start=0.05)
+    gen = batches(pairs, a.scale, a.patch, a.batch, rng)
+    start = time.time()
+    for step in range(1, a.steps + 1):
+        x, y = next(gen)
+        loss = F.l1_loss(model(x), y)
+        opt.zero_grad()
+        loss.backward()
+        opt.step()
+        sched.step()
+        if step % 200 == 0:
+            print("step %d loss %.5f (%.0f s)" % (step, loss.item(), time.time() - start), flush=True)
+
+    model.eval()
+    plain = PlainSR(model, 0.0).eval()
+    with torch.no_grad():
+        probe = torch.rand(1, 3, 37, 53)
+        diff = (plain(probe) - model(probe)).abs().max().item()
+    assert diff < 1e-4, "folding changed the output by %g" % diff
+    plain = PlainSR(model, 0.5 / 255.0).eval()
+    finish(a, plain, test)
+
+
+def finish(a, plain, test):
+    result = measure(test, a.scale, plain)
+    result["scale"] = a.scale
+    result["held_out"] = [n for n, _ in test]
+    result["parameters"] = sum(p.numel() for p in plain.parameters())
+    print(json.dumps(result, indent=1), flush=True)
+    if a.report:
+        with open(a.report, "w") as f:
+            json.dump(result, f, indent=1)
+
+    dummy = torch.rand(1, 3, 64, 64)
+    torch.onnx.export(plain, dummy, a.out, input_names=["input"], output_names=["output"], opset_version=13,
+                      dynamic_axes={"input": {2: "height", 3: "width"}, "output": {2: "height", 3: "width"}})
+    import onnx
+    onnx.checker.check_model(onnx.load(a.out))
+    if a.reference:
+        reference_samples(plain, a.reference)
+
+
+if __name__ == "__main__":
+    main()
