@@ -11,6 +11,11 @@
 namespace Tavrin::App {
 
 namespace {
+constexpr int kHardware = 1;
+constexpr int kSoftware = 2;
+
+int g_requestedImplementation = 0;
+
 bool SoftwareRenderingInUse()
 {
     return QCoreApplication::testAttribute(Qt::AA_UseSoftwareOpenGL) || qgetenv("LIBGL_ALWAYS_SOFTWARE") == "1";
@@ -46,19 +51,45 @@ bool OpenglSwitcher::restartConfirmation(const std::function<bool()>& quitFn, in
 {
     if (out)
         *out = false;
-    if (SoftwareRenderingInUse())
+    const int requested = OpenglSwitchHelper::requestedImplementation();
+    const int target = requested == 0 ? kSoftware : requested;
+    if (target == OpenglSwitchHelper::currentImplementation())
         return false;
-    const auto answer = QMessageBox::question(
-        m_parent, QCoreApplication::translate("OpenglSwitcher", "Video rendering"),
-        QCoreApplication::translate("OpenglSwitcher",
-                                    "The graphics driver cannot show video. Restart the program with software rendering?"));
+    const QString text =
+        requested == 0
+            ? QCoreApplication::translate(
+                  "OpenglSwitcher", "The graphics driver cannot show video. Restart the program with software rendering?")
+            : target == kSoftware
+                  ? QCoreApplication::translate("OpenglSwitcher", "Restart the program with software rendering?")
+                  : QCoreApplication::translate("OpenglSwitcher", "Restart the program with hardware rendering?");
+    const auto answer =
+        QMessageBox::question(m_parent, QCoreApplication::translate("OpenglSwitcher", "Video rendering"), text);
     if (answer != QMessageBox::Yes || !quitFn || !quitFn())
         return false;
-    // The new process inherits the environment and renders on the CPU.
-    qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+    // The new process inherits the environment.
+    if (target == kSoftware)
+        qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+    else
+        qunsetenv("LIBGL_ALWAYS_SOFTWARE");
+    OpenglSwitchHelper::requestImplementationSwitch(0);
     if (out)
         *out = true;
     return true;
+}
+
+int OpenglSwitchHelper::currentImplementation()
+{
+    return SoftwareRenderingInUse() ? kSoftware : kHardware;
+}
+
+void OpenglSwitchHelper::requestImplementationSwitch(int implementation)
+{
+    g_requestedImplementation = implementation;
+}
+
+int OpenglSwitchHelper::requestedImplementation()
+{
+    return g_requestedImplementation;
 }
 
 std::unique_ptr<OpenglSwitcher> OpenglSwitchHelper::createSwitcher(const std::shared_ptr<IInternetConnectionChecker>&,

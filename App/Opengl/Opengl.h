@@ -24,17 +24,23 @@ int InitializeOpengl(const std::shared_ptr<IProductSettingsManager>& product,
 class OpenglSwitcher {
 public:
     explicit OpenglSwitcher(QWidget* parent) : m_parent(parent) {}
-    // Asks the user to restart with software rendering; on yes, quits through quitFn and
-    // prepares the restart. False when the user declines, nothing can be offered or the quit is refused.
+    // Asks the user to restart with the requested implementation (software when nothing was
+    // requested); on yes, quits through quitFn and prepares the restart. False when the user
+    // declines, nothing can be offered or the quit is refused.
     bool restartConfirmation(const std::function<bool()>& quitFn, int from, int to, bool* out);
 
 private:
     QWidget* m_parent;
 };
 
+// Implementations: 1 hardware, 2 software.
 struct OpenglSwitchHelper {
     static std::unique_ptr<OpenglSwitcher> createSwitcher(const std::shared_ptr<IInternetConnectionChecker>& checker,
                                                           QWidget* parent);
+    static int currentImplementation();
+    // The implementation the next restart through a switcher starts with; 0 clears the request.
+    static void requestImplementationSwitch(int implementation);
+    static int requestedImplementation();
 };
 
 }  // namespace Tavrin::App

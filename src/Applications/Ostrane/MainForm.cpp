@@ -702,6 +702,8 @@ Tavrin::SettingsDialog* MainForm::GetSettingsDialog()
     // Made on first use: it reads the settings stores, which exist only once the program runs.
     if (!m_settingsDialog) {
         m_settingsDialog = new Tavrin::SettingsDialog(this);
+        connect(m_settingsDialog, &Tavrin::SettingsDialog::OpenglImplementationChangeRequested, this,
+                &MainForm::ChangeOpenglImplementation);
         if (const auto customization = Tavrin::App::Application::GetCustomizationManager())
             customization->UpdateControls(m_settingsDialog);
     }

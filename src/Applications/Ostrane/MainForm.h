@@ -269,6 +269,7 @@ private slots:
     void InitAddDestinationButton();
     void UpdateDragFilesAreaText();
     void OnCurrentPresetChanged(QListWidgetItem* item);
+    void ChangeOpenglImplementation(bool software);
     void OnJoin(bool join);
     void SetPresetChosen();
     void OnHelpButtonClicked();

@@ -1,6 +1,10 @@
 #include "src/Applications/Ostrane/MainForm.h"
 
 #include "App/Application.h"
+#include "App/Lifetime/ILifetimeManager.h"
+#include "App/Opengl/Opengl.h"
+#include "App/Network/IInternetConnectionChecker.h"
+#include "Gui/TimeEdit.h"
 #include "App/Customization/ICustomizationManager.h"
 #include "App/Settings/ISettingsManager.h"
 #include "HelpSystem/Adapters/MainWindowTooltipPresenter.h"
@@ -22,6 +26,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QWindow>
 
 void MainForm::RestoreGeometry()
@@ -229,6 +234,20 @@ void MainForm::ShowTavrinId()
     widget->show();
 }
 
+void MainForm::ChangeOpenglImplementation(bool software)
+{
+    emit NeedToTrackOpenGLChange(software);
+    using Tavrin::App::OpenglSwitchHelper;
+    OpenglSwitchHelper::requestImplementationSwitch(OpenglSwitchHelper::currentImplementation() == 1 ? 2 : 1);
+    const auto app = Tavrin::App::Application::Instance();
+    const auto checker = app ? app->get<Tavrin::App::IInternetConnectionChecker>() : nullptr;
+    auto switcher = OpenglSwitchHelper::createSwitcher(checker, QApplication::activeWindow());
+    if (!switcher->restartConfirmation([this] { return OnQuit(); }, 0, 2, nullptr))
+        return;
+    if (const auto lifetime = Tavrin::App::Application::GetLifetimeManager())
+        lifetime->tryToRestart(Tavrin::App::WorkingMode::Restart, "", "");
+}
+
 void MainForm::UpdateWindowTitle()
 {
     const auto customization = Tavrin::App::Application::GetCustomizationManager();
@@ -270,6 +289,19 @@ bool MainForm::event(QEvent* event)
         break;
     case QEvent::WindowTitleChange:
         UpdateWindowTitle();
+        break;
+    case QEvent::Wheel:
+        if (auto* timeEdit = qobject_cast<Tavrin::Gui::TimeEdit*>(QApplication::focusWidget())) {
+            if (timeEdit->focusPolicy() == Qt::WheelFocus) {
+                // A vertical wheel has no horizontal delta: the axis that turned decides.
+                const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+                timeEdit->stepBy((delta.x() != 0 ? delta.x() : delta.y()) > 0 ? 1 : -1);
+                event->accept();
+            } else {
+                event->ignore();
+            }
+            return true;
+        }
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 #include "Gui/Details/DragAndDropArea.h"
 #include "Gui/IconButton.h"
 #include "Gui/MFrame.h"
+#include "Gui/TimeEdit.h"
 #include "Transcoder/MediaInfoExtractorQueue.h"
 #include "Transcoder/TranscoderModel.h"
 #include "src/Applications/Ostrane/MainForm.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,41 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, RemainingTime,
                          ::testing::Values(RemainingCase{"Unknown", -1, false, ""},
                                            RemainingCase{"Calculating", 0, true, "calculating..."},
                                            RemainingCase{"HoursMinutesSeconds", 3725, true, "01:02:05"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct WheelCase {
+    const char* name;
+    Qt::FocusPolicy policy;
+    QPoint angleDelta;
+    int seconds;
+};
+
+class TimeEditWheel : public MainWindowStateTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(TimeEditWheel, StepsTheFocusedTimeEditOnlyWhenItTakesWheelFocus)
+{
+    auto* edit = new Gui::TimeEdit(Ui().centralWidget);
+    edit->setDisplayFormat("hh:mm:ss");
+    edit->setTime(QTime(0, 0, 10));
+    edit->setFocusPolicy(GetParam().policy);
+    m_window.show();
+    QApplication::setActiveWindow(&m_window);
+    edit->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    // Taking focus selects the first section.
+    edit->setCurrentSection(QDateTimeEdit::SecondSection);
+
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), GetParam().angleDelta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    EXPECT_TRUE(QCoreApplication::sendEvent(&m_window, &wheel));
+    EXPECT_EQ(edit->time(), QTime(0, 0, GetParam().seconds));
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, TimeEditWheel,
+                         ::testing::Values(WheelCase{"VerticalUp", Qt::WheelFocus, QPoint(0, 120), 11},
+                                           WheelCase{"VerticalDown", Qt::WheelFocus, QPoint(0, -120), 9},
+                                           WheelCase{"HorizontalRight", Qt::WheelFocus, QPoint(120, 0), 11},
+                                           WheelCase{"NoWheelFocus", Qt::StrongFocus, QPoint(0, 120), 10}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MainWindowStateTest, JoiningImpossibleUnchecksTheBoxAndRestoresTheListSpacing)
