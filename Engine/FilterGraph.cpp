@@ -9,6 +9,7 @@ extern "C" {
 #include <libavfilter/avfilter.h>
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -23,7 +24,7 @@ struct FilterGraph::Impl {
     ~Impl() { avfilter_graph_free(&graph); }
 
     void Configure(const std::string& graphText, const char* sourceName, const std::string& sourceArgs, const char* sinkName,
-                   int threads)
+                   int threads, const std::vector<Proc::IDataVideo::SP>& images = {})
     {
         text = graphText;
         graph = avfilter_graph_alloc();
@@ -42,7 +43,25 @@ struct FilterGraph::Impl {
         outputs->filter_ctx = source;
         inputs->name = av_strdup("out");
         inputs->filter_ctx = sink;
-        err = avfilter_graph_parse_ptr(graph, text.c_str(), &inputs, &outputs, nullptr);
+        std::vector<AVFilterContext*> imageSources;
+        AVFilterInOut* last = outputs;
+        for (size_t i = 0; i < images.size() && err >= 0; ++i) {
+            const Conf::FrameInfo info = images[i]->GetFrameInfo();
+            const std::string name = "img" + std::to_string(i);
+            const std::string args = "video_size=" + std::to_string(info.width) + "x" + std::to_string(info.height)
+                + ":pix_fmt=" + std::to_string(images[i]->GetFormat()) + ":time_base=1/25:pixel_aspect=1/1";
+            AVFilterContext* ctx = nullptr;
+            err = avfilter_graph_create_filter(&ctx, avfilter_get_by_name("buffer"), name.c_str(), args.c_str(), nullptr, graph);
+            if (err < 0)
+                break;
+            imageSources.push_back(ctx);
+            last->next = avfilter_inout_alloc();
+            last = last->next;
+            last->name = av_strdup(name.c_str());
+            last->filter_ctx = ctx;
+        }
+        if (err >= 0)
+            err = avfilter_graph_parse_ptr(graph, text.c_str(), &inputs, &outputs, nullptr);
         avfilter_inout_free(&inputs);
         avfilter_inout_free(&outputs);
         if (err >= 0)
@@ -50,14 +69,45 @@ struct FilterGraph::Impl {
         if (err < 0)
             ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS,
                         "the filters \"" + text + "\" do not fit the source: " + Details::AvErrorText(err));
+        for (size_t i = 0; i < imageSources.size(); ++i)
+            PushImage(imageSources[i], *images[i]);
         VLOG(1) << "filter graph: " << text;
+    }
+
+    // One frame, then the end: the overlay repeats its last frame for the rest of the video.
+    static void PushImage(AVFilterContext* ctx, const Proc::IDataVideo& image)
+    {
+        const Conf::FrameInfo info = image.GetFrameInfo();
+        AVFrame* frame = av_frame_alloc();
+        frame->width = static_cast<int>(info.width);
+        frame->height = static_cast<int>(info.height);
+        frame->format = image.GetFormat();
+        int err = frame ? av_frame_get_buffer(frame, 0) : AVERROR(ENOMEM);
+        if (err >= 0) {
+            const uint8_t* planes[4] = {};
+            int lines[4] = {};
+            for (int p = 0; p < 4; ++p) {
+                planes[p] = image.GetPlanes()[p];
+                lines[p] = image.GetLineSizes()[p];
+            }
+            av_image_copy(frame->data, frame->linesize, planes, lines, static_cast<AVPixelFormat>(frame->format), frame->width,
+                          frame->height);
+            frame->pts = 0;
+            err = av_buffersrc_add_frame_flags(ctx, frame, 0);
+        }
+        av_frame_free(&frame);
+        if (err >= 0)
+            err = av_buffersrc_close(ctx, 1, 0);
+        if (err < 0)
+            ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "cannot hand the overlay image to the filters: " + Details::AvErrorText(err));
     }
 };
 
 FilterGraph::FilterGraph() : m_impl(MakePropagateConst<Impl>()) {}
 FilterGraph::~FilterGraph() = default;
 
-std::unique_ptr<FilterGraph> FilterGraph::CreateVideo(const std::string& text, const VideoSourceFormat& s, int threads)
+std::unique_ptr<FilterGraph> FilterGraph::CreateVideo(const std::string& text, const VideoSourceFormat& s, int threads,
+                                                      const std::vector<Proc::IDataVideo::SP>& images)
 {
     std::unique_ptr<FilterGraph> g(new FilterGraph());
     const AVRational sar = s.sampleAspect.num > 0 ? s.sampleAspect : AVRational{1, 1};
@@ -66,7 +116,7 @@ std::unique_ptr<FilterGraph> FilterGraph::CreateVideo(const std::string& text, c
         + std::to_string(s.timeBase.den) + ":pixel_aspect=" + std::to_string(sar.num) + "/" + std::to_string(sar.den);
     if (s.frameRate.num > 0 && s.frameRate.den > 0)
         args += ":frame_rate=" + std::to_string(s.frameRate.num) + "/" + std::to_string(s.frameRate.den);
-    g->m_impl->Configure(text, "buffer", args, "buffersink", threads);
+    g->m_impl->Configure(text, "buffer", args, "buffersink", threads, images);
     return g;
 }
 

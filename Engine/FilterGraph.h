@@ -2,8 +2,10 @@
 // A configured libavfilter graph with one buffer source [in] and one buffer sink
 // [out], made from the text FilterGraphBuilder writes.
 #include "Core/PropagateConstPtr.h"
+#include "Proc/IDataVideo.h"
 
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -33,7 +35,10 @@ struct AudioSourceFormat {
 class FilterGraph {
 public:
     // Throw EngineException (INVALID_FRAME_PARAMETERS) when the text does not configure.
-    static std::unique_ptr<FilterGraph> CreateVideo(const std::string& text, const VideoSourceFormat& source, int threads = 0);
+    // The images feed the graph's inputs [img0], [img1]... as single frames
+    // (FilterGraphBuilder::Images gives them for the steps of the text).
+    static std::unique_ptr<FilterGraph> CreateVideo(const std::string& text, const VideoSourceFormat& source, int threads = 0,
+                                                    const std::vector<Proc::IDataVideo::SP>& images = {});
     static std::unique_ptr<FilterGraph> CreateAudio(const std::string& text, const AudioSourceFormat& source);
     ~FilterGraph();
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace Tavrin::Engine {
@@ -62,7 +64,84 @@ std::string Assemble(const std::string& cut, std::vector<std::string> chain, boo
     return cut + "[edited];[edited]" + linear + "[out]";
 }
 
+std::string Num(double v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    return buf;
+}
+
+// Labels inside a step's text must be unique in the graph: each step gets its own index.
+struct Labels {
+    int step = 0;
+    int image = 0;
+    std::string Name(const char* base) const { return std::string("[") + base + std::to_string(step) + "]"; }
+};
+
+std::string ColorAdjustText(const ColorAdjustStep& c)
+{
+    std::vector<std::string> parts;
+    if (c.magicEnhance) {
+        // One automatic look: levels stretched over the frame (smoothed so it does not pump)
+        // and a little more colour; the manual brightness, contrast and saturation step back.
+        parts.push_back("normalize=smoothing=24:independence=0");
+        parts.push_back("eq=saturation=1.25");
+    } else {
+        if (c.autoContrast)
+            parts.push_back("normalize=smoothing=24:independence=0");  // levels only, colours kept
+        std::string eq;
+        if (!c.autoContrast && c.brightness != 0)
+            eq += ":brightness=" + Num(std::clamp(c.brightness, -255, 255) / 255.0);
+        if (!c.autoContrast && c.contrast != 0)
+            eq += ":contrast=" + Num(1.0 + std::clamp(c.contrast, -127, 127) / 127.0);  // 0..2 around 1
+        if (std::isfinite(c.saturation) && c.saturation != 1.0)
+            eq += ":saturation=" + Num(std::clamp(c.saturation, 0.0, 3.0));
+        if (!eq.empty())
+            parts.push_back("eq=" + eq.substr(1));
+    }
+    if (c.autoWhiteBalance)
+        parts.push_back("grayworld");  // neutralises a colour cast by the grey-world assumption
+    if (const int hue = ((c.hue % 360) + 360) % 360; hue != 0)
+        parts.push_back("hue=h=" + std::to_string(hue));
+    std::string text;
+    for (const auto& p : parts)
+        text += (text.empty() ? "" : ",") + p;
+    return text;
+}
+
 }  // namespace
+
+std::string FilterGraphBuilder::QuoteArgument(const std::string& value)
+{
+    // Two levels: the option parser splits at ':' and '=', the graph parser at '[],;'; both
+    // take a backslash as escape. Escaping for the inner level first, then the outer one.
+    auto escape = [](const std::string& in, const char* special) {
+        std::string out;
+        for (char ch : in) {
+            if (std::strchr(special, ch))
+                out += '\\';
+            out += ch;
+        }
+        return out;
+    };
+    return escape(escape(value, "\\':="), "\\'[],;");
+}
+
+std::string FilterGraphBuilder::StabilizeDetectText(const StabilizeStep& s)
+{
+    return "vidstabdetect=shakiness=" + std::to_string(std::clamp(s.shakiness, 1, 10)) + ":accuracy="
+        + std::to_string(std::clamp(s.accuracy, 1, 15)) + ":stepsize=" + std::to_string(std::clamp(s.stepSize, 1, 32))
+        + ":result=" + QuoteArgument(s.motionsFile);
+}
+
+std::vector<Proc::IDataVideo::SP> FilterGraphBuilder::Images(const std::vector<VideoStep>& steps)
+{
+    std::vector<Proc::IDataVideo::SP> images;
+    for (const auto& s : steps)
+        if (const auto* o = std::get_if<OverlayStep>(&s); o && o->image && o->alpha > 0)
+            images.push_back(o->image);
+    return images;
+}
 
 std::vector<TimeSpan> FilterGraphBuilder::NormalizeSpans(const std::vector<TimeSpan>& keep)
 {
@@ -83,7 +162,18 @@ std::vector<TimeSpan> FilterGraphBuilder::NormalizeSpans(const std::vector<TimeS
     return merged;
 }
 
+namespace {
+std::string StepText(const VideoStep& step, Labels& labels);
+}
+
 std::string FilterGraphBuilder::VideoStepText(const VideoStep& step)
+{
+    Labels labels;
+    return StepText(step, labels);
+}
+
+namespace {
+std::string StepText(const VideoStep& step, Labels& labels)
 {
     return std::visit(
         Overloaded{
@@ -133,21 +223,113 @@ std::string FilterGraphBuilder::VideoStepText(const VideoStep& step)
                 return {};
             },
             [](const DeinterlaceStep&) -> std::string { return "yadif"; },
+            [](const ColorAdjustStep& c) -> std::string { return ColorAdjustText(c); },
+            [](const DenoiseStep& d) -> std::string {
+                // hqdn3d: the spatial and temporal strengths the record keeps are its own four.
+                auto v = [](double x) { return Num(std::isfinite(x) ? std::clamp(x, 0.0, 255.0) : 0.0); };
+                if (!(d.lumaSpatial > 0 || d.chromaSpatial > 0 || d.lumaTemporal > 0 || d.chromaTemporal > 0))
+                    return {};
+                return "hqdn3d=" + v(d.lumaSpatial) + ":" + v(d.chromaSpatial) + ":" + v(d.lumaTemporal) + ":" + v(d.chromaTemporal);
+            },
+            [](const ColorLookStep& l) -> std::string {
+                // Tone curves per channel: a look is a mapping of levels, which curves does exactly.
+                switch (static_cast<ColorLook>(l.look)) {
+                case ColorLook::Ombrelune:  // cool moonlight: blue lifted shadows, red held back
+                    return "curves=r='0/0 0.5/0.40 1/0.88':g='0/0 0.5/0.47 1/0.94':b='0/0.10 0.5/0.60 1/1'";
+                case ColorLook::Wood:  // warm brown: red lifted, blue pressed down
+                    return "curves=r='0/0.06 0.5/0.60 1/1':g='0/0.03 0.5/0.47 1/0.90':b='0/0 0.5/0.34 1/0.74'";
+                }
+                return {};
+            },
+            [](const FishEyeStep& f) -> std::string {
+                // lenscorrection maps radius r to r(1 + k1 r^2 + k2 r^4); a negative k1 magnifies
+                // the middle: the bulge of a fish-eye lens. The deviation is scaled to be visible.
+                if (!std::isfinite(f.deviation) || f.deviation == 0)
+                    return {};
+                const double k1 = std::clamp(f.deviation * 10.0, -1.0, 1.0);
+                return "lenscorrection=k1=" + Num(k1) + ":k2=" + Num(k1 / 2);
+            },
+            [&labels](const SideFillStep& f) -> std::string {
+                if (f.width <= 0 || f.height <= 0)
+                    return {};
+                // The picture fitted in the middle over a scaled, blurred copy of itself filling the frame.
+                const std::string w = std::to_string(f.width), h = std::to_string(f.height);
+                const std::string a = labels.Name("sfa"), b = labels.Name("sfb"), bg = labels.Name("sfbg"), fg = labels.Name("sffg");
+                return "split=2" + a + b + ";" + a + "scale=" + w + ":" + h + ",setsar=1,boxblur=lr='min(w,h)/20':lp=2" + bg + ";" + b
+                    + "scale=" + w + ":" + h + ":force_original_aspect_ratio=decrease:force_divisible_by=2,setsar=1" + fg + ";" + bg + fg
+                    + "overlay=x=(W-w)/2:y=(H-h)/2";
+            },
+            [](const VignetteStep& v) -> std::string {
+                // vignette darkens towards the edges; a smaller radius is a wider lens angle.
+                const double strength = std::clamp(v.strength, 0.0, 1.0);
+                const double angle = std::clamp((1.0 - std::clamp(v.radius, 0.0, 1.0)) * 1.5707963 * strength, 0.0, 1.5707963);
+                if (angle <= 0)
+                    return {};
+                return "vignette=angle=" + Num(angle) + ":x0=w*" + Num(std::clamp(v.centerX, 0.0, 1.0)) + ":y0=h*"
+                    + Num(std::clamp(v.centerY, 0.0, 1.0));
+            },
+            [](const RetroStep& r) -> std::string {
+                if (r.mode == 2)
+                    return "hue=s=0";  // black and white: the chroma dropped, the luma kept as it is
+                return "colorchannelmixer=.393:.769:.189:0:.349:.686:.168:0:.272:.534:.131";  // sepia
+            },
+            [](const SharpenStep& s) -> std::string {
+                // unsharp: a 5x5 mask on the luma only, so colour edges do not fringe.
+                if (!std::isfinite(s.level) || s.level <= 0)
+                    return {};
+                return "unsharp=5:5:" + Num(std::clamp(s.level, 0.0, 1.0) * 2.5) + ":5:5:0";
+            },
+            [&labels](const OverlayStep& o) -> std::string {
+                if (!o.image || o.alpha <= 0)
+                    return {};
+                const std::string main = labels.Name("ovm"), pic = labels.Name("ovi");
+                std::string image = "[img" + std::to_string(labels.image++) + "]";
+                std::string prep;
+                if (o.width > 0 && o.height > 0)
+                    prep += "scale=" + std::to_string(o.width) + ":" + std::to_string(o.height) + ",";
+                prep += "format=rgba";
+                if (o.alpha < 255)
+                    prep += ",colorchannelmixer=aa=" + Num(o.alpha / 255.0);
+                // The image is one frame; overlay keeps showing it to the end.
+                return "null" + main + ";" + image + prep + pic + ";" + main + pic + "overlay=x=" + std::to_string(o.x)
+                    + ":y=" + std::to_string(o.y) + ":eof_action=repeat:format=auto";
+            },
+            [](const StabilizeStep& s) -> std::string {
+                if (s.motionsFile.empty())
+                    return {};
+                if (s.detect)
+                    return FilterGraphBuilder::StabilizeDetectText(s);
+                // The transform moves the frame, which softens it; the light sharpening is the filter's own advice.
+                return "vidstabtransform=input=" + FilterGraphBuilder::QuoteArgument(s.motionsFile) + ":smoothing="
+                    + std::to_string(std::clamp(s.smoothing, 0, 1000)) + ":optzoom=" + std::to_string(std::clamp(s.optimalZoom, 0, 2))
+                    + ",unsharp=5:5:0.8:3:3:0.4";
+            },
         },
         step);
 }
+}  // namespace
 
 std::string FilterGraphBuilder::AudioStepText(const AudioStep& step)
 {
     return std::visit(Overloaded{[](const VolumeStep& v) -> std::string {
-                          if (v.normalize)
-                              return "loudnorm";
-                          if (v.gain == 1.0 || v.gain < 0)
-                              return {};
-                          char buf[40];
-                          std::snprintf(buf, sizeof buf, "volume=%.4f", v.gain);
-                          return buf;
-                      }},
+                                     if (v.normalize)
+                                         return "loudnorm";
+                                     if (v.gain == 1.0 || v.gain < 0 || !std::isfinite(v.gain))
+                                         return {};
+                                     char buf[40];
+                                     std::snprintf(buf, sizeof buf, "volume=%.4f", v.gain);
+                                     return buf;
+                                 },
+                                 [](const NoiseGateStep& g) -> std::string {
+                                     // agate: the record is a gate (threshold, attack, release), which agate is.
+                                     if (!std::isfinite(g.levelDb))
+                                         return {};
+                                     const double threshold = std::clamp(std::pow(10.0, g.levelDb / 20.0), 0.0, 1.0);
+                                     const double range = std::clamp(1.0 - g.range, 0.0, 1.0);
+                                     auto ms = [](double s) { return Num(std::clamp(s * 1000.0, 0.01, 9000.0)); };
+                                     return "agate=threshold=" + Num(threshold) + ":range=" + Num(range) + ":attack=" + ms(g.attack)
+                                         + ":release=" + ms(g.release);
+                                 }},
                       step);
 }
 
@@ -158,8 +340,11 @@ std::string FilterGraphBuilder::BuildVideo(const std::vector<TimeSpan>& keep, co
     const bool wholeSource = spans.empty() || (spans.size() == 1 && spans[0].startUs == 0 && spans[0].endUs == kOpenEnd);
     const std::string cut = wholeSource ? std::string() : CutText(spans, false, "");
     std::vector<std::string> chain;
-    for (const auto& s : steps)
-        chain.push_back(VideoStepText(s));
+    Labels labels;
+    for (const auto& s : steps) {
+        chain.push_back(StepText(s, labels));
+        ++labels.step;
+    }
     if (output.width > 0 && output.height > 0)
         chain.push_back(VideoStepText(ResizeStep{output.letterbox ? ResizeMode::FitInside : ResizeMode::Custom, output.width, output.height}));
     else if (output.evenSize)

@@ -32,9 +32,19 @@ public:
     static std::string BuildAudio(const std::vector<TimeSpan>& keep, const std::vector<AudioStep>& steps,
                                   const AudioGraphOutput& output = {});
 
-    // The filters of one step, empty when the step changes nothing.
+    // The filters of one step, empty when the step changes nothing. Steps that mix in an
+    // image read it from the graph input [img<n>], n counting those steps from 0.
     static std::string VideoStepText(const VideoStep& step);
     static std::string AudioStepText(const AudioStep& step);
+
+    // The images the graph of these steps reads, in the order of their [img<n>] inputs.
+    static std::vector<Proc::IDataVideo::SP> Images(const std::vector<VideoStep>& steps);
+
+    // The first of the two stabilisation passes: analyses the motion into the step's file.
+    static std::string StabilizeDetectText(const StabilizeStep& step);
+
+    // A text as one option value inside graph text, whatever characters it holds.
+    static std::string QuoteArgument(const std::string& value);
 
     // The kept spans in order, overlaps merged and empty spans dropped.
     static std::vector<TimeSpan> NormalizeSpans(const std::vector<TimeSpan>& keep);

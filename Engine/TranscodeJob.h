@@ -2,6 +2,7 @@
 // Plain description of one conversion: what to read, which streams, which edits and
 // how to encode and store the result. Filled by the runner from an item and a preset.
 #include "Core/ioPath.h"
+#include "Proc/IDataVideo.h"
 
 #include <cstdint>
 #include <limits>
@@ -44,13 +45,64 @@ struct ResizeStep {
     int width = 0, height = 0;
 };
 struct DeinterlaceStep {};
+struct ColorAdjustStep {   // the editor's colour controls
+    int brightness = 0;    // -255..255
+    int contrast = 0;      // -127..127
+    double saturation = 1; // factor
+    int hue = 0;           // degrees
+    bool autoContrast = false, autoWhiteBalance = false, magicEnhance = false;
+};
+struct DenoiseStep {  // 3-D denoise strengths
+    double lumaSpatial = 0, chromaSpatial = 0, lumaTemporal = 0, chromaTemporal = 0;
+};
+enum class ColorLook { Ombrelune = 5, Wood = 33 };
+struct ColorLookStep {
+    int look = 0;  // a ColorLook; others change nothing
+};
+struct FishEyeStep {
+    double deviation = 0;  // negative bulges outwards
+};
+struct SideFillStep {  // a portrait picture centred in this frame over a blurred copy of itself
+    int width = 0, height = 0;
+};
+struct VignetteStep {
+    double centerX = 0.5, centerY = 0.5;  // relative
+    double radius = 0.5;                  // relative to the half diagonal
+    double strength = 1;                  // 0..1, the darkening's opacity
+};
+struct RetroStep {
+    int mode = 0;  // 2 = black and white; others sepia
+};
+struct SharpenStep {
+    double level = 0;  // 0..1
+};
+struct OverlayStep {  // an image over the picture, its top-left at (x, y), scaled to width x height
+    Proc::IDataVideo::SP image;
+    int x = 0, y = 0;
+    int width = 0, height = 0;  // 0 = the image's own size
+    int alpha = 255;            // 0..255, 255 opaque
+};
+struct StabilizeStep {  // two passes: the first analyses the motion into the file, the second moves the frames
+    std::string motionsFile;  // empty: the conversion runs the first pass itself, into a file of its own
+    bool detect = false;      // this is the first pass
+    int shakiness = 5, accuracy = 15, stepSize = 6;  // the first pass's analysis
+    int smoothing = 15;
+    int optimalZoom = 1;  // 0 none, 1 static, 2 adaptive
+};
 struct VolumeStep {
     double gain = 1.0;       // 1 = unchanged
     bool normalize = false;  // loudness normalisation instead of a fixed gain
 };
+struct NoiseGateStep {
+    double levelDb = -40;                              // below it sound is attenuated
+    double attack = 0.03, release = 0.08, hold = 0.01;  // seconds
+    double range = 1;                                  // 1 = full attenuation
+};
 
-using VideoStep = std::variant<CropStep, TransposeStep, FlipStep, ResizeStep, DeinterlaceStep>;
-using AudioStep = std::variant<VolumeStep>;
+using VideoStep = std::variant<CropStep, TransposeStep, FlipStep, ResizeStep, DeinterlaceStep, ColorAdjustStep, DenoiseStep,
+                               ColorLookStep, FishEyeStep, SideFillStep, VignetteStep, RetroStep, SharpenStep, OverlayStep,
+                               StabilizeStep>;
+using AudioStep = std::variant<VolumeStep, NoiseGateStep>;
 
 // The edits of one source; cuts apply to every stream of it.
 struct FilterChain {

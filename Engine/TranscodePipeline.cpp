@@ -14,6 +14,11 @@
 #include <cstring>
 #include <variant>
 
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
 extern "C" {
 #include <libavutil/pixdesc.h>
 }
@@ -185,7 +190,96 @@ struct TranscodePipeline::Impl {
 TranscodePipeline::TranscodePipeline() : m_impl(MakePropagateConst<Impl>()) {}
 TranscodePipeline::~TranscodePipeline() = default;
 
+namespace {
+
+// The stabilised steps of an input still without their motions file.
+std::vector<StabilizeStep*> PendingStabilisation(JobInput& in)
+{
+    std::vector<StabilizeStep*> steps;
+    for (auto& step : in.filters.video)
+        if (auto* s = std::get_if<StabilizeStep>(&step); s && s->motionsFile.empty())
+            steps.push_back(s);
+    return steps;
+}
+
+}  // namespace
+
 TranscodeResult TranscodePipeline::Run(const TranscodeJob& job, const PipelineCallbacks& callbacks)
+{
+    bool stabilised = false;
+    for (const auto& in : job.inputs)
+        for (const auto& step : in.filters.video)
+            if (const auto* s = std::get_if<StabilizeStep>(&step); s && s->motionsFile.empty())
+                stabilised = true;
+    if (stabilised && !job.video.encoder.empty())
+        return RunStabilised(job, callbacks);
+    return RunOnce(job, callbacks);
+}
+
+TranscodeResult TranscodePipeline::RunStabilised(const TranscodeJob& job, const PipelineCallbacks& callbacks)
+{
+    // The motions go to a private folder of this run (0700), removed with it.
+    QTemporaryDir folder;
+    TranscodeResult failed;
+    if (!folder.isValid()) {
+        failed.code = Proc::CAN_NOT_CREATE_OUTPUT_FILE;
+        failed.description = "no folder for the stabilisation pass";
+        return failed;
+    }
+    TranscodeJob edited = job;
+    const size_t passes = edited.inputs.size() + 1;
+    size_t pass = 0;
+    // Each pass is its share of one progress from 0 to 100.
+    auto share = [&](size_t index) {
+        PipelineCallbacks c;
+        if (callbacks.onProgress)
+            c.onProgress = [&callbacks, index, passes](const TranscodeProgress& p) {
+                TranscodeProgress q = p;
+                q.percent = static_cast<int>((index * 100 + static_cast<size_t>(std::clamp(p.percent, 0, 100))) / passes);
+                q.remainingSeconds = -1;
+                callbacks.onProgress(q);
+            };
+        return c;
+    };
+    for (size_t i = 0; i < edited.inputs.size(); ++i, ++pass) {
+        JobInput& in = edited.inputs[i];
+        const auto pending = PendingStabilisation(in);
+        if (pending.empty())
+            continue;
+        const std::string motions = QDir(folder.path()).filePath(QString("motions%1.trf").arg(i)).toStdString();
+        for (StabilizeStep* s : pending)
+            s->motionsFile = motions;
+        // The first pass sees the frames as the transform will: the steps before it, then the analysis.
+        TranscodeJob detect;
+        JobInput analysed = in;
+        analysed.audioStreams.clear();
+        analysed.subtitleStreams.clear();
+        analysed.filters.audio.clear();
+        analysed.filters.video.clear();
+        for (const auto& step : in.filters.video) {
+            if (const auto* s = std::get_if<StabilizeStep>(&step)) {
+                StabilizeStep d = *s;
+                d.detect = true;
+                analysed.filters.video.push_back(d);
+                break;
+            }
+            analysed.filters.video.push_back(step);
+        }
+        analysed.filters.video.push_back(ResizeStep{ResizeMode::Custom, 2, 2});  // the pictures themselves are not kept
+        detect.inputs.push_back(std::move(analysed));
+        detect.output = ioPath::from(QDir(folder.path()).filePath(QString("detect%1.nut").arg(i)));
+        detect.container = "nut";
+        detect.video.encoder = "rawvideo";
+        detect.video.threads = job.video.threads;
+        VLOG(1) << "Stabilisation: analysing the motion of " << in.path;
+        const TranscodeResult analysedResult = RunOnce(detect, share(pass));
+        if (!analysedResult.Succeeded())
+            return analysedResult;
+    }
+    return RunOnce(edited, share(passes - 1));
+}
+
+TranscodeResult TranscodePipeline::RunOnce(const TranscodeJob& job, const PipelineCallbacks& callbacks)
 {
     TranscodeResult result;
     try {

@@ -18,6 +18,10 @@ public:
     bool IsPaused() const override;
 
 private:
+    TranscodeResult RunOnce(const TranscodeJob& job, const PipelineCallbacks& callbacks);
+    // A stabilised input first gets its motion analysed, in a pass of its own.
+    TranscodeResult RunStabilised(const TranscodeJob& job, const PipelineCallbacks& callbacks);
+
     struct Impl;
     PropagateConstPtr<Impl> m_impl;
 };

@@ -151,7 +151,8 @@ struct MediaReader::Impl {
         in.frameRate = s.stream->avg_frame_rate;
         Engine::VideoGraphOutput out;
         out.pixelFormat = "rgba";
-        s.graph = Engine::FilterGraph::CreateVideo(Engine::FilterGraphBuilder::BuildVideo({}, s.filters.video, out), in, 0);
+        s.graph = Engine::FilterGraph::CreateVideo(Engine::FilterGraphBuilder::BuildVideo({}, s.filters.video, out), in, 0,
+                                                   Engine::FilterGraphBuilder::Images(s.filters.video));
         s.graphWidth = f->width;
         s.graphHeight = f->height;
         s.graphFormat = f->format;

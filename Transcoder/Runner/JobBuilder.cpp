@@ -3,10 +3,21 @@
 #include "Conf/FFmpegIds.h"
 #include "Core/Exception.h"
 #include "Core/FileUtils.h"
+#include "Proc/Settings/SettingsAudioNoiseGate.h"
+#include "Proc/Settings/SettingsEffectColorFilter.h"
 #include "Proc/Settings/SettingsEffectCrop.h"
+#include "Proc/Settings/SettingsEffectDenoiseChromaLuma.h"
+#include "Proc/Settings/SettingsEffectFishEye.h"
+#include "Proc/Settings/SettingsEffectFixVertVideo.h"
 #include "Proc/Settings/SettingsEffectFlip.h"
+#include "Proc/Settings/SettingsEffectMagicEnhance.h"
+#include "Proc/Settings/SettingsEffectRetroColors.h"
+#include "Proc/Settings/SettingsEffectSharpen.h"
+#include "Proc/Settings/SettingsEffectStabilizer.h"
 #include "Proc/Settings/SettingsEffectTranspose.h"
+#include "Proc/Settings/SettingsEffectVignetteFilter.h"
 #include "Proc/Settings/SettingsFilterAudioVolume.h"
+#include "Proc/Settings/SettingsWatermarkMixer.h"
 #include "Proc/Settings/SettingsFilterCutController.h"
 #include "Proc/Settings/SettingsResizer.h"
 #include "Transcoder/DataItem.h"
@@ -65,6 +76,37 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size, cons
                 steps.push_back(Engine::ResizeStep{Engine::ResizeMode::Custom, std::max(w, 2), std::max(h, 2)});
                 size = {std::max(w, 2), std::max(h, 2)};
             }
+        } else if (const auto* c = dynamic_cast<const Proc::SettingsEffectMagicEnhance*>(s)) {
+            steps.push_back(Engine::ColorAdjustStep{c->GetBrightness(), c->GetContrast(), c->GetSaturation(), c->GetHue(),
+                                                    c->GetAutoContrast() != 0, c->GetAutoWhiteBalance() != 0, c->GetMagicEnhance() != 0});
+        } else if (const auto* d = dynamic_cast<const Proc::SettingsEffectDenoiseChromaLuma*>(s)) {
+            steps.push_back(Engine::DenoiseStep{d->GetLumaSpatial(), d->GetChromaSpatial(), d->GetLumaTemporal(), d->GetChromaTemporal()});
+        } else if (const auto* look = dynamic_cast<const Proc::SettingsEffectColorFilter*>(s)) {
+            steps.push_back(Engine::ColorLookStep{look->GetType()});
+        } else if (const auto* fish = dynamic_cast<const Proc::SettingsEffectFishEye*>(s)) {
+            steps.push_back(Engine::FishEyeStep{fish->GetDeviation()});
+        } else if (const auto* fill = dynamic_cast<const Proc::SettingsEffectFixVertVideo*>(s)) {
+            const Conf::FrameInfo frame = fill->GetFrameInfo();
+            if (frame.width > 0 && frame.height > 0) {
+                steps.push_back(Engine::SideFillStep{static_cast<int>(frame.width), static_cast<int>(frame.height)});
+                size = {static_cast<int>(frame.width), static_cast<int>(frame.height)};
+            }
+        } else if (const auto* v = dynamic_cast<const Proc::SettingsEffectVignetteFilter*>(s)) {
+            steps.push_back(Engine::VignetteStep{v->GetCenterX(), v->GetCenterY(), v->GetRadius(), v->GetColor().alpha / 255.0});
+        } else if (const auto* retro = dynamic_cast<const Proc::SettingsEffectRetroColors*>(s)) {
+            steps.push_back(Engine::RetroStep{retro->GetMode()});
+        } else if (const auto* sharp = dynamic_cast<const Proc::SettingsEffectSharpen*>(s)) {
+            steps.push_back(Engine::SharpenStep{sharp->GetLevel()});
+        } else if (const auto* st = dynamic_cast<const Proc::SettingsEffectStabilizer*>(s)) {
+            // The conversion analyses the motion first and fills in the file.
+            steps.push_back(Engine::StabilizeStep{{}, false, st->GetShakiness(), st->GetAccuracy(), st->GetStepSize(), st->GetSmoothing(),
+                                                  static_cast<int>(st->GetOptimalZooming())});
+        } else if (const auto* mixer = dynamic_cast<const Proc::SettingsWatermarkMixer*>(s)) {
+            if (mixer->IsEnabled() && mixer->GetImage()) {
+                const Conf::FrameInfo frame = mixer->GetFrameInfo();
+                steps.push_back(Engine::OverlayStep{mixer->GetImage(), mixer->GetX(), mixer->GetY(), static_cast<int>(frame.width),
+                                                    static_cast<int>(frame.height), std::clamp(mixer->GetAlpha(), 0, 255)});
+            }
         } else {
             VLOG(1) << "No conversion filter for " << s->GetClassId() << "; left out";
         }
@@ -78,11 +120,14 @@ std::vector<Engine::AudioStep> AudioSteps(const DataItem& item)
     for (const auto& stream : item.GetAudioEditStreams()) {
         if (!stream)
             continue;
-        for (const auto& entry : stream->GetEntries())
+        for (const auto& entry : stream->GetEntries()) {
             if (const auto* v = dynamic_cast<const Proc::SettingsFilterAudioVolume*>(entry.settings.get()); v && !v->IsEmpty())
                 steps.push_back(Engine::VolumeStep{v->GetGain(), v->GetNormalize()});
+            else if (const auto* g = dynamic_cast<const Proc::SettingsAudioNoiseGate*>(entry.settings.get()))
+                steps.push_back(Engine::NoiseGateStep{g->GetLevel(), g->GetAttack(), g->GetRelease(), g->GetHold(), g->GetRange()});
+        }
         if (!steps.empty())
-            break;  // one volume for all tracks: the first stream that sets one
+            break;  // one set of edits for all tracks: the first stream that has any
     }
     return steps;
 }

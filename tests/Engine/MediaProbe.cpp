@@ -117,9 +117,9 @@ ProbedFile Probe(const QString& path)
     return file;
 }
 
-QColor PixelAt(const QString& path, double seconds, int x, int y)
+QImage FrameAt(const QString& path, double seconds)
 {
-    QColor result;
+    QImage result;
     AVFormatContext* ctx = nullptr;
     const QByteArray p = path.toUtf8();
     if (avformat_open_input(&ctx, p.constData(), nullptr, nullptr) < 0)
@@ -141,16 +141,14 @@ QColor PixelAt(const QString& path, double seconds, int x, int y)
     auto take = [&]() {
         while (!done && avcodec_receive_frame(dec, frame) >= 0) {
             const double t = frame->best_effort_timestamp == AV_NOPTS_VALUE ? 0 : frame->best_effort_timestamp * av_q2d(st->time_base);
-            if (t + 1e-3 >= seconds && x < frame->width && y < frame->height) {
+            if (t + 1e-3 >= seconds) {
                 SwsContext* sws = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
                                                  frame->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
-                std::vector<uint8_t> rgba(static_cast<size_t>(frame->width) * static_cast<size_t>(frame->height) * 4);
-                uint8_t* dst[1] = {rgba.data()};
-                int dstStride[1] = {frame->width * 4};
+                result = QImage(frame->width, frame->height, QImage::Format_RGBA8888);
+                uint8_t* dst[1] = {result.bits()};
+                int dstStride[1] = {static_cast<int>(result.bytesPerLine())};
                 sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
                 sws_freeContext(sws);
-                const uint8_t* px = rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(frame->width) + static_cast<size_t>(x)) * 4;
-                result = QColor(px[0], px[1], px[2]);
                 done = true;
             }
             av_frame_unref(frame);
@@ -172,6 +170,14 @@ QColor PixelAt(const QString& path, double seconds, int x, int y)
     avcodec_free_context(&dec);
     avformat_close_input(&ctx);
     return result;
+}
+
+QColor PixelAt(const QString& path, double seconds, int x, int y)
+{
+    const QImage frame = FrameAt(path, seconds);
+    if (frame.isNull() || x >= frame.width() || y >= frame.height())
+        return {};
+    return frame.pixelColor(x, y);
 }
 
 double PeakLevel(const QString& path)

@@ -2,6 +2,7 @@
 // Looks into a produced file the way a player would: its streams as the demuxer
 // reports them, and frames as a decoder gives them.
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,9 @@ struct ProbedFile {
 
 // Probes and decodes every stream to the end.
 ProbedFile Probe(const QString& path);
+
+// The first video frame at or after the time, as RGBA; null when there is none.
+QImage FrameAt(const QString& path, double seconds);
 
 // The colour of a pixel of the first video frame at or after the time.
 QColor PixelAt(const QString& path, double seconds, int x, int y);
