@@ -1,0 +1,408 @@
+#include "src/Applications/Ostrane/Effect/EffectController.h"
+
+#include "Engine/FrameExtractor.h"
+#include "Proc/Settings/SettingsEffectCrop.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/Runner/JobBuilder.h"
+#include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/Effect/AdjustAudioSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/ApplyEffectsDialog.h"
+#include "src/Applications/Ostrane/Effect/EffectsEditorWindow.h"
+#include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
+#include "src/Applications/Ostrane/Effect/EffectsWidget.h"
+#include "src/Applications/Ostrane/Effect/OGLEffectsController.h"
+#include "src/Applications/Ostrane/Effect/StabilizerSettingsWidget.h"
+
+#include <glog/logging.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFutureWatcher>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSettings>
+#include <QToolButton>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace Tavrin {
+namespace {
+
+const char* kRememberedKey = "Effects/rememberedEffectAction";
+constexpr int kRememberedUndefined = 0;
+constexpr int kRememberedApply = 1;
+constexpr int kRememberedReject = 2;
+
+int AskWithDialog()
+{
+    QSettings settings;
+    const int remembered = settings.value(kRememberedKey, kRememberedUndefined).toInt();
+    if (remembered != kRememberedUndefined)
+        return remembered == kRememberedApply ? 0 : 1;
+    ApplyEffectsDialog dialog(QApplication::activeWindow());
+    const int result = dialog.exec();
+    if (dialog.ClosedWithoutChoice())
+        return 2;
+    const bool apply = result == QDialog::Accepted;
+    if (dialog.RememberChecked())
+        settings.setValue(kRememberedKey, apply ? kRememberedApply : kRememberedReject);
+    return apply ? 0 : 1;
+}
+
+}  // namespace
+
+EffectController::EffectController(IDataItemSourceChangeable& source, Services services, QObject* parent)
+    : QObject(parent), m_source(source), m_services(std::move(services)), m_window(std::make_unique<EffectsEditorWindow>())
+{
+    if (!m_services.askApply)
+        m_services.askApply = AskWithDialog;
+    if (!m_services.alert)
+        m_services.alert = [](const QString& title, const QString& text) {
+            QMessageBox::critical(QApplication::activeWindow(), title, text);
+        };
+    EffectsWidget* panel = m_window->GetPanel();
+    m_visualEffects = std::make_unique<Converter::OGLEffectsController>(panel->GetEffectsSettingsWidget());
+    InitEditors();
+    connect(m_window.get(), &EffectsEditorWindow::CloseRequested, this, &EffectController::HandlePlayerClose);
+    connect(panel, &EffectsWidget::ApplyToAllWasTriggered, this, [this](bool on) { m_applyToAll = on; });
+    connect(panel->GetActionApplyEffect(), &QToolButton::clicked, this, &EffectController::OnApply);
+    connect(panel->GetActionResetEffect(), &QToolButton::clicked, this, &EffectController::OnReset);
+    connect(panel->GetActionDone(), &QToolButton::clicked, this, [this] { m_window->close(); });
+    connect(this, &EffectController::ApplyActiveChanged, panel, &EffectsWidget::OnApplyActiveChanged);
+    connect(this, &EffectController::ResetActiveChanged, panel, &EffectsWidget::OnResetActiveChanged);
+    connect(this, &EffectController::EffectApplyedChanged, panel, &EffectsWidget::UpdateLabelState);
+    connect(this, &EffectController::SetApplyToAllVisible, panel, &EffectsWidget::ToggleApplyToAllVisibility);
+    EffectsToolBar* bar = m_window->GetToolBar();
+    connect(this, &EffectController::EditorEffectAppliedChanged, bar, &EffectsToolBar::SetEffectApplied);
+    connect(this, &EffectController::AvailableEffectsChanged, bar, &EffectsToolBar::UpdateAvailableEffectsButtons);
+    connect(bar, &EffectsToolBar::EffectActivated, panel, &EffectsWidget::ShowEffectSettings);
+    connect(bar, &EffectsToolBar::EffectActivated, this, &EffectController::ActivateEditor);
+    // Tabs whose tools live elsewhere in the program (crop, trim, subtitles, watermark) are not shown here.
+    for (const std::string& id : {GUI_EFFECT_SUBTITLES, GUI_EFFECT_CAPTIONS, GUI_EFFECT_CROP, GUI_EFFECT_TRIM})
+        if (auto* b = bar->GetButton(id); b && !m_editors.count(id))
+            b->hide();
+    connect(this, &EffectController::UpdatePlayer, this, &EffectController::RefreshPreview);
+}
+
+EffectController::~EffectController()
+{
+    m_visualEffects.reset();
+    m_window.reset();
+}
+
+void EffectController::InitEditors()
+{
+    EffectsWidget* panel = m_window->GetPanel();
+    m_editors[GUI_EFFECT_ADJUST_AUDIO] = panel->GetAdjustAudioSettingsWidget();
+    m_editors[GUI_EFFECT_ADJUST_COLORS] = panel->GetAdjustVideoSettingsWidget();
+    m_editors[GUI_EFFECT_EFFECTS] = panel->GetEffectsSettingsWidget();
+    // The stabiliser page is built and registered with the source too, so its records are
+    // honoured, but no tab opens it.
+    panel->GetStabilizerSettingsWidget()->SetItemSource(this);
+    for (const std::string& id : {GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_EFFECTS}) {
+        Converter::AbstractItemEditor* page = m_editors[id];
+        page->SetItemSource(this);
+        connect(page, &Converter::AbstractItemEditor::ItemChanged, this, &EffectController::OnItemChanged);
+        connect(page, &Converter::AbstractItemEditor::ItemChanged, this, &EffectController::ItemChanged);
+        connect(page, &Converter::AbstractItemEditor::ChangeResetState, this, &EffectController::SetResetActive);
+        connect(page, &Converter::AbstractItemEditor::ChangeApplyState, this, &EffectController::SetApplyActive);
+        connect(page, &Converter::AbstractItemEditor::ChangeAppliedState, this, [this, id](bool applied) { Report(id, applied); });
+    }
+}
+
+std::shared_ptr<DataItem> EffectController::GetItemByUid(std::uint32_t uid) const
+{
+    return m_item && m_item->GetUid() == uid ? m_item : nullptr;
+}
+
+void EffectController::SetApplyActive(bool on)
+{
+    if (m_applyActive != on) {
+        m_applyActive = on;
+        emit ApplyActiveChanged(on);
+    }
+}
+
+void EffectController::SetResetActive(bool on)
+{
+    if (m_resetActive != on) {
+        m_resetActive = on;
+        emit ResetActiveChanged(on);
+    }
+}
+
+void EffectController::SetEffectApplyed(bool on)
+{
+    if (m_effectApplyed != on) {
+        m_effectApplyed = on;
+        emit EffectApplyedChanged(on);
+    }
+}
+
+void EffectController::Report(const std::string& id, bool applied)
+{
+    SetEffectApplyed(applied);
+    emit EditorEffectAppliedChanged(id, applied);
+    if (id == GUI_EFFECT_CROP)
+        emit EditorEffectAppliedChanged(GUI_EFFECT_ROTATE, applied);
+}
+
+void EffectController::SetCurrentItem(std::uint32_t uid)
+{
+    m_item.reset();
+    if (uid == 0)
+        return;
+    const auto item = m_source.GetItemByUid(uid);
+    if (!item)
+        return;
+    m_item = item->Clone(true);
+    m_visualEffects->SetCurrentItem(m_item);
+    for (auto& [id, page] : m_editors)
+        page->OnActiveItemChanged(uid);
+    m_window->GetPanel()->GetStabilizerSettingsWidget()->OnActiveItemChanged(uid);
+    const EffectsAvailability a = m_item->GetEffectsAvailabilitySettings();
+    emit AvailableEffectsChanged(a.hasVideo != 0, a.hasAudio != 0, a.isImage != 0, a.picturePreset != 0);
+    UpdateAppliedEditorsEffects();
+}
+
+void EffectController::UpdateAppliedEditorsEffects()
+{
+    if (!m_item)
+        return;
+    for (auto& [id, page] : m_editors)
+        emit EditorEffectAppliedChanged(id, page->IsAppliedEffect());
+}
+
+void EffectController::OnItemChanged()
+{
+    if (!m_item || !GetCurrentEditor())
+        return;
+    const auto model = m_source.GetItemByUid(m_item->GetUid());
+    if (!model)
+        return;
+    if (m_activeId != GUI_EFFECT_STABILIZER)
+        SetApplyActive(*model != *m_item);
+    if (m_activeId != GUI_EFFECT_CAPTIONS && m_activeId != GUI_EFFECT_WATERMARK)
+        emit UpdatePlayer();
+}
+
+bool EffectController::NeedAsk() const
+{
+    const auto model = m_source.GetItemByUid(m_item->GetUid());
+    Converter::AbstractItemEditor* page = GetCurrentEditor();
+    if (!model || !page)
+        return false;
+    if (*model != *m_item)
+        return true;
+    return m_applyActive && !page->HasDefaultSettings();
+}
+
+void EffectController::ActivateEditor(const std::string& id)
+{
+    if (!m_item || !m_source.GetItemByUid(m_item->GetUid()))
+        return;
+    if (!GetEditor(id)) {
+        LOG(WARNING) << "No editor page for " << id;
+        return;
+    }
+    if (GetCurrentEditor() && m_activeId != id && NeedAsk()) {
+        if (ShowApplyDialog() == 0)
+            OnApply();
+        else
+            OnReset();
+    }
+    for (auto& [key, page] : m_editors)
+        page->SetEditorInactive();
+    GetEditor(id)->SetEditorActive();
+    if (const auto model = m_source.GetItemByUid(m_item->GetUid()))
+        model->SetEditorPageId(id);
+    m_activeId = id;
+    emit SetApplyToAllVisible(id != GUI_EFFECT_CROP && id != GUI_EFFECT_TRIM && id != GUI_EFFECT_SUBTITLES);
+    emit UpdatePlayer();
+}
+
+void EffectController::Commit()
+{
+    const auto model = m_source.GetItemByUid(m_item->GetUid());
+    if (!model)
+        return;
+    model->ApplySettingsFromItem(*m_item);
+    m_item = model->Clone(true);
+}
+
+void EffectController::OnApply()
+{
+    if (!m_item)
+        return;
+    const bool stabilising = m_activeId == GUI_EFFECT_STABILIZER && IsAppliedEffect(GUI_EFFECT_EFFECTS);
+    const bool effects = m_activeId == GUI_EFFECT_EFFECTS && IsAppliedEffect(GUI_EFFECT_STABILIZER);
+    if (stabilising || effects) {
+        m_services.alert(tr("Incompatible Tools"), tr("Using Stabilization and Effects tools at the same time is not supported."));
+        OnReset();
+        return;
+    }
+    Converter::AbstractItemEditor* page = GetCurrentEditor();
+    if (!page || !m_source.GetItemByUid(m_item->GetUid()))
+        return;
+    page->ApplyEffect();
+    Commit();
+    page->SetEditorActive();
+    m_visualEffects->SetCurrentItem(m_item);
+    const std::uint32_t uid = m_item->GetUid();
+    m_source.NotifyItemChanged(uid);
+    OnItemChanged();
+    if (m_applyToAll && m_activeId != GUI_EFFECT_TRIM && m_activeId != GUI_EFFECT_SUBTITLES) {
+        std::vector<std::string> ids = page->GetEffectClassIds();
+        ids.erase(std::remove(ids.begin(), ids.end(), std::string(Proc::SettingsEffectCrop::CLASS_ID)), ids.end());
+        emit ApplyEffectToAll(uid, ids);
+    }
+}
+
+void EffectController::OnReset()
+{
+    Converter::AbstractItemEditor* page = GetCurrentEditor();
+    if (!m_item || !page || !m_source.GetItemByUid(m_item->GetUid()))
+        return;
+    const std::string tag = m_activeId == GUI_EFFECT_CAPTIONS || m_activeId == GUI_EFFECT_WATERMARK ? m_activeId : std::string();
+    page->ResetEffects(tag);
+    Commit();
+    page->SetEditorInactive();
+    page->SetEditorActive();
+    m_visualEffects->SetCurrentItem(m_item);
+    m_source.NotifyItemChanged(m_item->GetUid());
+    OnItemChanged();
+}
+
+void EffectController::OnDone()
+{
+    if (!m_item || !GetCurrentEditor() || !m_source.GetItemByUid(m_item->GetUid()))
+        return;
+    if (NeedAsk()) {
+        const int r = ShowApplyDialog();
+        if (r == 0)
+            OnApply();
+        else if (r == 1)
+            OnReset();
+        else
+            return;
+    }
+    if (const auto model = m_source.GetItemByUid(m_item->GetUid()))
+        m_item = model->Clone(true);
+    m_visualEffects->SetCurrentItem(m_item);
+}
+
+void EffectController::HandlePlayerClose()
+{
+    if (GetCurrentEditor()) {
+        OnDone();
+        for (auto& [id, page] : m_editors)
+            page->SetEditorInactive();
+    }
+    m_activeId.clear();
+    if (m_window->isVisible())
+        m_window->close();
+}
+
+void EffectController::ResetEffectsForItem(std::uint32_t uid, const std::set<std::string>& ids)
+{
+    SetCurrentItem(uid);
+    if (!m_item)
+        return;
+    for (const auto& id : ids) {
+        Converter::AbstractItemEditor* page = GetEditor(id);
+        if (!page)
+            continue;
+        const bool active = page->IsEditorActive();
+        if (!active)
+            page->SetEditorActive();
+        page->ResetEffects({});
+        if (!active)
+            page->SetEditorInactive();
+        Commit();
+    }
+    m_visualEffects->SetCurrentItem(m_item);
+    m_source.NotifyItemChanged(uid);
+    OnItemChanged();
+    if (auto* page = GetCurrentEditor())
+        page->OnActiveItemChanged(uid);
+}
+
+void EffectController::SetNormalizeVolumeMode() { m_window->GetPanel()->GetAdjustAudioSettingsWidget()->SetNormalizeVolumeMode(); }
+
+void EffectController::OpenEditor(std::uint32_t uid, const std::string& page)
+{
+    SetCurrentItem(uid);
+    if (!m_item)
+        return;
+    std::string id = page.empty() ? m_item->GetEditorPageId() : page;
+    const EffectsAvailability a = m_item->GetEffectsAvailabilitySettings();
+    auto usable = [&](const std::string& candidate) {
+        if (!GetEditor(candidate))
+            return false;
+        return candidate == GUI_EFFECT_ADJUST_AUDIO ? a.hasAudio != 0 : a.hasVideo != 0;
+    };
+    if (!usable(id))
+        id = a.hasVideo ? GUI_EFFECT_ADJUST_COLORS : GUI_EFFECT_ADJUST_AUDIO;
+    m_window->setWindowTitle(QString::fromStdString(m_item->GetSourcePath().filename().utf8string()));
+    m_window->show();
+    m_window->raise();
+    m_window->GetToolBar()->ActivateEffect(id);
+}
+
+bool EffectController::IsAppliedEffect(const std::string& id) const
+{
+    if (id == GUI_EFFECT_STABILIZER)
+        return m_window->GetPanel()->GetStabilizerSettingsWidget()->IsAppliedEffect();
+    const auto* page = GetEditor(id);
+    return page && page->IsAppliedEffect();
+}
+
+std::string EffectController::GetActivatedEditorId() const { return GetEditor(m_activeId) ? m_activeId : std::string(); }
+
+Converter::AbstractItemEditor* EffectController::GetCurrentEditor() const { return GetEditor(m_activeId); }
+
+Converter::AbstractItemEditor* EffectController::GetEditor(const std::string& id) const
+{
+    const auto it = m_editors.find(id);
+    return it == m_editors.end() ? nullptr : it->second;
+}
+
+int EffectController::ShowApplyDialog() const { return m_services.askApply(); }
+
+void EffectController::RefreshPreview()
+{
+    if (!m_item || !m_window->isVisible())
+        return;
+    const auto streams = m_item->GetVideoStreamsInfo();
+    if (streams.empty())
+        return;
+    // The working copy's edits through the converter's own graph builder, off the GUI thread.
+    Engine::FilterChain chain;
+    chain.video = Runner::ItemVideoSteps(*m_item, 0, 0);
+    const ioPath path = m_item->GetSourcePath();
+    const std::int64_t at = std::max<std::int64_t>(0, m_item->GetSourceDuration() / 3);
+    const int request = ++m_previewRequest;
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    QPointer<EffectController> self(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, request] {
+        watcher->deleteLater();
+        if (request == m_previewRequest)  // a later change has its own frame coming
+            m_window->SetPreviewImage(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([path, chain, at]() -> QImage {
+        try {
+            Engine::FrameExtractor extractor;
+            extractor.Open(path);
+            extractor.SetFilters(chain);
+            return extractor.ExtractFrame(at, Engine::FrameKind::Processed);
+        } catch (const std::exception& e) {
+            LOG(WARNING) << "No preview frame: " << e.what();
+            return {};
+        }
+    }));
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,101 @@
+#pragma once
+// The hub of the effects editor: keeps the edited item as a private deep copy (the working
+// copy), registers the pages under their effect ids, switches the active page and carries
+// out Apply, Reset and Done between the working copy and the model's item. It is itself the
+// pages' item source, so they see the working copy with its unapplied changes. GUI thread.
+#include "Transcoder/IDataItemSource.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Tavrin {
+
+class EffectsEditorWindow;
+class EffectsWidget;
+class AdjustAudioSettingsWidget;
+namespace Converter {
+class AbstractItemEditor;
+class OGLEffectsController;
+}  // namespace Converter
+
+class EffectController : public QObject, public IDataItemSource {
+    Q_OBJECT
+public:
+    struct Services {
+        // Asks whether to apply unsaved changes: 0 apply, 1 don't apply, 2 closed without a
+        // choice. Default: the apply dialog, with the remembered answer kept in the settings.
+        std::function<int()> askApply;
+        // Tells the user something went wrong. Default: a message box.
+        std::function<void(const QString& title, const QString& text)> alert;
+    };
+
+    EffectController(IDataItemSourceChangeable& source, Services services = {}, QObject* parent = nullptr);
+    ~EffectController() override;
+
+    std::shared_ptr<DataItem> GetItemByUid(std::uint32_t uid) const override;
+
+    void SetCurrentItem(std::uint32_t uid);
+    void ActivateEditor(const std::string& id);
+    void OnApply();
+    void OnReset();
+    void OnDone();
+    void ResetEffectsForItem(std::uint32_t uid, const std::set<std::string>& ids);
+    void HandlePlayerClose();
+    void SetNormalizeVolumeMode();
+    // Opens the window on the page: the item's last page, else the first available one.
+    void OpenEditor(std::uint32_t uid, const std::string& page = {});
+
+    bool IsAppliedEffect(const std::string& id) const;
+    std::string GetActivatedEditorId() const;
+    Converter::AbstractItemEditor* GetCurrentEditor() const;
+    Converter::AbstractItemEditor* GetEditor(const std::string& id) const;
+    EffectsEditorWindow* GetWindow() const { return m_window.get(); }
+    bool IsApplyActive() const { return m_applyActive; }
+    bool IsResetActive() const { return m_resetActive; }
+    bool IsApplyToAll() const { return m_applyToAll; }
+    void SetApplyActive(bool on);
+    void SetResetActive(bool on);
+    void SetEffectApplyed(bool on);
+    int ShowApplyDialog() const;
+
+signals:
+    void ItemChanged();
+    void UpdatePlayer();
+    void ApplyActiveChanged(bool state);
+    void ResetActiveChanged(bool state);
+    void EffectApplyedChanged(bool state);
+    void SetApplyToAllVisible(bool state);
+    void EditorEffectAppliedChanged(const std::string& effectId, bool applied);
+    void AvailableEffectsChanged(bool hasVideo, bool hasAudio, bool isImage, bool picturePreset);
+    void ApplyEffectToAll(std::uint32_t itemUid, std::vector<std::string> effectsGroup);
+
+private:
+    void InitEditors();
+    void OnItemChanged();
+    void Commit();
+    void Report(const std::string& id, bool applied);
+    void UpdateAppliedEditorsEffects();
+    bool NeedAsk() const;
+    void RefreshPreview();
+
+    IDataItemSourceChangeable& m_source;
+    Services m_services;
+    std::unique_ptr<EffectsEditorWindow> m_window;
+    std::shared_ptr<DataItem> m_item;
+    std::unordered_map<std::string, Converter::AbstractItemEditor*> m_editors;
+    bool m_applyActive = false;
+    bool m_resetActive = false;
+    bool m_effectApplyed = false;
+    bool m_applyToAll = false;
+    std::unique_ptr<Converter::OGLEffectsController> m_visualEffects;
+    std::string m_activeId;
+    int m_previewRequest = 0;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,138 @@
+#include "src/Applications/Ostrane/Effect/EffectsWidget.h"
+
+#include "Gui/MFrame.h"
+#include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/Effect/AdjustAudioSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/StabilizerSettingsWidget.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariant>
+
+namespace Tavrin {
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("EffectsWidget", text); }
+
+QToolButton* MakeButton(QWidget* parent, const char* name, const char* hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setProperty("styleHint", QString::fromLatin1(hint));
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+}  // namespace
+
+EffectsWidget::EffectsWidget(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("EffectsWidget");
+    setMinimumWidth(303);
+    setMaximumWidth(303);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* container = new QWidget(this);
+    container->setObjectName("containerWidget");
+    outer->addWidget(container);
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(15, 15, 15, 15);
+    m_stack = new QStackedWidget(container);
+    m_stack->setObjectName("effectSettingsStackedWidget");
+    m_stack->setMaximumHeight(500);
+    m_video = new AdjustVideoSettingsWidget(m_stack);
+    m_video->setObjectName("effectAdjustVideoSettingsWidget");
+    m_audio = new AdjustAudioSettingsWidget(m_stack);
+    m_audio->setObjectName("effectAdjustAudioSettingsWidget");
+    m_effects = new Converter::EffectsSettingsWidget(m_stack);
+    m_stabilizer = new Converter::StabilizerSettingsWidget(m_stack);
+    m_stabilizer->setObjectName("effectStabilizerSettingsWidget");
+    m_pages[GUI_EFFECT_ADJUST_COLORS] = m_stack->addWidget(m_video);
+    m_pages[GUI_EFFECT_ADJUST_AUDIO] = m_stack->addWidget(m_audio);
+    m_pages[GUI_EFFECT_STABILIZER] = m_stack->addWidget(m_stabilizer);
+    m_pages[GUI_EFFECT_EFFECTS] = m_stack->addWidget(m_effects);
+    layout->addWidget(m_stack);
+    layout->addStretch(1);
+    auto* applied = new QHBoxLayout;
+    applied->setSpacing(8);
+    m_appliedIcon = new QLabel(container);
+    m_appliedIcon->setObjectName("appliedEffectIcon");
+    m_appliedLabel = new QLabel(container);
+    m_appliedLabel->setObjectName("appliedEffectLabel");
+    applied->addWidget(m_appliedIcon);
+    applied->addWidget(m_appliedLabel, 1);
+    layout->addLayout(applied);
+    m_applyToAll = new QCheckBox(container);
+    m_applyToAll->setObjectName("applyToAllCheckBox");
+    m_applyToAll->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(m_applyToAll);
+    auto* buttons = new GUI::MFrame(container, "buttonsFrame");
+    auto* bl = new QVBoxLayout(buttons);
+    bl->setSpacing(16);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    m_reset = MakeButton(buttons, "effectResetButton", "rejectButton");
+    m_apply = MakeButton(buttons, "effectApplyButton", "rejectButton");
+    m_done = MakeButton(buttons, "doneButton", "activeButton");
+    m_reset->setEnabled(false);
+    m_apply->setEnabled(false);
+    m_done->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    row->addWidget(m_reset);
+    row->addWidget(m_apply);
+    bl->addLayout(row);
+    bl->addWidget(m_done);
+    layout->addWidget(buttons);
+    UpdateLabelState(false);
+    connect(m_applyToAll, &QCheckBox::toggled, this, &EffectsWidget::ApplyToAllWasTriggered);
+    Retranslate();
+}
+
+EffectsWidget::~EffectsWidget() = default;
+
+void EffectsWidget::Retranslate()
+{
+    m_appliedLabel->setText(Tr("Changes applied successfully"));
+    m_applyToAll->setText(Tr("Apply to all files"));
+    m_reset->setToolTip(Tr("Reset all changes for this tool."));
+    m_reset->setText(Tr("Reset"));
+    m_apply->setText(Tr("Apply"));
+    m_done->setToolTip(Tr("Close the editing window."));
+    m_done->setText(Tr("Done"));
+}
+
+void EffectsWidget::ShowEffectSettings(const std::string& id)
+{
+    const auto it = m_pages.find(id);
+    m_stack->setCurrentIndex(it == m_pages.end() ? 0 : it->second);
+}
+
+void EffectsWidget::OnApplyActiveChanged(bool on) { m_apply->setEnabled(on); }
+void EffectsWidget::OnResetActiveChanged(bool on) { m_reset->setEnabled(on); }
+
+void EffectsWidget::UpdateLabelState(bool visible)
+{
+    m_appliedLabel->setVisible(visible);
+    m_appliedIcon->setVisible(visible);
+}
+
+void EffectsWidget::ToggleApplyToAllVisibility(bool visible) { m_applyToAll->setVisible(visible); }
+void EffectsWidget::SetApplyToAll(bool on) { m_applyToAll->setCheckState(on ? Qt::Checked : Qt::Unchecked); }
+
+void EffectsWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    QWidget::changeEvent(event);
+}
+
+}  // namespace Tavrin

@@ -1,0 +1,72 @@
+#pragma once
+// The editor panel: one settings page per tool in a stack, the "Changes applied
+// successfully" note, "Apply to all files" and the Reset, Apply and Done buttons.
+#include <QWidget>
+
+#include <map>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+
+namespace Tavrin {
+
+class AdjustAudioSettingsWidget;
+class AdjustVideoSettingsWidget;
+namespace Converter {
+class EffectsSettingsWidget;
+class StabilizerSettingsWidget;
+}  // namespace Converter
+
+class EffectsWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit EffectsWidget(QWidget* parent = nullptr);
+    ~EffectsWidget() override;
+
+    // Shows the page of the id; an unknown id shows the first page.
+    void ShowEffectSettings(const std::string& id);
+    bool HasPage(const std::string& id) const { return m_pages.count(id) > 0; }
+    void OnApplyActiveChanged(bool on);
+    void OnResetActiveChanged(bool on);
+    void UpdateLabelState(bool visible);
+    void ToggleApplyToAllVisibility(bool visible);
+    void SetApplyToAll(bool on);
+
+    QToolButton* GetActionResetEffect() const { return m_reset; }
+    QToolButton* GetActionApplyEffect() const { return m_apply; }
+    QToolButton* GetActionDone() const { return m_done; }
+    QCheckBox* GetApplyToAllCheckBox() const { return m_applyToAll; }
+    QLabel* GetAppliedLabel() const { return m_appliedLabel; }
+    QStackedWidget* GetStack() const { return m_stack; }
+    AdjustVideoSettingsWidget* GetAdjustVideoSettingsWidget() const { return m_video; }
+    AdjustAudioSettingsWidget* GetAdjustAudioSettingsWidget() const { return m_audio; }
+    Converter::EffectsSettingsWidget* GetEffectsSettingsWidget() const { return m_effects; }
+    Converter::StabilizerSettingsWidget* GetStabilizerSettingsWidget() const { return m_stabilizer; }
+
+signals:
+    void ApplyToAllWasTriggered(bool on);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Retranslate();
+
+    std::map<std::string, int> m_pages;
+    QStackedWidget* m_stack;
+    AdjustVideoSettingsWidget* m_video;
+    AdjustAudioSettingsWidget* m_audio;
+    Converter::EffectsSettingsWidget* m_effects;
+    Converter::StabilizerSettingsWidget* m_stabilizer;
+    QLabel* m_appliedIcon;
+    QLabel* m_appliedLabel;
+    QCheckBox* m_applyToAll;
+    QToolButton* m_reset;
+    QToolButton* m_apply;
+    QToolButton* m_done;
+};
+
+}  // namespace Tavrin

@@ -1,0 +1,385 @@
+// The effects editor on real items: each page writes its exact records, Reset removes
+// them, Apply commits them to the model's item, the tabs follow what the item can take,
+// and the one-click effects toggle their records.
+#include "Proc/Settings/SettingsAudioNoiseGate.h"
+#include "Proc/Settings/SettingsEffectColorFilter.h"
+#include "Proc/Settings/SettingsEffectDenoiseChromaLuma.h"
+#include "Proc/Settings/SettingsEffectFishEye.h"
+#include "Proc/Settings/SettingsEffectMagicEnhance.h"
+#include "Proc/Settings/SettingsEffectStabilizer.h"
+#include "Proc/Settings/SettingsEffectVignetteFilter.h"
+#include "Proc/Settings/SettingsFilterAudioVolume.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/IDataItemSource.h"
+#include "Transcoder/Runner/JobBuilder.h"
+#include "Transcoder/TestPresets.h"
+#include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/MediaFileItemRole.h"
+#include "src/Applications/Ostrane/Effect/AdjustAudioSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/ApplyEffectsDialog.h"
+#include "src/Applications/Ostrane/Effect/EffectController.h"
+#include "src/Applications/Ostrane/Effect/EffectsEditorWindow.h"
+#include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
+#include "src/Applications/Ostrane/Effect/EffectsWidget.h"
+#include "src/Applications/Ostrane/Effect/OGLEffectsController.h"
+#include "src/Applications/Ostrane/Effect/StabilizerSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/Ui_AdjustAudioSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/Ui_AdjustVideoSettingsWidget.h"
+#include "support/MediaFixture.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace Tavrin;
+using Tavrin::Test::Media;
+using Tavrin::Test::MediaFixture;
+
+namespace {
+
+class FakeSource : public IDataItemSourceChangeable {
+public:
+    std::shared_ptr<DataItem> GetItemByUid(std::uint32_t uid) const override
+    {
+        const auto it = items.find(uid);
+        return it == items.end() ? nullptr : it->second;
+    }
+    void NotifyItemChanged(std::uint32_t uid) override { notified.push_back(uid); }
+
+    std::map<std::uint32_t, std::shared_ptr<DataItem>> items;
+    std::vector<std::uint32_t> notified;
+};
+
+std::shared_ptr<DataItem> LoadedItem(Media media)
+{
+    auto item = std::make_shared<DataItem>(ioPath::from(MediaFixture::Path(media)), Tavrin::Test::VideoPreset());
+    item->ExtractStreamsInfo();
+    return item;
+}
+
+template <class T>
+std::shared_ptr<T> Record(const std::vector<Proc::SettingsEditStream::SP>& streams)
+{
+    return streams.empty() ? nullptr : std::dynamic_pointer_cast<T>(streams.front()->GetSettings(T::CLASS_ID, {}));
+}
+
+class Editor : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        qRegisterMetaType<std::string>();
+        qRegisterMetaType<std::vector<std::string>>();
+        m_item = LoadedItem(Media::Mp4);
+        m_source.items[m_item->GetUid()] = m_item;
+        EffectController::Services services;
+        services.askApply = [this] {
+            ++m_asked;
+            return m_answer;
+        };
+        services.alert = [this](const QString&, const QString&) { ++m_alerts; };
+        m_controller = std::make_unique<EffectController>(m_source, services);
+        m_controller->SetCurrentItem(m_item->GetUid());
+    }
+    std::shared_ptr<DataItem> Working() const { return m_controller->GetItemByUid(m_item->GetUid()); }
+    EffectsWidget& Panel() const { return *m_controller->GetWindow()->GetPanel(); }
+    const Ui_AdjustVideoSettingsWidget& Video() const { return Panel().GetAdjustVideoSettingsWidget()->GetUi(); }
+    const Ui_AdjustAudioSettingsWidget& Audio() const { return Panel().GetAdjustAudioSettingsWidget()->GetUi(); }
+
+    FakeSource m_source;
+    std::shared_ptr<DataItem> m_item;
+    std::unique_ptr<EffectController> m_controller;
+    int m_asked = 0;
+    int m_answer = 0;
+    int m_alerts = 0;
+};
+
+TEST_F(Editor, TheVideoPageWritesTheColourRecordAndApplyCommitsIt)
+{
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+    Video().brightnessSlider->setValue(80);
+    Video().hueValueEdit->setValue(-180);
+    Video().saturationSlider->setValue(40);
+    const auto working = Record<Proc::SettingsEffectMagicEnhance>(Working()->GetVideoEditStreams());
+    ASSERT_NE(working, nullptr);
+    EXPECT_EQ(working->GetBrightness(), 80);
+    EXPECT_EQ(working->GetHue(), 181);
+    EXPECT_DOUBLE_EQ(working->GetSaturation(), 1.4);
+    EXPECT_EQ(Record<Proc::SettingsEffectMagicEnhance>(m_item->GetVideoEditStreams()), nullptr) << "not before Apply";
+    EXPECT_TRUE(m_controller->IsApplyActive());
+
+    m_controller->OnApply();
+    const auto applied = Record<Proc::SettingsEffectMagicEnhance>(m_item->GetVideoEditStreams());
+    ASSERT_NE(applied, nullptr);
+    EXPECT_EQ(applied->GetBrightness(), 80);
+    EXPECT_EQ(m_source.notified, std::vector<std::uint32_t>{m_item->GetUid()});
+    EXPECT_FALSE(m_controller->IsApplyActive());
+    // The conversion reads the committed record.
+    const auto steps = Runner::ItemVideoSteps(*m_item, 160, 120);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(std::get<Engine::ColorAdjustStep>(steps[0]).brightness, 80);
+    // Reopened, the page shows what was stored.
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+    EXPECT_EQ(Video().hueSlider->value(), -179);
+    EXPECT_EQ(Video().saturationSlider->value(), 40);
+    EXPECT_EQ(Video().brightnessValueEdit->value(), 80);
+}
+
+TEST_F(Editor, DenoiseWritesTheDerivedStrengthsAndUntickingRemovesIt)
+{
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+    Video().denoiseCheckBox->setChecked(true);
+    auto d = Record<Proc::SettingsEffectDenoiseChromaLuma>(Working()->GetVideoEditStreams());
+    ASSERT_NE(d, nullptr);
+    EXPECT_DOUBLE_EQ(d->GetLumaSpatial(), 4.0);
+    EXPECT_DOUBLE_EQ(d->GetChromaSpatial(), 3.0);
+    EXPECT_DOUBLE_EQ(d->GetLumaTemporal(), 6.0);
+    EXPECT_DOUBLE_EQ(d->GetChromaTemporal(), 4.5);
+    Video().denoiseCheckBox->setChecked(false);
+    EXPECT_EQ(Record<Proc::SettingsEffectDenoiseChromaLuma>(Working()->GetVideoEditStreams()), nullptr);
+}
+
+TEST_F(Editor, MagicEnhanceDisablesTheManualControls)
+{
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+    Video().magicEnhanceCheckBox->setChecked(true);
+    EXPECT_FALSE(Video().autoContrastCheckBox->isEnabled());
+    EXPECT_FALSE(Video().brightnessSlider->isEnabled());
+    EXPECT_FALSE(Video().saturationSlider->isEnabled());
+    EXPECT_TRUE(Video().hueSlider->isEnabled());
+    EXPECT_EQ(Record<Proc::SettingsEffectMagicEnhance>(Working()->GetVideoEditStreams())->GetMagicEnhance(), 1);
+}
+
+TEST_F(Editor, TheAudioPageWritesVolumeAndGateAndResetRemovesThemFromTheItem)
+{
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
+    Audio().volumeSpinBox->setValue(29);
+    Audio().removeNoiseCheckBox->setChecked(true);
+    const auto v = Record<Proc::SettingsFilterAudioVolume>(Working()->GetAudioEditStreams());
+    ASSERT_NE(v, nullptr);
+    EXPECT_DOUBLE_EQ(v->GetGain(), 0.29);
+    const auto g = Record<Proc::SettingsAudioNoiseGate>(Working()->GetAudioEditStreams());
+    ASSERT_NE(g, nullptr);
+    EXPECT_DOUBLE_EQ(g->GetLevel(), -30);
+    EXPECT_DOUBLE_EQ(g->GetAttack(), 0.03);
+    EXPECT_FLOAT_EQ(g->GetRange(), 1.0f);
+    m_controller->OnApply();
+    ASSERT_NE(Record<Proc::SettingsFilterAudioVolume>(m_item->GetAudioEditStreams()), nullptr);
+    const auto audio = Runner::ItemAudioSteps(*m_item);
+    EXPECT_EQ(audio.size(), 2u);
+
+    m_controller->OnReset();
+    EXPECT_EQ(Record<Proc::SettingsFilterAudioVolume>(m_item->GetAudioEditStreams()), nullptr);
+    EXPECT_EQ(Record<Proc::SettingsAudioNoiseGate>(m_item->GetAudioEditStreams()), nullptr);
+    EXPECT_EQ(Audio().volumeSlider->value(), 100);
+    EXPECT_FALSE(Audio().removeNoiseCheckBox->isChecked());
+}
+
+TEST_F(Editor, NormalizeModeTicksNormaliseOnOpening)
+{
+    m_controller->SetNormalizeVolumeMode();
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
+    EXPECT_TRUE(Audio().normalizeVolumeCheckBox->isChecked());
+    EXPECT_TRUE(Record<Proc::SettingsFilterAudioVolume>(Working()->GetAudioEditStreams())->GetNormalize());
+}
+
+TEST_F(Editor, LeavingAPageWithChangesAsksAndTheAnswerDecides)
+{
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+    Video().contrastSlider->setValue(50);
+    m_answer = 1;  // don't apply
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
+    EXPECT_EQ(m_asked, 1);
+    EXPECT_EQ(Record<Proc::SettingsEffectMagicEnhance>(m_item->GetVideoEditStreams()), nullptr);
+    EXPECT_EQ(Record<Proc::SettingsEffectMagicEnhance>(Working()->GetVideoEditStreams()), nullptr);
+
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+    Video().contrastSlider->setValue(50);
+    m_answer = 0;  // apply
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
+    EXPECT_EQ(m_asked, 2);
+    EXPECT_NE(Record<Proc::SettingsEffectMagicEnhance>(m_item->GetVideoEditStreams()), nullptr);
+
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
+    EXPECT_EQ(m_asked, 2) << "nothing unapplied, nothing asked";
+}
+
+TEST_F(Editor, DoneClosedWithoutAChoiceKeepsTheWorkingCopy)
+{
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+    Video().brightnessSlider->setValue(10);
+    m_answer = 2;
+    m_controller->HandlePlayerClose();
+    EXPECT_EQ(m_asked, 1);
+    EXPECT_EQ(Record<Proc::SettingsEffectMagicEnhance>(m_item->GetVideoEditStreams()), nullptr);
+    EXPECT_NE(Record<Proc::SettingsEffectMagicEnhance>(Working()->GetVideoEditStreams()), nullptr);
+    EXPECT_EQ(m_controller->GetActivatedEditorId(), "");
+}
+
+TEST_F(Editor, ApplyToAllCarriesThePagesClassesWithoutTheCrop)
+{
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
+    Panel().SetApplyToAll(true);
+    QSignalSpy spy(m_controller.get(), &EffectController::ApplyEffectToAll);
+    Audio().volumeSlider->setValue(150);
+    m_controller->OnApply();
+    ASSERT_EQ(spy.count(), 1);
+    const auto ids = spy.at(0).at(1).value<std::vector<std::string>>();
+    EXPECT_EQ(ids, (std::vector<std::string>{Proc::SettingsFilterAudioVolume::CLASS_ID, Proc::SettingsAudioNoiseGate::CLASS_ID}));
+}
+
+TEST_F(Editor, TheOneClickEffectsToggleTheirRecords)
+{
+    m_controller->ActivateEditor(GUI_EFFECT_EFFECTS);
+    auto* page = Panel().GetEffectsSettingsWidget();
+    page->GetPreview(GUI_EFFECT_OMBRELUNE)->click();
+    auto look = Record<Proc::SettingsEffectColorFilter>(Working()->GetVideoEditStreams());
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->GetType(), 5);
+    page->GetPreview(GUI_EFFECT_WOOD)->click();
+    look = Record<Proc::SettingsEffectColorFilter>(Working()->GetVideoEditStreams());
+    EXPECT_EQ(look->GetType(), 33);
+    EXPECT_FALSE(page->IsEffectChecked(GUI_EFFECT_OMBRELUNE));
+    EXPECT_TRUE(page->IsEffectChecked(GUI_EFFECT_WOOD));
+
+    page->GetPreview(GUI_EFFECT_FISH_EYE)->click();
+    EXPECT_DOUBLE_EQ(Record<Proc::SettingsEffectFishEye>(Working()->GetVideoEditStreams())->GetDeviation(), -0.04);
+    page->GetPreview(GUI_EFFECT_VIGNETTE)->click();
+    const auto v = Record<Proc::SettingsEffectVignetteFilter>(Working()->GetVideoEditStreams());
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->GetType(), 0);
+    EXPECT_EQ(v->GetDither(), 0);
+    EXPECT_EQ(v->GetColor().alpha, 200);
+    EXPECT_DOUBLE_EQ(v->GetRadius(), 0.35);
+    EXPECT_TRUE(m_controller->IsApplyActive());
+    page->GetPreview(GUI_EFFECT_FISH_EYE)->click();
+    EXPECT_EQ(Record<Proc::SettingsEffectFishEye>(Working()->GetVideoEditStreams()), nullptr);
+
+    m_controller->OnApply();
+    EXPECT_NE(Record<Proc::SettingsEffectVignetteFilter>(m_item->GetVideoEditStreams()), nullptr);
+    m_controller->OnReset();
+    EXPECT_EQ(Record<Proc::SettingsEffectVignetteFilter>(m_item->GetVideoEditStreams()), nullptr);
+    EXPECT_EQ(Record<Proc::SettingsEffectColorFilter>(m_item->GetVideoEditStreams()), nullptr);
+    EXPECT_FALSE(page->HasAppliedEffects());
+}
+
+TEST_F(Editor, ReopenedEffectsPageMarksTheStoredEffects)
+{
+    m_controller->ActivateEditor(GUI_EFFECT_EFFECTS);
+    auto* page = Panel().GetEffectsSettingsWidget();
+    page->GetPreview(GUI_EFFECT_WHITE_BLACK)->click();
+    m_controller->OnApply();
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
+    page->SetEffectChecked(GUI_EFFECT_WHITE_BLACK, false);
+    m_controller->ActivateEditor(GUI_EFFECT_EFFECTS);
+    EXPECT_TRUE(page->IsEffectChecked(GUI_EFFECT_WHITE_BLACK));
+    EXPECT_FALSE(m_controller->IsApplyActive());
+}
+
+TEST(FixVertFrame, CorrectsThePixelAspect)
+{
+    const auto item = LoadedItem(Media::Mp4);
+    EXPECT_EQ(Converter::GetFixVertEffectOutputFrameInfo(item), (Conf::FrameInfo{160, 120, 1, 1}));
+    EXPECT_THROW(Converter::GetFixVertEffectOutputFrameInfo(LoadedItem(Media::Mp3)), std::logic_error);
+}
+
+TEST_F(Editor, TheTabsFollowWhatTheItemCanTake)
+{
+    auto* bar = m_controller->GetWindow()->GetToolBar();
+    auto audioOnly = LoadedItem(Media::Mp3);
+    m_source.items[audioOnly->GetUid()] = audioOnly;
+    m_controller->SetCurrentItem(audioOnly->GetUid());
+    EXPECT_TRUE(bar->GetButton(GUI_EFFECT_ADJUST_AUDIO)->isEnabled());
+    EXPECT_FALSE(bar->GetButton(GUI_EFFECT_ADJUST_COLORS)->isEnabled());
+    EXPECT_FALSE(bar->GetButton(GUI_EFFECT_EFFECTS)->isEnabled());
+    EXPECT_EQ(bar->GetButton(GUI_EFFECT_EFFECTS)->toolTip(), "Not available for the selected format");
+    m_controller->SetCurrentItem(m_item->GetUid());
+    EXPECT_TRUE(bar->GetButton(GUI_EFFECT_EFFECTS)->isEnabled());
+    EXPECT_TRUE(bar->GetButton(GUI_EFFECT_EFFECTS)->toolTip().isEmpty());
+}
+
+TEST(EffectsToolBarTest, TheWatermarkTabAnnouncesCaptionsAndIndicatorsFollowApplied)
+{
+    qRegisterMetaType<std::string>();
+    EffectsToolBar bar;
+    QSignalSpy spy(&bar, &EffectsToolBar::EffectActivated);
+    bar.GetButton(GUI_EFFECT_WATERMARK)->click();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).value<std::string>(), GUI_EFFECT_CAPTIONS);
+    bar.ActivateEffect(GUI_EFFECT_ADJUST_AUDIO);
+    EXPECT_TRUE(bar.GetButton(GUI_EFFECT_ADJUST_AUDIO)->isChecked());
+    EXPECT_FALSE(bar.GetButton(GUI_EFFECT_WATERMARK)->isChecked());
+    bar.SetEffectApplied(GUI_EFFECT_CROP, true);
+    bar.SetEffectApplied(GUI_EFFECT_ROTATE, false);
+    EXPECT_TRUE(bar.GetButton(GUI_EFFECT_CROP)->IsEffectsIndicatorVisible());
+    bar.SetEffectApplied(GUI_EFFECT_CROP, false);
+    EXPECT_FALSE(bar.GetButton(GUI_EFFECT_CROP)->IsEffectsIndicatorVisible());
+}
+
+struct DialogRow {
+    const char* name;
+    int button;  // 0 Ok, 1 Cancel, 2 Escape
+    int result;  // QDialog result
+    bool closedWithoutChoice;
+};
+
+class ApplyDialog : public testing::TestWithParam<DialogRow> {};
+
+TEST_P(ApplyDialog, TellsApplyDontApplyAndClosed)
+{
+    ApplyEffectsDialog dialog;
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        switch (GetParam().button) {
+        case 0: dialog.GetButtonBox()->button(QDialogButtonBox::Ok)->click(); break;
+        case 1: dialog.GetButtonBox()->button(QDialogButtonBox::Cancel)->click(); break;
+        default: QTest::keyClick(&dialog, Qt::Key_Escape); break;
+        }
+    });
+    EXPECT_EQ(dialog.exec(), GetParam().result);
+    EXPECT_EQ(dialog.ClosedWithoutChoice(), GetParam().closedWithoutChoice);
+    EXPECT_EQ(dialog.GetButtonBox()->button(QDialogButtonBox::Ok)->text(), "Apply");
+    EXPECT_EQ(dialog.GetButtonBox()->button(QDialogButtonBox::Cancel)->text(), "Don't Apply");
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ApplyDialog,
+                         testing::Values(DialogRow{"Apply", 0, QDialog::Accepted, false},
+                                         DialogRow{"DontApply", 1, QDialog::Rejected, false},
+                                         DialogRow{"Closed", 2, QDialog::Rejected, true}),
+                         [](const testing::TestParamInfo<DialogRow>& p) { return p.param.name; });
+
+TEST(StabilizerPage, WritesAnEnabledRecordPerVideoStream)
+{
+    FakeSource source;
+    auto item = LoadedItem(Media::Mp4);
+    source.items[item->GetUid()] = item;
+    Converter::StabilizerSettingsWidget page;
+    page.SetItemSource(&source);
+    page.OnActiveItemChanged(item->GetUid());
+    page.SetEditorActive();
+    page.GetShakinessSlider()->setValue(8);
+    const auto s = Record<Proc::SettingsEffectStabilizer>(item->GetVideoEditStreams());
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->IsEnabled());
+    EXPECT_EQ(s->GetShakiness(), 8);
+    EXPECT_EQ(s->GetSmoothing(), 15);
+}
+
+TEST(EffectIds, HaveTheirExactValues)
+{
+    EXPECT_EQ(GUI_EFFECT_TRIM, "$$FILTER_CUT_CONTROLLER$$");
+    EXPECT_EQ(GUI_EFFECT_SUBTITLES, "$$GUI_EFFECT_SUBTITLES");
+    EXPECT_EQ(GUI_EFFECT_NONE, "$$GUI_EFFECT_NONE");
+    EXPECT_EQ(GUI_EFFECT_ADJUST_COLORS, "$$GUI_EFFECT_ADJUST_COLORS$$");
+    EXPECT_EQ(GUI_EFFECT_WHITE_BLACK, "$$EFFECT_WHITE_BLACK$$");
+    EXPECT_EQ(GUI_EFFECT_WORK_RECT_ASPECT_RATIO, "$$WORK_RECT_ASPECT_RATIO$$");
+}
+
+}  // namespace
