@@ -6,6 +6,7 @@
 // CPUs it may run on, so `taskset -c 0,1 EngineBenchmark` compares two cores with two.
 //
 //   EngineBenchmark [--runs N] [--work DIR] [--case INDEX]
+#include "Engine/FilterGraphBuilder.h"
 #include "Engine/TranscodePipeline.h"
 
 #include <glog/logging.h>
@@ -225,6 +226,25 @@ int main(int argc, char** argv)
                          {"-threads", "0", "-i", source, "-vf", "crop=1280:720:320:180:exact=1,transpose=clock,scale=360:640,setsar=1", "-c:v", "libx264",
                           "-preset", "medium", "-crf", "23", "-pix_fmt", "yuv420p", "-threads", "0", "-c:a", "aac", "-b:a", "128k",
                           theirs},
+                         1.10});
+    }
+
+    {
+        TranscodeJob job = baseJob();
+        job.video.encoder = "libx264";
+        job.video.preset = "medium";
+        job.video.quality = 23;
+        job.video.pixelFormat = "yuv420p";
+        job.audio.encoder = "aac";
+        job.audio.bitrate = 128000;
+        // Three editor effects: brighter, sharpened, vignette; the same filters on the ffmpeg side.
+        job.inputs[0].filters.video = {ColorAdjustStep{40, 0, 1.0, 0}, SharpenStep{0.8}, VignetteStep{0.5, 0.5, 0.35, 200 / 255.0}};
+        cases.push_back({"brightness + sharpen + vignette, x264 medium + AAC", job,
+                         {"-threads", "2", "-i", source, "-vf", FilterGraphBuilder::VideoStepText(job.inputs[0].filters.video[0]) + ","
+                          + FilterGraphBuilder::VideoStepText(job.inputs[0].filters.video[1]) + ","
+                          + FilterGraphBuilder::VideoStepText(job.inputs[0].filters.video[2]),
+                          "-c:v", "libx264", "-preset", "medium", "-crf", "23", "-pix_fmt", "yuv420p", "-threads",
+                          std::to_string(std::min(cores, 6)), "-x264-params", "rc-lookahead=8", "-c:a", "aac", "-b:a", "128k", theirs},
                          1.10});
     }
 
