@@ -348,3 +348,4 @@ TEST(Stabilisation, TheStabilisedClipMovesLessThanTheShakingOne)
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "the analysis is the first part of one progress";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"steady.mkv"}) << "the motions stay in the run's own folder";
 }
+

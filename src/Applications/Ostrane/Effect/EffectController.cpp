@@ -8,6 +8,7 @@
 #include "src/Applications/Ostrane/Effect/AdjustAudioSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/ApplyEffectsDialog.h"
+#include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsEditorWindow.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
@@ -81,7 +82,7 @@ EffectController::EffectController(IDataItemSourceChangeable& source, Services s
     connect(bar, &EffectsToolBar::EffectActivated, panel, &EffectsWidget::ShowEffectSettings);
     connect(bar, &EffectsToolBar::EffectActivated, this, &EffectController::ActivateEditor);
     // Tabs whose tools live elsewhere in the program (crop, trim, subtitles, watermark) are not shown here.
-    for (const std::string& id : {GUI_EFFECT_SUBTITLES, GUI_EFFECT_CAPTIONS, GUI_EFFECT_CROP, GUI_EFFECT_TRIM})
+    for (const std::string& id : {GUI_EFFECT_SUBTITLES, GUI_EFFECT_CROP, GUI_EFFECT_TRIM})
         if (auto* b = bar->GetButton(id); b && !m_editors.count(id))
             b->hide();
     connect(this, &EffectController::UpdatePlayer, this, &EffectController::RefreshPreview);
@@ -99,17 +100,25 @@ void EffectController::InitEditors()
     m_editors[GUI_EFFECT_ADJUST_AUDIO] = panel->GetAdjustAudioSettingsWidget();
     m_editors[GUI_EFFECT_ADJUST_COLORS] = panel->GetAdjustVideoSettingsWidget();
     m_editors[GUI_EFFECT_EFFECTS] = panel->GetEffectsSettingsWidget();
+    m_editors[GUI_EFFECT_CAPTIONS] = panel->GetCaptionsWidget();
+    panel->GetCaptionsWidget()->SetAlert([this](const QString& title, const QString& text) { m_services.alert(title, text); });
     // The stabiliser page is built and registered with the source too, so its records are
     // honoured, but no tab opens it.
     panel->GetStabilizerSettingsWidget()->SetItemSource(this);
-    for (const std::string& id : {GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_EFFECTS}) {
+    for (const std::string& id : {GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_EFFECTS, GUI_EFFECT_CAPTIONS}) {
         Converter::AbstractItemEditor* page = m_editors[id];
         page->SetItemSource(this);
         connect(page, &Converter::AbstractItemEditor::ItemChanged, this, &EffectController::OnItemChanged);
         connect(page, &Converter::AbstractItemEditor::ItemChanged, this, &EffectController::ItemChanged);
         connect(page, &Converter::AbstractItemEditor::ChangeResetState, this, &EffectController::SetResetActive);
         connect(page, &Converter::AbstractItemEditor::ChangeApplyState, this, &EffectController::SetApplyActive);
-        connect(page, &Converter::AbstractItemEditor::ChangeAppliedState, this, [this, id](bool applied) { Report(id, applied); });
+        if (id != GUI_EFFECT_CAPTIONS)  // its tab shares the watermark's indicator
+            connect(page, &Converter::AbstractItemEditor::ChangeAppliedState, this, [this, id](bool applied) { Report(id, applied); });
+        else
+            connect(page, &Converter::AbstractItemEditor::ChangeAppliedState, this, [this, id](bool applied) {
+                SetEffectApplyed(applied);
+                emit EditorEffectAppliedChanged(id, applied);
+            });
     }
 }
 
@@ -185,8 +194,8 @@ void EffectController::OnItemChanged()
         return;
     if (m_activeId != GUI_EFFECT_STABILIZER)
         SetApplyActive(*model != *m_item);
-    if (m_activeId != GUI_EFFECT_CAPTIONS && m_activeId != GUI_EFFECT_WATERMARK)
-        emit UpdatePlayer();
+    // No overlay draws captions over the preview here: the preview frame goes through the engine with them.
+    emit UpdatePlayer();
 }
 
 bool EffectController::NeedAsk() const

@@ -4,6 +4,7 @@
 #include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/Effect/AdjustAudioSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/StabilizerSettingsWidget.h"
 
@@ -57,6 +58,9 @@ EffectsWidget::EffectsWidget(QWidget* parent) : QWidget(parent)
     m_effects = new Converter::EffectsSettingsWidget(m_stack);
     m_stabilizer = new Converter::StabilizerSettingsWidget(m_stack);
     m_stabilizer->setObjectName("effectStabilizerSettingsWidget");
+    m_captions = new CaptionsSettingsWidget(m_stack);
+    m_captions->setObjectName("effectCaptionsSettingsWidget");
+    m_pages[GUI_EFFECT_CAPTIONS] = m_stack->addWidget(m_captions);
     m_pages[GUI_EFFECT_ADJUST_COLORS] = m_stack->addWidget(m_video);
     m_pages[GUI_EFFECT_ADJUST_AUDIO] = m_stack->addWidget(m_audio);
     m_pages[GUI_EFFECT_STABILIZER] = m_stack->addWidget(m_stabilizer);

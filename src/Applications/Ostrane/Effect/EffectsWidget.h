@@ -14,6 +14,7 @@ class QToolButton;
 namespace Tavrin {
 
 class AdjustAudioSettingsWidget;
+class CaptionsSettingsWidget;
 class AdjustVideoSettingsWidget;
 namespace Converter {
 class EffectsSettingsWidget;
@@ -45,6 +46,7 @@ public:
     AdjustAudioSettingsWidget* GetAdjustAudioSettingsWidget() const { return m_audio; }
     Converter::EffectsSettingsWidget* GetEffectsSettingsWidget() const { return m_effects; }
     Converter::StabilizerSettingsWidget* GetStabilizerSettingsWidget() const { return m_stabilizer; }
+    CaptionsSettingsWidget* GetCaptionsWidget() const { return m_captions; }
 
 signals:
     void ApplyToAllWasTriggered(bool on);
@@ -61,6 +63,7 @@ private:
     AdjustAudioSettingsWidget* m_audio;
     Converter::EffectsSettingsWidget* m_effects;
     Converter::StabilizerSettingsWidget* m_stabilizer;
+    CaptionsSettingsWidget* m_captions;
     QLabel* m_appliedIcon;
     QLabel* m_appliedLabel;
     QCheckBox* m_applyToAll;

@@ -1,9 +1,15 @@
 #include "src/Applications/Ostrane/Mediators/EffectsMediator.h"
 
+#include "App/Application.h"
+#include "App/Customization/ICustomizationManager.h"
+#include "App/TemporaryFiles/TemporaryFiles.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/TranscoderModel.h"
 #include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectController.h"
+#include "src/Applications/Ostrane/Effect/EffectsEditorWindow.h"
+#include "src/Applications/Ostrane/Effect/EffectsWidget.h"
 #include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
 
@@ -31,6 +37,10 @@ void CopyRecords(const std::vector<Proc::SettingsEditStream::SP>& from, const st
 EffectsMediator::EffectsMediator(TranscoderModel& model) : m_model(model), m_controller(std::make_unique<EffectController>(model))
 {
     connect(m_controller.get(), &EffectController::ApplyEffectToAll, this, &EffectsMediator::ApplyEffectToAll);
+    // Caption pictures live in the user's private temporary folder, never beside it.
+    if (const auto customization = App::Application::GetCustomizationManager())
+        m_controller->GetWindow()->GetPanel()->GetCaptionsWidget()->SetPictureFolder(
+            App::GetProductTemporaryFilesDir(customization->GetProductId()));
 }
 
 EffectsMediator::~EffectsMediator() = default;

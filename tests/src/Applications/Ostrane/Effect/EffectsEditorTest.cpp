@@ -1,7 +1,10 @@
 // The effects editor on real items: each page writes its exact records, Reset removes
 // them, Apply commits them to the model's item, the tabs follow what the item can take,
 // and the one-click effects toggle their records.
+#include "Engine/CaptionsGenerator.h"
+#include "Proc/Settings/CaptionsSettings.h"
 #include "Proc/Settings/SettingsAudioNoiseGate.h"
+#include "Proc/Settings/SettingsWatermarkMixer.h"
 #include "Proc/Settings/SettingsEffectColorFilter.h"
 #include "Proc/Settings/SettingsEffectDenoiseChromaLuma.h"
 #include "Proc/Settings/SettingsEffectFishEye.h"
@@ -18,6 +21,7 @@
 #include "src/Applications/Ostrane/Effect/AdjustAudioSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/ApplyEffectsDialog.h"
+#include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectController.h"
 #include "src/Applications/Ostrane/Effect/EffectsEditorWindow.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
@@ -30,6 +34,11 @@
 #include "support/MediaFixture.h"
 
 #include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QSpinBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -284,6 +293,51 @@ TEST_F(Editor, ReopenedEffectsPageMarksTheStoredEffects)
     EXPECT_FALSE(m_controller->IsApplyActive());
 }
 
+TEST_F(Editor, ACaptionBecomesAMixerUnderItsTagAndResetRemovesIt)
+{
+    QTemporaryDir folder;
+    auto* page = Panel().GetCaptionsWidget();
+    page->SetPictureFolder(folder.path());
+    m_controller->ActivateEditor(GUI_EFFECT_CAPTIONS);
+    page->GetTextEdit()->setPlainText("Hello");
+    page->GetTransparencySlider()->setValue(3);
+    EXPECT_EQ(page->GetTransparencyCounter()->value(), 1);
+    const auto streams = Working()->GetVideoEditStreams();
+    const auto mixer = std::dynamic_pointer_cast<Proc::SettingsWatermarkMixer>(
+        streams.front()->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, GUI_EFFECT_CAPTIONS));
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_TRUE(mixer->GetImage());
+    EXPECT_EQ(mixer->GetAlpha(), 252);
+    EXPECT_EQ(mixer->GetFrameInfo().width, 144u);  // 0.9 of 160
+    EXPECT_EQ(mixer->GetY(), 96);                  // 0.8 of 120
+    const auto record = std::dynamic_pointer_cast<Proc::CaptionsSettings>(mixer->GetEditorSettings());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetText(), "Hello");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QString::number(m_item->GetUid()) + ".png"});
+    page->GetTransparencyCounter()->setValue(100);
+    EXPECT_EQ(page->GetTransparencySlider()->value(), 255);
+    page->GetTransparencyCounter()->setValue(1);
+    EXPECT_EQ(page->GetTransparencySlider()->value(), 2);
+
+    m_controller->OnApply();
+    const auto steps = Runner::ItemVideoSteps(*m_item, 160, 120);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(std::get<Engine::OverlayStep>(steps[0]).y, 96);
+    m_controller->OnReset();
+    EXPECT_EQ(m_item->GetVideoEditStreams().front()->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, GUI_EFFECT_CAPTIONS), nullptr);
+    EXPECT_TRUE(page->GetTextEdit()->toPlainText().isEmpty());
+}
+
+TEST_F(Editor, ACaptionThatCannotBeMadeAlertsAndLeavesTheItem)
+{
+    auto* page = Panel().GetCaptionsWidget();
+    page->SetPictureFolder("/nonexistent-folder-for-captions");
+    m_controller->ActivateEditor(GUI_EFFECT_CAPTIONS);
+    page->GetTextEdit()->setPlainText("Hello");
+    EXPECT_GE(m_alerts, 1);
+    EXPECT_EQ(Working()->GetVideoEditStreams().front()->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, GUI_EFFECT_CAPTIONS), nullptr);
+}
+
 TEST(FixVertFrame, CorrectsThePixelAspect)
 {
     const auto item = LoadedItem(Media::Mp4);
@@ -380,6 +434,35 @@ TEST(EffectIds, HaveTheirExactValues)
     EXPECT_EQ(GUI_EFFECT_ADJUST_COLORS, "$$GUI_EFFECT_ADJUST_COLORS$$");
     EXPECT_EQ(GUI_EFFECT_WHITE_BLACK, "$$EFFECT_WHITE_BLACK$$");
     EXPECT_EQ(GUI_EFFECT_WORK_RECT_ASPECT_RATIO, "$$WORK_RECT_ASPECT_RATIO$$");
+}
+
+// Drawing text needs the GUI application the program runs in.
+TEST(Captions, AreDrawnIntoTheFramesSizeAndWrittenWhole)
+{
+    Engine::CaptionsGenerator generator;
+    Engine::CaptionsGenerator::Caption caption;
+    caption.text = "Hello";
+    caption.fill = Qt::red;
+    caption.outline = Qt::black;
+    caption.frame = QRectF(0.25, 0.5, 0.5, 0.1);
+    generator.Initialize(caption);
+    generator.SetResolution(QSize(1920, 1080));
+    EXPECT_EQ(generator.FrameSize(), QSize(960, 108));
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("caption.png");
+    generator.GenerateImage(path);
+    const QImage image(path);
+    ASSERT_EQ(image.size(), QSize(960, 108));
+    int red = 0, clear = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.alpha() == 255 && c.red() > 200 && c.green() < 40;
+            clear += c.alpha() == 0;
+        }
+    EXPECT_GT(red, 500) << "the fill";
+    EXPECT_GT(clear, image.width() * image.height() / 4) << "around the letters the video shows";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"caption.png"}) << "no half-written file left";
 }
 
 }  // namespace

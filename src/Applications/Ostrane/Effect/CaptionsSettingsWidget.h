@@ -1,0 +1,74 @@
+#pragma once
+// The captions page: a text with its font, fill and outline colours and transparency,
+// rendered to a picture and laid over every video stream as a watermark mixer kept under
+// the captions tag. The frame it fills is a band near the bottom of the picture.
+#include "Engine/CaptionsGenerator.h"
+#include "src/Applications/Ostrane/Effect/AbstractItemEditor.h"
+
+#include <QColor>
+#include <QFont>
+
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QToolButton;
+
+namespace Tavrin {
+
+class CaptionsSettingsWidget : public Converter::AbstractItemEditor {
+    Q_OBJECT
+public:
+    explicit CaptionsSettingsWidget(QWidget* parent = nullptr);
+    ~CaptionsSettingsWidget() override;
+
+    // Where the caption pictures go (a private folder of the user); set by the application.
+    void SetPictureFolder(const QString& folder) { m_folder = folder; }
+    // Tells the user a caption could not be made; the item stays as it was.
+    void SetAlert(std::function<void(const QString& title, const QString& text)> alert) { m_alert = std::move(alert); }
+
+    void SetEditorActive() override;
+    void ResetEffects(const std::string& tag) override;
+    void ApplyEffect() override;
+    void ResetToDefaults() override;
+    bool HasDefaultSettings() override;
+    std::string GetEffectTag() const override;
+
+    QPlainTextEdit* GetTextEdit() const { return m_text; }
+    QSlider* GetTransparencySlider() const { return m_transparency; }
+    QSpinBox* GetTransparencyCounter() const { return m_counter; }
+    void SetFillColor(const QColor& color);
+    void SetOutlineColor(const QColor& color);
+
+    // Writes the caption into the working item; false (item unchanged) when it could not be made.
+    bool ApplyEffectLocal();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Retranslate();
+    void UpdateOnChangedControls();
+    void UpdateControls();
+    void PickColor(bool fill);
+
+    QPlainTextEdit* m_text;
+    QToolButton* m_font;
+    QPushButton* m_fillButton;
+    QPushButton* m_outlineButton;
+    QLabel* m_transparencyLabel;
+    QSlider* m_transparency;
+    QSpinBox* m_counter;
+    QFont m_currentFont;
+    QColor m_fill{255, 255, 255};
+    QColor m_outline{0, 0, 0};
+    Engine::CaptionsGenerator m_generator;
+    QString m_folder;
+    std::function<void(const QString&, const QString&)> m_alert;
+    bool m_loading = false;
+};
+
+}  // namespace Tavrin
