@@ -9,6 +9,8 @@
 #include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/ApplyEffectsDialog.h"
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
+#include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsEditorWindow.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
@@ -101,18 +103,23 @@ void EffectController::InitEditors()
     m_editors[GUI_EFFECT_ADJUST_COLORS] = panel->GetAdjustVideoSettingsWidget();
     m_editors[GUI_EFFECT_EFFECTS] = panel->GetEffectsSettingsWidget();
     m_editors[GUI_EFFECT_CAPTIONS] = panel->GetCaptionsWidget();
+    m_editors[GUI_EFFECT_WATERMARK] = panel->GetImageWatermarkWidget();
     panel->GetCaptionsWidget()->SetAlert([this](const QString& title, const QString& text) { m_services.alert(title, text); });
+    panel->GetImageWatermarkWidget()->SetAlert([this](const QString& title, const QString& text) { m_services.alert(title, text); });
+    connect(panel->GetWatermarkPage(), &WatermarkWidget::CaptionsActivated, this, [this] { ActivateEditor(GUI_EFFECT_CAPTIONS); });
+    connect(panel->GetWatermarkPage(), &WatermarkWidget::WatermarkActivated, this, [this] { ActivateEditor(GUI_EFFECT_WATERMARK); });
     // The stabiliser page is built and registered with the source too, so its records are
     // honoured, but no tab opens it.
     panel->GetStabilizerSettingsWidget()->SetItemSource(this);
-    for (const std::string& id : {GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_EFFECTS, GUI_EFFECT_CAPTIONS}) {
+    for (const std::string& id :
+         {GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_EFFECTS, GUI_EFFECT_CAPTIONS, GUI_EFFECT_WATERMARK}) {
         Converter::AbstractItemEditor* page = m_editors[id];
         page->SetItemSource(this);
         connect(page, &Converter::AbstractItemEditor::ItemChanged, this, &EffectController::OnItemChanged);
         connect(page, &Converter::AbstractItemEditor::ItemChanged, this, &EffectController::ItemChanged);
         connect(page, &Converter::AbstractItemEditor::ChangeResetState, this, &EffectController::SetResetActive);
         connect(page, &Converter::AbstractItemEditor::ChangeApplyState, this, &EffectController::SetApplyActive);
-        if (id != GUI_EFFECT_CAPTIONS)  // its tab shares the watermark's indicator
+        if (id != GUI_EFFECT_CAPTIONS && id != GUI_EFFECT_WATERMARK)  // the two share one tab's indicator
             connect(page, &Converter::AbstractItemEditor::ChangeAppliedState, this, [this, id](bool applied) { Report(id, applied); });
         else
             connect(page, &Converter::AbstractItemEditor::ChangeAppliedState, this, [this, id](bool applied) {

@@ -7,6 +7,7 @@
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/StabilizerSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -58,9 +59,8 @@ EffectsWidget::EffectsWidget(QWidget* parent) : QWidget(parent)
     m_effects = new Converter::EffectsSettingsWidget(m_stack);
     m_stabilizer = new Converter::StabilizerSettingsWidget(m_stack);
     m_stabilizer->setObjectName("effectStabilizerSettingsWidget");
-    m_captions = new CaptionsSettingsWidget(m_stack);
-    m_captions->setObjectName("effectCaptionsSettingsWidget");
-    m_pages[GUI_EFFECT_CAPTIONS] = m_stack->addWidget(m_captions);
+    m_watermark = new WatermarkWidget(m_stack);
+    m_pages[GUI_EFFECT_CAPTIONS] = m_pages[GUI_EFFECT_WATERMARK] = m_stack->addWidget(m_watermark);
     m_pages[GUI_EFFECT_ADJUST_COLORS] = m_stack->addWidget(m_video);
     m_pages[GUI_EFFECT_ADJUST_AUDIO] = m_stack->addWidget(m_audio);
     m_pages[GUI_EFFECT_STABILIZER] = m_stack->addWidget(m_stabilizer);
@@ -114,8 +114,15 @@ void EffectsWidget::Retranslate()
     m_done->setText(Tr("Done"));
 }
 
+CaptionsSettingsWidget* EffectsWidget::GetCaptionsWidget() const { return m_watermark->GetCaptionsWidget(); }
+ImageWatermarkWidget* EffectsWidget::GetImageWatermarkWidget() const { return m_watermark->GetWatermarkWidget(); }
+
 void EffectsWidget::ShowEffectSettings(const std::string& id)
 {
+    if (id == GUI_EFFECT_CAPTIONS)
+        m_watermark->ShowCaptions();
+    else if (id == GUI_EFFECT_WATERMARK)
+        m_watermark->ShowWatermark();
     const auto it = m_pages.find(id);
     m_stack->setCurrentIndex(it == m_pages.end() ? 0 : it->second);
 }

@@ -15,6 +15,8 @@ namespace Tavrin {
 
 class AdjustAudioSettingsWidget;
 class CaptionsSettingsWidget;
+class ImageWatermarkWidget;
+class WatermarkWidget;
 class AdjustVideoSettingsWidget;
 namespace Converter {
 class EffectsSettingsWidget;
@@ -46,7 +48,9 @@ public:
     AdjustAudioSettingsWidget* GetAdjustAudioSettingsWidget() const { return m_audio; }
     Converter::EffectsSettingsWidget* GetEffectsSettingsWidget() const { return m_effects; }
     Converter::StabilizerSettingsWidget* GetStabilizerSettingsWidget() const { return m_stabilizer; }
-    CaptionsSettingsWidget* GetCaptionsWidget() const { return m_captions; }
+    WatermarkWidget* GetWatermarkPage() const { return m_watermark; }
+    CaptionsSettingsWidget* GetCaptionsWidget() const;
+    ImageWatermarkWidget* GetImageWatermarkWidget() const;
 
 signals:
     void ApplyToAllWasTriggered(bool on);
@@ -63,7 +67,7 @@ private:
     AdjustAudioSettingsWidget* m_audio;
     Converter::EffectsSettingsWidget* m_effects;
     Converter::StabilizerSettingsWidget* m_stabilizer;
-    CaptionsSettingsWidget* m_captions;
+    WatermarkWidget* m_watermark;
     QLabel* m_appliedIcon;
     QLabel* m_appliedLabel;
     QCheckBox* m_applyToAll;

@@ -3,6 +3,7 @@
 // and the one-click effects toggle their records.
 #include "Engine/CaptionsGenerator.h"
 #include "Proc/Settings/CaptionsSettings.h"
+#include "Proc/Settings/ImageWatermarkSettings.h"
 #include "Proc/Settings/SettingsAudioNoiseGate.h"
 #include "Proc/Settings/SettingsWatermarkMixer.h"
 #include "Proc/Settings/SettingsEffectColorFilter.h"
@@ -22,6 +23,7 @@
 #include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/ApplyEffectsDialog.h"
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectController.h"
 #include "src/Applications/Ostrane/Effect/EffectsEditorWindow.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
@@ -336,6 +338,38 @@ TEST_F(Editor, ACaptionThatCannotBeMadeAlertsAndLeavesTheItem)
     page->GetTextEdit()->setPlainText("Hello");
     EXPECT_GE(m_alerts, 1);
     EXPECT_EQ(Working()->GetVideoEditStreams().front()->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, GUI_EFFECT_CAPTIONS), nullptr);
+}
+
+TEST_F(Editor, AnImageWatermarkIsPlacedInPixelsAndABadFileLeavesTheItem)
+{
+    auto* page = Panel().GetImageWatermarkWidget();
+    m_controller->ActivateEditor(GUI_EFFECT_WATERMARK);
+    page->SetImagePath(MediaFixture::Path(Media::Png));  // 160x120
+    const auto mixer = std::dynamic_pointer_cast<Proc::SettingsWatermarkMixer>(
+        Working()->GetVideoEditStreams().front()->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, GUI_EFFECT_WATERMARK));
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_TRUE(mixer->GetImage());
+    EXPECT_EQ(mixer->GetFrameInfo().width, 40u);  // a quarter of 160
+    EXPECT_EQ(mixer->GetFrameInfo().height, 30u);  // its own aspect
+    EXPECT_EQ(mixer->GetX(), 160 - 40 - 4);
+    EXPECT_EQ(mixer->GetAlpha(), 255);
+    page->GetTransparencySlider()->setValue(50);
+    const auto half = std::dynamic_pointer_cast<Proc::SettingsWatermarkMixer>(
+        Working()->GetVideoEditStreams().front()->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, GUI_EFFECT_WATERMARK));
+    EXPECT_EQ(half->GetAlpha(), 128);
+
+    page->SetImagePath(MediaFixture::Path(Media::TextAsMp4));
+    EXPECT_GE(m_alerts, 1);
+    const auto kept = std::dynamic_pointer_cast<Proc::SettingsWatermarkMixer>(
+        Working()->GetVideoEditStreams().front()->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, GUI_EFFECT_WATERMARK));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<Proc::ImageWatermarkSettings>(kept->GetEditorSettings())->GetFilePath(),
+              MediaFixture::Path(Media::Png).toStdString());
+    m_controller->OnApply();
+    m_controller->ActivateEditor(GUI_EFFECT_CAPTIONS);
+    EXPECT_NE(m_item->GetVideoEditStreams().front()->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, GUI_EFFECT_WATERMARK), nullptr)
+        << "a caption page does not see the image's mixer";
+    EXPECT_FALSE(Panel().GetCaptionsWidget()->IsAppliedEffect());
 }
 
 TEST(FixVertFrame, CorrectsThePixelAspect)
