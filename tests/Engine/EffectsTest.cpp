@@ -329,6 +329,12 @@ double Shake(const QString& path)
 
 TEST(Stabilisation, TheStabilisedClipMovesLessThanTheShakingOne)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // libvidstab keeps a few of its per-frame motion lists (about three allocations a frame);
+    // it has no frame pointers, so the leak cannot be named in the suppressions. The plain
+    // build runs this test.
+    GTEST_SKIP() << "libvidstab's own leak";
+#endif
     QTemporaryDir dir;
     const QString out = QDir(dir.path()).filePath("steady.mkv");
     auto job = JobOf(ShakingClip(), out, "matroska", "libx264", "");
