@@ -142,6 +142,8 @@ public:
     QSystemTrayIcon& GetTrayIcon() { return m_trayIcon; }
     // The background-mode hint above the minimize-to-tray button, at once.
     void ShowBackgroundModeToolTip();
+    // The links the menus open; the application's at construction.
+    void SetLinksManager(std::shared_ptr<Tavrin::App::ILinksManager> links);
 
     QString GetLinkStyle() const;
     void SetLinkStyle(const QString& style);
@@ -261,6 +263,9 @@ private slots:
     void PrepareMenuToShow();
     void InitAddMediaMenu();
     void OnShowContextMenu(const QPoint& pos);
+    void OnActivateRenameItem();
+    void OnAbout();
+    void OnContactSupport();
     void OnShowPreferencesDialog();
     void OnItemQualityEditorClosed();
     void OnTrayiconActivated(QSystemTrayIcon::ActivationReason reason);
@@ -296,7 +301,14 @@ private:
     void InitMenu();
     void InitTrayMenu();
     void InitSettingsMenu();
-    void InitWhenCompleteMenu();
+    void AddAfterConversionMenu(QMenu* menu);
+    void AddVisitHomepageAction();
+    void AddSocialNetworksMenu();
+    // Edit actions by effect page; enabled for the current item, each connected once.
+    void InitEditActions(const std::vector<std::pair<std::string, QAction*>>& actions);
+    void ToolsMenuHandler(const std::string& effectId);
+    // Uid of the first selected row (below the joined row in join mode), 0 when none.
+    std::uint32_t GetFirstSelectedFile() const;
     // Hints (MainFormHints.cpp).
     void SetupLosslessJoinTooltip();
     void SetupBackgroundModeToolTip();
@@ -345,6 +357,8 @@ private:
     Tavrin::ToolTipWidget* m_losslessJoinHint = nullptr;
     Tavrin::ToolTipWidget* m_backgroundModeHint = nullptr;
     QMenu* m_whenCompleteMenu = nullptr;
+    // The list row under the cursor at the last context-menu request.
+    QModelIndex m_contextMenuIndex;
     int m_savedListSpacing = 1;
     QStringList m_preloadedPaths;
     std::unique_ptr<Tavrin::Converter::FilePreloadingController> m_filePreloading;
