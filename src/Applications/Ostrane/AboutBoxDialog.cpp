@@ -37,7 +37,10 @@ QString Version(unsigned version)
 QString InstalledNotice(const QString& packagePrefix)
 {
     const QDir doc(QStringLiteral("/usr/share/doc"));
-    for (const QString& package : doc.entryList({packagePrefix + QLatin1Char('*')}, QDir::Dirs, QDir::Name)) {
+    // The run-time package (its name goes on with a digit) before the development one.
+    QStringList packages = doc.entryList({packagePrefix + QStringLiteral("[0-9]*")}, QDir::Dirs, QDir::Name);
+    packages << doc.entryList({packagePrefix + QLatin1Char('*')}, QDir::Dirs, QDir::Name);
+    for (const QString& package : packages) {
         const QString file = doc.filePath(package + QStringLiteral("/copyright"));
         if (QFileInfo(file).isReadable())
             return file;

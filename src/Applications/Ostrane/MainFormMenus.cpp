@@ -283,6 +283,11 @@ void MainForm::AddSocialNetworksMenu()
 
 void MainForm::InitSettingsMenu()
 {
+    // The form leaves the application menu untitled (a global menu bar names it); in the
+    // window it needs the product's name, also after a retranslation.
+    const auto product = Tavrin::App::Application::GetCustomizationManager();
+    const QString productName = product ? QString::fromStdString(product->GetProductName()) : QString();
+    m_ui->menuMacOSMenu->setTitle(productName.isEmpty() ? QCoreApplication::applicationName() : productName);
     m_settingsMenu->clear();
     m_whenCompleteMenu->clear();
     // clear() deletes the menu's own actions but not its submenus.

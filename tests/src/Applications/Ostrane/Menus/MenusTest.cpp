@@ -278,6 +278,12 @@ TEST_F(EditActionsTest, StayOffWithoutAnEditor)
 
 TEST_F(MenusTest, MenuBarKeepsDesktopEntriesAndQuitUnderFile)
 {
+    EXPECT_FALSE(Ui().menuMacOSMenu->title().isEmpty()) << "an untitled menu would not show in the window";
+    Ui_MainFormClass& ui = const_cast<Ui_MainFormClass&>(Ui());
+    ui.retranslateUi(&m_window);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&m_window, &change);
+    EXPECT_FALSE(Ui().menuMacOSMenu->title().isEmpty()) << "nor after a language change";
     EXPECT_FALSE(Ui().action_Hide->isVisible());
     EXPECT_FALSE(Ui().action_Hide_Others->isVisible());
     EXPECT_FALSE(Ui().menuMacOSMenu->actions().contains(Ui().action_Quit_Tavrin_Ostrane));
