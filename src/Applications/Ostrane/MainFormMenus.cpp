@@ -318,7 +318,8 @@ void MainForm::InitSettingsMenu()
 
     connect(add("settings", T("Preferences..."), "actionPreferences"), &QAction::triggered, this,
             &MainForm::OnShowPreferencesDialog);
-    QAction* watchFolder = m_settingsMenu->addAction(W("Watch Folder..."), this, &MainForm::WatchFolderSettingsClicked);
+    QAction* watchFolder = m_settingsMenu->addAction(Tavrin::CreateMenuIcon(kAddMediaIcons, QStringLiteral("add_folder")),
+                                                     W("Watch Folder..."), this, &MainForm::WatchFolderSettingsClicked);
     watchFolder->setObjectName(QStringLiteral("actionWatchFolderSettings"));
     m_languageMenu->setIcon(Tavrin::CreateMenuIcon(kSettingsIcons, QStringLiteral("languages")));
     if (!m_languageMenu->isEmpty())
