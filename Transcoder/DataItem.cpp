@@ -173,6 +173,8 @@ struct DataItem::Impl {
     bool autoConvert = false;
     std::uint64_t predictedSize = 0;
     bool predictedSizeSet = false;
+    TrimmedPreset predictedFor;
+    std::int64_t predictedForDuration = 0;
     std::vector<Converter::Entities::CutInterval> cutIntervals;
 };
 
@@ -689,15 +691,19 @@ std::uint64_t DataItem::GetPredictedSize() const
 
 bool DataItem::IsPredictedSizeSet() const
 {
+    const std::int64_t duration = GetDestinationDuration(true);
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    return m_impl->predictedSizeSet;
+    return m_impl->predictedSizeSet && m_impl->predictedFor == m_impl->trimmed && m_impl->predictedForDuration == duration;
 }
 
-void DataItem::SetPredictedSize(std::uint64_t bytes)
+void DataItem::SetPredictedSize(std::uint64_t bytes, const TrimmedPreset& settings)
 {
+    const std::int64_t duration = GetDestinationDuration(true);
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     m_impl->predictedSize = bytes;
     m_impl->predictedSizeSet = true;
+    m_impl->predictedFor = settings;
+    m_impl->predictedForDuration = duration;
 }
 
 std::shared_ptr<DataItem> DataItem::Clone(bool keepUid) const
@@ -739,6 +745,8 @@ std::shared_ptr<DataItem> DataItem::Clone(bool keepUid) const
     to.autoConvert = from.autoConvert;
     to.predictedSize = from.predictedSize;
     to.predictedSizeSet = from.predictedSizeSet;
+    to.predictedFor = from.predictedFor;
+    to.predictedForDuration = from.predictedForDuration;
     to.cutIntervals = from.cutIntervals;
     return copy;
 }

@@ -178,10 +178,12 @@ public:
     void SetUsedAcceleration(std::uint32_t code);
     bool GetAutoConvertFlag() const;
     void SetAutoConvertFlag(bool autoConvert);
-    // Predicted output size in bytes and whether a prediction was made.
+    // Predicted output size in bytes, made for the output settings given and the output
+    // length of that moment; it stands only while the item still has those, so a size
+    // predicted for other settings is never shown for these.
     std::uint64_t GetPredictedSize() const;
     bool IsPredictedSizeSet() const;
-    void SetPredictedSize(std::uint64_t bytes);
+    void SetPredictedSize(std::uint64_t bytes, const TrimmedPreset& settings);
     // The cut editor's fragments; they travel with clones and with ApplySettingsFromItem.
     std::vector<Converter::Entities::CutInterval> GetCutIntervals() const;
     void SetCutIntervals(std::vector<Converter::Entities::CutInterval> intervals);

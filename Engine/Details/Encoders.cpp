@@ -137,6 +137,9 @@ void OpenEncoder(AVCodecContext* enc, const AVCodec* codec, AVStream* st, Muxer&
 
 void EncodedTrack::Send(AVFrame* frame, Muxer& muxer)
 {
+    // The MPEG-family encoders take a fixed quality from each picture, not from the context.
+    if (frame && enc->codec_type == AVMEDIA_TYPE_VIDEO && (enc->flags & AV_CODEC_FLAG_QSCALE))
+        frame->quality = enc->global_quality;
     int err = avcodec_send_frame(enc.get(), frame);
     if (err < 0 && err != AVERROR_EOF)
         ENGINE_FAIL(Proc::TRANSCODING_EXCEPTION, std::string("encoding failed: ") + AvErrorText(err));

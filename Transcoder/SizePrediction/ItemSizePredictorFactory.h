@@ -7,9 +7,9 @@ namespace Tavrin::Converter {
 
 class ItemSizePredictorFactory {
 public:
-    // A predictor that adds up what the item's output streams will carry: their expected
-    // bitrates (Proc::ModelItem::EstimateBitrate with the item's preset) over the output
-    // duration, or the one picture of a still-image output.
+    // A predictor that encodes three 2-second stretches spread over the item with its
+    // settings, on a worker thread, and scales their size to the output's length; items
+    // of up to six seconds and pictures are encoded whole.
     static std::shared_ptr<IItemSizePredictor> CreateStreamSizePredictor();
 };
 

@@ -558,3 +558,40 @@ TEST_F(Pipeline, AnOptionTheEncoderDoesNotKnowFailsTheJob)
 }
 
 }  // namespace
+
+namespace {
+
+struct QscaleRow {
+    const char* name;
+    const char* file;
+    const char* container;
+    const char* encoder;
+};
+
+class FixedQuality : public Pipeline, public testing::WithParamInterface<QscaleRow> {};
+
+// The MPEG-family encoders read the fixed quality from each picture: a coarser scale must
+// give a clearly smaller file, not the encoder's finest one for both.
+TEST_P(FixedQuality, ACoarserScaleMakesASmallerFile)
+{
+    const QscaleRow& row = GetParam();
+    auto sizeAt = [&](double quality) {
+        const QString out = Out(QString::number(quality) + row.file);
+        auto job = JobOf(LongClip(), out, row.container, row.encoder, "");
+        job.video.quality = quality;
+        const auto result = Run(job);
+        EXPECT_TRUE(result.Succeeded()) << result.description;
+        return QFileInfo(out).size();
+    };
+    const qint64 fine = sizeAt(2);
+    const qint64 coarse = sizeAt(20);
+    ASSERT_GT(coarse, 0);
+    EXPECT_GT(fine, 2 * coarse) << fine << " vs " << coarse;
+}
+
+INSTANTIATE_TEST_SUITE_P(Encoders, FixedQuality,
+                         testing::Values(QscaleRow{"Mpeg4", ".avi", "avi", "mpeg4"}, QscaleRow{"Mjpeg", ".avi", "avi", "mjpeg"},
+                                         QscaleRow{"Mpeg2", ".mpg", "mpeg", "mpeg2video"}),
+                         [](const testing::TestParamInfo<QscaleRow>& p) { return p.param.name; });
+
+}  // namespace

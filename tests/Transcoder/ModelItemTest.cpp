@@ -185,11 +185,26 @@ TEST(DataItem, PredictedSizeIsSetOnceStoredAndTravelsWithClones)
 {
     const auto item = GivenLoadedItem(Media::Mp4);
     EXPECT_FALSE(item->IsPredictedSizeSet());
-    item->SetPredictedSize(5000);
+    item->SetPredictedSize(5000, item->GetTrimmedPreset());
     EXPECT_TRUE(item->IsPredictedSizeSet());
     const auto copy = item->Clone(true);
     EXPECT_TRUE(copy->IsPredictedSizeSet());
     EXPECT_EQ(copy->GetPredictedSize(), 5000u);
+}
+
+TEST(DataItem, APredictionForOtherSettingsDoesNotStand)
+{
+    const auto item = GivenLoadedItem(Media::Mp4);
+    TrimmedPreset edited = item->GetTrimmedPreset();
+    edited.SetCBR(300000);
+    // Predicted for settings the item does not have yet (an editor's), then taken on.
+    item->SetPredictedSize(5000, edited);
+    EXPECT_FALSE(item->IsPredictedSizeSet());
+    const TrimmedPreset original = item->GetTrimmedPreset();
+    item->SetTrimmedPreset(edited);
+    EXPECT_TRUE(item->IsPredictedSizeSet());
+    item->SetTrimmedPreset(original);
+    EXPECT_FALSE(item->IsPredictedSizeSet());
 }
 
 }  // namespace

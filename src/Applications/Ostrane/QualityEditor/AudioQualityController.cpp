@@ -378,7 +378,7 @@ void AudioQualityController::OnSizePredicted(bool success, unsigned long size)
     if (!success) {
         LOG(WARNING) << "Failed to predict output size";
     } else if (size != m_outputSize && m_item) {
-        m_item->SetPredictedSize(size);
+        m_item->SetPredictedSize(size, m_preset);
         m_source.NotifyItemChanged(m_item->GetUid());
     }
     m_sizePredictionWanted = false;

@@ -95,8 +95,14 @@ TEST_F(DataHelperTest, OutputSizeFollowsThePresetBitrateAndTheDuration)
     EXPECT_GT(size.first, 200000U);
     EXPECT_LT(size.second, 400000U);
     EXPECT_LE(size.first, size.second);
-    m_model.GetItemByUid(uid)->SetPredictedSize(5000);
+    const auto item = m_model.GetItemByUid(uid);
+    item->SetPredictedSize(5000, item->GetTrimmedPreset());
     EXPECT_EQ(Data(uid, OutputSizeRole).value<SizePair>(), SizePair(5000, 5000));
+    // Once the settings change the prediction no longer stands: the row shows the estimate again.
+    TrimmedPreset changed = item->GetTrimmedPreset();
+    changed.SetCBR(500000);
+    item->SetTrimmedPreset(changed);
+    EXPECT_EQ(Data(uid, OutputSizeRole).value<SizePair>(), size);
 }
 
 // The output size is the output's bitrate range spread over its duration, in bytes.

@@ -55,8 +55,13 @@ protected:
     // Adds the file and waits until its row shows loaded information.
     std::uint32_t GivenLoadedItem(Media media, Conf::IPresetPtr preset = VideoPreset())
     {
+        return GivenLoadedItem(PathOf(media), std::move(preset));
+    }
+
+    std::uint32_t GivenLoadedItem(const ioPath& path, Conf::IPresetPtr preset)
+    {
         const std::size_t before = m_list->GetItemCount();
-        m_list->AddItem(PathOf(media), preset);
+        m_list->AddItem(path, preset);
         EXPECT_TRUE(WaitFor([&] { return m_list->GetItemCount() == before + 1; }));
         const std::uint32_t uid = m_list->GetUidByIndex(m_list->InternalPositionToIndex(before));
         EXPECT_TRUE(WaitFor([&] {

@@ -157,21 +157,23 @@ TEST_F(QualityEditorFixture, APredictionShowsTheSizeOfTheEditedSettingsAndMarksT
 
     controller.SetBitrate(256000);
     ASSERT_TRUE(controller.IsSizePredictionWanted());
-    ASSERT_TRUE(WaitFor([&] { return !controller.IsSizePredictionWanted(); }));
-    // A constant bitrate: the prediction is the size already shown, the item stays as it was.
-    EXPECT_NEAR(static_cast<double>(controller.GetOutputSize()), seconds * 256000 / 8, 8);
-    EXPECT_FALSE(Item(uid)->IsPredictedSizeSet());
+    ASSERT_TRUE(WaitFor([&] { return !controller.IsSizePredictionWanted(); }, 60000));
+    // A constant bitrate: the encoded size is the bitrate's, give or take the file's own frames.
+    EXPECT_NEAR(static_cast<double>(controller.GetOutputSize()), seconds * 256000 / 8, seconds * 256000 / 8 * 0.1);
     const QString shown = widget->findChild<QLabel*>("currentSizeLabel")->text();
     EXPECT_NE(shown, QStringLiteral("Undefined"));
 
-    // A VBR quality: the predictor's size from the quality's expected bitrate reaches the item.
+    // A VBR quality: the sampled size reaches the item, for the edited settings only: the row
+    // shows it once they are the item's.
     controller.SetBitrateType(VBR);
     controller.SetVBRQuality(30);
-    ASSERT_TRUE(WaitFor([&] { return !controller.IsSizePredictionWanted(); }));
-    ASSERT_TRUE(Item(uid)->IsPredictedSizeSet());
-    EXPECT_EQ(Item(uid)->GetPredictedSize(), controller.GetOutputSize());
+    ASSERT_TRUE(WaitFor([&] { return !controller.IsSizePredictionWanted(); }, 60000));
+    EXPECT_FALSE(Item(uid)->IsPredictedSizeSet());
     EXPECT_LT(controller.GetOutputSize(), static_cast<std::uint64_t>(seconds * 256000 / 8));
     EXPECT_GT(controller.GetOutputSize(), 0U);
+    controller.Accept();
+    ASSERT_TRUE(Item(uid)->IsPredictedSizeSet());
+    EXPECT_EQ(Item(uid)->GetPredictedSize(), controller.GetOutputSize());
 }
 
 // ---- video -------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include "QualityEditorFixture.h"
 
 #include "Transcoder/Runner/Transcoder.h"
+#include "Transcoder/SizePrediction/ItemSizePredictorFactory.h"
+#include "Engine/MediaProbe.h"
 #include "src/Applications/Ostrane/QualityEditor/AudioQualityController.h"
 #include "src/Applications/Ostrane/QualityEditor/VideoQualityController.h"
 
@@ -114,6 +116,108 @@ TEST_F(QualityConversionTest, AnAudioBitrateFromTheListIsTheOneWritten)
     ASSERT_FALSE(high.isEmpty());
     EXPECT_NEAR(StreamBitrate(low, "a"), 64000, 3000);
     EXPECT_NEAR(StreamBitrate(high, "a"), 256000, 8000);
+}
+
+// ---- predicted sizes ---------------------------------------------------------------------
+
+// 10 s of moving picture and tone: long enough for the predictor to sample it.
+ioPath TenSecondClip()
+{
+    return ioPath::from(MakeMedia("ten.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=10", "-f", "lavfi", "-i",
+                                              "sine=frequency=440:sample_rate=44100:duration=10", "-c:v", "libx264", "-preset",
+                                              "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"}));
+}
+
+class Answer : public IItemSizePredictorObserver {
+public:
+    void OnSizePredicted(bool success, unsigned long size) override
+    {
+        ++count;
+        ok = success;
+        bytes = size;
+    }
+    int count = 0;
+    bool ok = false;
+    unsigned long bytes = 0;
+};
+
+struct PredictionCase {
+    const char* name;
+    const char* container;
+    const char* videoCodec;
+    const char* audioCodec;
+    int quality;  // the editor's VBR quality
+};
+
+class PredictionTest : public QualityConversionTest, public ::testing::WithParamInterface<PredictionCase> {};
+
+TEST_P(PredictionTest, IsNearTheSizeOfTheConversion)
+{
+    const PredictionCase& c = GetParam();
+    const auto uid = GivenLoadedItem(TenSecondClip(), *c.videoCodec ? VideoPreset(c.container, c.videoCodec, c.audioCodec)
+                                                                    : AudioPreset(c.container, c.audioCodec));
+    if (*c.videoCodec) {
+        VideoQualityController controller(m_model, nullptr);
+        controller.SetItem(uid);
+        controller.SetBitrateType(VBR);
+        controller.SetVBRQuality(c.quality);
+        controller.Accept();
+    } else {
+        AudioQualityController controller(m_model, nullptr);
+        controller.SetItem(uid);
+        controller.SetBitrateType(VBR);
+        controller.SetVBRQuality(c.quality);
+        controller.Accept();
+    }
+    const auto item = Item(uid);
+    item->SetOutputPath(ioPath::from(m_out.filePath(QString("out.") + c.container)));
+    const auto predictor = ItemSizePredictorFactory::CreateStreamSizePredictor();
+    Answer answer;
+    predictor->RegisterObserver(&answer);
+    predictor->SetItem(item->Clone(true));
+    predictor->Start();
+    EXPECT_EQ(predictor->GetStatus(), IItemSizePredictor::Predicting);
+    ASSERT_TRUE(WaitFor([&] { return answer.count > 0; }, 120000));
+    ASSERT_TRUE(answer.ok);
+    EXPECT_EQ(predictor->GetStatus(), IItemSizePredictor::Ready);
+
+    const QString out = Convert(item, QString("real.") + c.container);
+    ASSERT_FALSE(out.isEmpty());
+    const double real = static_cast<double>(QFileInfo(out).size());
+    const double error = (static_cast<double>(answer.bytes) - real) / real;
+    std::cout << c.name << ": predicted " << answer.bytes << ", converted " << real << " (" << error * 100 << " %)\n";
+    EXPECT_LT(std::abs(error), 0.2) << answer.bytes << " vs " << real;
+    predictor->UnregisterObserver(&answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, PredictionTest,
+                         ::testing::Values(PredictionCase{"H264", "mp4", "h264", "aac", 60},
+                                           PredictionCase{"Mpeg4", "avi", "mpeg4", "mp3", 40},
+                                           PredictionCase{"Mp3", "mp3", "", "mp3", 30}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Only the newest request is answered: an earlier one still encoding is dropped.
+TEST_F(QualityConversionTest, APredictionStartedAgainAnswersOnceForTheNewestSettings)
+{
+    const auto uid = GivenLoadedItem(TenSecondClip(), AudioPreset("mp3", "mp3", 64000));
+    const auto predictor = ItemSizePredictorFactory::CreateStreamSizePredictor();
+    Answer answer;
+    predictor->RegisterObserver(&answer);
+    predictor->SetItem(Item(uid)->Clone(true));
+    predictor->Start();
+    const auto high = Item(uid)->Clone(true);
+    TrimmedPreset preset = high->GetTrimmedPreset();
+    preset.SetCBR(256000);
+    high->SetTrimmedPreset(preset);
+    predictor->SetItem(high);
+    predictor->Start();
+    ASSERT_TRUE(WaitFor([&] { return answer.count > 0; }, 120000));
+    Drain();
+    EXPECT_EQ(answer.count, 1);
+    ASSERT_TRUE(answer.ok);
+    // 256 kbit/s over 10 s, not 64.
+    EXPECT_NEAR(static_cast<double>(answer.bytes), 10 * 256000 / 8, 10 * 256000 / 8 * 0.1);
+    predictor->UnregisterObserver(&answer);
 }
 
 }  // namespace
