@@ -1,5 +1,7 @@
 #pragma once
-// The preset editor: makes a user preset from one of a tag's presets under a name the user
+// The preset editor: makes a user preset from one of a tag's presets with the container,
+// codecs, picture size, frame rate, rate control and sound the user chooses, offering only
+// what this machine's FFmpeg can encode into the chosen container, under a name the user
 // gives, and stores it (the store then reports OnNewPreset). GUI thread.
 #include "ClientAPI/PresetStorage.h"
 #include "Conf/IPreset.h"
@@ -11,7 +13,10 @@
 #include <vector>
 
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
+class QPushButton;
+class QSpinBox;
 
 namespace Tavrin {
 namespace App {
@@ -19,6 +24,9 @@ class ISettingsManager;
 }
 
 namespace Gui {
+namespace Details {
+struct PresetChoice;
+}
 
 class PresetDialog : public QDialog {
     Q_OBJECT
@@ -43,6 +51,30 @@ protected:
     Conf::IPresetPtr m_result;
     QComboBox* m_presetBox = nullptr;
     QLineEdit* m_nameEdit = nullptr;
+
+private:
+    void LoadPreset(int index);
+    void FillCodecs();
+    void FillAudioLists();
+    void UpdateRateFields();
+    Details::PresetChoice CurrentChoice() const;
+
+    QComboBox* m_containerBox = nullptr;
+    QGroupBox* m_videoGroup = nullptr;
+    QComboBox* m_videoCodecBox = nullptr;
+    QComboBox* m_resolutionBox = nullptr;
+    QComboBox* m_frameRateBox = nullptr;
+    QComboBox* m_videoRateBox = nullptr;
+    QSpinBox* m_videoBitrateSpin = nullptr;
+    QSpinBox* m_videoQualitySpin = nullptr;
+    QGroupBox* m_audioGroup = nullptr;
+    QComboBox* m_audioCodecBox = nullptr;
+    QComboBox* m_audioRateBox = nullptr;
+    QComboBox* m_audioBitrateBox = nullptr;
+    QSpinBox* m_audioQualitySpin = nullptr;
+    QComboBox* m_sampleRateBox = nullptr;
+    QComboBox* m_channelsBox = nullptr;
+    QPushButton* m_okButton = nullptr;
 };
 
 }  // namespace Gui

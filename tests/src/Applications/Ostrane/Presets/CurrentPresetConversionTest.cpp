@@ -2,7 +2,13 @@
 // runner and the shipped presets, read back with the ffprobe command line.
 #include "Transcoder/Runner/Transcoder.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
+#include "src/Applications/Ostrane/Presets/Details/PresetChoice.h"
+#include "src/Applications/Ostrane/Presets/PresetDialog.h"
 #include "src/Applications/Ostrane/Presets/PresetsHistoryManager.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,6 +104,89 @@ TEST_F(CurrentPresetConversionTest, ChangingTheCurrentPresetChangesWhatTheConver
     PresetsHistoryManager history(m_settings);
     history.LoadLastUsed();
     EXPECT_EQ(history.GetHistory(), (std::deque<std::string>{start->GetId(), "webm_vp8_original", "mp3_192"}));
+}
+
+// A stream as ffprobe reads it back.
+struct ProbedStream {
+    QString codec;
+    int width = 0, height = 0;
+    QString frameRate;
+    int sampleRate = 0, channels = 0;
+    qint64 bitrate = 0;
+};
+
+std::map<QString, ProbedStream> FfProbeStreams(const QString& file)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-show_entries",
+                        "stream=codec_type,codec_name,width,height,r_frame_rate,sample_rate,channels,bit_rate", "-of", "json", file});
+    std::map<QString, ProbedStream> streams;
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return streams;
+    for (const QJsonValue& v : QJsonDocument::fromJson(p.readAllStandardOutput()).object()["streams"].toArray()) {
+        const QJsonObject o = v.toObject();
+        ProbedStream& s = streams[o["codec_type"].toString()];
+        s.codec = o["codec_name"].toString();
+        s.width = o["width"].toInt();
+        s.height = o["height"].toInt();
+        s.frameRate = o["r_frame_rate"].toString();
+        s.sampleRate = o["sample_rate"].toString().toInt();
+        s.channels = o["channels"].toInt();
+        s.bitrate = o["bit_rate"].toString().toLongLong();
+    }
+    return streams;
+}
+
+void Choose(QDialog& dialog, const char* box, const QVariant& value)
+{
+    auto* combo = dialog.findChild<QComboBox*>(box);
+    ASSERT_TRUE(combo) << box;
+    const int index = combo->findData(value);
+    ASSERT_GE(index, 0) << box << " offers no " << value.toString().toStdString();
+    combo->setCurrentIndex(index);
+}
+
+TEST_F(CurrentPresetConversionTest, AUserPresetMadeInTheEditorConvertsWithExactlyItsSettings)
+{
+    std::vector<Conf::IPresetPtr> mp4;
+    m_presets->GetPresetStorage()->GetPresetsByTag("format_mp4", mp4);
+    ASSERT_FALSE(mp4.empty());
+    Gui::PresetDialog dialog(m_settings, m_presets->GetPresetStorage(), mp4, mp4.front(), false, nullptr);
+    dialog.findChild<QLineEdit*>("presetNameEdit")->setText("Small mkv");
+    Choose(dialog, "containerBox", QString("mkv"));
+    Choose(dialog, "videoCodecBox", QString("mpeg4"));
+    Choose(dialog, "resolutionBox", QSize(320, 240));
+    Choose(dialog, "frameRateBox", QSize(15, 1));
+    Choose(dialog, "videoRateBox", static_cast<int>(Gui::Details::RateMode::Bitrate));
+    dialog.findChild<QSpinBox*>("videoBitrateSpin")->setValue(400);
+    Choose(dialog, "audioCodecBox", QString("mp3"));
+    Choose(dialog, "audioRateBox", static_cast<int>(Gui::Details::RateMode::Bitrate));
+    Choose(dialog, "audioBitrateBox", QVariant::fromValue<qlonglong>(96000));
+    Choose(dialog, "sampleRateBox", QVariant::fromValue<qlonglong>(22050));
+    Choose(dialog, "channelsBox", 1);
+    dialog.accept();
+    const Conf::IPresetPtr made = dialog.GetConvertationPreset();
+    ASSERT_TRUE(made);
+
+    GivenLoadedItems({MediaFixture::Path(Media::Mp4)});
+    ChoosePreset(made->GetId());
+    const QString out = ConvertOne();
+    EXPECT_EQ(QFileInfo(out).suffix(), "mkv");
+    const Probed file = FfProbe(out);
+    ASSERT_TRUE(file.ok) << out.toStdString();
+    EXPECT_TRUE(file.format.contains("matroska")) << file.format.toStdString();
+    const auto streams = FfProbeStreams(out);
+    ASSERT_EQ(streams.count("video"), 1u);
+    ASSERT_EQ(streams.count("audio"), 1u);
+    const ProbedStream& video = streams.at("video");
+    EXPECT_EQ(video.codec, "mpeg4");
+    EXPECT_EQ(video.width, 320);
+    EXPECT_EQ(video.height, 240);
+    EXPECT_EQ(video.frameRate, "15/1");
+    const ProbedStream& audio = streams.at("audio");
+    EXPECT_EQ(audio.codec, "mp3");
+    EXPECT_EQ(audio.sampleRate, 22050);
+    EXPECT_EQ(audio.channels, 1);
 }
 
 }  // namespace
