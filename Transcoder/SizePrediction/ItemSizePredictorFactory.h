@@ -9,7 +9,7 @@ class ItemSizePredictorFactory {
 public:
     // A predictor that encodes three 2-second stretches spread over the item with its
     // settings, on a worker thread, and scales their size to the output's length; items
-    // of up to six seconds and pictures are encoded whole.
+    // of up to nine seconds and pictures are encoded whole.
     static std::shared_ptr<IItemSizePredictor> CreateStreamSizePredictor();
 };
 

@@ -32,7 +32,7 @@ std::vector<std::vector<Engine::TimeSpan>> SampleSpans(const std::vector<Engine:
                                                        int count, std::int64_t sampleUs)
 {
     std::vector<std::vector<Engine::TimeSpan>> samples;
-    if (count <= 0 || sampleUs <= 0 || outputUs < 2 * count * sampleUs)
+    if (count <= 0 || sampleUs <= 0 || 2 * outputUs <= 3 * count * sampleUs)
         return samples;
     const std::vector<Engine::TimeSpan> whole{{0, Engine::kOpenEnd}};
     for (int i = 0; i < count; ++i) {
