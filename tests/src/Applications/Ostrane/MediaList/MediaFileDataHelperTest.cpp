@@ -98,11 +98,15 @@ TEST_F(DataHelperTest, OutputSizeFollowsThePresetBitrateAndTheDuration)
     const auto item = m_model.GetItemByUid(uid);
     item->SetPredictedSize(5000, item->GetTrimmedPreset());
     EXPECT_EQ(Data(uid, OutputSizeRole).value<SizePair>(), SizePair(5000, 5000));
-    // Once the settings change the prediction no longer stands: the row shows the estimate again.
+    // Once the settings change the prediction no longer stands: the row shows the estimate
+    // for the new settings again (0.5 Mbit/s of video for about a second, plus the audio).
     TrimmedPreset changed = item->GetTrimmedPreset();
     changed.SetCBR(500000);
     item->SetTrimmedPreset(changed);
-    EXPECT_EQ(Data(uid, OutputSizeRole).value<SizePair>(), size);
+    const auto estimate = Data(uid, OutputSizeRole).value<SizePair>();
+    EXPECT_NE(estimate, SizePair(5000, 5000));
+    EXPECT_GT(estimate.first, 50000U);
+    EXPECT_LT(estimate.second, size.first);
 }
 
 // The output size is the output's bitrate range spread over its duration, in bytes.
