@@ -133,10 +133,9 @@ TEST_F(PlayerCore, ASeekRightAfterAHandOverAppliesToTheNewStreams)
     const size_t count = renderer->Count();
     player->SetStreams(ViewOf(PlayerClip()), nullptr);
     player->Seek(30 * kFrame);
-    ASSERT_TRUE(WaitFor([&] { return renderer->Count() > count; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(renderer->Shown().back(), 30 * kFrame);
-    EXPECT_EQ(player->GetPosition(), 30 * kFrame);
+    // The new streams may show their first picture before the seek lands; a dropped seek never shows 30.
+    ASSERT_TRUE(WaitFor([&] { return renderer->Count() > count && renderer->Shown().back() == 30 * kFrame; }));
+    EXPECT_TRUE(WaitFor([&] { return player->GetPosition() == 30 * kFrame; }));
 }
 
 TEST_F(PlayerCore, StepsOnePictureForwardAndBack)
