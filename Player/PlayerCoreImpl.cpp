@@ -49,6 +49,7 @@ struct PlayerCoreImpl::Impl : IAudioSampleSource {
     // Bumped by every seek and net: what the worker read before is dropped.
     uint64_t generation = 0;
     bool seekPending = false;
+    bool opening = false;  // the worker is opening newly handed streams, unlocked
     int64_t seekTarget = 0;
 
     bool opened = false;  // a reader for the current net exists
@@ -132,7 +133,8 @@ struct PlayerCoreImpl::Impl : IAudioSampleSource {
 
     void SeekLocked(int64_t target)
     {
-        if (!opened && netRequested == netTaken)
+        // A seek that comes while new streams are being opened is kept for them.
+        if (!opened && !opening && netRequested == netTaken)
             return;
         target = std::max<int64_t>(0, target);
         NewGeneration();
@@ -170,6 +172,7 @@ struct PlayerCoreImpl::Impl : IAudioSampleSource {
                 clock.Set(seekPending ? seekTarget : 0);
                 auto audioOut = audioRenderer;
                 const uint64_t net = netTaken;
+                opening = true;
                 lock.unlock();
                 if (audioOut)
                     audioOut->Stop();
@@ -185,6 +188,7 @@ struct PlayerCoreImpl::Impl : IAudioSampleSource {
                 }
                 const bool device = reader && reader->HasAudio() && audioOut && audioOut->Start(audioFormat, this);
                 lock.lock();
+                opening = false;
                 if (net != netRequested)
                     continue;  // replaced while opening
                 opened = reader != nullptr;
