@@ -66,6 +66,11 @@ function(tv_test name)
     target_link_libraries(${name} PRIVATE TestSupportMain)
   endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS} TestSupport GTest::gmock GTest::gtest)
+  # Test programs link the whole application statically; their debug sections cost ~200 MB each.
+  # Sanitizer builds keep them for line numbers in reports.
+  if(NOT TRANSVELOR_SANITIZERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(${name} PRIVATE -Wl,--strip-debug)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GLOG_log_dir=${PROJECT_BINARY_DIR}/Testing/glog"
