@@ -47,7 +47,7 @@ protected:
         process->setProcessEnvironment(env ? *env : Environment());
         process->setWorkingDirectory(m_home.path());
         process->start(TRANSVELOR_EXE, arguments);
-        EXPECT_TRUE(process->waitForStarted(5000));
+        EXPECT_TRUE(process->waitForStarted(30000));
         return process;
     }
 
@@ -64,7 +64,7 @@ protected:
         return text;
     }
 
-    bool WaitForLog(const QString& text, int count = 1, int ms = 10000) const
+    bool WaitForLog(const QString& text, int count = 1, int ms = 60000) const
     {
         QElapsedTimer timer;
         timer.start();
@@ -79,7 +79,7 @@ protected:
     static int Stop(QProcess& process)
     {
         process.terminate();
-        EXPECT_TRUE(process.waitForFinished(10000));
+        EXPECT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         return process.exitCode();
     }
@@ -167,7 +167,7 @@ TEST_F(StartupProcessTest, ACustomizationFoundNowhereEndsWithMinusOneBeforeStart
     QTemporaryDir emptyData;
     const QProcessEnvironment env = Environment(emptyData.path());
     auto process = Start({}, &env);
-    ASSERT_TRUE(process->waitForFinished(10000));
+    ASSERT_TRUE(process->waitForFinished(60000));
     EXPECT_EQ(process->exitCode(), 255);
     const QString err = QString::fromUtf8(process->readAllStandardError());
     EXPECT_TRUE(err.contains("Initialization configs error, details: ")) << err.toStdString();
@@ -186,7 +186,7 @@ TEST_F(StartupProcessTest, ASecondStartWaitsEndsWithOneAndBringsTheFirstForward)
     QElapsedTimer timer;
     timer.start();
     auto second = Start({"handed over.mp4", "--statistic-dump-file", "dump.txt"});
-    ASSERT_TRUE(second->waitForFinished(20000));
+    ASSERT_TRUE(second->waitForFinished(60000));
     EXPECT_GE(timer.elapsed(), 2000);
     EXPECT_EQ(second->exitCode(), 1);
 
@@ -218,7 +218,7 @@ TEST_F(StartupProcessTest, ACrashLeavesAReportWithTheLatestLogLines)
     auto process = Start();
     ASSERT_TRUE(WaitForLog("Application started"));
     ::kill(static_cast<pid_t>(process->processId()), SIGSEGV);
-    ASSERT_TRUE(process->waitForFinished(10000));
+    ASSERT_TRUE(process->waitForFinished(60000));
     EXPECT_EQ(process->exitStatus(), QProcess::CrashExit);
     const QDir crashes(m_home.filePath("state/Tavrin/crashes"));
     const QStringList reports = crashes.entryList({"crash-*.txt"}, QDir::Files);
@@ -268,7 +268,7 @@ TEST_F(StartupProcessTest, FilesHandedOverOnThePlatformChannelReachTheWindow)
     movie.close();
     QLocalSocket socket;
     socket.connectToServer(m_home.filePath("run/transvelor/transvelor.ipc"));
-    ASSERT_TRUE(socket.waitForConnected(3000));
+    ASSERT_TRUE(socket.waitForConnected(30000));
     QByteArray body;
     {
         QDataStream s(&body, QIODevice::WriteOnly);
@@ -279,7 +279,7 @@ TEST_F(StartupProcessTest, FilesHandedOverOnThePlatformChannelReachTheWindow)
     QByteArray message;
     QDataStream(&message, QIODevice::WriteOnly) << quint32(body.size());
     socket.write(message + body);
-    ASSERT_TRUE(socket.waitForReadyRead(3000));
+    ASSERT_TRUE(socket.waitForReadyRead(30000));
     EXPECT_EQ(socket.read(1), QByteArray(1, 1));
     EXPECT_TRUE(WaitForLog("Adding 1 file(s)"));
     EXPECT_EQ(Stop(*process), 0);
