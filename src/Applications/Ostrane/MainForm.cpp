@@ -32,6 +32,7 @@
 #include "src/Applications/Ostrane/QueryEndSessionHandler.h"
 #include "src/Applications/Ostrane/SettingsDialog.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
+#include "src/Applications/Ostrane/Feedback/FeedbackMediator.h"
 #include "src/Applications/Ostrane/TavrinId/TavrinIdFactory.h"
 #include "src/Applications/Ostrane/ToolTipWidget.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
@@ -173,7 +174,11 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
     m_ui->addMediaButton->setMenu(m_addMediaMenu);
     connect(m_addMediaMenu, &QMenu::aboutToShow, this, &MainForm::InitAddMediaMenu);
     m_ui->settingsButton->setMenu(m_settingsMenu);
-    connect(m_settingsMenu, &QMenu::aboutToShow, this, &MainForm::InitSettingsMenu);
+    connect(m_settingsMenu, &QMenu::aboutToShow, this, [this] {
+        Tavrin::Converter::MainWindowStatisticsHandler::GetInstance().OnSettings(
+            Tavrin::Converter::MainWindowStatisticsHandler::SettingsButton);
+        InitSettingsMenu();
+    });
 
     connect(m_ui->presetSettingsButton, &QPushButton::clicked, this, &MainForm::ConfigurePresetClicked);
     connect(m_ui->fileLoadingWidget, &Tavrin::Converter::FilePreloadingWidget::Canceled, this,
@@ -187,6 +192,7 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
     for (QMenu* menu : {m_addMediaMenu, m_settingsMenu, m_languageMenu, m_shareMenu})
         Tavrin::GUI::RoundWidgetCorners(menu);
 
+    m_feedback = std::make_unique<Tavrin::Converter::Feedback::FeedbackMediator>(this);
     SetupLosslessJoinTooltip();
     SetupBackgroundModeToolTip();
     UpdateDialogTranslations();
@@ -712,6 +718,8 @@ Tavrin::SettingsDialog* MainForm::GetSettingsDialog()
 
 void MainForm::OnShowPreferencesDialog()
 {
+    Tavrin::Converter::MainWindowStatisticsHandler::GetInstance().OnSettings(
+        Tavrin::Converter::MainWindowStatisticsHandler::SettingsPreferences);
     try {
         GetSettingsDialog()->UpdateSettings(Tavrin::SettingsDialog::General);
     } catch (const std::exception& e) {

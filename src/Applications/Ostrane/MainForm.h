@@ -66,6 +66,9 @@ class IconButton;
 namespace Converter {
 class FilePreloadingController;
 class QualityEditorFactory;
+namespace Feedback {
+class FeedbackMediator;
+}
 class QualityEditorPopup;
 }  // namespace Converter
 }  // namespace Tavrin
@@ -278,6 +281,7 @@ private slots:
     void OnJoin(bool join);
     void SetPresetChosen();
     void OnHelpButtonClicked();
+    void ShowFeedbackDialog();
 
 private:
     // Pages and enabled controls by the model's status.
@@ -362,6 +366,7 @@ private:
     int m_savedListSpacing = 1;
     QStringList m_preloadedPaths;
     std::unique_ptr<Tavrin::Converter::FilePreloadingController> m_filePreloading;
+    std::unique_ptr<Tavrin::Converter::Feedback::FeedbackMediator> m_feedback;
     std::shared_ptr<Tavrin::App::IApplicationRegistryProvider> m_registryProvider;
     Tavrin::ClientAPI::PresetStoragePtr m_presets;
     QTimer* m_refreshTimer = nullptr;

@@ -1,6 +1,7 @@
 #include "src/Applications/Ostrane/MainForm.h"
 
 #include "App/Application.h"
+#include "App/Customization/ICustomizationManager.h"
 #include "App/Settings/ISettingsManager.h"
 #include "Gui/AddDestinationButton.h"
 #include "Gui/Details/DragAndDropArea.h"
@@ -12,6 +13,7 @@
 #include "HelpSystem/Details/TargetAdapter.h"
 #include "HelpSystem/Details/TooltipFactory.h"
 #include "HelpSystem/UseCases/TooltipInteractor.h"
+#include "src/Applications/Ostrane/Feedback/FeedbackMediator.h"
 #include "src/Applications/Ostrane/Presets/MinimizePanelButton.h"
 #include "src/Applications/Ostrane/Presets/PresetsWidget.h"
 #include "src/Applications/Ostrane/Statistics/AppLaunchCounter.h"
@@ -55,9 +57,13 @@ void MainForm::SetupBackgroundModeToolTip()
     m_backgroundModeHint->m_showOnce = true;
 }
 
-// The survey and feedback dialogs would take the product name and title from here; this
-// build has no feedback component to hand them to.
-void MainForm::UpdateDialogTranslations() {}
+void MainForm::UpdateDialogTranslations()
+{
+    const auto customization = Tavrin::App::Application::GetCustomizationManager();
+    if (m_feedback && customization)
+        m_feedback->Retranslate(QString::fromStdString(customization->GetProductName()),
+                                QString::fromStdString(customization->GetApplicationBaseTitle()));
+}
 
 void MainForm::ConfigureOnboardingTooltips()
 {

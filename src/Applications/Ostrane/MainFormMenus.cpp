@@ -12,6 +12,7 @@
 #include "src/Applications/Ostrane/AboutBoxDialog.h"
 #include "src/Applications/Ostrane/Application.h"
 #include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/Feedback/FeedbackMediator.h"
 #include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
 #include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
 #include "src/Applications/Ostrane/MenuIcon.h"
@@ -126,8 +127,7 @@ void MainForm::InitMenu()
                 m_linksManager->OpenUrl(key);
         });
     }
-    // The feedback dialog does not exist in this build.
-    ui.leave_feedback_mac->setVisible(false);
+    connect(ui.leave_feedback_mac, &QAction::triggered, this, &MainForm::ShowFeedbackDialog);
 
     connect(ui.actionAdd_Video, &QAction::triggered, this, &MainForm::OnAddVideoClicked);
     connect(ui.actionAdd_Audio, &QAction::triggered, this, &MainForm::OnAddAudioClicked);
@@ -204,6 +204,14 @@ void MainForm::OnAbout()
     const QString address = m_linksManager ? m_linksManager->GetUrl(Tavrin::HOMEPAGE_URL_menuabout) : QString();
     Tavrin::AboutBoxDialog::ShowAbout(name, QString(), address, customization, m_linksManager,
                                       Tavrin::App::Application::GetLookAndFeel(), this);
+}
+
+void MainForm::ShowFeedbackDialog()
+{
+    Tavrin::Converter::MainWindowStatisticsHandler::GetInstance().OnSettings(
+        Tavrin::Converter::MainWindowStatisticsHandler::SettingsLeaveFeedback);
+    if (m_feedback)
+        m_feedback->ExecFeedbackAndNPSDialog();
 }
 
 void MainForm::OnContactSupport()
@@ -335,11 +343,18 @@ void MainForm::InitSettingsMenu()
         offer->setText(T("All-in-one Mac glimmerdeck at 40% OFF!"));
     addLink("offer_order", T("Get More Tavrin Software"), "actionGetMoreSoftware", Tavrin::GET_MORE_SOFTWARE_URL_menu);
     separate();
-    addLink("help", T("Help Topics"), "actionHelp", Tavrin::HELP_URL_menu);
+    if (IsConfigured(m_linksManager, Tavrin::HELP_URL_menu))
+        connect(add("help", T("Help Topics"), "actionHelp"), &QAction::triggered, this, [this] {
+            Tavrin::Converter::MainWindowStatisticsHandler::GetInstance().OnSettings(
+                Tavrin::Converter::MainWindowStatisticsHandler::SettingsUserManual);
+            m_linksManager->OpenUrl(Tavrin::HELP_URL_menu);
+        });
     addLink("faq", T("FAQ"), "actionFAQ", Tavrin::FAQ_URL_menu);
     if (IsConfigured(m_linksManager, Tavrin::CONTACT_SUPPORT_menu))
         connect(add("support", T("Contact support"), "actionContactSupport"), &QAction::triggered, this,
                 &MainForm::OnContactSupport);
+    connect(add("feedback", T("Leave Feedback"), "actionLeaveFeedback"), &QAction::triggered, this,
+            &MainForm::ShowFeedbackDialog);
     separate();
     connect(add("update", T("Check for Updates"), "actionCheckForUpdates"), &QAction::triggered, this,
             &MainForm::CheckForUpdatesRequested);

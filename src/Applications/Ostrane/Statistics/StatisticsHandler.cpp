@@ -68,21 +68,22 @@ StatisticsHandler::Services StatisticsHandler::Services::FromApplication()
         return lookAndFeel ? lookAndFeel->GetCurrentLocale() : std::string("unknown");
     };
     const std::shared_ptr<App::ISettingsManager> settings = services.applicationSettings;
-    services.hardwareId = [settings] {
-        return Tracking::HashedHardwareId(
-            [settings] {
-                return settings ? QByteArray::fromStdString(settings->GetString(KEY_HARDWARE_ID_SALT, {})) : QByteArray();
-            },
-            [settings](const QByteArray& salt) {
-                if (settings)
-                    settings->SetString(KEY_HARDWARE_ID_SALT, salt.toStdString());
-            });
-    };
+    services.hardwareId = [settings] { return InstallationHardwareId(settings); };
     services.mainMonitorSize = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry().size() : QSize();
     };
     return services;
+}
+
+QString StatisticsHandler::InstallationHardwareId(const std::shared_ptr<App::ISettingsManager>& settings)
+{
+    return Tracking::HashedHardwareId(
+        [settings] { return settings ? QByteArray::fromStdString(settings->GetString(KEY_HARDWARE_ID_SALT, {})) : QByteArray(); },
+        [settings](const QByteArray& salt) {
+            if (settings)
+                settings->SetString(KEY_HARDWARE_ID_SALT, salt.toStdString());
+        });
 }
 
 StatisticsHandler::StatisticsHandler(IDataItemSource& items, const ioPath& dumpPath,

@@ -202,6 +202,9 @@ public:
                       Services services = Services::FromApplication());
     virtual ~StatisticsHandler();
 
+    // This installation's hashed machine id (salted; the salt is kept in settings).
+    static QString InstallationHardwareId(const std::shared_ptr<App::ISettingsManager>& settings);
+
     // The name reported for an engine error code; empty for 0 and unknown codes.
     static std::string GetErrorCode(Proc::TranscodingErrors code);
     static void SerializeSingleItemJobType(std::int32_t jobType, std::map<std::string, std::string>& params);
