@@ -64,16 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SettingsCase{"none", {}, {},
                      {"actionPreferences", "actionWatchFolderSettings", "m_localesMenuAction", "afterConversionMenuAction", "-",
-                      "actionCheckForUpdates", "actionAbout"}},
+                      "actionLeaveFeedback", "-", "actionCheckForUpdates", "actionAbout"}},
         SettingsCase{"plainHttpIsNotOffered", {}, kAllMenuLinks,
                      {"actionPreferences", "actionWatchFolderSettings", "m_localesMenuAction", "afterConversionMenuAction", "-",
-                      "actionCheckForUpdates", "actionAbout"}},
+                      "actionLeaveFeedback", "-", "actionCheckForUpdates", "actionAbout"}},
         SettingsCase{"all", kAllMenuLinks, {},
                      {"actionPreferences", "actionWatchFolderSettings", "m_localesMenuAction", "afterConversionMenuAction", "-", "actionOfferOrder",
-                      "actionGetMoreSoftware", "-", "actionHelp", "actionFAQ", "actionContactSupport", "-",
+                      "actionGetMoreSoftware", "-", "actionHelp", "actionFAQ", "actionContactSupport", "actionLeaveFeedback", "-",
                       "actionCheckForUpdates", "visitHomePageAction", "socialNetworksMenuAction", "actionAbout"}},
         SettingsCase{"helpOnly", {HELP_URL_menu}, {},
-                     {"actionPreferences", "actionWatchFolderSettings", "m_localesMenuAction", "afterConversionMenuAction", "-", "actionHelp", "-",
+                     {"actionPreferences", "actionWatchFolderSettings", "m_localesMenuAction", "afterConversionMenuAction", "-", "actionHelp", "actionLeaveFeedback", "-",
                       "actionCheckForUpdates", "actionAbout"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -294,7 +294,7 @@ TEST_F(MenusTest, MenuBarKeepsDesktopEntriesAndQuitUnderFile)
     // Link entries of the application menu appear once their address is configured.
     emit Ui().menuMacOSMenu->aboutToShow();
     EXPECT_EQ(Entries(*Ui().menuMacOSMenu),
-              (QStringList{"action_About_Tavrin_Ostrane", "-", "-", "-", "-", "action_Check_For_Updates_mac", "-", "-"}));
+              (QStringList{"action_About_Tavrin_Ostrane", "-", "leave_feedback_mac", "-", "-", "-", "action_Check_For_Updates_mac", "-", "-"}));
     m_links->configured = {HELP_URL_menu, FAQ_URL_menu};
     emit Ui().menuMacOSMenu->aboutToShow();
     EXPECT_TRUE(Ui().actionHelp_mac->isVisible());
