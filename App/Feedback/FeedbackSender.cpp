@@ -43,7 +43,13 @@ bool FeedbackSender::IsAllowedTarget(const QUrl& url)
 
 void FeedbackSender::FinishLater(qint64 id, bool ok)
 {
-    QTimer::singleShot(0, this, [this, id, ok] { emit Finished(id, ok); });
+    QTimer::singleShot(0, this, [this, id, ok] { Finish(id, ok); });
+}
+
+void FeedbackSender::Finish(qint64 id, bool ok)
+{
+    if (m_finished)
+        m_finished(id, ok);
 }
 
 qint64 FeedbackSender::SendFeedback(const FeedbackPacket& packet)
@@ -105,7 +111,7 @@ qint64 FeedbackSender::Post(const QUrl& target, const QMap<QString, QString>& fi
         if (!ok)
             LOG(WARNING) << "Feedback post failed: " << reply->errorString().toStdString();
         reply->deleteLater();
-        emit Finished(id, ok);
+        Finish(id, ok);
     });
     return id;
 }

@@ -3,7 +3,7 @@
 // and survey addresses. Only https addresses are used (plain http only to this machine's
 // loopback address, for tests); without a configured address nothing leaves the machine
 // and the post is reported failed. Every send returns a request id and ends in exactly one
-// Finished for it, never before the send has returned. Posts have a transfer time-out and
+// call of the finished handler for it, never before the send has returned. Posts have a transfer time-out and
 // run without a nested event loop. GUI thread.
 #include "App/Feedback/FeedbackPacket.h"
 
@@ -12,6 +12,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -26,9 +27,11 @@ class ISettingsManager;
 
 namespace Tavrin::App::Feedback {
 
+// A plain QObject (no meta-object of its own): it is the context of its replies and timers.
 class FeedbackSender : public QObject {
-    Q_OBJECT
 public:
+    using FinishedHandler = std::function<void(qint64 requestId, bool ok)>;
+
     FeedbackSender(std::shared_ptr<ICustomizationManager> customization, std::shared_ptr<ILinksManager> links,
                    std::shared_ptr<ISettingsManager> productSettings, std::shared_ptr<ISettingsManager> userSettings,
                    QObject* parent = nullptr, int timeoutMs = 15000);
@@ -38,14 +41,15 @@ public:
     qint64 SendNPS(int score, const QString& email, const QString& comment, const QString& name,
                    const QMap<QString, QString>& extra);
 
-    static bool IsAllowedTarget(const QUrl& url);
+    // Called on the GUI thread once per request.
+    void SetFinishedHandler(FinishedHandler handler) { m_finished = std::move(handler); }
 
-signals:
-    void Finished(qint64 requestId, bool ok);
+    static bool IsAllowedTarget(const QUrl& url);
 
 private:
     qint64 Post(const QUrl& target, const QMap<QString, QString>& fields);
     void FinishLater(qint64 id, bool ok);
+    void Finish(qint64 id, bool ok);
 
     std::shared_ptr<ICustomizationManager> m_customization;
     std::shared_ptr<ILinksManager> m_links;
@@ -55,6 +59,7 @@ private:
     qint64 m_lastId = 0;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::map<qint64, QNetworkReply*> m_replies;
+    FinishedHandler m_finished;
 };
 
 }  // namespace Tavrin::App::Feedback

@@ -42,14 +42,13 @@ FeedbackSenderController::FeedbackSenderController(const QString& userId, App::F
     sender->setParent(this);
     m_impl->sender = sender;
     m_impl->userId = userId;
-    connect(sender, &App::Feedback::FeedbackSender::Finished, this,
-            [impl = m_impl.get()](qint64 id, bool ok) { impl->Finished(id, ok); });
+    sender->SetFinishedHandler([impl = m_impl.get()](qint64 id, bool ok) { impl->Finished(id, ok); });
 }
 
 FeedbackSenderController::~FeedbackSenderController()
 {
     // The sender goes with its parent; nothing it says afterwards may reach the observers.
-    m_impl->sender->disconnect(this);
+    m_impl->sender->SetFinishedHandler(nullptr);
 }
 
 void FeedbackSenderController::RegisterEventHandler(IFeedbackSenderObserver* observer) { m_impl->observers.Add(observer); }

@@ -99,12 +99,12 @@ TEST_F(FeedbackSenderTest, TheScoreIsPostedAsAMultipartFormWithItsOwnBoundary)
     LoopbackServer server(true);
     m_links->urls[NPS_URL_POST] = server.Url("/nps");
     std::unique_ptr<App::Feedback::FeedbackSender> sender(MakeSender());
-    QSignalSpy finished(sender.get(), &App::Feedback::FeedbackSender::Finished);
+    std::vector<std::pair<qint64, bool>> finished;
+    sender->SetFinishedHandler([&finished](qint64 id, bool ok) { finished.emplace_back(id, ok); });
     const qint64 id = sender->SendNPS(11, "user@example.org", "fine & --dandy", QString(), {});
     EXPECT_NE(id, -1);
-    ASSERT_TRUE(finished.wait(20000));
-    EXPECT_EQ(finished.at(0).at(0).toLongLong(), id);
-    EXPECT_TRUE(finished.at(0).at(1).toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), std::size_t(1), 20000);
+    EXPECT_EQ(finished[0], std::make_pair(id, true));
     const QByteArray type = server.Header("Content-Type");
     ASSERT_TRUE(type.startsWith("multipart/form-data; boundary=\"")) << type.toStdString();
     const auto parts = Parts(server.Body(), type.mid(type.indexOf('"') + 1).chopped(1));
@@ -160,10 +160,11 @@ TEST_F(FeedbackSenderTest, AServerThatNeverAnswersEndsInATimeOutWhileTheEventLoo
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(10);
-    QSignalSpy finished(sender.get(), &App::Feedback::FeedbackSender::Finished);
+    std::vector<bool> finished;
+    sender->SetFinishedHandler([&finished](qint64, bool ok) { finished.push_back(ok); });
     sender->SendNPS(5, {}, {}, {}, {});
-    ASSERT_TRUE(finished.wait(20000));
-    EXPECT_FALSE(finished.at(0).at(1).toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), std::size_t(1), 20000);
+    EXPECT_FALSE(finished[0]);
     EXPECT_GT(ticks, 0);
     EXPECT_EQ(server.connections, 1);
 }
