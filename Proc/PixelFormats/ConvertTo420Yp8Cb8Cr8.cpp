@@ -17,12 +17,6 @@ using CV::FourCC;
 
 namespace {
 
-int CodePoint(const std::unordered_map<std::string, int>& table, const std::string& name)
-{
-    auto it = table.find(name);
-    return it == table.end() ? 2 : it->second;
-}
-
 uint8_t Clamp(long v, long lo, long hi)
 {
     return static_cast<uint8_t>(std::min(hi, std::max(lo, v)));
@@ -233,6 +227,34 @@ IDataVideo::SP ConvertBiPlanar(const CV::PixelBuffer& src, uint32_t third, uint3
     return frame;
 }
 
+// 10-bit samples three to a 32-bit word (bits 0-9, 10-19, 20-29): the top 8 bits of each,
+// luma as it stands, chroma as the stream Cb0 Cr0 Cb1 Cr1 ... at 4:2:0 already.
+IDataVideo::SP ConvertP420(const CV::PixelBuffer& src, uint32_t third, uint32_t fourth)
+{
+    IDataVideo::SP frame = NewFrame(src, s_pixFmtFF, third, fourth);
+    if (!frame)
+        return {};
+    const Planes p = PlanesOf(frame);
+    auto top8 = [](const uint8_t* row, size_t i) {
+        const uint8_t* w = row + 4 * (i / 3);
+        const uint32_t word = uint32_t(w[0]) | uint32_t(w[1]) << 8 | uint32_t(w[2]) << 16 | uint32_t(w[3]) << 24;
+        return static_cast<uint8_t>(word >> (10 * (i % 3) + 2));
+    };
+    for (uint32_t y = 0; y < src.GetHeightOfPlane(0); ++y) {
+        const uint8_t* row = src.GetBaseAddress(0) + y * src.GetBytesPerRow(0);
+        for (uint32_t x = 0; x < src.GetWidthOfPlane(0); ++x)
+            p.data[0][y * p.line[0] + x] = top8(row, x);
+    }
+    for (uint32_t y = 0; y < src.GetHeightOfPlane(1); ++y) {
+        const uint8_t* row = src.GetBaseAddress(1) + y * src.GetBytesPerRow(1);
+        for (uint32_t x = 0; x < src.GetWidthOfPlane(1); ++x) {
+            p.data[1][y * p.line[1] + x] = top8(row, 2 * size_t(x));
+            p.data[2][y * p.line[2] + x] = top8(row, 2 * size_t(x) + 1);
+        }
+    }
+    return frame;
+}
+
 // Packed 4:2:2: Cb Y'0 Cr Y'1 (8-bit bytes or 16-bit words).
 IDataVideo::SP Convert422(const CV::PixelBuffer& src, int bytes, uint32_t third, uint32_t fourth)
 {
@@ -263,28 +285,6 @@ IDataVideo::SP Convert422(const CV::PixelBuffer& src, int bytes, uint32_t third,
 }
 
 }  // namespace
-
-int ColorPrimariesCodePoint(const std::string& name)
-{
-    static const std::unordered_map<std::string, int> table = {
-        {"ITU_R_709_2", 1}, {"EBU_3213", 5}, {"SMPTE_C", 6}, {"ITU_R_2020", 9}, {"DCI_P3", 11}, {"P3_D65", 12}};
-    return CodePoint(table, name);
-}
-
-int TransferFunctionCodePoint(const std::string& name)
-{
-    static const std::unordered_map<std::string, int> table = {
-        {"ITU_R_709_2", 1}, {"SMPTE_240M_1995", 7}, {"Linear", 8}, {"IEC_sRGB", 13},
-        {"ITU_R_2020", 14}, {"SMPTE_ST_2084_PQ", 16}, {"ITU_R_2100_HLG", 18}};
-    return CodePoint(table, name);
-}
-
-int YCbCrMatrixCodePoint(const std::string& name)
-{
-    static const std::unordered_map<std::string, int> table = {
-        {"ITU_R_709_2", 1}, {"ITU_R_601_4", 6}, {"SMPTE_240M_1995", 7}, {"ITU_R_2020", 9}};
-    return CodePoint(table, name);
-}
 
 std::unique_ptr<ConvertTo420Yp8Cb8Cr8> ConvertTo420Yp8Cb8Cr8::Create(const std::string& matrixName)
 {
@@ -326,6 +326,8 @@ IDataVideo::SP ConvertTo420Yp8Cb8Cr8::Convert(const CV::PixelBuffer& source, uin
         }
         return ConvertPacked(input, m_params->matrix, alpha != MPS::AlphaType::AlphaIsOne, third, fourth);
     }
+    if (format == FourCC("p420"))
+        return ConvertP420(source, third, fourth);
     if (source.GetPlaneCount() == 2)
         return ConvertBiPlanar(source, third, fourth);
     return {};

@@ -3,6 +3,7 @@
 // with a full-size alpha plane): packed RGB formats by the buffer's matrix, Y'CbCr formats by
 // rewriting their planes. Chroma planes of odd sizes round up and keep their last column and row.
 #include "Proc/IDataVideo.h"
+#include "Proc/PixelFormats/ColorConversion.h"
 #include "Proc/PixelFormats/PixelBuffer.h"
 #include "Proc/PixelFormats/YpCbCrParams.h"
 
@@ -43,10 +44,5 @@ private:
     mutable std::mutex m_lock;
     mutable CV::PixelBufferPool m_pool;
 };
-
-// H.273 code points of a buffer's colour attachments (2, unspecified, when missing or unknown).
-int ColorPrimariesCodePoint(const std::string& name);
-int TransferFunctionCodePoint(const std::string& name);
-int YCbCrMatrixCodePoint(const std::string& name);
 
 }  // namespace Tavrin::Proc

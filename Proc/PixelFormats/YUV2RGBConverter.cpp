@@ -3,11 +3,11 @@
 #include "Core/Exception.h"
 #include "Proc/DataVideoFF.h"
 #include "Proc/PixelFormats/ConvertTo420Yp8Cb8Cr8.h"
-#include "Proc/PixelFormats/ConvertToARGB.h"
 #include "Proc/PixelFormats/MetalContext.h"
+#include "Proc/PixelFormats/RGBConverter.h"
+#include "Proc/PixelFormats/YUVConverter.h"
 
 #include <atomic>
-#include <cstring>
 #include <mutex>
 
 namespace Tavrin::Proc {
@@ -49,102 +49,6 @@ MPS::AlphaType FrameAlpha(bool withAlpha)
 {
     return withAlpha ? MPS::AlphaType::Premultiplied : MPS::AlphaType::AlphaIsOne;
 }
-
-// The GPU-family converter, run on the CPU: frames straight from the buffer, copies plane by plane.
-class RGBConverter : public YUV2RGBConverter {
-public:
-    RGBConverter(CV::OSType format, bool withAlpha) : YUV2RGBConverter(format, withAlpha) {}
-
-    CV::PixelBuffer MakeBufferCopy(const CV::PixelBuffer& source, const std::optional<FrameSize>& maxSize) override
-    {
-        uint32_t w = source.GetWidth(), h = source.GetHeight();
-        if (maxSize && (w > maxSize->width || h > maxSize->height)) {
-            if (double(h) / maxSize->height <= double(w) / maxSize->width) {
-                h = static_cast<uint32_t>(uint64_t(h) * maxSize->width / w);
-                w = maxSize->width;
-            } else {
-                w = static_cast<uint32_t>(uint64_t(w) * maxSize->height / h);
-                h = maxSize->height;
-            }
-        }
-        CV::PixelBuffer copy = CV::PixelBufferPool(w, h, source.GetPixelFormat()).MakeBuffer();
-        if (!copy)
-            return {};
-        const size_t planes = std::max<size_t>(1, source.GetPlaneCount());
-        for (size_t i = 0; i < planes; ++i)
-            CopyPlane(source, copy, i);
-        CV::PropagateAttachments(source, copy);
-        return copy;
-    }
-
-    IDataVideo::SP MakeFrameOGL(const CV::PixelBuffer& source, const Conf::FrameInfo& info) override
-    {
-        const bool alpha = WithAlpha();
-        CV::PixelBuffer rgb = ConvertToARGB().Convert(source, alpha ? FourCC("RGBA") : CV::k24RGB);
-        if (!rgb)
-            return {};
-        const uint8_t* planes[1] = {rgb.GetBaseAddress(0)};
-        const int32_t lines[1] = {static_cast<int32_t>(rgb.GetBytesPerRow(0))};
-        return DataVideoFF::Create(alpha ? s_pixFmtOGLWithAlpha : s_pixFmtOGL, info.width, info.height, info.aspectX,
-                                   info.aspectY, planes, lines);
-    }
-
-    IDataVideo::SP MakeFrameFF(const CV::PixelBuffer& source, const Conf::FrameInfo& info) override
-    {
-        std::shared_ptr<ConvertTo420Yp8Cb8Cr8> converter;
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            if (!m_converter)
-                m_converter = ConvertTo420Yp8Cb8Cr8::Create(source.GetYCbCrMatrix());
-            converter = m_converter;
-        }
-        return converter->Convert(source, info.aspectX, info.aspectY, FrameAlpha(WithAlpha()));
-    }
-
-    void SetupColorConversion(const std::optional<ColorSpace>& colorSpace) override
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_colorSpace = colorSpace;
-        m_converter.reset();
-    }
-
-private:
-    // Nearest-sample scaling of one plane; a plain copy at the same size.
-    static void CopyPlane(const CV::PixelBuffer& from, CV::PixelBuffer& to, size_t plane)
-    {
-        const uint32_t fw = from.GetWidthOfPlane(plane), fh = from.GetHeightOfPlane(plane);
-        const uint32_t tw = to.GetWidthOfPlane(plane), th = to.GetHeightOfPlane(plane);
-        const size_t bytes = fw ? std::min(from.GetBytesPerRow(plane), to.GetBytesPerRow(plane)) : 0;
-        const size_t pixel = fw ? from.GetBytesPerRow(plane) / fw : 0;
-        for (uint32_t y = 0; y < th; ++y) {
-            const uint8_t* src = from.GetBaseAddress(plane) + (uint64_t(y) * fh / th) * from.GetBytesPerRow(plane);
-            uint8_t* dst = to.GetBaseAddress(plane) + y * to.GetBytesPerRow(plane);
-            if (tw == fw) {
-                std::memcpy(dst, src, bytes);
-                continue;
-            }
-            for (uint32_t x = 0; x < tw && pixel; ++x)
-                std::memcpy(dst + x * pixel, src + (uint64_t(x) * fw / tw) * pixel, pixel);
-        }
-    }
-
-    std::mutex m_lock;
-    std::optional<ColorSpace> m_colorSpace;
-    std::shared_ptr<ConvertTo420Yp8Cb8Cr8> m_converter;
-};
-
-// The Y'CbCr formats of the table share the GPU-family behaviour; the record says how samples are stored.
-class YUVConverter : public RGBConverter {
-public:
-    YUVConverter(CV::OSType format, bool withAlpha, const YCbCrConversionParams& params)
-        : RGBConverter(format, withAlpha), m_params(params)
-    {
-    }
-    const YCbCrConversionParams& Params() const { return m_params; }
-
-private:
-    YCbCrConversionParams m_params;
-};
 
 // The CPU 4:2:0 converter: frames only.
 class AcceleratedConverter : public YUV2RGBConverter {
@@ -192,8 +96,10 @@ bool YUV2RGBConverter::IsOGLSupported()
 YUV2RGBConverter::SP YUV2RGBConverter::Create(CV::OSType format, bool withAlpha)
 {
     if (Metal::MetalContext::IsAvailable()) {
-        if (format == FourCC("BGRA") || format == FourCC("l64r") || format == FourCC("RGfA"))
-            return SP(new RGBConverter(format, withAlpha));
+        if (format == FourCC("BGRA"))
+            return SP(new RGBConverter(format, withAlpha, Metal::PixelFormat::BGRA8Unorm));
+        if (format == FourCC("l64r") || format == FourCC("RGfA"))
+            return SP(new RGBConverter(format, withAlpha, Metal::PixelFormat::RGBA32Float));
         auto it = ConversionParams().find(format);
         if (it == ConversionParams().end())
             return {};

@@ -4,7 +4,9 @@
 // 4:2:0 converter otherwise, and gives nothing for a format it cannot serve.
 #include "Core/RefCountable.h"
 #include "Proc/IDataVideo.h"
+#include "Proc/PixelFormats/ColorConversion.h"
 #include "Proc/PixelFormats/PixelBuffer.h"
+#include "Proc/PixelFormats/YpCbCrKernels.h"
 #include "Shared/FrameInfo.h"
 
 #include <boost/intrusive_ptr.hpp>
@@ -20,21 +22,6 @@ constexpr int32_t s_pixFmtOGLWithAlpha = 26;
 struct FrameSize {
     uint32_t width = 0;
     uint32_t height = 0;
-};
-
-// H.273 code points of an output colour space.
-struct ColorSpace {
-    int primaries = 2;
-    int transfer = 2;
-    int matrix = 2;
-};
-
-struct YCbCrConversionParams {
-    uint64_t bitsPerComponent;
-    uint64_t shift;
-    uint64_t horizontalSubsampling;
-    uint64_t verticalSubsampling;
-    uint64_t layout;
 };
 
 // The Y'CbCr formats the GPU-family converter serves.

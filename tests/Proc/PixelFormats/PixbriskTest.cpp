@@ -248,8 +248,10 @@ TEST(ConvertToARGB, ConvertsKeepingSizeAndAttachmentsAndRefusesOtherTargets)
     } catch (const ::Tavrin::Exception& e) {
         EXPECT_STREQ(e.what(), "Unsupported Core Video pixel buffer pool");
     }
-    EXPECT_FALSE(converter.Convert(CV::PixelBuffer(4, 4, FourCC("v216")), FourCC("BGRA")));
-    EXPECT_EQ(ConvertToARGB::m_unsupportedFormats.count(FourCC("v216")), 1u);
+    // Every format a buffer can be made in is readable; only an empty buffer is not.
+    EXPECT_FALSE(converter.Convert(CV::PixelBuffer(), FourCC("BGRA")));
+    EXPECT_EQ(ConvertToARGB::m_unsupportedFormats.count(0), 1u);
+    EXPECT_FALSE(ConvertToARGB().Convert(CV::PixelBuffer(), FourCC("RGBA")));
 }
 
 }  // namespace
