@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Tavrin::Proc::Metal {
@@ -57,24 +58,31 @@ std::vector<Taps> TapsFor(uint32_t source, uint32_t target)
 
 void MetalScale::Encode(const MetalTexture& source, MetalTexture& target)
 {
-    const uint32_t sw = source.GetWidth(), sh = source.GetHeight();
+    Encode(source.GetWidth(), source.GetHeight(),
+           [&](uint32_t y, float* rgba) { std::memcpy(rgba, source.Row(y), size_t(source.GetWidth()) * 4 * sizeof(float)); },
+           target);
+}
+
+void MetalScale::Encode(uint32_t sw, uint32_t sh, const RowReader& read, MetalTexture& target)
+{
     const uint32_t tw = target.GetWidth(), th = target.GetHeight();
     if (sw == tw && sh == th) {
         for (uint32_t y = 0; y < th; ++y)
-            std::memcpy(target.Row(y), source.Row(y), size_t(tw) * 4 * sizeof(float));
+            read(y, target.Row(y));
         target.Store();
         return;
     }
     const std::vector<Taps> across = TapsFor(sw, tw), down = TapsFor(sh, th);
     // Horizontal pass into target-wide rows, then the vertical pass from those.
-    std::vector<float> rows(size_t(tw) * 4 * sh);
+    std::unique_ptr<float[]> rows(new float[size_t(tw) * 4 * sh]);
+    std::vector<float> in(size_t(sw) * 4);
     for (uint32_t y = 0; y < sh; ++y) {
-        const float* in = source.Row(y);
-        float* out = rows.data() + size_t(y) * tw * 4;
+        read(y, in.data());
+        float* out = rows.get() + size_t(y) * tw * 4;
         for (uint32_t x = 0; x < tw; ++x) {
             const Taps& t = across[x];
             float acc[4] = {0, 0, 0, 0};
-            const float* p = in + size_t(t.first) * 4;
+            const float* p = in.data() + size_t(t.first) * 4;
             for (size_t k = 0; k < t.weights.size(); ++k)
                 for (int c = 0; c < 4; ++c)
                     acc[c] += t.weights[k] * p[4 * k + c];
@@ -87,9 +95,9 @@ void MetalScale::Encode(const MetalTexture& source, MetalTexture& target)
         std::fill_n(out, size_t(tw) * 4, 0.0f);
         for (size_t k = 0; k < t.weights.size(); ++k) {
             const float w = t.weights[k];
-            const float* in = rows.data() + (t.first + k) * tw * 4;
+            const float* src = rows.get() + (t.first + k) * tw * 4;
             for (size_t i = 0; i < size_t(tw) * 4; ++i)
-                out[i] += w * in[i];
+                out[i] += w * src[i];
         }
     }
     target.Store();

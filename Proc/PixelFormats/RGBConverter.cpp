@@ -121,13 +121,15 @@ CV::PixelBuffer RGBConverter::MakeBufferCopy(const CV::PixelBuffer& source, cons
 
 void RGBConverter::EncodeScaleBuffer(const CV::PixelBuffer& source, CV::PixelBuffer& target)
 {
-    // Premultiplied pixels filter without fringes; float keeps 16-bit and float sources whole.
-    MetalTexture::SP in = ReadTexture(source, Metal::PixelFormat::RGBA32Float);
+    // Premultiplied pixels filter without fringes; floats keep 16-bit and float sources whole.
+    const RgbLayout* from = RgbLayoutOf(source.GetPixelFormat());
     const RgbLayout* layout = RgbLayoutOf(target.GetPixelFormat());
-    if (!in || !layout)
+    if (!from || !layout)
         return;
     MetalTexture out(target.GetWidth(), target.GetHeight(), Metal::PixelFormat::RGBA32Float);
-    Metal::MetalScale::Encode(*in, out);
+    Metal::MetalScale::Encode(
+        source.GetWidth(), source.GetHeight(),
+        [&](uint32_t y, float* rgba) { ReadRgbRow(source, *from, y, rgba); }, out);
     for (uint32_t y = 0; y < target.GetHeight(); ++y)
         WriteRgbRow(out.Row(y), *layout, target, y);
 }
