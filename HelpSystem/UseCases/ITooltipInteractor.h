@@ -15,6 +15,8 @@ public:
     virtual void OnItemAdded() = 0;
     virtual void ShowChooseFormatOnboardingTooltip() = 0;
     virtual void ShowConvertOnboardingTooltip() = 0;
+    // A batch started: the tip on screen goes, as the help window does.
+    virtual void OnConversionStarted() = 0;
 };
 
 }  // namespace Tavrin::HelpSystem::UseCases

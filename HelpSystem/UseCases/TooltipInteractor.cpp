@@ -53,6 +53,12 @@ void TooltipInteractor::ShowConvertOnboardingTooltip()
     Show(Convert);
 }
 
+void TooltipInteractor::OnConversionStarted()
+{
+    if (m_presenter->GetShownTooltip() >= 0)
+        m_presenter->HideTooltip();
+}
+
 bool TooltipInteractor::IsActive() const
 {
     return m_settings && m_launchCount >= 1 && m_launchCount <= OnboardingLaunches &&

@@ -30,6 +30,7 @@ public:
     void OnItemAdded() override;
     void ShowChooseFormatOnboardingTooltip() override;
     void ShowConvertOnboardingTooltip() override;
+    void OnConversionStarted() override;
 
 private:
     bool IsActive() const;

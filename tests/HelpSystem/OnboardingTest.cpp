@@ -137,6 +137,21 @@ TEST_F(TooltipInteractorTest, NothingAfterTheFirstLaunchesOrOnceAConversionStart
     EXPECT_TRUE(m_presenter->shownTypes.empty());
 }
 
+TEST_F(TooltipInteractorTest, AConversionStartingTakesTheTipOnScreenAway)
+{
+    auto onboarding = Start(1);
+    onboarding->ShowAddFilesOnboardingTooltip();
+    onboarding->OnItemAdded();
+    onboarding->ShowChooseFormatOnboardingTooltip();
+    onboarding->ShowConvertOnboardingTooltip();
+    ASSERT_EQ(m_presenter->shown, TooltipInteractor::Convert);
+    onboarding->OnConversionStarted();
+    EXPECT_EQ(m_presenter->shown, -1);
+    // Nothing to hide: nothing else happens.
+    onboarding->OnConversionStarted();
+    EXPECT_EQ(m_presenter->shownTypes, std::vector<int>({0, 1, 2}));
+}
+
 // Layout of a 200 x 100 tooltip with a 16 x 8 arrow inside a 800 x 600 limit.
 struct LayoutCase {
     const char* name;

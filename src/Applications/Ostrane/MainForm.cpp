@@ -336,8 +336,11 @@ void MainForm::OnTranscoderModelStatusChanged(uint status)
     m_interfaceBlocked = (status & 8) != 0;
     UpdateInterfaceEnabled();
     UpdateActionsEnabled();
-    if (status & 8)
+    if (status & 8) {
         m_ui->files->clearSelection();
+        if (m_tooltipInteractor)
+            m_tooltipInteractor->OnConversionStarted();
+    }
     if (status & 1) {
         const bool checked = !m_model.GetValidCheckedItems().empty();
         // The panel opens by itself once, when the list first has items to convert; a panel

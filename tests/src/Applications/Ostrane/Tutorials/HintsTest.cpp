@@ -116,6 +116,14 @@ TEST_F(HintsTest, AddingFilesTakesTheAddFilesTipAwayForGood)
     EXPECT_TRUE(VisibleTips().isEmpty());
 }
 
+TEST_F(HintsTest, ABatchStartingClosesTheTipOnScreen)
+{
+    m_window->ShowFirstOnboarding();
+    ASSERT_EQ(VisibleTips(), QStringList{"Add files"});
+    m_window->OnTranscoderModelStatusChanged(TranscoderModel::StatusConverting);
+    EXPECT_TRUE(VisibleTips().isEmpty());
+}
+
 TEST_F(HintsTest, NoOnboardingOnceAConversionWasStarted)
 {
     Settings().SetBool(Help::isWasStartedConvert, true);
