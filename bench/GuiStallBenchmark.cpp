@@ -40,6 +40,7 @@
 
 #include <glog/logging.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,6 +59,15 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The CPU time this thread has used, in ms: on a loaded machine a stall is partly waiting
+// for a core, and this tells the thread's own work apart from that wait.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // Times every event delivered from the event loop (nested deliveries count in their
 // outer one) and keeps, for the time since the last tick, what took it.
@@ -118,13 +128,16 @@ public:
     {
         m_phase = phase;
         m_worst = 0;
+        m_worstCpu = 0;
         m_over16 = 0;
+        m_cpuOver16 = 0;
         m_ticks = 0;
         m_gaps.clear();
         m_worstCauses.clear();
         m_app.TakeSinceTick();
         m_app.TakeLongestEvent();
         m_last = Clock::now();
+        m_lastCpu = ThreadCpuMs();
         m_timer.start();
     }
 
@@ -132,6 +145,9 @@ public:
 
     double Worst() const { return m_worst; }
     int Over16() const { return m_over16; }
+    // The most CPU time the thread spent between two ticks, less the tick's millisecond.
+    double WorstCpu() const { return m_worstCpu; }
+    int CpuOver16() const { return m_cpuOver16; }
     double Percentile(double p) const
     {
         if (m_gaps.empty())
@@ -150,6 +166,12 @@ private:
         const auto now = Clock::now();
         const double late = std::max(0.0, Ms(now - m_last) - 1.0);
         m_last = now;
+        const double cpuNow = ThreadCpuMs();
+        const double busy = std::max(0.0, std::min(cpuNow - m_lastCpu, late + 1.0) - 1.0);
+        m_lastCpu = cpuNow;
+        m_worstCpu = std::max(m_worstCpu, busy);
+        if (busy > 16.0)
+            ++m_cpuOver16;
         ++m_ticks;
         m_gaps.push_back(late);
         auto causes = m_app.TakeSinceTick();
@@ -166,7 +188,10 @@ private:
     QTimer m_timer;
     const char* m_phase = "";
     Clock::time_point m_last;
+    double m_lastCpu = 0;
     double m_worst = 0;
+    double m_worstCpu = 0;
+    int m_cpuOver16 = 0;
     double m_longestEvent = 0;
     int m_over16 = 0;
     int m_ticks = 0;
@@ -276,18 +301,21 @@ void PrintCauses(const StallMeter& meter)
 }
 
 struct PhaseResult {
-    double worst = 0, p99 = 0, p50 = 0, longestEvent = 0, seconds = 0;
-    int over16 = 0, ticks = 0;
+    double worst = 0, p99 = 0, p50 = 0, longestEvent = 0, seconds = 0, worstCpu = 0;
+    int over16 = 0, ticks = 0, cpuOver16 = 0;
 };
 
 PhaseResult Finish(StallMeter& meter, const char* phase, Clock::time_point start)
 {
     meter.Stop();
-    PhaseResult r{meter.Worst(), meter.Percentile(0.99), meter.Percentile(0.5), meter.LongestEvent(),
-                  Ms(Clock::now() - start) / 1000.0, meter.Over16(), meter.Ticks()};
+    PhaseResult r{meter.Worst(),    meter.Percentile(0.99), meter.Percentile(0.5), meter.LongestEvent(),
+                  Ms(Clock::now() - start) / 1000.0, meter.WorstCpu(), meter.Over16(), meter.Ticks(),
+                  meter.CpuOver16()};
     std::printf("    %-22s worst %7.2f ms, p99 %6.2f ms, median %5.2f ms, %4d ticks over 16 ms of %6d, "
-                "longest single event %7.2f ms, %6.2f s\n",
-                phase, r.worst, r.p99, r.p50, r.over16, r.ticks, r.longestEvent, r.seconds);
+                "longest single event %7.2f ms, %6.2f s\n"
+                "    %-22s on the CPU: worst %7.2f ms, %4d over 16 ms\n",
+                phase, r.worst, r.p99, r.p50, r.over16, r.ticks, r.longestEvent, r.seconds, "", r.worstCpu,
+                r.cpuOver16);
     PrintCauses(meter);
     std::fflush(stdout);
     return r;
@@ -449,12 +477,14 @@ int main(int argc, char** argv)
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    std::printf("\nmedians of %d runs: add call %.2f ms; add and load: worst stall %.2f ms, load %.2f s; "
-                "remove all: worst stall %.2f ms; batch: worst stall %.2f ms\n",
+    std::printf("\nmedians of %d runs: add call %.2f ms; add and load: worst stall %.2f ms (on the CPU %.2f ms), "
+                "load %.2f s; remove all: worst stall %.2f ms; batch: worst stall %.2f ms (on the CPU %.2f ms)\n",
                 runs, median([](const RunResult& r) { return r.addCallMs; }),
                 median([](const RunResult& r) { return r.add.worst; }),
+                median([](const RunResult& r) { return r.add.worstCpu; }),
                 median([](const RunResult& r) { return r.add.seconds; }),
                 median([](const RunResult& r) { return r.remove.worst; }),
-                median([](const RunResult& r) { return r.batch.worst; }));
+                median([](const RunResult& r) { return r.batch.worst; }),
+                median([](const RunResult& r) { return r.batch.worstCpu; }));
     return 0;
 }
