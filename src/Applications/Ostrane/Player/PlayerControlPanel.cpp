@@ -181,6 +181,7 @@ void PlayerControlPanel::SetPlaybackPosition(int64_t position)
     const QSignalBlocker block(m_impl->timeline);
     m_impl->timeline->setValue(static_cast<int>((m_impl->position - m_impl->start) / 1000));
     m_impl->ShowTime();
+    emit PlaybackPositionShown(m_impl->position);
 }
 
 int64_t PlayerControlPanel::GetCurrentPlaybackTime() const { return m_impl->position; }

@@ -71,6 +71,8 @@ signals:
     void TimelineReleased();
     void VolumeValueChanged(int volume);
     void PlayerViewModeChanged(Tavrin::PlayerViewMode mode);
+    // The player's position as the panel now shows it, µs.
+    void PlaybackPositionShown(int64_t position);
 
 protected:
     void enterEvent(QEvent* event) override;
