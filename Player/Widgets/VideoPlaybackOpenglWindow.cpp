@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <mutex>
+#include <tuple>
 
 namespace Tavrin::Player {
 
@@ -17,10 +18,11 @@ public:
         m_frame = frame;
         RequestPaint();
     }
-    void DisplayOverlayImage(const VideoFramePtr& frame, int) override
+    void DisplayOverlayImage(const VideoFramePtr& frame, int alignment) override
     {
         std::lock_guard lock(m_mutex);
         m_overlay = frame;
+        m_overlayAlignment = alignment;
         RequestPaint();
     }
     void PrepareForRender(int, int) override {}
@@ -30,11 +32,11 @@ public:
         std::lock_guard lock(m_mutex);
         m_window = nullptr;
     }
-    std::pair<VideoFramePtr, VideoFramePtr> Take()
+    std::tuple<VideoFramePtr, VideoFramePtr, int> Take()
     {
         std::lock_guard lock(m_mutex);
         m_paintAsked = false;
-        return {m_frame, m_overlay};
+        return {m_frame, m_overlay, m_overlayAlignment};
     }
 
 private:
@@ -51,6 +53,7 @@ private:
     QObject* m_window;
     bool m_paintAsked = false;
     VideoFramePtr m_frame, m_overlay;
+    int m_overlayAlignment = 0;
 };
 
 VideoPlaybackOpenglWindow::VideoPlaybackOpenglWindow(QWidget* parent)
@@ -76,7 +79,7 @@ QRect VideoPlaybackOpenglWindow::ImageRect() const { return m_lastRect; }
 
 void VideoPlaybackOpenglWindow::paintGL()
 {
-    const auto [frame, overlay] = m_renderer->Take();
+    const auto [frame, overlay, overlayAlignment] = m_renderer->Take();
     QPainter painter(this);
     painter.fillRect(rect(), m_background);
     if (!frame) {
@@ -92,7 +95,7 @@ void VideoPlaybackOpenglWindow::paintGL()
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, frame->Image());
     if (overlay)
-        painter.drawImage(target, overlay->Image());
+        painter.drawImage(overlayAlignment == kOverlayWholeWindow ? QRectF(rect()) : target, overlay->Image());
     const qreal dpr = devicePixelRatioF();
     const QRect device(QPointF(target.topLeft() * dpr).toPoint(), QSizeF(target.size() * dpr).toSize());
     if (device != m_lastRect) {

@@ -15,6 +15,10 @@ namespace Tavrin::Player {
 class VideoPlaybackOpenglWindow : public QOpenGLWidget {
     Q_OBJECT
 public:
+    // An overlay given with this alignment covers the whole window (it is drawn at the
+    // window's size); with any other it covers the picture.
+    static constexpr int kOverlayWholeWindow = 17;
+
     explicit VideoPlaybackOpenglWindow(QWidget* parent = nullptr);
     ~VideoPlaybackOpenglWindow() override;
 

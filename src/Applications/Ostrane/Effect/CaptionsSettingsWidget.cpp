@@ -6,9 +6,13 @@
 #include "Proc/Settings/CaptionsSettings.h"
 #include "Proc/Settings/SettingsWatermarkMixer.h"
 #include "Transcoder/DataItem.h"
+#include "Util/QtStringSerialization.h"
 #include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/Effect/IEffectParameterChangeHandler.h"
 
 #include <glog/logging.h>
+
+#include <cmath>
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -35,11 +39,21 @@ void Paint(QPushButton* button, const QColor& color)
     button->setStyleSheet(QStringLiteral("background-color: %1; min-width: 32px; min-height: 20px;").arg(color.name()));
 }
 
+// Frames that went through the picture's pixels and back differ in the last digits only.
+bool SameFrame(const QRectF& a, const QRectF& b)
+{
+    constexpr double e = 1e-6;
+    return std::abs(a.x() - b.x()) < e && std::abs(a.y() - b.y()) < e && std::abs(a.width() - b.width()) < e
+        && std::abs(a.height() - b.height()) < e;
+}
+
 }  // namespace
 
 CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent) : AbstractItemEditor(parent)
 {
     setObjectName("CaptionsSettingsWidget");
+    m_defaultFrame = m_generator.GetCaption().frame;
+    m_frame = m_defaultFrame;
     SetEffectClassIds({Proc::SettingsWatermarkMixer::CLASS_ID});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -155,6 +169,51 @@ void CaptionsSettingsWidget::UpdateOnChangedControls()
     UpdateControls();
     if (m_loading)
         return;
+    UpdateEffectInController();
+    if (ApplyEffectLocal())
+        emit ItemChanged();
+    emit ChangeResetState(!m_text->toPlainText().isEmpty());
+}
+
+Core::Property CaptionsSettingsWidget::BuildEffectRecord() const
+{
+    Core::Property record(GUI_EFFECT_CAPTIONS);
+    const int alpha = 255 - m_transparency->value();
+    QColor fill = m_fill, outline = m_outline;
+    fill.setAlpha(alpha);
+    outline.setAlpha(alpha);
+    record.SetChildT(GUI_EFFECT_CAPTIONS_TEXT, m_text->toPlainText().toStdString());
+    record.SetChildT(GUI_EFFECT_CAPTIONS_FONT, Util::SerializeToString(m_currentFont));
+    record.SetChildT(GUI_EFFECT_CAPTIONS_FILL_COLOR, Util::SerializeToString(fill));
+    record.SetChildT(GUI_EFFECT_CAPTIONS_OUTLINE_COLOR, Util::SerializeToString(outline));
+    record.SetChildT(GUI_EFFECT_CAPTIONS_TRANSPARENCY, static_cast<std::int64_t>(m_transparency->value()));
+    record.SetChildT(GUI_EFFECT_SELECTION_FRAME_X, m_frame.x());
+    record.SetChildT(GUI_EFFECT_SELECTION_FRAME_Y, m_frame.y());
+    record.SetChildT(GUI_EFFECT_SELECTION_FRAME_WIDTH, m_frame.width());
+    record.SetChildT(GUI_EFFECT_SELECTION_FRAME_HEIGHT, m_frame.height());
+    return record;
+}
+
+void CaptionsSettingsWidget::UpdateEffectInController()
+{
+    if (!m_handler || !WorkingItem())
+        return;
+    try {
+        m_handler->OnEffectParameterChanged(GUI_EFFECT_CAPTIONS, BuildEffectRecord());
+    } catch (const std::exception& e) {
+        // The overlay could not show the caption; the item keeps what the page wrote.
+        LOG(WARNING) << "The caption overlay failed: " << e.what();
+    }
+}
+
+void CaptionsSettingsWidget::ResendEffectSettings() { UpdateEffectInController(); }
+
+void CaptionsSettingsWidget::SettingsChanged(const Converter::SelectionFrameSettings& settings)
+{
+    const QRectF frame = settings.GetFrame();
+    if (frame.width() <= 0 || frame.height() <= 0 || SameFrame(frame, m_frame))
+        return;
+    m_frame = frame;
     if (ApplyEffectLocal())
         emit ItemChanged();
     emit ChangeResetState(!m_text->toPlainText().isEmpty());
@@ -178,6 +237,7 @@ bool CaptionsSettingsWidget::ApplyEffectLocal()
     caption.font = m_currentFont;
     caption.fill = m_fill;
     caption.outline = m_outline;
+    caption.frame = m_frame;
     m_generator.Initialize(caption);
     m_generator.SetResolution(QSize(static_cast<int>(video.width), static_cast<int>(video.height)));
     // Inside the user's private folder, joined with a separator, one picture per item.
@@ -238,6 +298,14 @@ void CaptionsSettingsWidget::SetEditorActive()
             Paint(m_fillButton, m_fill);
             Paint(m_outlineButton, m_outline);
             m_transparency->setValue(record->GetTransparency());
+            const auto info = mixer->GetFrameInfo();
+            const auto streams = item->GetVideoStreamsInfo();
+            if (!streams.empty() && streams.back().videoCodec) {
+                const Conf::FrameInfo video = streams.back().videoCodec->GetFrameInfo();
+                if (video.width > 0 && video.height > 0 && info.width > 0 && info.height > 0)
+                    m_frame = QRectF(double(mixer->GetX()) / video.width, double(mixer->GetY()) / video.height,
+                                     double(info.width) / video.width, double(info.height) / video.height);
+            }
             m_loading = false;
             found = true;
         }
@@ -264,6 +332,7 @@ void CaptionsSettingsWidget::ResetToDefaults()
     Paint(m_outlineButton, m_outline);
     m_transparency->setValue(0);
     m_counter->setValue(0);
+    m_frame = m_defaultFrame;
     m_loading = false;
     UpdateControls();
 }

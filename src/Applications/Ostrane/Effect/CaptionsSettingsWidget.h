@@ -1,9 +1,12 @@
 #pragma once
 // The captions page: a text with its font, fill and outline colours and transparency,
 // rendered to a picture and laid over every video stream as a watermark mixer kept under
-// the captions tag. The frame it fills is a band near the bottom of the picture.
+// the captions tag. Its frame (fractions of the picture; a band near the bottom at first)
+// is placed by the user on the player's picture; the page sends its state to the overlay.
+#include "Core/Property.h"
 #include "Engine/CaptionsGenerator.h"
 #include "src/Applications/Ostrane/Effect/AbstractItemEditor.h"
+#include "src/Applications/Ostrane/Effect/SelectionFrameSettings.h"
 
 #include <QColor>
 #include <QFont>
@@ -19,7 +22,9 @@ class QToolButton;
 
 namespace Tavrin {
 
-class CaptionsSettingsWidget : public Converter::AbstractItemEditor {
+class IEffectParameterChangeHandler;
+
+class CaptionsSettingsWidget : public Converter::AbstractItemEditor, public Converter::ISelectionFrameEventListener {
     Q_OBJECT
 public:
     explicit CaptionsSettingsWidget(QWidget* parent = nullptr);
@@ -29,6 +34,15 @@ public:
     void SetPictureFolder(const QString& folder) { m_folder = folder; }
     // Tells the user a caption could not be made; the item stays as it was.
     void SetAlert(std::function<void(const QString& title, const QString& text)> alert) { m_alert = std::move(alert); }
+
+    void SetEffectParameterChangeHandler(IEffectParameterChangeHandler* handler) { m_handler = handler; }
+    // Sends the page's state to the overlay again (while the page is active).
+    void ResendEffectSettings();
+    // The user moved or resized the caption's frame on the picture.
+    void SettingsChanged(const Converter::SelectionFrameSettings& settings) override;
+    QRectF GetFrame() const { return m_frame; }
+    // The overlay's record of the page's state.
+    Core::Property BuildEffectRecord() const;
 
     void SetEditorActive() override;
     void ResetEffects(const std::string& tag) override;
@@ -52,6 +66,7 @@ protected:
 private:
     void Retranslate();
     void UpdateOnChangedControls();
+    void UpdateEffectInController();
     void UpdateControls();
     void PickColor(bool fill);
 
@@ -69,6 +84,9 @@ private:
     QString m_folder;
     std::function<void(const QString&, const QString&)> m_alert;
     bool m_loading = false;
+    QRectF m_frame;
+    QRectF m_defaultFrame;
+    IEffectParameterChangeHandler* m_handler = nullptr;
 };
 
 }  // namespace Tavrin

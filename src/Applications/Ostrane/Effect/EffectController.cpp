@@ -1,9 +1,7 @@
 #include "src/Applications/Ostrane/Effect/EffectController.h"
 
-#include "Engine/FrameExtractor.h"
 #include "Proc/Settings/SettingsEffectCrop.h"
 #include "Transcoder/DataItem.h"
-#include "Transcoder/Runner/JobBuilder.h"
 #include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/Effect/AdjustAudioSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
@@ -11,23 +9,21 @@
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
 #include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
-#include "src/Applications/Ostrane/Effect/EffectsEditorWindow.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
 #include "src/Applications/Ostrane/Effect/OGLEffectsController.h"
+#include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
 #include "src/Applications/Ostrane/Effect/StabilizerSettingsWidget.h"
+#include "src/Applications/Ostrane/Player/PlayerWidget.h"
 
 #include <glog/logging.h>
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFutureWatcher>
 #include <QMessageBox>
-#include <QPointer>
 #include <QSettings>
 #include <QToolButton>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -58,7 +54,7 @@ int AskWithDialog()
 }  // namespace
 
 EffectController::EffectController(IDataItemSourceChangeable& source, Services services, QObject* parent)
-    : QObject(parent), m_source(source), m_services(std::move(services)), m_window(std::make_unique<EffectsEditorWindow>())
+    : QObject(parent), m_source(source), m_services(std::move(services)), m_window(std::make_unique<PlayerWidget>())
 {
     if (!m_services.askApply)
         m_services.askApply = AskWithDialog;
@@ -66,28 +62,20 @@ EffectController::EffectController(IDataItemSourceChangeable& source, Services s
         m_services.alert = [](const QString& title, const QString& text) {
             QMessageBox::critical(QApplication::activeWindow(), title, text);
         };
-    EffectsWidget* panel = m_window->GetPanel();
+    EffectsWidget* panel = GetEffectsWidget();
     m_visualEffects = std::make_unique<Converter::OGLEffectsController>(panel->GetEffectsSettingsWidget());
     InitEditors();
-    connect(m_window.get(), &EffectsEditorWindow::CloseRequested, this, &EffectController::HandlePlayerClose);
+    // Closing the window as the editor is Done: unapplied changes are asked about.
+    connect(m_window.get(), &PlayerWidget::PlayerCloseRequest, this, [this] {
+        if (m_window->GetState() == PlayerStateEditor)
+            HandlePlayerClose();
+    });
     connect(panel, &EffectsWidget::ApplyToAllWasTriggered, this, [this](bool on) { m_applyToAll = on; });
-    connect(panel->GetActionApplyEffect(), &QToolButton::clicked, this, &EffectController::OnApply);
-    connect(panel->GetActionResetEffect(), &QToolButton::clicked, this, &EffectController::OnReset);
-    connect(panel->GetActionDone(), &QToolButton::clicked, this, [this] { m_window->close(); });
-    connect(this, &EffectController::ApplyActiveChanged, panel, &EffectsWidget::OnApplyActiveChanged);
-    connect(this, &EffectController::ResetActiveChanged, panel, &EffectsWidget::OnResetActiveChanged);
-    connect(this, &EffectController::EffectApplyedChanged, panel, &EffectsWidget::UpdateLabelState);
-    connect(this, &EffectController::SetApplyToAllVisible, panel, &EffectsWidget::ToggleApplyToAllVisibility);
-    EffectsToolBar* bar = m_window->GetToolBar();
-    connect(this, &EffectController::EditorEffectAppliedChanged, bar, &EffectsToolBar::SetEffectApplied);
-    connect(this, &EffectController::AvailableEffectsChanged, bar, &EffectsToolBar::UpdateAvailableEffectsButtons);
-    connect(bar, &EffectsToolBar::EffectActivated, panel, &EffectsWidget::ShowEffectSettings);
-    connect(bar, &EffectsToolBar::EffectActivated, this, &EffectController::ActivateEditor);
-    // Tabs whose tools live elsewhere in the program (crop, trim, subtitles, watermark) are not shown here.
+    EffectsToolBar* bar = m_window->GetEffectsToolBar();
+    // Tabs whose tools are not built into the editor (subtitles, crop, trim) are not shown.
     for (const std::string& id : {GUI_EFFECT_SUBTITLES, GUI_EFFECT_CROP, GUI_EFFECT_TRIM})
         if (auto* b = bar->GetButton(id); b && !m_editors.count(id))
             b->hide();
-    connect(this, &EffectController::UpdatePlayer, this, &EffectController::RefreshPreview);
 }
 
 EffectController::~EffectController()
@@ -96,9 +84,18 @@ EffectController::~EffectController()
     m_window.reset();
 }
 
+PlayerControlPanel* EffectController::GetPlayerPlaybackControlPanel() const
+{
+    return m_window->GetPlayerPlaybackControlPanelFromPlayer();
+}
+
+QStackedWidget* EffectController::GetPlayerStackedWidget() const { return m_window->GetPlayerStackedWidgetFromPlayer(); }
+
+EffectsWidget* EffectController::GetEffectsWidget() const { return m_window->GetEffectsWidget(); }
+
 void EffectController::InitEditors()
 {
-    EffectsWidget* panel = m_window->GetPanel();
+    EffectsWidget* panel = GetEffectsWidget();
     m_editors[GUI_EFFECT_ADJUST_AUDIO] = panel->GetAdjustAudioSettingsWidget();
     m_editors[GUI_EFFECT_ADJUST_COLORS] = panel->GetAdjustVideoSettingsWidget();
     m_editors[GUI_EFFECT_EFFECTS] = panel->GetEffectsSettingsWidget();
@@ -106,8 +103,6 @@ void EffectController::InitEditors()
     m_editors[GUI_EFFECT_WATERMARK] = panel->GetImageWatermarkWidget();
     panel->GetCaptionsWidget()->SetAlert([this](const QString& title, const QString& text) { m_services.alert(title, text); });
     panel->GetImageWatermarkWidget()->SetAlert([this](const QString& title, const QString& text) { m_services.alert(title, text); });
-    connect(panel->GetWatermarkPage(), &WatermarkWidget::CaptionsActivated, this, [this] { ActivateEditor(GUI_EFFECT_CAPTIONS); });
-    connect(panel->GetWatermarkPage(), &WatermarkWidget::WatermarkActivated, this, [this] { ActivateEditor(GUI_EFFECT_WATERMARK); });
     // The stabiliser page is built and registered with the source too, so its records are
     // honoured, but no tab opens it.
     panel->GetStabilizerSettingsWidget()->SetItemSource(this);
@@ -178,7 +173,7 @@ void EffectController::SetCurrentItem(std::uint32_t uid)
     m_visualEffects->SetCurrentItem(m_item);
     for (auto& [id, page] : m_editors)
         page->OnActiveItemChanged(uid);
-    m_window->GetPanel()->GetStabilizerSettingsWidget()->OnActiveItemChanged(uid);
+    GetEffectsWidget()->GetStabilizerSettingsWidget()->OnActiveItemChanged(uid);
     const EffectsAvailability a = m_item->GetEffectsAvailabilitySettings();
     emit AvailableEffectsChanged(a.hasVideo != 0, a.hasAudio != 0, a.isImage != 0, a.picturePreset != 0);
     UpdateAppliedEditorsEffects();
@@ -201,8 +196,9 @@ void EffectController::OnItemChanged()
         return;
     if (m_activeId != GUI_EFFECT_STABILIZER)
         SetApplyActive(*model != *m_item);
-    // No overlay draws captions over the preview here: the preview frame goes through the engine with them.
-    emit UpdatePlayer();
+    // Captions and watermarks being placed are drawn by the overlay, not by the preview's net.
+    if (!m_coordinator || (m_activeId != GUI_EFFECT_CAPTIONS && m_activeId != GUI_EFFECT_WATERMARK))
+        emit UpdatePlayer();
 }
 
 bool EffectController::NeedAsk() const
@@ -233,11 +229,13 @@ void EffectController::ActivateEditor(const std::string& id)
     for (auto& [key, page] : m_editors)
         page->SetEditorInactive();
     GetEditor(id)->SetEditorActive();
+    emit RequestModeOut();
     if (const auto model = m_source.GetItemByUid(m_item->GetUid()))
         model->SetEditorPageId(id);
     m_activeId = id;
+    if (m_coordinator)
+        m_coordinator->SetCurrentEffect(id);
     emit SetApplyToAllVisible(id != GUI_EFFECT_CROP && id != GUI_EFFECT_TRIM && id != GUI_EFFECT_SUBTITLES);
-    emit UpdatePlayer();
 }
 
 void EffectController::Commit()
@@ -318,6 +316,8 @@ void EffectController::HandlePlayerClose()
             page->SetEditorInactive();
     }
     m_activeId.clear();
+    if (m_coordinator)
+        m_coordinator->SetCurrentEffect(GUI_EFFECT_NONE);
     if (m_window->isVisible())
         m_window->close();
 }
@@ -346,32 +346,22 @@ void EffectController::ResetEffectsForItem(std::uint32_t uid, const std::set<std
         page->OnActiveItemChanged(uid);
 }
 
-void EffectController::SetNormalizeVolumeMode() { m_window->GetPanel()->GetAdjustAudioSettingsWidget()->SetNormalizeVolumeMode(); }
-
-void EffectController::OpenEditor(std::uint32_t uid, const std::string& page)
+void EffectController::InitializeEffectCoordinator(QPointer<PlayerEffectCoordinator> coordinator)
 {
-    SetCurrentItem(uid);
-    if (!m_item)
+    m_coordinator = coordinator;
+    if (!m_coordinator)
         return;
-    std::string id = page.empty() ? m_item->GetEditorPageId() : page;
-    const EffectsAvailability a = m_item->GetEffectsAvailabilitySettings();
-    auto usable = [&](const std::string& candidate) {
-        if (!GetEditor(candidate))
-            return false;
-        return candidate == GUI_EFFECT_ADJUST_AUDIO ? a.hasAudio != 0 : a.hasVideo != 0;
-    };
-    if (!usable(id))
-        id = a.hasVideo ? GUI_EFFECT_ADJUST_COLORS : GUI_EFFECT_ADJUST_AUDIO;
-    m_window->setWindowTitle(QString::fromStdString(m_item->GetSourcePath().filename().utf8string()));
-    m_window->show();
-    m_window->raise();
-    m_window->GetToolBar()->ActivateEffect(id);
+    EffectsWidget* panel = GetEffectsWidget();
+    m_coordinator->RegisterListener(GUI_EFFECT_CAPTIONS, panel->GetCaptionsWidget());
+    m_coordinator->RegisterListener(GUI_EFFECT_WATERMARK, panel->GetImageWatermarkWidget());
 }
+
+void EffectController::SetNormalizeVolumeMode() { GetEffectsWidget()->GetAdjustAudioSettingsWidget()->SetNormalizeVolumeMode(); }
 
 bool EffectController::IsAppliedEffect(const std::string& id) const
 {
     if (id == GUI_EFFECT_STABILIZER)
-        return m_window->GetPanel()->GetStabilizerSettingsWidget()->IsAppliedEffect();
+        return GetEffectsWidget()->GetStabilizerSettingsWidget()->IsAppliedEffect();
     const auto* page = GetEditor(id);
     return page && page->IsAppliedEffect();
 }
@@ -387,38 +377,5 @@ Converter::AbstractItemEditor* EffectController::GetEditor(const std::string& id
 }
 
 int EffectController::ShowApplyDialog() const { return m_services.askApply(); }
-
-void EffectController::RefreshPreview()
-{
-    if (!m_item || !m_window->isVisible())
-        return;
-    const auto streams = m_item->GetVideoStreamsInfo();
-    if (streams.empty())
-        return;
-    // The working copy's edits through the converter's own graph builder, off the GUI thread.
-    Engine::FilterChain chain;
-    chain.video = Runner::ItemVideoSteps(*m_item, 0, 0);
-    const ioPath path = m_item->GetSourcePath();
-    const std::int64_t at = std::max<std::int64_t>(0, m_item->GetSourceDuration() / 3);
-    const int request = ++m_previewRequest;
-    auto* watcher = new QFutureWatcher<QImage>(this);
-    QPointer<EffectController> self(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, request] {
-        watcher->deleteLater();
-        if (request == m_previewRequest)  // a later change has its own frame coming
-            m_window->SetPreviewImage(watcher->result());
-    });
-    watcher->setFuture(QtConcurrent::run([path, chain, at]() -> QImage {
-        try {
-            Engine::FrameExtractor extractor;
-            extractor.Open(path);
-            extractor.SetFilters(chain);
-            return extractor.ExtractFrame(at, Engine::FrameKind::Processed);
-        } catch (const std::exception& e) {
-            LOG(WARNING) << "No preview frame: " << e.what();
-            return {};
-        }
-    }));
-}
 
 }  // namespace Tavrin

@@ -1,11 +1,13 @@
 #pragma once
-// The hub of the effects editor: keeps the edited item as a private deep copy (the working
-// copy), registers the pages under their effect ids, switches the active page and carries
-// out Apply, Reset and Done between the working copy and the model's item. It is itself the
-// pages' item source, so they see the working copy with its unapplied changes. GUI thread.
+// The hub of the effects editor: owns the player window with its editor panel, keeps the
+// edited item as a private deep copy (the working copy), registers the pages under their
+// effect ids, switches the active page and carries out Apply, Reset and Done between the
+// working copy and the model's item. It is itself the item source of the pages and of the
+// player, so both see the working copy with its unapplied changes. GUI thread.
 #include "Transcoder/IDataItemSource.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -14,11 +16,15 @@
 #include <unordered_map>
 #include <vector>
 
+class QStackedWidget;
+
 namespace Tavrin {
 
-class EffectsEditorWindow;
 class EffectsWidget;
 class AdjustAudioSettingsWidget;
+class PlayerControlPanel;
+class PlayerEffectCoordinator;
+class PlayerWidget;
 namespace Converter {
 class AbstractItemEditor;
 class OGLEffectsController;
@@ -48,14 +54,17 @@ public:
     void ResetEffectsForItem(std::uint32_t uid, const std::set<std::string>& ids);
     void HandlePlayerClose();
     void SetNormalizeVolumeMode();
-    // Opens the window on the page: the item's last page, else the first available one.
-    void OpenEditor(std::uint32_t uid, const std::string& page = {});
+    // The player's overlay: the pages placed on the picture become its listeners.
+    void InitializeEffectCoordinator(QPointer<PlayerEffectCoordinator> coordinator);
 
     bool IsAppliedEffect(const std::string& id) const;
     std::string GetActivatedEditorId() const;
     Converter::AbstractItemEditor* GetCurrentEditor() const;
     Converter::AbstractItemEditor* GetEditor(const std::string& id) const;
-    EffectsEditorWindow* GetWindow() const { return m_window.get(); }
+    PlayerWidget* GetPlayerWidget() const { return m_window.get(); }
+    PlayerControlPanel* GetPlayerPlaybackControlPanel() const;
+    QStackedWidget* GetPlayerStackedWidget() const;
+    EffectsWidget* GetEffectsWidget() const;
     bool IsApplyActive() const { return m_applyActive; }
     bool IsResetActive() const { return m_resetActive; }
     bool IsApplyToAll() const { return m_applyToAll; }
@@ -67,6 +76,8 @@ public:
 signals:
     void ItemChanged();
     void UpdatePlayer();
+    void RequestModeIn();
+    void RequestModeOut();
     void ApplyActiveChanged(bool state);
     void ResetActiveChanged(bool state);
     void EffectApplyedChanged(bool state);
@@ -82,11 +93,11 @@ private:
     void Report(const std::string& id, bool applied);
     void UpdateAppliedEditorsEffects();
     bool NeedAsk() const;
-    void RefreshPreview();
 
     IDataItemSourceChangeable& m_source;
     Services m_services;
-    std::unique_ptr<EffectsEditorWindow> m_window;
+    std::unique_ptr<PlayerWidget> m_window;
+    QPointer<PlayerEffectCoordinator> m_coordinator;
     std::shared_ptr<DataItem> m_item;
     std::unordered_map<std::string, Converter::AbstractItemEditor*> m_editors;
     bool m_applyActive = false;
@@ -95,7 +106,6 @@ private:
     bool m_applyToAll = false;
     std::unique_ptr<Converter::OGLEffectsController> m_visualEffects;
     std::string m_activeId;
-    int m_previewRequest = 0;
 };
 
 }  // namespace Tavrin

@@ -7,6 +7,7 @@
 #include "Proc/Settings/SettingsWatermarkMixer.h"
 #include "Transcoder/DataItem.h"
 #include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/Effect/IEffectParameterChangeHandler.h"
 
 #include <glog/logging.h>
 
@@ -21,11 +22,20 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tavrin {
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("ImageWatermarkWidget", text); }
+
+// Frames that went through the picture's pixels and back differ in the last digits only.
+bool SameFrame(const QRectF& a, const QRectF& b)
+{
+    constexpr double e = 1e-6;
+    return std::abs(a.x() - b.x()) < e && std::abs(a.y() - b.y()) < e && std::abs(a.width() - b.width()) < e
+        && std::abs(a.height() - b.height()) < e;
+}
 
 }  // namespace
 
@@ -61,12 +71,16 @@ ImageWatermarkWidget::ImageWatermarkWidget(QWidget* parent) : AbstractItemEditor
             SetImagePath(path);
     });
     connect(m_transparency, &QSlider::valueChanged, this, [this] {
-        if (!m_loading && WriteRecord())
+        if (!m_loading && WriteRecord()) {
+            UpdateEffectInController();
             emit ItemChanged();
+        }
     });
     connect(m_keepAspect, &QCheckBox::toggled, this, [this] {
-        if (!m_loading && WriteRecord())
+        if (!m_loading && WriteRecord()) {
+            UpdateEffectInController();
             emit ItemChanged();
+        }
     });
 }
 
@@ -85,12 +99,16 @@ std::string ImageWatermarkWidget::GetEffectTag() const { return GUI_EFFECT_WATER
 void ImageWatermarkWidget::SetImagePath(const QString& path)
 {
     const QString previous = m_path;
+    const QRectF previousFrame = m_frame;
     m_path = path;
+    m_frame = QRectF();  // a new picture starts at the default place
     if (!WriteRecord()) {
         m_path = previous;
+        m_frame = previousFrame;
         return;
     }
     m_file->setText(QFileInfo(path).fileName());
+    UpdateEffectInController();
     emit ItemChanged();
     emit ChangeResetState(true);
 }
@@ -118,15 +136,28 @@ bool ImageWatermarkWidget::WriteRecord()
             m_alert(Tr("Watermark"), Tr("Can't get watermark"));
         return false;
     }
-    // A quarter of the picture wide, in the lower right corner with a margin; sizes in pixels.
-    const int width = std::max(2, static_cast<int>(video.width) / 4);
-    const int height = m_keepAspect->isChecked() ? std::max(2, width * picture.height() / std::max(1, picture.width()))
-                                                 : std::max(2, static_cast<int>(video.height) / 4);
-    const int margin = static_cast<int>(video.width) / 40;
+    const int videoWidth = static_cast<int>(video.width), videoHeight = static_cast<int>(video.height);
+    int width, height, x, y;
+    if (m_frame.width() > 0 && m_frame.height() > 0) {
+        // Where the user put it; activation passes whole pixels of the output picture.
+        width = std::max(2, static_cast<int>(m_frame.width() * videoWidth));
+        height = std::max(2, static_cast<int>(m_frame.height() * videoHeight));
+        x = std::clamp(static_cast<int>(m_frame.x() * videoWidth), 0, std::max(0, videoWidth - 2));
+        y = std::clamp(static_cast<int>(m_frame.y() * videoHeight), 0, std::max(0, videoHeight - 2));
+    } else {
+        // A quarter of the picture wide, in the lower right corner with a margin.
+        width = std::max(2, videoWidth / 4);
+        height = m_keepAspect->isChecked() ? std::max(2, width * picture.height() / std::max(1, picture.width()))
+                                           : std::max(2, videoHeight / 4);
+        const int margin = videoWidth / 40;
+        x = std::max(0, videoWidth - width - margin);
+        y = std::max(0, videoHeight - height - margin);
+        m_frame = QRectF(double(x) / videoWidth, double(y) / videoHeight, double(width) / videoWidth, double(height) / videoHeight);
+    }
     auto mixer = std::make_shared<Proc::SettingsWatermarkMixer>();
     mixer->SetImage(Engine::MakeImageFrame(picture),
                     {static_cast<uint32_t>(width), static_cast<uint32_t>(height), video.aspectX, video.aspectY});
-    mixer->SetPosition(std::max(0, static_cast<int>(video.width) - width - margin), std::max(0, static_cast<int>(video.height) - height - margin));
+    mixer->SetPosition(x, y);
     mixer->SetAlpha(255 - m_transparency->value() * 255 / 100);
     auto record = std::make_shared<Proc::ImageWatermarkSettings>();
     record->SetFilePath(m_path.toStdString());
@@ -135,6 +166,48 @@ bool ImageWatermarkWidget::WriteRecord()
     for (const auto& stream : item->GetVideoEditStreams())
         stream->AddSettings(mixer, GetEffectTag());
     return true;
+}
+
+Core::Property ImageWatermarkWidget::BuildEffectRecord() const
+{
+    Core::Property record(GUI_EFFECT_WATERMARK);
+    record.SetChildT(GUI_EFFECT_WATERMARK_IMAGE_PATH, m_path.toStdString());
+    record.SetChildT(GUI_EFFECT_WATERMARK_KEEP_ASPECT_RATIO, m_keepAspect->isChecked());
+    record.SetChildT(GUI_EFFECT_WATERMARK_TRANSPARENCY, static_cast<std::int64_t>(m_transparency->value() * 255 / 100));
+    record.SetChildT(GUI_EFFECT_SELECTION_FRAME_X, m_frame.x());
+    record.SetChildT(GUI_EFFECT_SELECTION_FRAME_Y, m_frame.y());
+    record.SetChildT(GUI_EFFECT_SELECTION_FRAME_WIDTH, m_frame.width());
+    record.SetChildT(GUI_EFFECT_SELECTION_FRAME_HEIGHT, m_frame.height());
+    return record;
+}
+
+void ImageWatermarkWidget::UpdateEffectInController()
+{
+    if (!m_handler || !WorkingItem())
+        return;
+    try {
+        m_handler->OnEffectParameterChanged(GUI_EFFECT_WATERMARK, BuildEffectRecord());
+    } catch (const std::exception& e) {
+        // The overlay could not show the picture; the item keeps what the page wrote.
+        LOG(WARNING) << "The watermark overlay failed: " << e.what();
+    }
+}
+
+void ImageWatermarkWidget::ResendEffectSettings() { UpdateEffectInController(); }
+
+void ImageWatermarkWidget::SettingsChanged(const Converter::SelectionFrameSettings& settings)
+{
+    const QRectF frame = settings.GetFrame();
+    if (frame.width() <= 0 || frame.height() <= 0 || SameFrame(frame, m_frame) || m_path.isEmpty())
+        return;
+    const QRectF previous = m_frame;
+    m_frame = frame;
+    if (!WriteRecord()) {
+        m_frame = previous;
+        return;
+    }
+    emit ItemChanged();
+    emit ChangeResetState(true);
 }
 
 void ImageWatermarkWidget::SetEditorActive()
@@ -153,6 +226,14 @@ void ImageWatermarkWidget::SetEditorActive()
             m_file->setText(QFileInfo(m_path).fileName());
             m_keepAspect->setChecked(record->GetKeepAspectRatio());
             m_transparency->setValue((255 - mixer->GetAlpha()) * 100 / 255);
+            const auto info = mixer->GetFrameInfo();
+            const auto streams = item->GetVideoStreamsInfo();
+            if (!streams.empty() && streams.back().videoCodec) {
+                const Conf::FrameInfo video = streams.back().videoCodec->GetFrameInfo();
+                if (video.width > 0 && video.height > 0 && info.width > 0 && info.height > 0)
+                    m_frame = QRectF(double(mixer->GetX()) / video.width, double(mixer->GetY()) / video.height,
+                                     double(info.width) / video.width, double(info.height) / video.height);
+            }
             m_loading = false;
             found = true;
         }
@@ -171,6 +252,7 @@ void ImageWatermarkWidget::ResetToDefaults()
 {
     m_loading = true;
     m_path.clear();
+    m_frame = QRectF();
     m_file->clear();
     m_transparency->setValue(0);
     m_keepAspect->setChecked(true);

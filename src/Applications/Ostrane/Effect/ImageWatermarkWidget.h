@@ -1,7 +1,12 @@
 #pragma once
 // The image-watermark page: a picture file laid over every video stream as a watermark
-// mixer under the watermark tag, in the lower right corner, a quarter of the picture wide.
+// mixer under the watermark tag; at first in the lower right corner, a quarter of the
+// picture wide, then where the user puts its frame on the player's picture.
+#include "Core/Property.h"
 #include "src/Applications/Ostrane/Effect/AbstractItemEditor.h"
+#include "src/Applications/Ostrane/Effect/SelectionFrameSettings.h"
+
+#include <QRectF>
 
 #include <QString>
 
@@ -14,7 +19,9 @@ class QSlider;
 
 namespace Tavrin {
 
-class ImageWatermarkWidget : public Converter::AbstractItemEditor {
+class IEffectParameterChangeHandler;
+
+class ImageWatermarkWidget : public Converter::AbstractItemEditor, public Converter::ISelectionFrameEventListener {
     Q_OBJECT
 public:
     explicit ImageWatermarkWidget(QWidget* parent = nullptr);
@@ -25,6 +32,13 @@ public:
     void SetImagePath(const QString& path);
     QSlider* GetTransparencySlider() const { return m_transparency; }
     QCheckBox* GetKeepAspectCheckBox() const { return m_keepAspect; }
+
+    void SetEffectParameterChangeHandler(IEffectParameterChangeHandler* handler) { m_handler = handler; }
+    void ResendEffectSettings();
+    void SettingsChanged(const Converter::SelectionFrameSettings& settings) override;
+    // Fractions of the picture; empty until the picture is placed.
+    QRectF GetFrame() const { return m_frame; }
+    Core::Property BuildEffectRecord() const;
 
     void SetEditorActive() override;
     void ResetEffects(const std::string& tag) override;
@@ -39,6 +53,7 @@ private:
     void Retranslate();
     // False, with the item unchanged, when the picture cannot be read.
     bool WriteRecord();
+    void UpdateEffectInController();
 
     QLabel* m_title;
     QPushButton* m_browse;
@@ -49,6 +64,8 @@ private:
     QString m_path;
     std::function<void(const QString&, const QString&)> m_alert;
     bool m_loading = false;
+    QRectF m_frame;
+    IEffectParameterChangeHandler* m_handler = nullptr;
 };
 
 }  // namespace Tavrin

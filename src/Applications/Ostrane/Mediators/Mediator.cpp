@@ -9,7 +9,6 @@
 #include "Core/PropertySerializer.h"
 #include "App/Settings/SettingsStoreInterfaces.h"
 #include "App/Update/UpdateManager.h"
-#include "src/Applications/Ostrane/Mediators/EffectsMediator.h"
 #include "Transcoder/Runner/TranscoderFeaturesManager.h"
 #include "Transcoder/TranscoderModel.h"
 #include "src/Applications/Ostrane/ExternalStimulus/ExternalStimulusController.h"
@@ -61,8 +60,6 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
     player.addFiles = [this](const QStringList& files) { m_mainForm.AddFiles(files); };
     m_playerMediator = std::make_unique<PlayerMediator>(m_model, std::move(player));
     m_playerMediator->Connect(m_mainForm, *m_transcoderMediator);
-    m_effectsMediator = std::make_unique<EffectsMediator>(m_model);
-    m_effectsMediator->Connect(m_mainForm, *m_playerMediator);
     m_lookAndFeel = App::Application::GetLookAndFeel();
     if (m_lookAndFeel) {
         if (const auto customization = App::Application::GetCustomizationManager())
@@ -79,7 +76,6 @@ Mediator::~Mediator()
     if (m_lookAndFeel)
         m_lookAndFeel->UnregisterEventHandler(this);
     m_mainForm.SaveGeometry();
-    m_effectsMediator.reset();
     m_playerMediator.reset();
     m_transcoderMediator.reset();
     m_introTutorial.reset();

@@ -29,7 +29,6 @@ class MainFormTutorialMediator;
 }
 class TranscoderMediator;
 class PlayerMediator;
-class EffectsMediator;
 }  // namespace Tavrin
 
 namespace Tavrin {
@@ -80,7 +79,6 @@ private:
     std::unique_ptr<PlayerMediator> m_playerMediator;
     std::unique_ptr<Converter::MainFormTutorialMediator> m_mainFormTutorial;
     std::unique_ptr<Converter::IntroTutorialMediator> m_introTutorial;
-    std::unique_ptr<EffectsMediator> m_effectsMediator;
     std::optional<Core::ScopedEventRegistration<Converter::IFileStorage, Converter::IFileStorageObserver>>
         m_fileStorageRegistration;
 };

@@ -2,6 +2,7 @@
 
 #include "App/Settings/ISettingsManager.h"
 #include "Conf/FormatSupport.h"
+#include "Conf/IFormatFile.h"
 #include "Core/FileUtils.h"
 #include "GuiUtil/Folders.h"
 #include "Player/Widgets/VideoPlaybackOpenglWindow.h"
@@ -11,7 +12,10 @@
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
 #include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/MainForm.h"
+#include "src/Applications/Ostrane/Mediators/EffectMediator.h"
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
+#include "src/Applications/Ostrane/Effect/EffectsWidget.h"
+#include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 #include "src/Applications/Ostrane/SingleItemJobs/Snapshot.h"
@@ -24,7 +28,37 @@
 #include <QFileInfo>
 #include <QShortcut>
 
+#include <map>
+
 namespace Tavrin {
+namespace {
+
+struct ViewModesInfo {
+    bool inputEnabled;
+    bool outputEnabled;
+    PlayerViewMode defaultMode;
+};
+
+// The views each editor tool allows and the one it starts in.
+ViewModesInfo ViewModesOf(const std::string& id)
+{
+    static const std::map<std::string, ViewModesInfo> table = {
+        {GUI_EFFECT_STABILIZER, {true, false, PlayerViewModeInput}},
+        {GUI_EFFECT_ADJUST_AUDIO, {true, true, PlayerViewModeOutput}},
+        {GUI_EFFECT_ADJUST_COLORS, {true, true, PlayerViewModeOutput}},
+        {GUI_EFFECT_EFFECTS, {true, true, PlayerViewModeOutput}},
+        {GUI_EFFECT_SUBTITLES, {true, true, PlayerViewModeOutput}},
+        {GUI_EFFECT_CAPTIONS, {true, true, PlayerViewModeOutput}},
+        {GUI_EFFECT_WATERMARK, {true, true, PlayerViewModeOutput}},
+        {GUI_EFFECT_CROP, {true, true, PlayerViewModeInput}},
+        {GUI_EFFECT_ROTATE, {true, true, PlayerViewModeInput}},
+        {GUI_EFFECT_TRIM, {false, true, PlayerViewModeOutput}},
+    };
+    const auto it = table.find(id);
+    return it == table.end() ? ViewModesInfo{true, true, PlayerViewModeOutput} : it->second;
+}
+
+}  // namespace
 
 PlayerMediator::PlayerMediator(IDataItemSourceChangeable& itemSource, Services services)
     : m_itemSource(itemSource), m_services(std::move(services)), m_activeEffect(GUI_EFFECT_NONE)
@@ -38,11 +72,29 @@ PlayerMediator::PlayerMediator(IDataItemSourceChangeable& itemSource, Services s
             Util::AlertBox::Exec(Util::AlertBox::Error, title, text, QMessageBox::Ok, nullptr,
                                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
         };
-    m_window = new PlayerWidget();
-    m_player = std::make_unique<PlayerController>(itemSource, m_services.player);
-    m_player->SetPlayerStackedWidget(m_window->GetPlayerStackedWidgetFromPlayer());
-    m_player->SetPlaybackControlPanel(m_window->GetPlayerPlaybackControlPanelFromPlayer());
+    m_effects = std::make_shared<EffectMediator>(itemSource, m_services.effects);
+    EffectController* editor = m_effects->GetEffectController();
+    m_window = editor->GetPlayerWidget();
+    // The player plays the editor's working copy, so the Output view shows unapplied edits.
+    m_player = std::make_unique<PlayerController>(*editor, m_services.player);
+    m_player->SetPlayerStackedWidget(editor->GetPlayerStackedWidget());
+    m_player->SetPlaybackControlPanel(editor->GetPlayerPlaybackControlPanel());
     m_player->Initialize();
+    connect(m_effects.get(), &EffectMediator::PausePlayback, m_player.get(), &PlayerController::PausePlayback);
+    connect(m_effects.get(), &EffectMediator::NeedRebuildNet, m_player.get(), &PlayerController::OnNeedRebuildNet);
+    connect(m_effects.get(), &EffectMediator::VisibleChangesApplied, m_player.get(),
+            [this](uint32_t uid, bool) { m_player->OnVisibleEffectChange(uid); });
+    connect(m_effects.get(), &EffectMediator::DoneClicked, m_window, &QWidget::close);
+    connect(editor, &EffectController::ResetActiveChanged, this, &PlayerMediator::OnResetActiveChanged);
+    connect(m_effects.get(), &EffectMediator::ItemChanged, this, &PlayerMediator::OnEditedItemChanged);
+    connect(m_effects.get(), &EffectMediator::EffectActivated, m_player.get(), &PlayerController::OnEffectPageActivated);
+    connect(m_effects.get(), &EffectMediator::EffectActivated, m_effects.get(),
+            [this](const std::string& id) { OnToolActivated(id); }, Qt::DirectConnection);
+    connect(m_player.get(), &PlayerController::RequestEffectSettings, m_effects.get(), &EffectMediator::ResendActiveEffectSettings);
+    if (PlayerEffectCoordinator* coordinator = m_player->GetEffectCoordinator()) {
+        m_effects->SetEffectParameterChangeHandler(coordinator);
+        m_effects->InitEffectCoordinator(coordinator);
+    }
 
     PlayerControlPanel* panel = m_window->GetPlayerPlaybackControlPanelFromPlayer();
     connect(panel, &PlayerControlPanel::PlayerViewModeChanged, this, &PlayerMediator::OnPlayerViewModeChanged);
@@ -76,7 +128,7 @@ PlayerMediator::PlayerMediator(IDataItemSourceChangeable& itemSource, Services s
 PlayerMediator::~PlayerMediator()
 {
     m_player.reset();  // the engine stops before the window goes
-    delete m_window;
+    m_effects.reset();
 }
 
 void PlayerMediator::Connect(MainForm& window, TranscoderMediator& orchestrator)
@@ -88,6 +140,9 @@ void PlayerMediator::Connect(MainForm& window, TranscoderMediator& orchestrator)
     connect(&orchestrator, &TranscoderMediator::TranscodingStarting, this, &PlayerMediator::PlayerStop, Qt::DirectConnection);
     connect(this, &PlayerMediator::RemoveItemFromModel, &orchestrator, &TranscoderMediator::RemoveItemFromModel);
     connect(&window, &MainForm::ShowPlayer, this, &PlayerMediator::OnShowPlayer);
+    connect(&window, &MainForm::ShowEditor, this, &PlayerMediator::OnShowEditor);
+    connect(&window, &MainForm::OpenAudioEditor, this, &PlayerMediator::OnOpenAudioEditor);
+    orchestrator.SetEffectMediator(*m_effects);
     connect(&window, &MainForm::PausePlayback, m_player.get(), &PlayerController::PausePlayback);
     connect(&window, &MainForm::BlockInterfaceSignal, this, &PlayerMediator::OnBlockInterface);
 }
@@ -124,12 +179,14 @@ void PlayerMediator::ChangeCurrentItem(uint32_t itemUid)
     auto item = m_itemSource.GetItemByUid(itemUid);
     if (itemUid == 0 || !item) {
         m_player->StopPlayback();
+        m_effects->SetPlayingItemUid(0);
         m_player->Clear();
         m_uid = 0;
         return;
     }
     if (item->GetStatus() != DataItemStatusAnalyzing && (m_uid == 0 || m_uid != itemUid)) {
         m_uid = itemUid;
+        m_effects->SetPlayingItemUid(itemUid);
         m_player->StopPlayback();
     }
 }
@@ -147,6 +204,7 @@ void PlayerMediator::OnPresetConfigured()
 {
     if (m_uid == 0)
         return;
+    m_effects->SetPlayingItemUid(m_uid);
     m_player->OnPresetChangedForItem(m_uid);
     m_outputAvailable = IsOutputViewModeAvailable();
 }
@@ -164,6 +222,7 @@ void PlayerMediator::OnItemPlayPauseAction(uint32_t itemUid)
     if (m_uid == 0 || m_uid != itemUid || m_player->GetCurrentUid() != itemUid) {
         m_uid = itemUid;
         m_player->StopPlayback();
+        m_effects->SetPlayingItemUid(itemUid);
         m_player->SetFileForPlayback(itemUid);
         m_outputAvailable = IsOutputViewModeAvailable();
     }
@@ -207,12 +266,129 @@ void PlayerMediator::OnShowPlayer()
     }
     emit m_window->PlayerViewModeEnabled(PlayerViewModeInput, true, PlayerViewModeDisabledInvalidFormat);
     emit m_window->PlayerViewModeEnabled(PlayerViewModeOutput, m_outputAvailable, PlayerViewModeDisabledInvalidFormat);
+    m_effects->SetPlayingItemUid(m_uid);
     m_player->SetFileForPlayback(m_uid);
     m_player->StartPlayback();
     emit NeedToTrackShowPlayer(false);
     m_window->ShowPlayerWindow(PlayerStatePlayer);
     UpdatePlayerWindowTitle();
     Converter::PlayerStatisticsHandler::GetInstance().PlayerOpened(Converter::PlayerStatisticsHandler::Player);
+}
+
+void PlayerMediator::OnShowEditor()
+{
+    auto item = m_itemSource.GetItemByUid(m_uid);
+    if (!item || !m_player)
+        return;
+    if (!CheckFileAvailable(item))
+        return;
+    if (m_window->isVisible() && m_window->GetState() == PlayerStatePlayer)
+        m_window->close();  // reopened as the editor
+    m_player->SetPlayerViewMode(m_outputAvailable ? PlayerViewModeOutput : PlayerViewModeInput);
+    m_effects->SetPlayingItemUid(m_uid);
+    m_player->SetFileForPlayback(m_uid);
+    m_outputAvailable = IsOutputViewModeAvailable();
+    m_window->GetPlayerPlaybackControlPanelFromPlayer()->SwitchToOutputMode();
+    m_player->m_playerShown = true;
+    m_player->PausePlayback();
+    // Shown before the first tab opens, so the tab's view settles on a visible window.
+    m_window->ShowPlayerWindow(PlayerStateEditor);
+    ActivateInitialEffect();
+    emit NeedToTrackShowPlayer(true);
+    const std::string tab = m_effects->GetEffectController()->GetActivatedEditorId();
+    emit m_window->PlayerViewModeEnabled(PlayerViewModeOutput, ViewModesOf(tab).outputEnabled && m_outputAvailable,
+                                         PlayerViewModeDisabledUnknown);
+    UpdatePlayerWindowTitle();
+    Converter::PlayerStatisticsHandler::GetInstance().PlayerOpened(Converter::PlayerStatisticsHandler::Editor);
+}
+
+void PlayerMediator::OnOpenAudioEditor()
+{
+    auto item = m_itemSource.GetItemByUid(m_uid);
+    if (!item || !m_player)
+        return;
+    item->SetEditorPageId(GUI_EFFECT_ADJUST_AUDIO);
+    m_effects->GetEffectController()->SetNormalizeVolumeMode();
+    OnShowEditor();
+}
+
+void PlayerMediator::ActivateInitialEffect()
+{
+    const auto item = m_itemSource.GetItemByUid(m_uid);
+    if (!item)
+        return;
+    const EffectsAvailability a = item->GetEffectsAvailabilitySettings();
+    const bool video = a.hasVideo != 0, audio = a.hasAudio != 0, third = a.picturePreset != 0, fourth = a.isImage != 0;
+    const std::string out = item->GetPreset() ? item->GetOutputContainerId() : std::string();
+    std::string tab = item->GetEditorPageId();
+    static const std::set<std::string> videoTools = {GUI_EFFECT_ROTATE,  GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_STABILIZER,
+                                                     GUI_EFFECT_SUBTITLES, GUI_EFFECT_CAPTIONS,     GUI_EFFECT_WATERMARK,
+                                                     GUI_EFFECT_CROP,    GUI_EFFECT_EFFECTS};
+    if ((videoTools.count(tab) && !video) || (tab == GUI_EFFECT_ADJUST_AUDIO && !audio) || (tab == GUI_EFFECT_TRIM && third)
+        || (tab == GUI_EFFECT_STABILIZER && (third || fourth || out == Conf::IFormatFile::FORMAT_GIF)))
+        tab.clear();
+    if (tab.empty()) {
+        if ((video || audio) && !third && !fourth)
+            tab = GUI_EFFECT_TRIM;
+        else if (video)
+            tab = GUI_EFFECT_CROP;
+        else
+            tab = GUI_EFFECT_ADJUST_AUDIO;
+    }
+    // A tool whose page the editor does not hold yet gives way to the colour or audio page.
+    if (!m_effects->GetEffectController()->GetEditor(tab))
+        tab = video ? GUI_EFFECT_ADJUST_COLORS : GUI_EFFECT_ADJUST_AUDIO;
+    m_effects->ActivateEffect(tab);
+}
+
+void PlayerMediator::OnToolActivated(const std::string& id)
+{
+    m_activeEffect = id;
+    EffectController* editor = m_effects->GetEffectController();
+    if (m_outputAvailable && editor) {
+        const ViewModesInfo info = ViewModesOf(id);
+        const PlayerViewMode mode = editor->IsAppliedEffect(id) && info.outputEnabled ? PlayerViewModeOutput : info.defaultMode;
+        {
+            // The switch shows the mode; the mode is applied once, below.
+            const QSignalBlocker block(m_window->GetPlayerPlaybackControlPanelFromPlayer());
+            emit m_window->PlayerViewModeChecked(mode);
+        }
+        emit m_window->PlayerViewModeEnabled(PlayerViewModeInput, info.inputEnabled, PlayerViewModeDisabledInvalidFormat);
+        emit m_window->PlayerViewModeEnabled(PlayerViewModeOutput, info.outputEnabled, PlayerViewModeDisabledUnknown);
+        OnChangedPlayerViewMode(mode);
+    } else {
+        {
+            const QSignalBlocker block(m_window->GetPlayerPlaybackControlPanelFromPlayer());
+            emit m_window->PlayerViewModeChecked(PlayerViewModeInput);
+        }
+        emit m_window->PlayerViewModeEnabled(PlayerViewModeOutput, false, PlayerViewModeDisabledInvalidFormat);
+    }
+}
+
+void PlayerMediator::OnEditedItemChanged()
+{
+    EffectController* editor = m_effects->GetEffectController();
+    if (!editor)
+        return;
+    const PlayerViewMode mode = ViewModesOf(editor->GetActivatedEditorId()).defaultMode;
+    if (m_player->GetPlayerViewMode() != mode && m_outputAvailable) {
+        {
+            const QSignalBlocker block(m_window->GetPlayerPlaybackControlPanelFromPlayer());
+            emit m_window->PlayerViewModeChecked(mode);
+        }
+        OnChangedPlayerViewMode(mode);
+    }
+}
+
+void PlayerMediator::OnResetActiveChanged(bool active)
+{
+    if (active || !m_window->isVisible())
+        return;
+    {
+        const QSignalBlocker block(m_window->GetPlayerPlaybackControlPanelFromPlayer());
+        emit m_window->PlayerViewModeChecked(PlayerViewModeInput);
+    }
+    OnChangedPlayerViewMode(PlayerViewModeInput);
 }
 
 void PlayerMediator::OnChangedPlayerViewMode(PlayerViewMode mode)
@@ -289,6 +465,7 @@ void PlayerMediator::OnBlockInterface(bool block)
     if (!block)
         return;
     m_player->StopPlayback();
+    m_effects->SetPlayingItemUid(0);
     m_player->Clear();
     m_uid = 0;
 }

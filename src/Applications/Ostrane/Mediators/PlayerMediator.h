@@ -1,10 +1,12 @@
 #pragma once
-// Ties the preview player to the rest of the program: which item the player shows, opening
-// the player window, its Input/Output view, full screen and Esc, snapshots of the current
-// frame, a file gone missing, and files the platform hands over while the player is open.
-// GUI thread, except OnAddFiles.
+// Ties the preview player and the effects editor to the rest of the program: which item the
+// player shows and the editor edits, opening the player window as a player or as the editor
+// with its first tab, the Input/Output view each tool allows, full screen and Esc, snapshots
+// of the current frame, a file gone missing, and files the platform hands over while the
+// player is open. GUI thread, except OnAddFiles.
 #include "Core/ioPath.h"
 #include "Util/FunctorExecutionForwarder.h"
+#include "src/Applications/Ostrane/Effect/EffectController.h"
 #include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
 #include "src/Applications/Ostrane/Player/PlayerController.h"
 #include "src/Applications/Ostrane/Player/PlayerViewMode.h"
@@ -21,6 +23,7 @@ class MainForm;
 
 namespace Tavrin {
 
+class EffectMediator;
 class IDataItemSourceChangeable;
 class PlayerWidget;
 class TranscoderMediator;
@@ -30,6 +33,7 @@ class PlayerMediator : public QObject, public Converter::IFileStorageObserver {
 public:
     struct Services {
         PlayerController::Services player;
+        EffectController::Services effects;
         // Adds files to the list (the main window's AddFiles).
         std::function<void(const QStringList&)> addFiles;
         // Asks where a snapshot goes; empty: cancelled. Default: the save dialog.
@@ -48,6 +52,7 @@ public:
     bool IsOutputViewModeAvailable() const;
     PlayerWidget* GetPlayerWindow() const;
     PlayerController* GetPlayerController() const;
+    EffectMediator* GetEffectMediator() const { return m_effects.get(); }
     uint32_t GetCurrentUid() const { return m_uid; }
     bool IsFullscreen() const { return m_fullscreen; }
     // The snapshot name proposed for the current item, numbered past existing files.
@@ -68,6 +73,8 @@ public slots:
     void OnPresetConfigured();
     void OnItemPlayPauseAction(uint32_t itemUid);
     void OnShowPlayer();
+    void OnShowEditor();
+    void OnOpenAudioEditor();
     void OnSaveSnapshot();
     void OnToggleFullScreenMode(bool state);
     void OnGoFullscreen();
@@ -81,6 +88,10 @@ private:
     bool CheckFileAvailable(const std::shared_ptr<DataItem>& item);
     void ChangeCurrentItem(uint32_t itemUid);
     void OnChangedPlayerViewMode(PlayerViewMode mode);
+    void ActivateInitialEffect();
+    void OnToolActivated(const std::string& id);
+    void OnEditedItemChanged();
+    void OnResetActiveChanged(bool active);
     void OnPlayingFileChanged(const std::string& title, bool hasVideo);
     void OnPlayerClosed();
     void UpdatePlayerWindowTitle();
@@ -89,6 +100,7 @@ private:
     IDataItemSourceChangeable& m_itemSource;
     Services m_services;
     uint32_t m_uid = 0;
+    std::shared_ptr<EffectMediator> m_effects;
     QPointer<PlayerWidget> m_window;
     std::unique_ptr<PlayerController> m_player;
     QString m_title;

@@ -1,4 +1,5 @@
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
+#include "src/Applications/Ostrane/Mediators/EffectMediator.h"
 
 #include "App/Application.h"
 #include "App/Customization/ConfigFile.h"
@@ -670,6 +671,12 @@ std::shared_ptr<TranscoderFeaturesManager> TranscoderMediator::GetFeaturesManage
 std::shared_ptr<StatisticsHandler> TranscoderMediator::GetStatisticsHandler() const { return m_statistics; }
 
 MediaFileListModel* TranscoderMediator::GetListModel() const { return m_listModel; }
+
+void TranscoderMediator::SetEffectMediator(EffectMediator& effects)
+{
+    connect(&effects, &EffectMediator::ApplyEffectToAll, m_listModel,
+            [this](unsigned int uid, std::vector<std::string> ids) { m_listModel->ApplyEffectToAllItems(uid, std::move(ids)); });
+}
 
 std::shared_ptr<PresetsController> TranscoderMediator::GetPresetsController() const { return m_presetsController; }
 

@@ -41,6 +41,7 @@ class DataItem;
 class DataItemDelegate;
 class IDesktopActions;
 class DestinationDirectoryMediator;
+class EffectMediator;
 class IExportManager;
 class ITranscoderModelEvent;
 class MediaFileListModel;
@@ -115,6 +116,8 @@ public:
     std::shared_ptr<TranscoderFeaturesManager> GetFeaturesManager() const;
     std::shared_ptr<StatisticsHandler> GetStatisticsHandler() const;
     MediaFileListModel* GetListModel() const;
+    // "Apply to all files" of the effects editor reaches the list's items.
+    void SetEffectMediator(EffectMediator& effects);
     std::shared_ptr<PresetsController> GetPresetsController() const;
 
     // Scrolls to the top while the joined output failed, so its error is seen.

@@ -1,5 +1,7 @@
 #include "src/Applications/Ostrane/Player/PlayerController.h"
 
+#include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
+
 #include "src/Applications/Ostrane/Statistics/PlayerStatisticsHandler.h"
 
 #include "App/Settings/ISettingsManager.h"
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QStyleHints>
 #include <QVBoxLayout>
@@ -53,6 +56,8 @@ PlayerController::PlayerController(IDataItemSource& source, Services services)
     m_engine->GetEventSender().Register(this);
     m_registered = true;
     m_engine->SetAudioRenderer(m_services.audioRenderer);
+    m_coordinator = new PlayerEffectCoordinator(this);
+    connect(m_coordinator, &PlayerEffectCoordinator::RequestEffectSettings, this, &PlayerController::RequestEffectSettings);
     m_clickTimer.setSingleShot(true);
     connect(&m_clickTimer, &QTimer::timeout, this, [this] {
         if (m_panel)
@@ -83,6 +88,7 @@ void PlayerController::Initialize()
         m_window->SetResizeMode(0);
         m_window->SetBackgroundColor(18, 19, 22);
         m_engine->SetVideoRenderer(m_window->GetRenderer());
+        m_coordinator->SetLinkToPlayer(m_window, m_window, m_window->GetRenderer());
         m_stacked->hide();
     }
     const int volume =
@@ -118,6 +124,8 @@ PlayerController::PlaybackState PlayerController::GetStatus() const
 }
 
 Player::VideoPlaybackOpenglWindow* PlayerController::GetVideoWindow() const { return m_window; }
+
+PlayerEffectCoordinator* PlayerController::GetEffectCoordinator() const { return m_coordinator; }
 
 void PlayerController::UpdateOverlayImage(const QImage& image)
 {
@@ -341,6 +349,27 @@ void PlayerController::SetPlayerViewMode(PlayerViewMode mode)
     if (mode == m_viewMode)
         return;
     m_viewMode = mode;
+    if (m_coordinator) {
+        m_coordinator->SetPlayerMode(mode == PlayerViewModeOutput);
+        if (mode == PlayerViewModeOutput)
+            m_coordinator->UpdateCurrentEffect();
+    }
+}
+
+void PlayerController::OnEffectPageActivated(const std::string& effectId)
+{
+    if (!m_coordinator)
+        return;
+    if (m_coordinator->GetCurrentEffect() != effectId)
+        m_coordinator->SetCurrentEffect(effectId);
+    m_coordinator->EnableEffectEditMode(effectId == GUI_EFFECT_CROP || effectId == GUI_EFFECT_CAPTIONS
+                                        || effectId == GUI_EFFECT_WATERMARK);
+}
+
+void PlayerController::OnEffectPanelDeactivated()
+{
+    if (m_coordinator)
+        m_coordinator->EnableEffectEditMode(false);
 }
 
 void PlayerController::SetIgnoredEffectList(const std::string& effectId, const PlayerViewMode& mode)
@@ -517,6 +546,8 @@ void PlayerController::HandleStatusChange(Player::IPlayerControl::Statuses statu
         emit PlayPlbck();
         break;
     case S::psStreamVideoHasBeenSet: {
+        if (m_coordinator)
+            m_coordinator->OnPlayerVideoStreamChanged();
         std::lock_guard lock(m_streamsMutex);
         m_videoAck = true;
         m_streamsChanged.notify_all();
@@ -567,6 +598,10 @@ bool PlayerController::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched != m_window || !m_window)
         return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Resize && m_coordinator) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        m_coordinator->OnPlayerWidgetResized(resize->oldSize(), resize->size());
+    }
     auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: m_pressedButtons = mouse->buttons(); break;

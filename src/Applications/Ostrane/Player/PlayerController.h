@@ -31,6 +31,7 @@ namespace Tavrin {
 
 class ControlPanelLogic;
 class DataItem;
+class PlayerEffectCoordinator;
 class IDataItemSource;
 class PlayerControlPanel;
 namespace App {
@@ -90,6 +91,8 @@ public:
     // An editor page's drawing over the picture (premultiplied ARGB32, device pixels);
     // a null image removes it.
     void UpdateOverlayImage(const QImage& image);
+    // The overlay of the pages placed on the picture (captions, watermark, crop).
+    PlayerEffectCoordinator* GetEffectCoordinator() const;
 
     // Set by the mediator when it first shows the player; until then nothing plays.
     bool m_playerShown = false;
@@ -118,6 +121,8 @@ signals:
     void FullscreenStateChanged(bool on);
     void InputFileIOError();
     void PlaybackError();
+    // The active overlay page is to send its state again.
+    void RequestEffectSettings();
 
 public slots:
     void StartPlayback();
@@ -126,6 +131,8 @@ public slots:
     void OnNeedRebuildNet();
     void OnPresetChangedForItem(uint32_t itemUid);
     void OnVisibleEffectChange(uint32_t itemUid);
+    void OnEffectPageActivated(const std::string& effectId);
+    void OnEffectPanelDeactivated();
 
 private slots:
     void OnGoWindowed();
@@ -157,6 +164,7 @@ private:
     QPointer<QStackedWidget> m_stacked;
     ControlPanelLogic* m_logic;
     QPointer<PlayerControlPanel> m_panel;
+    QPointer<PlayerEffectCoordinator> m_coordinator;
     QPointer<QWidget> m_clickPage;
     PlayerViewMode m_viewMode = PlayerViewModeNone;
     bool m_inputAudio = false, m_outputAudio = false, m_inputVideo = false, m_outputVideo = false;

@@ -1,5 +1,7 @@
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 
+#include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
+#include "src/Applications/Ostrane/Effect/EffectsWidget.h"
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
 
@@ -12,6 +14,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace Tavrin {
@@ -26,10 +29,28 @@ PlayerWidget::PlayerWidget(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* grid = new QGridLayout(this);
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
+    m_toolBar = new EffectsToolBar(this);
+    m_toolBar->setObjectName("effectsToolBar");
+    grid->addWidget(m_toolBar, 0, 0, 1, 2);
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     column->setContentsMargins(0, 0, 0, 0);
     grid->addLayout(column, 1, 0);
+    grid->setColumnStretch(0, 1);
+    m_editPanel = new QWidget(this);
+    m_editPanel->setObjectName("effectsEditPanel");
+    m_editPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    m_editPanel->setMinimumWidth(305);
+    m_editPanel->setMaximumWidth(305);
+    auto* editLayout = new QVBoxLayout(m_editPanel);
+    editLayout->setSpacing(0);
+    editLayout->setContentsMargins(0, 0, 0, 0);
+    // Built before the control panel: the trim page's parts live in the editor panel.
+    m_effects = new EffectsWidget(m_editPanel);
+    m_effects->setObjectName("effectsWidget");
+    m_effects->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    editLayout->addWidget(m_effects);
+    grid->addWidget(m_editPanel, 1, 1);
 
     auto* background = new QFrame(this);
     background->setObjectName("playerBackground");
@@ -113,12 +134,16 @@ void PlayerWidget::ShowInMode()
         showNormal();
     if (m_fullScreen)
         m_stacked->setFocus(Qt::OtherFocusReason);
+    m_effects->GetActionDone()->setEnabled(!m_fullScreen);
 }
 
 void PlayerWidget::showEvent(QShowEvent* event)
 {
     // The mediator sets the view before it shows the player, so the view is left alone here.
     m_panel->setEnabled(true);
+    const bool editor = m_state == PlayerStateEditor;
+    m_editPanel->setVisible(editor);
+    m_toolBar->setVisible(editor);
     m_stacked->setFocus(Qt::OtherFocusReason);
     emit PlayerShowRequest();
     QWidget::showEvent(event);

@@ -1,7 +1,7 @@
 #pragma once
 // The player window: the picture (or, for sound only, the audio page) over the control
 // panel. Application-modal; at least 1100 x 680. Opened as a player (state 1) or as an
-// editor (state 2); the effects editor's pages are not part of it yet.
+// editor (state 2), which adds the effects tool bar on top and the editor panel on the right.
 #include "src/Applications/Ostrane/Player/PlayerViewMode.h"
 
 #include <QWidget>
@@ -11,6 +11,8 @@ class QStackedWidget;
 
 namespace Tavrin {
 
+class EffectsToolBar;
+class EffectsWidget;
 class PlayerControlPanel;
 
 enum PlayerState : int32_t {
@@ -29,6 +31,8 @@ public:
     PlayerState GetState() const { return m_state; }
     PlayerControlPanel* GetPlayerPlaybackControlPanelFromPlayer() const;
     QStackedWidget* GetPlayerStackedWidgetFromPlayer() const;
+    EffectsWidget* GetEffectsWidget() const { return m_effects; }
+    EffectsToolBar* GetEffectsToolBar() const { return m_toolBar; }
     // The name shown on the audio page.
     void SetAudioTitle(const QString& title);
 
@@ -52,6 +56,9 @@ private:
     void ShowInMode();
 
     QStackedWidget* m_stacked;
+    EffectsToolBar* m_toolBar;
+    QWidget* m_editPanel;
+    EffectsWidget* m_effects;
     PlayerControlPanel* m_panel;
     QLabel* m_audioTitle;
     bool m_fullScreen = false;

@@ -25,12 +25,13 @@
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectController.h"
-#include "src/Applications/Ostrane/Effect/EffectsEditorWindow.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
 #include "src/Applications/Ostrane/Effect/OGLEffectsController.h"
 #include "src/Applications/Ostrane/Effect/StabilizerSettingsWidget.h"
+#include "src/Applications/Ostrane/Mediators/EffectMediator.h"
+#include "src/Applications/Ostrane/Player/PlayerWidget.h"
 #include "src/Applications/Ostrane/Effect/Ui_AdjustAudioSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/Ui_AdjustVideoSettingsWidget.h"
 #include "support/MediaFixture.h"
@@ -95,17 +96,19 @@ protected:
             return m_answer;
         };
         services.alert = [this](const QString&, const QString&) { ++m_alerts; };
-        m_controller = std::make_unique<EffectController>(m_source, services);
+        m_mediator = std::make_unique<EffectMediator>(m_source, services);
+        m_controller = m_mediator->GetEffectController();
         m_controller->SetCurrentItem(m_item->GetUid());
     }
     std::shared_ptr<DataItem> Working() const { return m_controller->GetItemByUid(m_item->GetUid()); }
-    EffectsWidget& Panel() const { return *m_controller->GetWindow()->GetPanel(); }
+    EffectsWidget& Panel() const { return *m_controller->GetEffectsWidget(); }
     const Ui_AdjustVideoSettingsWidget& Video() const { return Panel().GetAdjustVideoSettingsWidget()->GetUi(); }
     const Ui_AdjustAudioSettingsWidget& Audio() const { return Panel().GetAdjustAudioSettingsWidget()->GetUi(); }
 
     FakeSource m_source;
     std::shared_ptr<DataItem> m_item;
-    std::unique_ptr<EffectController> m_controller;
+    std::unique_ptr<EffectMediator> m_mediator;
+    EffectController* m_controller = nullptr;
     int m_asked = 0;
     int m_answer = 0;
     int m_alerts = 0;
@@ -239,7 +242,7 @@ TEST_F(Editor, ApplyToAllCarriesThePagesClassesWithoutTheCrop)
 {
     m_controller->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
     Panel().SetApplyToAll(true);
-    QSignalSpy spy(m_controller.get(), &EffectController::ApplyEffectToAll);
+    QSignalSpy spy(m_controller, &EffectController::ApplyEffectToAll);
     Audio().volumeSlider->setValue(150);
     m_controller->OnApply();
     ASSERT_EQ(spy.count(), 1);
@@ -381,7 +384,7 @@ TEST(FixVertFrame, CorrectsThePixelAspect)
 
 TEST_F(Editor, TheTabsFollowWhatTheItemCanTake)
 {
-    auto* bar = m_controller->GetWindow()->GetToolBar();
+    auto* bar = m_controller->GetPlayerWidget()->GetEffectsToolBar();
     auto audioOnly = LoadedItem(Media::Mp3);
     m_source.items[audioOnly->GetUid()] = audioOnly;
     m_controller->SetCurrentItem(audioOnly->GetUid());

@@ -1,0 +1,93 @@
+#include "src/Applications/Ostrane/Mediators/EffectMediator.h"
+
+#include "App/Application.h"
+#include "App/Customization/ICustomizationManager.h"
+#include "App/TemporaryFiles/TemporaryFiles.h"
+#include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
+#include "src/Applications/Ostrane/Effect/EffectsWidget.h"
+#include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
+#include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
+#include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
+#include "src/Applications/Ostrane/Player/PlayerWidget.h"
+
+#include <QToolButton>
+
+namespace Tavrin {
+
+EffectMediator::EffectMediator(IDataItemSourceChangeable& source, EffectController::Services services)
+    : m_controller(std::make_shared<EffectController>(source, std::move(services))),
+      m_panel(m_controller->GetPlayerWidget()->GetEffectsWidget()),
+      m_toolBar(m_controller->GetPlayerWidget()->GetEffectsToolBar()),
+      m_activeEffect(GUI_EFFECT_NONE)
+{
+    EffectController* c = m_controller.get();
+    // The panel shows the page, then the controller switches the editor, then the rest.
+    connect(m_toolBar, &EffectsToolBar::EffectActivated, m_panel, &EffectsWidget::ShowEffectSettings);
+    connect(m_toolBar, &EffectsToolBar::EffectActivated, c, &EffectController::ActivateEditor);
+    connect(m_panel->GetWatermarkPage(), &WatermarkWidget::WatermarkActivated, this, [this, c] {
+        c->ActivateEditor(GUI_EFFECT_WATERMARK);
+        OnEffectActivated(GUI_EFFECT_WATERMARK);
+    });
+    connect(m_panel->GetWatermarkPage(), &WatermarkWidget::CaptionsActivated, this, [this, c] {
+        c->ActivateEditor(GUI_EFFECT_CAPTIONS);
+        OnEffectActivated(GUI_EFFECT_CAPTIONS);
+    });
+    connect(m_toolBar, &EffectsToolBar::EffectActivated, this, &EffectMediator::OnEffectActivated);
+    connect(m_panel->GetActionApplyEffect(), &QToolButton::clicked, c, &EffectController::OnApply, Qt::DirectConnection);
+    connect(m_panel->GetActionResetEffect(), &QToolButton::clicked, c, &EffectController::OnReset, Qt::DirectConnection);
+    connect(m_panel->GetActionDone(), &QToolButton::clicked, c, &EffectController::HandlePlayerClose);
+    connect(c, &EffectController::UpdatePlayer, this, &EffectMediator::NeedRebuildNet);
+    connect(c, &EffectController::RequestModeIn, this, &EffectMediator::RequestModeIn);
+    connect(c, &EffectController::RequestModeOut, this, &EffectMediator::RequestModeOut);
+    connect(c, &EffectController::ApplyEffectToAll, this,
+            [this](std::uint32_t uid, std::vector<std::string> ids) { emit ApplyEffectToAll(uid, std::move(ids)); });
+    connect(c, &EffectController::ItemChanged, this, &EffectMediator::ItemChanged);
+    connect(c, &EffectController::ApplyActiveChanged, m_panel, &EffectsWidget::OnApplyActiveChanged);
+    connect(c, &EffectController::ResetActiveChanged, m_panel, &EffectsWidget::OnResetActiveChanged);
+    connect(c, &EffectController::EffectApplyedChanged, m_panel, &EffectsWidget::UpdateLabelState);
+    connect(c, &EffectController::SetApplyToAllVisible, m_panel, &EffectsWidget::ToggleApplyToAllVisibility);
+    connect(c, &EffectController::EditorEffectAppliedChanged, m_toolBar, &EffectsToolBar::SetEffectApplied);
+    connect(c, &EffectController::AvailableEffectsChanged, m_toolBar, &EffectsToolBar::UpdateAvailableEffectsButtons);
+    connect(this, &EffectMediator::ResendActiveEffectSettings, m_panel->GetCaptionsWidget(), &CaptionsSettingsWidget::ResendEffectSettings);
+    connect(this, &EffectMediator::ResendActiveEffectSettings, m_panel->GetImageWatermarkWidget(),
+            &ImageWatermarkWidget::ResendEffectSettings);
+    // Caption pictures live in the user's private temporary folder, never beside it.
+    if (const auto customization = App::Application::GetCustomizationManager())
+        m_panel->GetCaptionsWidget()->SetPictureFolder(App::GetProductTemporaryFilesDir(customization->GetProductId()));
+}
+
+EffectMediator::~EffectMediator() = default;
+
+void EffectMediator::SetPlayingItemUid(std::uint32_t uid) { m_controller->SetCurrentItem(uid); }
+
+void EffectMediator::SetEffectParameterChangeHandler(IEffectParameterChangeHandler* handler)
+{
+    m_panel->GetCaptionsWidget()->SetEffectParameterChangeHandler(handler);
+    m_panel->GetImageWatermarkWidget()->SetEffectParameterChangeHandler(handler);
+}
+
+void EffectMediator::InitEffectCoordinator(QPointer<PlayerEffectCoordinator> coordinator)
+{
+    m_controller->InitializeEffectCoordinator(coordinator);
+}
+
+void EffectMediator::ActivateEffect(const std::string& id) { m_toolBar->ActivateEffect(id); }
+
+void EffectMediator::OnEffectActivated(const std::string& id)
+{
+    m_activeEffect = id;
+    // Apply has no meaning on the trim page: its cut is committed when it is left.
+    m_panel->GetActionApplyEffect()->setVisible(id != GUI_EFFECT_TRIM);
+    emit EffectActivated(id);
+}
+
+void EffectMediator::OnControlsEnable(bool enabled)
+{
+    m_toolBar->setEnabled(enabled);
+    m_panel->GetActionDone()->setEnabled(enabled);
+    m_panel->GetActionResetEffect()->setEnabled(enabled);
+}
+
+}  // namespace Tavrin
