@@ -211,8 +211,10 @@ void PlayerMediator::OnPresetConfigured()
 
 void PlayerMediator::Update()
 {
-    if (m_uid != 0 && m_player->GetCurrentUid() != 0)
+    if (m_uid != 0 && m_player->GetCurrentUid() != 0) {
+        m_effects->SetPlayingItemUid(m_uid);  // the player reads the editor's copy of the item
         m_player->UpdateFileForPlayback(m_uid, true);
+    }
 }
 
 void PlayerMediator::OnItemPlayPauseAction(uint32_t itemUid)

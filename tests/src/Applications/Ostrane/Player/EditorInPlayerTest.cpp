@@ -1,0 +1,166 @@
+// The effects editor inside the player window, from the row's Edit to the converted file:
+// it opens with its tool bar and panel on the item, a watermark dragged on the picture to
+// its top left corner is written there by the conversion, and Done closes the window.
+#include "Engine/FrameExtractor.h"
+#include "Player/Widgets/VideoPlaybackOpenglWindow.h"
+#include "Transcoder/Runner/Transcoder.h"
+#include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
+#include "src/Applications/Ostrane/Effect/EffectsWidget.h"
+#include "src/Applications/Ostrane/Effect/ImageWatermarkEffectPresenter.h"
+#include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
+#include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
+#include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
+#include "src/Applications/Ostrane/Mediators/EffectMediator.h"
+#include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
+#include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
+#include "src/Applications/Ostrane/Player/PlayerWidget.h"
+#include "Gui/SelectionFrame/ImageWatermarkItem.h"
+
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace Tavrin::Test {
+namespace {
+
+bool MakeClip(const QString& path)
+{
+    // A mid-grey picture, so a red watermark stands out wherever it is.
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=0x808080:size=320x240:rate=25:duration=1",
+                       "-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-c:v", "libx264", "-preset", "ultrafast",
+                       "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path});
+    return p.waitForFinished(120000) && p.exitCode() == 0;
+}
+
+class EditorInPlayerTest : public testing::Test, public OrchestratorFixture {
+protected:
+    EditorInPlayerTest() : OrchestratorFixture([](TranscoderModel& model) { return std::make_shared<Transcoder>(model); })
+    {
+        SetSetting(Settings::playSoundAfterConversion, false);
+        SetSetting(Settings::openFoldersAfterConversion, false);
+        m_model.SetDestinationTheSameAsSource(false);
+        m_model.SetDestinationDirectoryPath(ioPath::from(m_out.path()), false);
+        PlayerMediator::Services s;
+        s.player.settings = m_settings;
+        s.alert = [this](const QString& title, const QString& text) { alerts << title + ": " + text; };
+        s.effects.askApply = [this] {
+            ++asked;
+            return 0;
+        };
+        s.effects.alert = [this](const QString& title, const QString& text) { alerts << title + ": " + text; };
+        mediator = std::make_unique<PlayerMediator>(m_model, s);
+        mediator->Connect(m_window, *m_mediator);
+    }
+    ~EditorInPlayerTest() override
+    {
+        mediator.reset();
+        QCoreApplication::processEvents();
+    }
+
+    uint32_t GivenClipInTheList()
+    {
+        const QString path = m_sources.filePath("Grey.mp4");
+        EXPECT_TRUE(MakeClip(path));
+        const auto uids = GivenLoadedItems({path});
+        EXPECT_FALSE(uids.empty());
+        const uint32_t uid = uids.empty() ? 0 : uids.back();
+        mediator->OnCurrentItemChanged(uid);
+        return uid;
+    }
+    PlayerWidget& Window() { return *mediator->GetPlayerWindow(); }
+    EffectsWidget& Panel() { return *Window().GetEffectsWidget(); }
+    void Mouse(QWidget* w, QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &event);
+    }
+
+    QTemporaryDir m_sources, m_out;
+    std::unique_ptr<PlayerMediator> mediator;
+    QStringList alerts;
+    int asked = 0;
+};
+
+TEST_F(EditorInPlayerTest, TheEditorOpensInThePlayerWindowAndDoneClosesIt)
+{
+    GivenClipInTheList();
+    emit m_window.ShowEditor();
+    ASSERT_TRUE(Window().isVisible());
+    EXPECT_EQ(Window().GetState(), PlayerStateEditor);
+    EXPECT_TRUE(Window().GetEffectsToolBar()->isVisible());
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_EQ(Window().windowTitle(), "Grey.mp4");
+    EXPECT_FALSE(mediator->GetEffectMediator()->GetEffectController()->GetActivatedEditorId().empty());
+    Panel().GetActionDone()->click();
+    EXPECT_FALSE(Window().isVisible());
+
+    // As a player the editor's parts are hidden.
+    emit m_window.ShowPlayer();
+    ASSERT_TRUE(Window().isVisible());
+    EXPECT_FALSE(Window().GetEffectsToolBar()->isVisible());
+    EXPECT_FALSE(Panel().isVisible());
+    Window().close();
+}
+
+TEST_F(EditorInPlayerTest, AWatermarkDraggedToTheTopLeftIsConvertedThere)
+{
+    const uint32_t uid = GivenClipInTheList();
+    QTemporaryDir images;
+    QImage red(64, 48, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    const QString mark = images.filePath("mark.png");
+    ASSERT_TRUE(red.save(mark));
+
+    emit m_window.ShowEditor();
+    ASSERT_TRUE(Window().isVisible());
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_WATERMARK)->click();
+    Panel().GetWatermarkPage()->GetImageButton()->click();
+    PlayerController* player = mediator->GetPlayerController();
+    PlayerEffectCoordinator* coordinator = player->GetEffectCoordinator();
+    ASSERT_EQ(coordinator->GetCurrentEffect(), GUI_EFFECT_WATERMARK);
+    EXPECT_TRUE(coordinator->IsEffectEditMode());
+    // The video window tells where its picture is (it does so when it draws).
+    Player::VideoPlaybackOpenglWindow* video = player->GetVideoWindow();
+    ASSERT_TRUE(video);
+    const QSize area = video->size();
+    const int width = std::min(area.width(), area.height() * 4 / 3);
+    const QRect picture((area.width() - width) / 2, (area.height() - width * 3 / 4) / 2, width, width * 3 / 4);
+    emit video->imageSizeChange(picture);
+    QCoreApplication::processEvents();
+
+    Panel().GetImageWatermarkWidget()->SetImagePath(mark);
+    const auto* presenter = dynamic_cast<ImageWatermarkEffectPresenter*>(coordinator->GetPresenter());
+    ASSERT_TRUE(presenter);
+    const QPointF from = presenter->GetItem().GetSceneFrame().center();
+    Mouse(video, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(video, QEvent::MouseMove, from - QPointF(40, 40), Qt::LeftButton);
+    Mouse(video, QEvent::MouseMove, QPointF(0, 0), Qt::LeftButton);
+    Mouse(video, QEvent::MouseButtonRelease, QPointF(0, 0), Qt::NoButton);
+    EXPECT_EQ(presenter->GetItem().GetSceneFrame().topLeft(), QPointF(picture.topLeft()));
+
+    Panel().GetActionApplyEffect()->click();
+    Panel().GetActionDone()->click();
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_EQ(asked, 0) << "applied: nothing to ask";
+
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return m_model.GetItemByUid(uid)->GetStatus() == DataItemStatusFinished; }, 120000));
+    const QString output = m_model.GetItemByUid(uid)->GetOutputPath().toQString();
+    Engine::FrameExtractor extractor;
+    extractor.Open(ioPath::from(output));
+    const QImage frame = extractor.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(frame.size(), QSize(320, 240));
+    auto isRed = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; };
+    auto isGrey = [](QRgb p) { return std::abs(qRed(p) - 128) < 20 && std::abs(qGreen(p) - 128) < 20; };
+    // A quarter of the width, from the top left corner.
+    EXPECT_TRUE(isRed(frame.pixel(4, 4)));
+    EXPECT_TRUE(isRed(frame.pixel(70, 50)));
+    EXPECT_TRUE(isGrey(frame.pixel(100, 100)));
+    EXPECT_TRUE(isGrey(frame.pixel(300, 220))) << "no longer in the lower right";
+}
+
+}  // namespace
+}  // namespace Tavrin::Test
