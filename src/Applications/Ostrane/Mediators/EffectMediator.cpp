@@ -10,6 +10,7 @@
 #include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
 #include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
 #include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
+#include "src/Applications/Ostrane/Features/Item/Entities/ItemEditorProxy.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 
 #include <QToolButton>
@@ -53,6 +54,8 @@ EffectMediator::EffectMediator(IDataItemSourceChangeable& source, EffectControll
     connect(this, &EffectMediator::ResendActiveEffectSettings, m_panel->GetCaptionsWidget(), &CaptionsSettingsWidget::ResendEffectSettings);
     connect(this, &EffectMediator::ResendActiveEffectSettings, m_panel->GetImageWatermarkWidget(),
             &ImageWatermarkWidget::ResendEffectSettings);
+    connect(Converter::Entities::ItemEditorProxy::GetInstance(), &Converter::Entities::ObjectProxy::ControlsEnableRequsted, this,
+            &EffectMediator::OnControlsEnable);
     // Caption pictures live in the user's private temporary folder, never beside it.
     if (const auto customization = App::Application::GetCustomizationManager())
         m_panel->GetCaptionsWidget()->SetPictureFolder(App::GetProductTemporaryFilesDir(customization->GetProductId()));

@@ -30,6 +30,7 @@
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
 #include "src/Applications/Ostrane/Effect/OGLEffectsController.h"
 #include "src/Applications/Ostrane/Effect/StabilizerSettingsWidget.h"
+#include "src/Applications/Ostrane/Features/Item/Entities/ItemEditorProxy.h"
 #include "src/Applications/Ostrane/Mediators/EffectMediator.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 #include "src/Applications/Ostrane/Effect/Ui_AdjustAudioSettingsWidget.h"
@@ -46,6 +47,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -395,6 +397,38 @@ TEST_F(Editor, TheTabsFollowWhatTheItemCanTake)
     m_controller->SetCurrentItem(m_item->GetUid());
     EXPECT_TRUE(bar->GetButton(GUI_EFFECT_EFFECTS)->isEnabled());
     EXPECT_TRUE(bar->GetButton(GUI_EFFECT_EFFECTS)->toolTip().isEmpty());
+}
+
+TEST_F(Editor, AControlsDisableRequestLeavesOnlyApply)
+{
+    emit Converter::Entities::ItemEditorProxy::GetInstance()->ControlsEnableRequsted(false);
+    EXPECT_FALSE(m_controller->GetPlayerWidget()->GetEffectsToolBar()->isEnabled());
+    EXPECT_FALSE(Panel().GetActionDone()->isEnabled());
+    EXPECT_FALSE(Panel().GetActionResetEffect()->isEnabled());
+    Panel().GetActionApplyEffect()->setEnabled(true);
+    emit Converter::Entities::ItemEditorProxy::GetInstance()->ControlsEnableRequsted(false);
+    EXPECT_TRUE(Panel().GetActionApplyEffect()->isEnabled());
+    emit Converter::Entities::ItemEditorProxy::GetInstance()->ControlsEnableRequsted(true);
+    EXPECT_TRUE(m_controller->GetPlayerWidget()->GetEffectsToolBar()->isEnabled());
+    EXPECT_TRUE(Panel().GetActionDone()->isEnabled());
+}
+
+TEST_F(Editor, TheEditorsButtonsDriveTheController)
+{
+    m_mediator->ActivateEffect(GUI_EFFECT_ADJUST_COLORS);
+    EXPECT_EQ(m_controller->GetActivatedEditorId(), GUI_EFFECT_ADJUST_COLORS);
+    EXPECT_TRUE(Panel().GetActionApplyEffect()->isVisibleTo(&Panel()));
+    Video().brightnessSlider->setValue(30);
+    EXPECT_TRUE(Panel().GetActionApplyEffect()->isEnabled());
+    Panel().GetActionApplyEffect()->click();
+    EXPECT_NE(Record<Proc::SettingsEffectMagicEnhance>(m_item->GetVideoEditStreams()), nullptr);
+    Panel().GetActionResetEffect()->click();
+    EXPECT_EQ(Record<Proc::SettingsEffectMagicEnhance>(m_item->GetVideoEditStreams()), nullptr);
+    Video().contrastSlider->setValue(20);
+    m_answer = 1;
+    Panel().GetActionDone()->click();
+    EXPECT_EQ(m_asked, 1) << "unapplied changes are asked about on Done";
+    EXPECT_EQ(Record<Proc::SettingsEffectMagicEnhance>(m_item->GetVideoEditStreams()), nullptr);
 }
 
 TEST(EffectsToolBarTest, TheWatermarkTabAnnouncesCaptionsAndIndicatorsFollowApplied)

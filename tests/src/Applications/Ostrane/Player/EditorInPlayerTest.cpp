@@ -14,10 +14,13 @@
 #include "src/Applications/Ostrane/Mediators/EffectMediator.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
+#include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 #include "Gui/SelectionFrame/ImageWatermarkItem.h"
 
+#include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 #include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
@@ -103,6 +106,28 @@ TEST_F(EditorInPlayerTest, TheEditorOpensInThePlayerWindowAndDoneClosesIt)
     EXPECT_FALSE(Window().GetEffectsToolBar()->isVisible());
     EXPECT_FALSE(Panel().isVisible());
     Window().close();
+}
+
+TEST_F(EditorInPlayerTest, TheViewFollowsTheToolAndTheSwitchWhileEditing)
+{
+    GivenClipInTheList();
+    emit m_window.ShowEditor();
+    PlayerController* player = mediator->GetPlayerController();
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_ADJUST_COLORS)->click();
+    EXPECT_EQ(player->GetPlayerViewMode(), PlayerViewModeOutput);
+    auto* input = Window().GetPlayerPlaybackControlPanelFromPlayer()->findChild<QLabel*>("viewModeInputLabel");
+    ASSERT_TRUE(input);
+    QTest::mouseClick(input, Qt::LeftButton);
+    EXPECT_EQ(player->GetPlayerViewMode(), PlayerViewModeInput);
+    EXPECT_EQ(m_settings->GetInt(Settings::playerViewMode, 0), PlayerViewModeInput);
+    EXPECT_FALSE(player->GetEffectCoordinator()->IsEffectEditMode());
+    // The captions start in the output view, where their frame is edited on the picture.
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_WATERMARK)->click();
+    EXPECT_EQ(player->GetPlayerViewMode(), PlayerViewModeOutput);
+    EXPECT_EQ(player->GetEffectCoordinator()->GetCurrentEffect(), GUI_EFFECT_CAPTIONS);
+    EXPECT_TRUE(player->GetEffectCoordinator()->IsEffectEditMode());
+    Panel().GetActionDone()->click();
+    EXPECT_EQ(player->GetEffectCoordinator()->GetCurrentEffect(), GUI_EFFECT_NONE);
 }
 
 TEST_F(EditorInPlayerTest, AWatermarkDraggedToTheTopLeftIsConvertedThere)
