@@ -8,6 +8,7 @@
 #include "Proc/PixelFormats/MetalContext.h"
 #include "Proc/PixelFormats/OglInterop.h"
 #include "Proc/PixelFormats/YUV2RGBConverter.h"
+#include "Proc/PixelFormats/YpCbCrKernels.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -17,6 +18,8 @@ extern "C" {
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 namespace Tavrin::Proc {
@@ -276,6 +279,49 @@ TEST_F(Metal_, OpenGLFramesAreDrawnWhenNeededAndCopyBackPremultiplied)
         EXPECT_STREQ(e.what(), "Failed to convert to Core Video pixel buffer");
     }
     EXPECT_THROW(CV::CopyOgl2PixelBuffer(target, nullptr, {1, 1}), CV::Exception);
+}
+
+TEST(PlanarKernel, OddSizesWriteTheirLastChromaColumnAndRow)
+{
+    Metal::MetalTexture blue(5, 3, Metal::PixelFormat::RGBA32Float);
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < 5; ++x) {
+            const float px[4] = {0, 0, 1, 0.5f};
+            std::memcpy(blue.Row(y) + 4 * x, px, sizeof px);
+        }
+    IDataVideo::SP f = DataVideoFF::Create(33, Conf::FrameInfo{5, 3, 1, 1});
+    ASSERT_TRUE(f);
+    for (int i = 0; i < 4; ++i)
+        std::memset(f->GetPlanes()[i], 0, size_t(f->GetLineSizes()[i]) * (i == 1 || i == 2 ? 2 : 3));
+    RGBAToYpCbCrPlanar(MakePlanarParams(CV::kYCbCrMatrix_ITU_R_709_2), blue, f->GetPlanes(), f->GetLineSizes());
+    // BT.709 blue: 32, 240, 118.
+    EXPECT_EQ(At(f, 0, 4, 2), 32);
+    EXPECT_EQ(At(f, 1, 2, 1), 240);
+    EXPECT_EQ(At(f, 2, 2, 1), 118);
+    EXPECT_EQ(At(f, 3, 4, 2), 128);
+}
+
+TEST_F(Metal_, ConcurrentConversionsOnOneConverterKeepTheirOwnPlanes)
+{
+    YUV2RGBConverter::SP c = YUV2RGBConverter::Create(FourCC("BGRA"), false);
+    // A colour space keeps every frame on the converter's own passes.
+    c->SetupColorConversion(ColorSpace{1, 1, 1});
+    const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    const int luma[4] = {63, 173, 32, 235};  // BT.709
+    std::vector<int> wrong(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            const CV::PixelBuffer b = Solid(colours[t][0], colours[t][1], colours[t][2], "ITU_R_709_2", "ITU_R_709_2");
+            for (int i = 0; i < 25; ++i) {
+                IDataVideo::SP f = c->MakeFrameFF(b, Conf::FrameInfo{8, 8, 1, 1});
+                if (!f || std::abs(At(f, 0, 7, 7) - luma[t]) > 1)
+                    ++wrong[t];
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 struct LayoutCase {
