@@ -175,16 +175,26 @@ def upscale(x, scale):
 
 
 class ECBSR(nn.Module):
-    def __init__(self, scale, channels, blocks):
+    def __init__(self, scale, channels, blocks, base=None):
         super().__init__()
         self.scale = scale
+        self.base = base
         layers = [ECB(3, channels), nn.PReLU(channels)]
         for _ in range(blocks):
             layers += [ECB(channels, channels), nn.PReLU(channels)]
         layers += [ECB(channels, 3 * scale * scale)]
         self.body = nn.Sequential(*layers)
+        if base is not None:
+            # Starts as the fixed linear model and learns what it misses.
+            for prm in base.parameters():
+                prm.requires_grad_(False)
+            last = layers[-1]
+            for prm in last.parameters():
+                prm.data.mul_(0.01)
 
     def forward(self, x):
+        if self.base is not None:
+            return F.pixel_shuffle(self.body(x) + self.base.conv(x), self.scale)
         # Learns the difference to a bilinear enlargement.
         return F.pixel_shuffle(self.body(x), self.scale) + upscale(x, self.scale)
 
@@ -260,8 +270,11 @@ class PlainSR(nn.Module):
         # The engine writes bytes by truncation; half a code value turns that into rounding.
         layers[-1].bias.data += output_offset
         self.body = nn.Sequential(*layers)
+        self.base = trained.base
 
     def forward(self, x):
+        if self.base is not None:
+            return F.pixel_shuffle(self.body(x) + self.base.conv(x), self.scale)
         return F.pixel_shuffle(self.body(x), self.scale) + upscale(x, self.scale)
 
 
@@ -351,6 +364,8 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--linear", type=int, default=0, metavar="K",
                     help="fit one K x K linear filter per sub-pixel by least squares instead of training")
+    ap.add_argument("--base-linear", type=int, default=0, metavar="K",
+                    help="train the network as a correction to a fitted K x K linear model")
     ap.add_argument("--cache", help="file that keeps the decoded pictures between runs")
     ap.add_argument("--out", required=True, help="ONNX file to write")
     ap.add_argument("--report", help="JSON file for the held-out measurements")
@@ -371,8 +386,12 @@ def main():
         plain = LinearSR(weight, bias, a.scale).eval()
         return finish(a, plain, test)
 
-    model = ECBSR(a.scale, a.channels, a.blocks)
-    opt = torch.optim.Adam(model.parameters(), lr=5e-4)
+    base = None
+    if a.base_linear:
+        weight, bias = fit_linear(pairs, a.scale, a.base_linear, 400000, rng, 0.0)
+        base = LinearSR(weight, bias, a.scale)
+    model = ECBSR(a.scale, a.channels, a.blocks, base)
+    opt = torch.optim.Adam([p for p in model.parameters() if p.requires_grad], lr=5e-4)
     sched = torch.optim.lr_scheduler.OneCycleLR(opt, max_lr=2e-3, total_steps=a.steps, pct_start=0.05)
     gen = batches(pairs, a.scale, a.patch, a.batch, rng)
     start = time.time()
@@ -383,7 +402,7 @@ def main():
         loss.backward()
         opt.step()
         sched.step()
-        if step % 200 == 0:
+        if step % 100 == 0:
             print("step %d loss %.5f (%.0f s)" % (step, loss.item(), time.time() - start), flush=True)
 
     model.eval()
