@@ -1,5 +1,7 @@
 #include "Util/FunctorExecutionForwarder.h"
 
+#include "Util/TurnBudget.h"
+
 #include <glog/logging.h>
 
 #include <QCoreApplication>
@@ -8,7 +10,6 @@
 #include <QThread>
 
 #include <atomic>
-#include <chrono>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -16,10 +17,6 @@
 
 namespace Tavrin::Util {
 namespace {
-
-// Calls queued faster than the owner thread runs them are run a few milliseconds' worth
-// per turn of its event loop, so timers, input and painting get their turn in between.
-constexpr std::chrono::milliseconds kTurnBudget{8};
 
 // Shared between the forwarder and its queued drain event, so a drain that is already
 // in the owner's event queue can tell that its forwarder has gone.
@@ -42,9 +39,9 @@ public:
 
     explicit DrainEvent(std::shared_ptr<State> state) : QEvent(EventType()), m_state(std::move(state)) {}
 
-    // Runs queued calls in order until the queue is empty or the turn's time is up; then
-    // posts itself again for the rest (Qt delivers an event posted during delivery in the
-    // next pass, after what was already waiting).
+    // Runs queued calls in order until the queue is empty or the turn's time, which every
+    // slicer of this thread shares, is up; then posts itself again for the rest (Qt
+    // delivers an event posted during delivery in the next pass).
     void Run()
     {
         const std::shared_ptr<State> state = m_state;
@@ -53,7 +50,11 @@ public:
             State& state;
             ~Done() { state.draining = false; }
         } done{*state};
-        const auto deadline = std::chrono::steady_clock::now() + kTurnBudget;
+        if (!TurnBudget::Start()) {
+            // Others used this pass up: first in the next.
+            Repost(*state, TurnBudget::NormalPriority());
+            return;
+        }
         for (;;) {
             FunctorExecutionForwarder::Functor functor;
             {
@@ -66,19 +67,25 @@ public:
                 state->queue.pop_front();
             }
             RunOne(functor);
-            if (std::chrono::steady_clock::now() >= deadline) {
-                std::lock_guard<std::mutex> lock(state->mutex);
-                if (!state->alive.load() || state->queue.empty() || !state->receiver) {
-                    state->drainPosted = false;
-                    return;
-                }
-                QCoreApplication::postEvent(state->receiver, new DrainEvent(state));
+            if (!TurnBudget::Left()) {
+                // After those that waited for this pass.
+                Repost(*state, TurnBudget::LowPriority());
                 return;
             }
         }
     }
 
 private:
+    void Repost(State& state, int priority)
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (!state.alive.load() || state.queue.empty() || !state.receiver) {
+            state.drainPosted = false;
+            return;
+        }
+        QCoreApplication::postEvent(state.receiver, new DrainEvent(m_state), priority);
+    }
+
     static void RunOne(const FunctorExecutionForwarder::Functor& functor)
     {
         if (!functor)

@@ -5,8 +5,9 @@
 // inside Forward, even on the owner thread) and runs later from the owner thread's
 // event loop. Functions run one at a time in the order Forward received them.
 // Functions still queued when the forwarder is destroyed are discarded unrun. A burst
-// of functions runs a few milliseconds' worth per turn of the owner's event loop, so
-// the thread's timers, input and painting are served in between.
+// of functions runs a few milliseconds' worth per turn of the owner's event loop, within
+// the budget all slicers of the thread share (TurnBudget), so the thread's timers, input
+// and painting are served in between.
 #include "Core/PropagateConstPtr.h"
 
 #include <functional>

@@ -1,31 +1,40 @@
 #include "src/Applications/Ostrane/Mediators/RowWorkSlicer.h"
 
 #include "Transcoder/TranscoderModel.h"
+#include "Util/TurnBudget.h"
 #include "src/Applications/Ostrane/MediaFileItemRole.h"
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 
 namespace Tavrin {
 namespace {
 
-// Half a frame at 60 Hz: input and painting get the rest.
-constexpr std::chrono::milliseconds kSlice{8};
+QEvent::Type SliceEventType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
 
-using Clock = std::chrono::steady_clock;
+void PostSlice(QObject* receiver, int priority)
+{
+    QCoreApplication::postEvent(receiver, new QEvent(SliceEventType()), priority);
+}
 
 }  // namespace
 
 RowEditorOpener::RowEditorOpener(QAbstractItemView& view, QObject* parent) : QObject(parent), m_view(&view)
 {
     // Scrolls, resizes and the view being shown bring waiting rows near.
-    connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Schedule(); });
-    connect(view.verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { Schedule(); });
+    connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { Schedule(Util::TurnBudget::NormalPriority()); });
+    connect(view.verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { Schedule(Util::TurnBudget::NormalPriority()); });
     view.installEventFilter(this);
     view.viewport()->installEventFilter(this);
 }
@@ -33,7 +42,7 @@ RowEditorOpener::RowEditorOpener(QAbstractItemView& view, QObject* parent) : QOb
 void RowEditorOpener::Open(const std::vector<QPersistentModelIndex>& rows)
 {
     m_pending.insert(m_pending.end(), rows.begin(), rows.end());
-    Slice();
+    Slice(true);
 }
 
 bool RowEditorOpener::IsIdle() const
@@ -48,16 +57,22 @@ bool RowEditorOpener::IsIdle() const
 bool RowEditorOpener::eventFilter(QObject*, QEvent* event)
 {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-        Schedule();
+        Schedule(Util::TurnBudget::NormalPriority());
     return false;
 }
 
-void RowEditorOpener::Schedule()
+void RowEditorOpener::customEvent(QEvent* event)
+{
+    if (event->type() == SliceEventType())
+        Slice(false);
+}
+
+void RowEditorOpener::Schedule(int priority)
 {
     if (m_pending.empty() || m_scheduled)
         return;
     m_scheduled = true;
-    QTimer::singleShot(0, this, [this] { Slice(); });
+    PostSlice(this, priority);
 }
 
 bool RowEditorOpener::IsNear(const QPersistentModelIndex& row) const
@@ -71,15 +86,19 @@ bool RowEditorOpener::IsNear(const QPersistentModelIndex& row) const
     return place.isValid() && place.bottom() >= near.top() && place.top() <= near.bottom();
 }
 
-void RowEditorOpener::Slice()
+void RowEditorOpener::Slice(bool first)
 {
     m_scheduled = false;
     if (!m_view) {
         m_pending.clear();
         return;
     }
-    const auto end = Clock::now() + kSlice;
-    bool first = true;
+    if (!Util::TurnBudget::Start() && !first) {
+        // Others used this pass up: first in the next.
+        Schedule(Util::TurnBudget::NormalPriority());
+        return;
+    }
+    first = true;
     bool more = false;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (!it->isValid() || m_view->isPersistentEditorOpen(*it)) {
@@ -90,7 +109,7 @@ void RowEditorOpener::Slice()
             ++it;
             continue;
         }
-        if (!first && Clock::now() >= end) {
+        if (!first && !Util::TurnBudget::Left()) {
             more = true;
             break;
         }
@@ -100,7 +119,7 @@ void RowEditorOpener::Slice()
         first = false;
     }
     if (more)
-        Schedule();
+        Schedule(Util::TurnBudget::LowPriority());
 }
 
 TotalSizeCounter::TotalSizeCounter(const MediaFileListModel& list, const TranscoderModel& model,
@@ -112,15 +131,30 @@ TotalSizeCounter::TotalSizeCounter(const MediaFileListModel& list, const Transco
 void TotalSizeCounter::Invalidate()
 {
     m_dirty = true;
-    if (!m_scheduled) {
-        m_scheduled = true;
-        QTimer::singleShot(0, this, [this] { Slice(); });
-    }
+    Schedule(Util::TurnBudget::NormalPriority());
+}
+
+void TotalSizeCounter::customEvent(QEvent* event)
+{
+    if (event->type() == SliceEventType())
+        Slice();
+}
+
+void TotalSizeCounter::Schedule(int priority)
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    PostSlice(this, priority);
 }
 
 void TotalSizeCounter::Slice()
 {
     m_scheduled = false;
+    if (!Util::TurnBudget::Start()) {
+        Schedule(Util::TurnBudget::NormalPriority());
+        return;
+    }
     if (!m_running) {
         if (!m_dirty)
             return;
@@ -130,8 +164,7 @@ void TotalSizeCounter::Slice()
         m_next = 0;
         m_sum = SizePair(0, 0);
     }
-    const auto end = Clock::now() + kSlice;
-    while (m_next < m_uids.size() && Clock::now() < end) {
+    while (m_next < m_uids.size() && Util::TurnBudget::Left()) {
         // A row removed meanwhile has no index and counts for nothing.
         const QModelIndex row = m_list.GetIndexByUid(m_uids[m_next++]);
         if (!row.isValid() || !row.data(ItemSelectedRole).toBool())
@@ -147,10 +180,8 @@ void TotalSizeCounter::Slice()
         m_uids.clear();
         m_report(m_sum);
     }
-    if ((m_running || m_dirty) && !m_scheduled) {
-        m_scheduled = true;
-        QTimer::singleShot(0, this, [this] { Slice(); });
-    }
+    if (m_running || m_dirty)
+        Schedule(Util::TurnBudget::LowPriority());
 }
 
 }  // namespace Tavrin

@@ -1,7 +1,8 @@
 #pragma once
-// List work that grows with the number of rows, done in slices of a few milliseconds per
-// turn of the event loop, so adding or changing a thousand rows never holds the GUI
-// thread for long: opening the rows' widgets, and adding up the total output size.
+// List work that grows with the number of rows, done in slices within the time budget
+// that every slicer of the GUI thread shares per turn of the event loop (TurnBudget), so
+// adding or changing a thousand rows never holds the GUI thread for long: opening the
+// rows' widgets, and adding up the total output size.
 //
 // GUI thread.
 #include <QObject>
@@ -37,10 +38,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
-    void Schedule();
-    void Slice();
+    void Schedule(int priority);
+    // first: open one row whatever the budget says.
+    void Slice(bool first);
     bool IsNear(const QPersistentModelIndex& row) const;
 
     QPointer<QAbstractItemView> m_view;
@@ -60,7 +63,11 @@ public:
     void Invalidate();
     bool IsIdle() const { return !m_running && !m_dirty; }
 
+protected:
+    void customEvent(QEvent* event) override;
+
 private:
+    void Schedule(int priority);
     void Slice();
 
     const MediaFileListModel& m_list;

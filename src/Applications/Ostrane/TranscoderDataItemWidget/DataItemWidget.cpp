@@ -83,6 +83,14 @@ bool IsUnreadable(const QVariant& status)
 
 bool HasStreams(const QVariant& list) { return list.isValid() && list.toStringList().size() >= 2; }
 
+// Re-polishing through the style sheet re-reads the pictures of its rules: a row that
+// refreshes with the same hint keeps its polish.
+void SetStyleHint(QWidget* widget, const QString& value)
+{
+    if (widget->property("styleHint").toString() != value)
+        Util::ApplyWidgetStyle(widget, value, "styleHint");
+}
+
 }  // namespace
 
 struct DataItemWidget::UI {
@@ -556,8 +564,8 @@ void DataItemWidget::UpdatePreview()
 {
     if (m_ui->simpleMode)
         return;
+    // The preview pictures are style-sheet properties; a theme change polishes again.
     ensurePolished();
-    style()->polish(this);
     const QVariant type = Role(PreviewTypeRole);
     if (!type.isValid())
         return;
@@ -670,8 +678,8 @@ void DataItemWidget::UpdateInputFileStreamIcons()
         kind = Conf::IsAudioContainer(container) ? Audio : Conf::IsImageContainer(container) ? Image : Video;
     const char* containerHint = kind == Audio ? "audioContainer" : kind == Image ? "imageContainer" : "videContainer";
     const char* resolutionHint = kind == Audio ? "audioResolution" : "videoResolution";
-    Util::ApplyWidgetStyle(m_ui->inputFileContainerIcon, QString::fromLatin1(containerHint), "styleHint");
-    Util::ApplyWidgetStyle(m_ui->inputFileResolutionIcon, QString::fromLatin1(resolutionHint), "styleHint");
+    SetStyleHint(m_ui->inputFileContainerIcon, QString::fromLatin1(containerHint));
+    SetStyleHint(m_ui->inputFileResolutionIcon, QString::fromLatin1(resolutionHint));
 }
 
 void DataItemWidget::UpdateOutputFileStreamIcons()
@@ -681,14 +689,12 @@ void DataItemWidget::UpdateOutputFileStreamIcons()
     const std::string container = Lower(Role(OutputContainerNameRole));
     const bool audio = Conf::IsAudioContainer(container);
     const bool image = !audio && Conf::IsImageContainer(container);
-    Util::ApplyWidgetStyle(m_ui->outputFileContainerIcon,
-                           audio ? QStringLiteral("audioContainer") : image ? QStringLiteral("imageContainer")
-                                                                            : QStringLiteral("videContainer"),
-                           "styleHint");
-    Util::ApplyWidgetStyle(m_ui->outputFileResolutionIcon,
-                           audio ? QStringLiteral("audioResolution") : image ? QStringLiteral("imageResolution")
-                                                                             : QStringLiteral("videoResolution"),
-                           "styleHint");
+    SetStyleHint(m_ui->outputFileContainerIcon, audio   ? QStringLiteral("audioContainer")
+                                                 : image ? QStringLiteral("imageContainer")
+                                                         : QStringLiteral("videContainer"));
+    SetStyleHint(m_ui->outputFileResolutionIcon, audio   ? QStringLiteral("audioResolution")
+                                                  : image ? QStringLiteral("imageResolution")
+                                                          : QStringLiteral("videoResolution"));
 }
 
 void DataItemWidget::UpdateFileStreams()
@@ -841,7 +847,11 @@ void DataItemWidget::OnBlockInterface(bool block)
 
 // --- slots ---
 
-void DataItemWidget::OnThemeChanged() { UpdatePreview(); }
+void DataItemWidget::OnThemeChanged()
+{
+    style()->polish(this);
+    UpdatePreview();
+}
 
 void DataItemWidget::OnSubtitilesChanged()
 {
