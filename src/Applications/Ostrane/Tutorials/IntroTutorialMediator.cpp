@@ -137,7 +137,13 @@ public:
     bool IsHintVisible() const { return m_hint->isVisible(); }
 
     // ITranscoderModelEvent, on the GUI thread through the adapter.
-    void OnModelStatusChanged(std::uint32_t) override {}
+    // A batch starting takes the hint away, as it closes the help window: it sat over the
+    // first row's status while that row converted.
+    void OnModelStatusChanged(std::uint32_t status) override
+    {
+        if (status & TranscoderModel::StatusConverting)
+            m_hint->hide();
+    }
     void OnItemAdded(std::uint32_t uid) override
     {
         if (m_addingSample && IsSample(uid)) {

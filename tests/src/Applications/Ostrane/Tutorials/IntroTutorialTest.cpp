@@ -160,6 +160,22 @@ TEST_F(IntroTutorialTest, TheHelpHintComesAtTheFourthLaunchOnceUnderTheButtonAnd
     EXPECT_FALSE(Hint()->isVisible()) << "once per installation";
 }
 
+TEST_F(IntroTutorialTest, ABatchStartingTakesTheHintOffTheFirstRow)
+{
+    m_launches = 4;
+    Start();
+    AddToModel(MediaFixture::Path(Media::Mp4));
+    ASSERT_TRUE(Hint()->isVisible());
+    m_model.SetTranscoding(true, false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Hint()->isVisible());
+    // Shown once: the batch's end does not bring it back.
+    m_model.SetTranscoding(false, false);
+    m_model.OnAllTranscodingCompleted(true, {});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Hint()->isVisible());
+}
+
 TEST_F(IntroTutorialTest, ABatchEndingOutOfSightShowsNoHintTheNextOneInSightDoes)
 {
     m_window.hide();
