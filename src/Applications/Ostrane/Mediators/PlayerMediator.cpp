@@ -1,5 +1,9 @@
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
 
+#include "Transcoder/Runner/Transcoder.h"
+#include "Transcoder/TranscoderModel.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/CutPanel.h"
+
 #include "App/Settings/ISettingsManager.h"
 #include "Conf/FormatSupport.h"
 #include "Conf/IFormatFile.h"
@@ -26,6 +30,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QShortcut>
 
 #include <map>
@@ -103,6 +108,25 @@ PlayerMediator::PlayerMediator(IDataItemSourceChangeable& itemSource, Services s
             Converter::PlayerStatisticsHandler::GetInstance().SnapshotSaved();
             OnSaveSnapshot();
         }
+    });
+    // The trim editor under the controls, on the item the player shows; single fragments
+    // are saved by a runner of its own beside the batch.
+    Converter::Details::CutPanel::Services cut;
+    if (auto* model = dynamic_cast<TranscoderModel*>(&itemSource))
+        cut.makeRunner = [model] { return std::make_shared<Transcoder>(*model); };
+    m_cutPanel = new Converter::Details::CutPanel(panel, itemSource, cut, m_window);
+    if (auto* grid = qobject_cast<QGridLayout*>(m_window->layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(m_cutPanel, row, 0, 1, grid->columnCount());
+        grid->setRowStretch(row, 0);
+        grid->setRowStretch(1, 1);  // the picture takes the room the editor leaves
+    }
+    connect(m_player.get(), &PlayerController::PlayPlbck, m_cutPanel, [this] { m_cutPanel->SetPlaying(true); });
+    connect(m_player.get(), &PlayerController::PausePlbck, m_cutPanel, [this] { m_cutPanel->SetPlaying(false); });
+    connect(m_player.get(), &PlayerController::StopPlbck, m_cutPanel, [this] { m_cutPanel->SetPlaying(false); });
+    connect(m_cutPanel, &Converter::Details::CutPanel::CutApplied, this, [this](uint32_t uid) {
+        if (uid && uid == m_uid)
+            m_player->OnPresetChangedForItem(uid);
     });
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), m_window);
     esc->setContext(Qt::WindowShortcut);
@@ -182,6 +206,8 @@ void PlayerMediator::ChangeCurrentItem(uint32_t itemUid)
         m_effects->SetPlayingItemUid(0);
         m_player->Clear();
         m_uid = 0;
+        if (m_cutPanel)
+            m_cutPanel->SetItem(0);
         return;
     }
     if (item->GetStatus() != DataItemStatusAnalyzing && (m_uid == 0 || m_uid != itemUid)) {
@@ -189,6 +215,8 @@ void PlayerMediator::ChangeCurrentItem(uint32_t itemUid)
         m_effects->SetPlayingItemUid(itemUid);
         m_player->StopPlayback();
     }
+    if (m_cutPanel)
+        m_cutPanel->SetItem(m_uid);
 }
 
 void PlayerMediator::OnCurrentItemChanged(uint32_t itemUid) { ChangeCurrentItem(itemUid); }

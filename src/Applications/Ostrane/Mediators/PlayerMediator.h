@@ -7,6 +7,7 @@
 #include "Core/ioPath.h"
 #include "Util/FunctorExecutionForwarder.h"
 #include "src/Applications/Ostrane/Effect/EffectController.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/CutPanel.h"
 #include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
 #include "src/Applications/Ostrane/Player/PlayerController.h"
 #include "src/Applications/Ostrane/Player/PlayerViewMode.h"
@@ -53,6 +54,7 @@ public:
     PlayerWidget* GetPlayerWindow() const;
     PlayerController* GetPlayerController() const;
     EffectMediator* GetEffectMediator() const { return m_effects.get(); }
+    Converter::Details::CutPanel* GetCutPanel() const { return m_cutPanel; }
     uint32_t GetCurrentUid() const { return m_uid; }
     bool IsFullscreen() const { return m_fullscreen; }
     // The snapshot name proposed for the current item, numbered past existing files.
@@ -102,6 +104,7 @@ private:
     uint32_t m_uid = 0;
     std::shared_ptr<EffectMediator> m_effects;
     QPointer<PlayerWidget> m_window;
+    QPointer<Converter::Details::CutPanel> m_cutPanel;
     std::unique_ptr<PlayerController> m_player;
     QString m_title;
     bool m_fullscreen = false;

@@ -2,7 +2,7 @@
 // The controls under the player's picture: the timeline with the time, the five playback
 // buttons, the Input/Output switch, the volume, snapshot and full-screen buttons. It is
 // also the player's trim page in the form the item proxies need (its apply asks the
-// effects controller to apply the trim result); the cut editor it will host is not here yet.
+// effects controller to apply the trim result); the trim editor itself sits under it.
 #include "src/Applications/Ostrane/Effect/AbstractItemEditor.h"
 #include "src/Applications/Ostrane/Player/PlayerViewMode.h"
 

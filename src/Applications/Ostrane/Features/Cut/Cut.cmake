@@ -13,4 +13,4 @@ target_sources(Ostrane PRIVATE
   ${_cut}/Adapters/ICutItemPanelPresenter.h ${_cut}/Adapters/CutPresenter.cpp ${_cut}/Adapters/CutPresenter.h
   ${_cut}/Adapters/TranscoderController.cpp ${_cut}/Adapters/TranscoderController.h
   ${_cut}/Player/Adapters/PresenterCutInterval.h ${_cut}/Player/Adapters/ITimelinePresenter.h)
-include(${_cut}/CutWidgets.cmake OPTIONAL)  # the widgets, when present
+include(${_cut}/CutWidgets.cmake)  # the widgets

@@ -1,0 +1,25 @@
+# The cut editor's widgets and the library classes they are built on: the slider with named
+# thumbs and ranges and the time ruler (widget library), the buttons' hot keys (GUI utilities).
+set(_cutw ${CMAKE_CURRENT_LIST_DIR})
+target_sources(Gui PRIVATE
+  ${PROJECT_SOURCE_DIR}/Gui/AdvancedSlider.cpp ${PROJECT_SOURCE_DIR}/Gui/AdvancedSlider.h
+  ${PROJECT_SOURCE_DIR}/Gui/AdvancedSliderThumb.cpp ${PROJECT_SOURCE_DIR}/Gui/AdvancedSliderThumb.h
+  ${PROJECT_SOURCE_DIR}/Gui/Adapters/ITimeScale.h
+  ${PROJECT_SOURCE_DIR}/Gui/Details/TimeScale.cpp ${PROJECT_SOURCE_DIR}/Gui/Details/TimeScale.h)
+target_sources(GuiUtil PRIVATE ${PROJECT_SOURCE_DIR}/GuiUtil/Hotkeys.cpp ${PROJECT_SOURCE_DIR}/GuiUtil/Hotkeys.h)
+target_sources(Ostrane PRIVATE
+  ${_cutw}/Adapters/CutItemPanelPresenter.cpp ${_cutw}/Adapters/CutItemPanelPresenter.h
+  ${_cutw}/Details/CutTutorialPanel.cpp ${_cutw}/Details/CutTutorialPanel.h
+  ${_cutw}/Details/CutItemCollectionPanel.cpp ${_cutw}/Details/CutItemCollectionPanel.h
+  ${_cutw}/Details/TrimSettingsWidget.cpp ${_cutw}/Details/TrimSettingsWidget.h
+  ${_cutw}/Player/Adapters/ITimelineMarker.h ${_cutw}/Player/Adapters/ITimeline.h ${_cutw}/Player/Adapters/IPlayerCutControls.h
+  ${_cutw}/Player/Adapters/IZoomPresenter.h ${_cutw}/Player/Adapters/IZoomControls.h
+  ${_cutw}/Player/Adapters/TimelinePresenter.cpp ${_cutw}/Player/Adapters/TimelinePresenter.h
+  ${_cutw}/Player/Adapters/ZoomPresenter.cpp ${_cutw}/Player/Adapters/ZoomPresenter.h
+  ${_cutw}/Player/Adapters/FrameViewerController.cpp ${_cutw}/Player/Adapters/FrameViewerController.h
+  ${_cutw}/Player/Details/TimelineMarker.cpp ${_cutw}/Player/Details/TimelineMarker.h
+  ${_cutw}/Player/Details/Timeline.cpp ${_cutw}/Player/Details/Timeline.h
+  ${_cutw}/Player/Details/PlayerCutControls.cpp ${_cutw}/Player/Details/PlayerCutControls.h
+  ${_cutw}/Player/Details/ZoomControls.cpp ${_cutw}/Player/Details/ZoomControls.h
+  ${_cutw}/Player/Details/FrameViewer.cpp ${_cutw}/Player/Details/FrameViewer.h
+  ${_cutw}/Player/Details/CutPanel.cpp ${_cutw}/Player/Details/CutPanel.h)
