@@ -1,12 +1,5 @@
-# The cut editor's widgets and the library classes they are built on: the slider with named
-# thumbs and ranges and the time ruler (widget library), the buttons' hot keys (GUI utilities).
+# The cut editor's widgets.
 set(_cutw ${CMAKE_CURRENT_LIST_DIR})
-target_sources(Gui PRIVATE
-  ${PROJECT_SOURCE_DIR}/Gui/AdvancedSlider.cpp ${PROJECT_SOURCE_DIR}/Gui/AdvancedSlider.h
-  ${PROJECT_SOURCE_DIR}/Gui/AdvancedSliderThumb.cpp ${PROJECT_SOURCE_DIR}/Gui/AdvancedSliderThumb.h
-  ${PROJECT_SOURCE_DIR}/Gui/Adapters/ITimeScale.h
-  ${PROJECT_SOURCE_DIR}/Gui/Details/TimeScale.cpp ${PROJECT_SOURCE_DIR}/Gui/Details/TimeScale.h)
-target_sources(GuiUtil PRIVATE ${PROJECT_SOURCE_DIR}/GuiUtil/Hotkeys.cpp ${PROJECT_SOURCE_DIR}/GuiUtil/Hotkeys.h)
 target_sources(Ostrane PRIVATE
   ${_cutw}/Adapters/CutItemPanelPresenter.cpp ${_cutw}/Adapters/CutItemPanelPresenter.h
   ${_cutw}/Details/CutTutorialPanel.cpp ${_cutw}/Details/CutTutorialPanel.h
