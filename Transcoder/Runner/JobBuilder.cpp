@@ -49,7 +49,13 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size, cons
     const auto streams = item.GetVideoEditStreams();
     if (streams.empty() || !streams.front())
         return steps;
-    for (const auto& entry : streams.front()->GetEntries()) {
+    auto entries = streams.front()->GetEntries();
+    // The crop is given in pixels of the source picture, so it comes before every other edit
+    // whatever order the records were made in (a turn first, then a crop drawn on the source).
+    std::stable_partition(entries.begin(), entries.end(), [](const Proc::SettingsEditStream::Entry& e) {
+        return dynamic_cast<const Proc::SettingsEffectCrop*>(e.settings.get()) != nullptr;
+    });
+    for (const auto& entry : entries) {
         const Proc::Settings* s = entry.settings.get();
         if (!s || s->IsEmpty())
             continue;

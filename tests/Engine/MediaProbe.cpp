@@ -144,11 +144,14 @@ QImage FrameAt(const QString& path, double seconds)
             if (t + 1e-3 >= seconds) {
                 SwsContext* sws = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
                                                  frame->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
-                result = QImage(frame->width, frame->height, QImage::Format_RGBA8888);
-                uint8_t* dst[1] = {result.bits()};
-                int dstStride[1] = {static_cast<int>(result.bytesPerLine())};
+                // The scaler's vector code writes whole blocks past a row's end (a 120-pixel row
+                // overran the picture's last line), so it writes into a wider, taller picture.
+                QImage padded((frame->width + 63) / 64 * 64, frame->height + 1, QImage::Format_RGBA8888);
+                uint8_t* dst[1] = {padded.bits()};
+                int dstStride[1] = {static_cast<int>(padded.bytesPerLine())};
                 sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
                 sws_freeContext(sws);
+                result = padded.copy(0, 0, frame->width, frame->height);
                 done = true;
             }
             av_frame_unref(frame);
