@@ -5,6 +5,11 @@
 #include "src/Applications/Ostrane/Effect/AdjustAudioSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/CropSettingsWidget.h"
+#include "src/Applications/Ostrane/Features/Crop/Adapters/CropPanelPresenter.h"
+#include "src/Applications/Ostrane/Features/Crop/Details/CropPanel/CropPanel.h"
+#include "src/Applications/Ostrane/Features/Rotate/Adapters/RotatePresenter.h"
+#include "src/Applications/Ostrane/Features/Rotate/Details/RotatePanel.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/StabilizerSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
@@ -65,6 +70,14 @@ EffectsWidget::EffectsWidget(QWidget* parent) : QWidget(parent)
     m_pages[GUI_EFFECT_ADJUST_AUDIO] = m_stack->addWidget(m_audio);
     m_pages[GUI_EFFECT_STABILIZER] = m_stack->addWidget(m_stabilizer);
     m_pages[GUI_EFFECT_EFFECTS] = m_stack->addWidget(m_effects);
+    m_crop = new CropSettingsWidget(m_stack);
+    m_crop->setObjectName("effectCropSettingsWidget");
+    m_pages[GUI_EFFECT_CROP] = m_pages[GUI_EFFECT_ROTATE] = m_stack->addWidget(m_crop);
+    // The panels belong to the page; the presenters only share them.
+    m_rotatePresenter = std::make_shared<Converter::Adapters::RotatePresenter>(
+        std::shared_ptr<Converter::Adapters::IRotatePanel>(m_crop->GetRotatePanel(), [](auto*) {}));
+    m_cropPanelPresenter = std::make_shared<Converter::Adapters::CropPanelPresenter>(
+        std::shared_ptr<Converter::Adapters::ICropPanel>(m_crop->GetCropPanel(), [](auto*) {}));
     layout->addWidget(m_stack);
     layout->addStretch(1);
     auto* applied = new QHBoxLayout;
@@ -101,7 +114,12 @@ EffectsWidget::EffectsWidget(QWidget* parent) : QWidget(parent)
     Retranslate();
 }
 
-EffectsWidget::~EffectsWidget() = default;
+EffectsWidget::~EffectsWidget()
+{
+    // The presenters leave the panels before the page takes them away.
+    m_rotatePresenter.reset();
+    m_cropPanelPresenter.reset();
+}
 
 void EffectsWidget::Retranslate()
 {

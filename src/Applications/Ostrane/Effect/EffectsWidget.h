@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -18,9 +19,16 @@ class CaptionsSettingsWidget;
 class ImageWatermarkWidget;
 class WatermarkWidget;
 class AdjustVideoSettingsWidget;
+class CropSettingsWidget;
 namespace Converter {
 class EffectsSettingsWidget;
 class StabilizerSettingsWidget;
+namespace Adapters {
+class ICropPanelPresenter;
+}
+namespace UseCases {
+class IRotatePresenter;
+}
 }  // namespace Converter
 
 class EffectsWidget : public QWidget {
@@ -51,6 +59,9 @@ public:
     WatermarkWidget* GetWatermarkPage() const { return m_watermark; }
     CaptionsSettingsWidget* GetCaptionsWidget() const;
     ImageWatermarkWidget* GetImageWatermarkWidget() const;
+    CropSettingsWidget* GetCropSettingsWidget() const { return m_crop; }
+    std::shared_ptr<Converter::UseCases::IRotatePresenter> GetRotatePresenter() const { return m_rotatePresenter; }
+    std::shared_ptr<Converter::Adapters::ICropPanelPresenter> GetCropPanelPresenter() const { return m_cropPanelPresenter; }
 
 signals:
     void ApplyToAllWasTriggered(bool on);
@@ -68,6 +79,9 @@ private:
     Converter::EffectsSettingsWidget* m_effects;
     Converter::StabilizerSettingsWidget* m_stabilizer;
     WatermarkWidget* m_watermark;
+    CropSettingsWidget* m_crop;
+    std::shared_ptr<Converter::UseCases::IRotatePresenter> m_rotatePresenter;
+    std::shared_ptr<Converter::Adapters::ICropPanelPresenter> m_cropPanelPresenter;
     QLabel* m_appliedIcon;
     QLabel* m_appliedLabel;
     QCheckBox* m_applyToAll;

@@ -11,4 +11,16 @@ target_sources(Ostrane PRIVATE
   Features/Rotate/UseCases/RotateInteractor.cpp Features/Rotate/UseCases/RotateInteractor.h
   Features/Rotate/Adapters/IRotatePanel.h
   Features/Rotate/Adapters/RotatePresenter.cpp Features/Rotate/Adapters/RotatePresenter.h
-  Features/Rotate/Adapters/RotateController.cpp Features/Rotate/Adapters/RotateController.h)
+  Features/Rotate/Adapters/RotateController.cpp Features/Rotate/Adapters/RotateController.h
+  Features/Crop/Adapters/ICropPanel.h Features/Crop/Adapters/ICropPanelPresenter.h Features/Crop/Adapters/ICropAreaControl.h
+  Features/Crop/Adapters/CropPanelPresenter.cpp Features/Crop/Adapters/CropPanelPresenter.h
+  Features/Crop/Adapters/CropPresenter.cpp Features/Crop/Adapters/CropPresenter.h
+  Features/Crop/Adapters/CropAreaPresenter.cpp Features/Crop/Adapters/CropAreaPresenter.h
+  Features/Crop/Details/CropPanel/CropPanel.cpp Features/Crop/Details/CropPanel/CropPanel.h
+  Features/Rotate/Details/RotatePanel.cpp Features/Rotate/Details/RotatePanel.h
+  Features/Crop/Details/CropArea/ICropFrameItem.h Features/Crop/Details/CropArea/StylingObject.h
+  Features/Crop/Details/CropArea/CropStylingObject.cpp Features/Crop/Details/CropArea/CropStylingObject.h
+  Features/Crop/Details/CropArea/DrawUtils.cpp Features/Crop/Details/CropArea/DrawUtils.h
+  Features/Crop/Details/CropArea/CropFrameItem.cpp Features/Crop/Details/CropArea/CropFrameItem.h
+  Features/Crop/Details/CropArea/CropAreaControl.cpp Features/Crop/Details/CropArea/CropAreaControl.h
+  Effect/CropSettingsWidget.cpp Effect/CropSettingsWidget.h)
