@@ -23,4 +23,5 @@ target_sources(Ostrane PRIVATE
   Features/Crop/Details/CropArea/DrawUtils.cpp Features/Crop/Details/CropArea/DrawUtils.h
   Features/Crop/Details/CropArea/CropFrameItem.cpp Features/Crop/Details/CropArea/CropFrameItem.h
   Features/Crop/Details/CropArea/CropAreaControl.cpp Features/Crop/Details/CropArea/CropAreaControl.h
-  Effect/CropSettingsWidget.cpp Effect/CropSettingsWidget.h)
+  Effect/CropSettingsWidget.cpp Effect/CropSettingsWidget.h
+  ${PROJECT_SOURCE_DIR}/resources/icons/Crop.qrc)

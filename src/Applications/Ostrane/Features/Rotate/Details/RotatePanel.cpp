@@ -83,6 +83,7 @@ RotatePanel::RotatePanel(QWidget* parent) : GUI::MFrame(parent)
     }
     connect(m_rotateApplyToAllCheckBox, &QCheckBox::toggled, this,
             [this](bool on) { m_observers.Execute(&Adapters::IRotatePanelObserver::OnEffectApplyToAllChanged, on); });
+    m_rotateApplyToAllLabel->SetEliding(false);
     connect(m_rotateApplyToAllLabel, &GUI::MLabel::clicked, m_rotateApplyToAllCheckBox, &QCheckBox::toggle);
     Retranslate();
 }

@@ -116,6 +116,7 @@ CropPanel::CropPanel(QWidget* parent) : GUI::MFrame(parent)
     });
     connect(m_keepAspectRatioCheckBox, &QCheckBox::toggled, this,
             [this](bool on) { m_observers.Execute(&Adapters::ICropPanelObserver::OnKeepProportionsAspectRatioChanged, on); });
+    m_keepAspectRatioLabel->SetEliding(false);
     // The caption acts for its box.
     connect(m_keepAspectRatioLabel, &GUI::MLabel::clicked, m_keepAspectRatioCheckBox, &QCheckBox::toggle);
     Retranslate();
