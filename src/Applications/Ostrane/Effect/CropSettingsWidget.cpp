@@ -8,10 +8,21 @@
 
 #include <QVBoxLayout>
 
+#include <mutex>
+
+// The pictures of the Crop tab live in this library's resources, which a static link would
+// leave out unless something names them.
+static void InitCropResourcesOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Q_INIT_RESOURCE(Crop); });
+}
+
 namespace Tavrin {
 
 CropSettingsWidget::CropSettingsWidget(QWidget* parent) : Converter::AbstractItemEditor(parent)
 {
+    InitCropResourcesOnce();
     if (objectName().isEmpty())
         setObjectName("CropSettingsWidget");
     resize(387, 445);
