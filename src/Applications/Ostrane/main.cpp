@@ -210,8 +210,6 @@ int main(int argc, char** argv)
     Step("single-instance guard");
     if (singleInstance.isOtherInstanceRunning()) {
         bool goOn = false;
-        // The running instance took this start's files over: that is this start's success.
-        bool handedOver = false;
         {
             App::OtherInstancesHandler otherInstances(singleInstanceKey, nullptr);
             if (singleInstance.waitForOtherInstance(2000)) {
@@ -220,14 +218,13 @@ int main(int argc, char** argv)
                 if (const auto splash = App::Application::GetSplash())
                     splash->OtherInstanceFound();
                 otherInstances.processInstances(App::OtherInstancesHandler::Activate);
-                handedOver = otherInstances.shouldStopNow();
-                goOn = !handedOver && singleInstance.waitForOtherInstance(100000);
+                goOn = !otherInstances.shouldStopNow() && singleInstance.waitForOtherInstance(100000);
             }
         }
         if (!goOn) {
             applicationInteractor.reset();
             container.reset();
-            return handedOver ? 0 : 1;
+            return 1;
         }
     }
 

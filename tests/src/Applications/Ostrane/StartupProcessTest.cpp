@@ -175,7 +175,7 @@ TEST_F(StartupProcessTest, ACustomizationFoundNowhereEndsWithMinusOneBeforeStart
     EXPECT_FALSE(Log().contains("Starting up..."));
 }
 
-TEST_F(StartupProcessTest, ASecondStartHandsItsFileOverBringsTheFirstForwardAndEndsWithZero)
+TEST_F(StartupProcessTest, ASecondStartWaitsEndsWithOneAndBringsTheFirstForward)
 {
     auto first = Start();
     ASSERT_TRUE(WaitForLog("Application started"));
@@ -188,8 +188,7 @@ TEST_F(StartupProcessTest, ASecondStartHandsItsFileOverBringsTheFirstForwardAndE
     auto second = Start({"handed over.mp4", "--statistic-dump-file", "dump.txt"});
     ASSERT_TRUE(second->waitForFinished(60000));
     EXPECT_GE(timer.elapsed(), 2000);
-    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(second->exitCode(), 1);
 
     ASSERT_TRUE(WaitForLog("Main window brought to front"));
     EXPECT_TRUE(Log().contains("Another instance asked to show the main window"));
