@@ -58,6 +58,12 @@ bool RowEditorOpener::eventFilter(QObject*, QEvent* event)
 {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
         Schedule(Util::TurnBudget::NormalPriority());
+    // Rows that fit without scrolling change no scroll range: the paint after the view's
+    // delayed layout is the first sign that they have a place.
+    if (event->type() == QEvent::Paint && m_waitingForLayout) {
+        m_waitingForLayout = false;
+        Schedule(Util::TurnBudget::NormalPriority());
+    }
     return false;
 }
 
@@ -106,6 +112,8 @@ void RowEditorOpener::Slice(bool first)
             continue;
         }
         if (!IsNear(*it)) {
+            if (!m_view->visualRect(*it).isValid())
+                m_waitingForLayout = true;
             ++it;
             continue;
         }

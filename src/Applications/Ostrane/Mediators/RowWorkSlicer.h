@@ -49,6 +49,7 @@ private:
     QPointer<QAbstractItemView> m_view;
     std::deque<QPersistentModelIndex> m_pending;
     bool m_scheduled = false;
+    bool m_waitingForLayout = false;
 };
 
 // Adds up the output sizes of the checked items a slice at a time and reports each

@@ -95,6 +95,22 @@ TEST_F(RowWorkTest, AShownListGivesWidgetsToTheRowsNearItsVisiblePartAndToTheOth
     m_window.hide();
 }
 
+TEST_F(RowWorkTest, ARowAddedToAShownListThatStillFitsGetsItsWidget)
+{
+    // One row, then a second that fits without scrolling: the scroll range does not change.
+    m_model.SetMediaInfoExtractionQueue(nullptr);
+    m_window.resize(1000, 700);
+    m_window.show();
+    m_window.AddFiles(Copies(1));
+    ASSERT_TRUE(WaitUntil([&] { return List()->GetItemCount() == 1 && AllEditorsOpen(); }));
+    ASSERT_EQ(View()->verticalScrollBar()->maximum(), 0);
+    m_window.AddFiles(Copies(1));
+    ASSERT_TRUE(WaitUntil([&] { return List()->GetItemCount() == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return AllEditorsOpen(); })) << "the second row stays blank";
+    EXPECT_EQ(View()->verticalScrollBar()->maximum(), 0);
+    m_window.hide();
+}
+
 TEST_F(RowWorkTest, TheHeaderShowsTheTotalOfTheCheckedRowsOnceTheChangesStop)
 {
     GivenLoadedItems(Copies(6));
