@@ -240,7 +240,8 @@ TEST_F(FilePreloadingTest, ItemsThatAreNotReadyBeforeTheRunDoNotUpsetTheCount)
 {
     GivenLoadedItems({MediaFixture::Path(Media::TextAsMp4), MediaFixture::Path(Media::ZeroByte)});
     ASSERT_EQ(m_model.GetReadyItemCount(), 0u);
-    ASSERT_FALSE(Shown());
+    // The overlay leaves through the GUI thread's slices, later on a busy machine.
+    ASSERT_TRUE(WaitUntil([&] { return !Shown(); }));
     HoldLoading();
     AddAndSettle({Mp4(), Mp4(), Mp4()});
     EXPECT_EQ(Counter(), "01/03");
