@@ -2,8 +2,12 @@
 
 #include "Engine/Details/AvHelpers.h"
 #include "Engine/EngineException.h"
+#include "Engine/FilterGraphBuilder.h"
+#include "Engine/SuperResolver.h"
 
 #include <glog/logging.h>
+
+#include <cstring>
 
 extern "C" {
 #include <libavfilter/avfilter.h>
@@ -15,13 +19,16 @@ extern "C" {
 
 namespace Tavrin::Engine {
 
-struct FilterGraph::Impl {
+namespace {
+
+// One configured libavfilter graph between a buffer source and a buffer sink.
+struct Graph {
     AVFilterGraph* graph = nullptr;
     AVFilterContext* source = nullptr;
     AVFilterContext* sink = nullptr;
     std::string text;
 
-    ~Impl() { avfilter_graph_free(&graph); }
+    ~Graph() { avfilter_graph_free(&graph); }
 
     void Configure(const std::string& graphText, const char* sourceName, const std::string& sourceArgs, const char* sinkName,
                    int threads, const std::vector<Proc::IDataVideo::SP>& images = {})
@@ -103,20 +110,129 @@ struct FilterGraph::Impl {
     }
 };
 
-FilterGraph::FilterGraph() : m_impl(MakePropagateConst<Impl>()) {}
-FilterGraph::~FilterGraph() = default;
-
-std::unique_ptr<FilterGraph> FilterGraph::CreateVideo(const std::string& text, const VideoSourceFormat& s, int threads,
-                                                      const std::vector<Proc::IDataVideo::SP>& images)
+std::string SourceArgs(const VideoSourceFormat& s)
 {
-    std::unique_ptr<FilterGraph> g(new FilterGraph());
     const AVRational sar = s.sampleAspect.num > 0 ? s.sampleAspect : AVRational{1, 1};
     std::string args = "video_size=" + std::to_string(s.width) + "x" + std::to_string(s.height) + ":pix_fmt="
         + std::to_string(static_cast<int>(s.pixelFormat)) + ":time_base=" + std::to_string(s.timeBase.num) + "/"
         + std::to_string(s.timeBase.den) + ":pixel_aspect=" + std::to_string(sar.num) + "/" + std::to_string(sar.den);
     if (s.frameRate.num > 0 && s.frameRate.den > 0)
         args += ":frame_rate=" + std::to_string(s.frameRate.num) + "/" + std::to_string(s.frameRate.den);
-    g->m_impl->Configure(text, "buffer", args, "buffersink", threads, images);
+    return args;
+}
+
+// The factor a model enlarges by, from one run over a small grey picture.
+int ModelFactor(const SuperResolver& resolver)
+{
+    Details::FramePtr probe = Details::MakeFrame();
+    probe->format = AV_PIX_FMT_RGB24;
+    probe->width = probe->height = 8;
+    if (av_frame_get_buffer(probe.get(), 0) < 0)
+        throw std::bad_alloc();
+    for (int y = 0; y < probe->height; ++y)
+        std::memset(probe->data[0] + y * probe->linesize[0], 128, static_cast<size_t>(probe->width) * 3);
+    Details::FramePtr out = Details::MakeFrame();
+    resolver.Enlarge(probe.get(), out.get());
+    return out->width / probe->width;
+}
+
+}  // namespace
+
+// Graphs with the super-resolution models between them: graph i feeds model i, which feeds
+// graph i + 1. Without models it is one graph.
+struct FilterGraph::Impl {
+    std::vector<std::unique_ptr<Graph>> graphs;
+    std::vector<std::unique_ptr<SuperResolver>> models;
+    std::vector<bool> ended;  // graph i has given its last frame and the next one was closed
+    bool cut = false;
+    AVRational sourceTimeBase{1, 1};
+    std::string text;
+    Details::FramePtr moving = Details::MakeFrame();
+
+    Graph& Last() { return *graphs.back(); }
+    const Graph& Last() const { return *graphs.back(); }
+
+    void PushOn(size_t next, AVFrame* f)
+    {
+        const int err = av_buffersrc_add_frame_flags(graphs[next]->source, f, AV_BUFFERSRC_FLAG_PUSH);
+        if (err < 0)
+            ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "the filters after the super-resolution refused a frame: " + Details::AvErrorText(err));
+    }
+
+    // Moves what graph i and model i have ready on to graph i + 1. `endPts` (source time
+    // base) is where the input ended, when it did.
+    void Pump(int64_t endPts)
+    {
+        for (size_t i = 0; i < models.size(); ++i) {
+            if (ended[i])
+                continue;
+            SuperResolver& model = *models[i];
+            int err = 0;
+            while ((err = av_buffersink_get_frame(graphs[i]->sink, moving.get())) >= 0) {
+                model.Push(moving.get());
+                // Frames in flight are bounded: the oldest is waited for.
+                while (model.InFlight() > model.Workers() && model.Pull(moving.get(), true))
+                    PushOn(i + 1, moving.get());
+            }
+            const bool last = err == AVERROR_EOF;
+            if (err < 0 && !last && err != AVERROR(EAGAIN))
+                ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "the filters before the super-resolution failed: " + Details::AvErrorText(err));
+            while (model.Pull(moving.get(), last))
+                PushOn(i + 1, moving.get());
+            if (last) {
+                ended[i] = true;
+                const AVRational tb = av_buffersink_get_time_base(graphs[i]->sink);
+                err = endPts != AV_NOPTS_VALUE && !cut
+                    ? av_buffersrc_close(graphs[i + 1]->source, av_rescale_q(endPts, sourceTimeBase, tb), AV_BUFFERSRC_FLAG_PUSH)
+                    : av_buffersrc_add_frame_flags(graphs[i + 1]->source, nullptr, AV_BUFFERSRC_FLAG_PUSH);
+                if (err < 0)
+                    ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "the filters after the super-resolution did not end: " + Details::AvErrorText(err));
+            }
+        }
+    }
+};
+
+FilterGraph::FilterGraph() : m_impl(MakePropagateConst<Impl>()) {}
+FilterGraph::~FilterGraph() = default;
+
+std::unique_ptr<FilterGraph> FilterGraph::CreateVideo(const std::string& text, const VideoSourceFormat& s, int threads,
+                                                      const std::vector<Proc::IDataVideo::SP>& images)
+{
+    VideoPlan plan;
+    plan.texts.push_back(text);
+    plan.images.push_back(images);
+    return CreateVideo(plan, s, threads);
+}
+
+std::unique_ptr<FilterGraph> FilterGraph::CreateVideo(const VideoPlan& plan, const VideoSourceFormat& s, int threads)
+{
+    if (plan.texts.empty() || plan.texts.size() != plan.models.size() + 1)
+        throw std::logic_error("FilterGraph::CreateVideo: a plan of n models has n + 1 texts");
+    std::unique_ptr<FilterGraph> g(new FilterGraph());
+    Impl& impl = *g->m_impl;
+    impl.cut = plan.cut;
+    impl.sourceTimeBase = s.timeBase;
+    VideoSourceFormat format = s;
+    for (size_t i = 0; i < plan.texts.size(); ++i) {
+        auto graph = std::make_unique<Graph>();
+        graph->Configure(plan.texts[i], "buffer", SourceArgs(format), "buffersink", threads,
+                         i < plan.images.size() ? plan.images[i] : std::vector<Proc::IDataVideo::SP>{});
+        impl.text += (i ? " | super-resolution | " : "") + plan.texts[i];
+        if (i < plan.models.size()) {
+            auto model = std::make_unique<SuperResolver>(plan.models[i]);
+            const int factor = ModelFactor(*model);
+            AVFilterContext* sink = graph->sink;
+            format.width = av_buffersink_get_w(sink) * factor;
+            format.height = av_buffersink_get_h(sink) * factor;
+            format.pixelFormat = AV_PIX_FMT_RGB24;
+            format.timeBase = av_buffersink_get_time_base(sink);
+            format.sampleAspect = av_buffersink_get_sample_aspect_ratio(sink);
+            format.frameRate = av_buffersink_get_frame_rate(sink);
+            impl.models.push_back(std::move(model));
+            impl.ended.push_back(false);
+        }
+        impl.graphs.push_back(std::move(graph));
+    }
     return g;
 }
 
@@ -135,29 +251,46 @@ std::unique_ptr<FilterGraph> FilterGraph::CreateAudio(const std::string& text, c
     const std::string args = "time_base=" + std::to_string(s.timeBase.num) + "/" + std::to_string(s.timeBase.den)
         + ":sample_rate=" + std::to_string(s.sampleRate) + ":sample_fmt=" + av_get_sample_fmt_name(s.sampleFormat)
         + ":channel_layout=" + layout;
-    g->m_impl->Configure(text, "abuffer", args, "abuffersink", 1);
+    auto graph = std::make_unique<Graph>();
+    graph->Configure(text, "abuffer", args, "abuffersink", 1);
+    g->m_impl->text = text;
+    g->m_impl->graphs.push_back(std::move(graph));
     return g;
 }
 
 int FilterGraph::Push(AVFrame* frame)
 {
-    return av_buffersrc_add_frame_flags(m_impl->source, frame, AV_BUFFERSRC_FLAG_PUSH);
+    const int err = av_buffersrc_add_frame_flags(m_impl->graphs.front()->source, frame, AV_BUFFERSRC_FLAG_PUSH);
+    if (err >= 0 && !m_impl->models.empty())
+        m_impl->Pump(AV_NOPTS_VALUE);
+    return err;
 }
 
-int FilterGraph::Close(int64_t endPts) { return av_buffersrc_close(m_impl->source, endPts, AV_BUFFERSRC_FLAG_PUSH); }
+int FilterGraph::Close(int64_t endPts)
+{
+    const int err = av_buffersrc_close(m_impl->graphs.front()->source, endPts, AV_BUFFERSRC_FLAG_PUSH);
+    if (err >= 0 && !m_impl->models.empty())
+        m_impl->Pump(endPts);
+    return err;
+}
 
-int FilterGraph::Pull(AVFrame* frame) { return av_buffersink_get_frame(m_impl->sink, frame); }
+int FilterGraph::Pull(AVFrame* frame)
+{
+    if (!m_impl->models.empty())
+        m_impl->Pump(AV_NOPTS_VALUE);
+    return av_buffersink_get_frame(m_impl->Last().sink, frame);
+}
 
-void FilterGraph::SetFrameSize(int samples) { av_buffersink_set_frame_size(m_impl->sink, static_cast<unsigned>(samples)); }
+void FilterGraph::SetFrameSize(int samples) { av_buffersink_set_frame_size(m_impl->Last().sink, static_cast<unsigned>(samples)); }
 
-AVRational FilterGraph::OutputTimeBase() const { return av_buffersink_get_time_base(m_impl->sink); }
-AVRational FilterGraph::OutputFrameRate() const { return av_buffersink_get_frame_rate(m_impl->sink); }
-AVRational FilterGraph::OutputSampleAspect() const { return av_buffersink_get_sample_aspect_ratio(m_impl->sink); }
-int FilterGraph::OutputWidth() const { return av_buffersink_get_w(m_impl->sink); }
-int FilterGraph::OutputHeight() const { return av_buffersink_get_h(m_impl->sink); }
-int FilterGraph::OutputFormat() const { return av_buffersink_get_format(m_impl->sink); }
-int FilterGraph::OutputSampleRate() const { return av_buffersink_get_sample_rate(m_impl->sink); }
-int FilterGraph::OutputChannelLayout(AVChannelLayout* layout) const { return av_buffersink_get_ch_layout(m_impl->sink, layout); }
+AVRational FilterGraph::OutputTimeBase() const { return av_buffersink_get_time_base(m_impl->Last().sink); }
+AVRational FilterGraph::OutputFrameRate() const { return av_buffersink_get_frame_rate(m_impl->Last().sink); }
+AVRational FilterGraph::OutputSampleAspect() const { return av_buffersink_get_sample_aspect_ratio(m_impl->Last().sink); }
+int FilterGraph::OutputWidth() const { return av_buffersink_get_w(m_impl->Last().sink); }
+int FilterGraph::OutputHeight() const { return av_buffersink_get_h(m_impl->Last().sink); }
+int FilterGraph::OutputFormat() const { return av_buffersink_get_format(m_impl->Last().sink); }
+int FilterGraph::OutputSampleRate() const { return av_buffersink_get_sample_rate(m_impl->Last().sink); }
+int FilterGraph::OutputChannelLayout(AVChannelLayout* layout) const { return av_buffersink_get_ch_layout(m_impl->Last().sink, layout); }
 const std::string& FilterGraph::Text() const { return m_impl->text; }
 
 }  // namespace Tavrin::Engine

@@ -32,8 +32,13 @@ struct AudioSourceFormat {
     AVRational timeBase{1, 1};
 };
 
+struct VideoPlan;
+
 class FilterGraph {
 public:
+    // The graphs of a plan with its super-resolution models between them (SuperResolver);
+    // pushing and pulling are as for one graph. Also throws when a model does not load.
+    static std::unique_ptr<FilterGraph> CreateVideo(const VideoPlan& plan, const VideoSourceFormat& source, int threads = 0);
     // Throw EngineException (INVALID_FRAME_PARAMETERS) when the text does not configure.
     // The images feed the graph's inputs [img0], [img1]... as single frames
     // (FilterGraphBuilder::Images gives them for the steps of the text).

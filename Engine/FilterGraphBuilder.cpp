@@ -206,7 +206,7 @@ std::string StepText(const VideoStep& step, Labels& labels)
                 const std::string w = std::to_string(r.width), h = std::to_string(r.height);
                 switch (r.mode) {
                 case ResizeMode::Custom:
-                    return "scale=" + w + ":" + h + ",setsar=1";
+                    return "scale=" + w + ":" + h + (r.lanczos ? ":flags=lanczos" : "") + ",setsar=1";
                 case ResizeMode::FitInside: {
                     // Even sides, rounded up and never to 0, within the box: a thin strip keeps a row.
                     const std::string s = "min(" + w + "/iw," + h + "/ih)";
@@ -294,6 +294,7 @@ std::string StepText(const VideoStep& step, Labels& labels)
                 return "null" + main + ";" + image + prep + pic + ";" + main + pic + "overlay=x=" + std::to_string(o.x)
                     + ":y=" + std::to_string(o.y) + ":eof_action=repeat:format=auto";
             },
+            [](const SuperResolutionStep&) -> std::string { return {}; },  // not a libavfilter filter: see BuildVideoPlan
             [](const StabilizeStep& s) -> std::string {
                 if (s.motionsFile.empty())
                     return {};
@@ -333,20 +334,14 @@ std::string FilterGraphBuilder::AudioStepText(const AudioStep& step)
                       step);
 }
 
-std::string FilterGraphBuilder::BuildVideo(const std::vector<TimeSpan>& keep, const std::vector<VideoStep>& steps,
-                                           const VideoGraphOutput& output)
+namespace {
+
+// What the consumer needs at the end of the video chain.
+void AppendOutput(std::vector<std::string>& chain, const VideoGraphOutput& output)
 {
-    const auto spans = NormalizeSpans(keep);
-    const bool wholeSource = spans.empty() || (spans.size() == 1 && spans[0].startUs == 0 && spans[0].endUs == kOpenEnd);
-    const std::string cut = wholeSource ? std::string() : CutText(spans, false, "");
-    std::vector<std::string> chain;
-    Labels labels;
-    for (const auto& s : steps) {
-        chain.push_back(StepText(s, labels));
-        ++labels.step;
-    }
     if (output.width > 0 && output.height > 0)
-        chain.push_back(VideoStepText(ResizeStep{output.letterbox ? ResizeMode::FitInside : ResizeMode::Custom, output.width, output.height}));
+        chain.push_back(FilterGraphBuilder::VideoStepText(
+            ResizeStep{output.letterbox ? ResizeMode::FitInside : ResizeMode::Custom, output.width, output.height}));
     else if (output.evenSize)
         chain.push_back("scale=ceil(iw/2)*2:ceil(ih/2)*2");  // up: down would make a single row 0, which scale reads as unchanged
     if (output.frameRateNum > 0)
@@ -355,13 +350,69 @@ std::string FilterGraphBuilder::BuildVideo(const std::vector<TimeSpan>& keep, co
                         + ":eof_action=pass");
     if (!output.pixelFormat.empty())
         chain.push_back("format=pix_fmts=" + output.pixelFormat);
-    std::string text = Assemble(cut, chain, false);
+}
+
+std::string WithPalette(std::string text, const VideoGraphOutput& output)
+{
     if (output.gifPalette) {
         // palettegen answers only at the end, so paletteuse holds the frames until then.
         const std::string body = text.substr(0, text.size() - 5);  // without "[out]"
         text = body + ",split[gif0][gif1];[gif0]palettegen=stats_mode=diff[pal];[gif1][pal]paletteuse=dither=bayer[out]";
     }
     return text;
+}
+
+std::string CutOf(const std::vector<TimeSpan>& keep)
+{
+    const auto spans = FilterGraphBuilder::NormalizeSpans(keep);
+    const bool wholeSource = spans.empty() || (spans.size() == 1 && spans[0].startUs == 0 && spans[0].endUs == kOpenEnd);
+    return wholeSource ? std::string() : CutText(spans, false, "");
+}
+
+}  // namespace
+
+std::string FilterGraphBuilder::BuildVideo(const std::vector<TimeSpan>& keep, const std::vector<VideoStep>& steps,
+                                           const VideoGraphOutput& output)
+{
+    std::vector<std::string> chain;
+    Labels labels;
+    for (const auto& s : steps) {
+        chain.push_back(StepText(s, labels));
+        ++labels.step;
+    }
+    AppendOutput(chain, output);
+    return WithPalette(Assemble(CutOf(keep), chain, false), output);
+}
+
+VideoPlan FilterGraphBuilder::BuildVideoPlan(const std::vector<TimeSpan>& keep, const std::vector<VideoStep>& steps,
+                                             const VideoGraphOutput& output)
+{
+    VideoPlan plan;
+    std::vector<std::string> chain;
+    std::vector<VideoStep> segment;  // the steps of the current text, for its images
+    Labels labels;
+    std::string cut = CutOf(keep);
+    plan.cut = !cut.empty();
+    for (const auto& s : steps) {
+        if (const auto* sr = std::get_if<SuperResolutionStep>(&s); sr && sr->model && !sr->model->empty()) {
+            chain.push_back("format=pix_fmts=rgb24");
+            plan.texts.push_back(Assemble(cut, chain, false));
+            plan.images.push_back(Images(segment));
+            plan.models.push_back(sr->model);
+            cut.clear();
+            chain.clear();
+            segment.clear();
+            labels = Labels{};
+            continue;
+        }
+        chain.push_back(StepText(s, labels));
+        segment.push_back(s);
+        ++labels.step;
+    }
+    AppendOutput(chain, output);
+    plan.texts.push_back(WithPalette(Assemble(cut, chain, false), output));
+    plan.images.push_back(Images(segment));
+    return plan;
 }
 
 std::string FilterGraphBuilder::BuildAudio(const std::vector<TimeSpan>& keep, const std::vector<AudioStep>& steps,

@@ -25,8 +25,20 @@ struct AudioGraphOutput {
     std::string channelLayout;  // e.g. "stereo"; empty = any
 };
 
+// A video chain cut at its super-resolution steps: graph text i runs before model i, the
+// last text after the last model. Each text before a model ends in RGB24, the model's input.
+struct VideoPlan {
+    std::vector<std::string> texts;
+    std::vector<std::shared_ptr<const std::string>> models;
+    std::vector<std::vector<Proc::IDataVideo::SP>> images;  // per text, its [img<n>] inputs
+    bool cut = false;  // the first text trims: its output times are not the source's
+};
+
 class FilterGraphBuilder {
 public:
+    static VideoPlan BuildVideoPlan(const std::vector<TimeSpan>& keep, const std::vector<VideoStep>& steps,
+                                    const VideoGraphOutput& output = {});
+    // One graph; super-resolution steps are left out (the player's preview).
     static std::string BuildVideo(const std::vector<TimeSpan>& keep, const std::vector<VideoStep>& steps,
                                   const VideoGraphOutput& output = {});
     static std::string BuildAudio(const std::vector<TimeSpan>& keep, const std::vector<AudioStep>& steps,

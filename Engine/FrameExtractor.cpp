@@ -35,7 +35,7 @@ QImage Render(AVFrame* frame, const AVStream* stream, const std::vector<VideoSte
     in.timeBase = stream->time_base;
     in.sampleAspect = frame->sample_aspect_ratio.num ? frame->sample_aspect_ratio : stream->sample_aspect_ratio;
     in.frameRate = stream->avg_frame_rate;
-    auto graph = FilterGraph::CreateVideo(FilterGraphBuilder::BuildVideo({}, steps, out), in, 1, FilterGraphBuilder::Images(steps));
+    auto graph = FilterGraph::CreateVideo(FilterGraphBuilder::BuildVideoPlan({}, steps, out), in, 1);
     Details::FramePtr result = Details::MakeFrame();
     if (graph->Push(frame) < 0 || graph->Push(nullptr) < 0)
         ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "the filters refused the frame");

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -43,6 +44,11 @@ enum class ResizeMode {
 struct ResizeStep {
     ResizeMode mode = ResizeMode::KeepSource;
     int width = 0, height = 0;
+    bool lanczos = false;  // the sharper scaler, for enlarging a picture several times
+};
+// Enlargement by a super-resolution model (ONNX); the model decides the factor.
+struct SuperResolutionStep {
+    std::shared_ptr<const std::string> model;
 };
 struct DeinterlaceStep {};
 struct ColorAdjustStep {   // the editor's colour controls
@@ -101,7 +107,7 @@ struct NoiseGateStep {
 
 using VideoStep = std::variant<CropStep, TransposeStep, FlipStep, ResizeStep, DeinterlaceStep, ColorAdjustStep, DenoiseStep,
                                ColorLookStep, FishEyeStep, SideFillStep, VignetteStep, RetroStep, SharpenStep, OverlayStep,
-                               StabilizeStep>;
+                               StabilizeStep, SuperResolutionStep>;
 using AudioStep = std::variant<VolumeStep, NoiseGateStep>;
 
 // The edits of one source; cuts apply to every stream of it.

@@ -29,7 +29,8 @@ namespace {
 bool EditsVideo(const JobInput& in, bool exceptTurns)
 {
     for (const auto& s : in.filters.video)
-        if (!(exceptTurns && std::holds_alternative<TransposeStep>(s)) && !FilterGraphBuilder::VideoStepText(s).empty())
+        if (std::holds_alternative<SuperResolutionStep>(s)
+            || (!(exceptTurns && std::holds_alternative<TransposeStep>(s)) && !FilterGraphBuilder::VideoStepText(s).empty()))
             return true;
     return false;
 }

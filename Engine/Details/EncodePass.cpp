@@ -445,8 +445,7 @@ private:
         in.timeBase = timeBase;
         in.sampleAspect = f->sample_aspect_ratio.num ? f->sample_aspect_ratio : src.ctx->streams[src.video]->sample_aspect_ratio;
         in.frameRate = frameRate;
-        st.videoGraph = FilterGraph::CreateVideo(FilterGraphBuilder::BuildVideo(src.spans, src.job->filters.video, out), in, 0,
-                                                FilterGraphBuilder::Images(src.job->filters.video));
+        st.videoGraph = FilterGraph::CreateVideo(FilterGraphBuilder::BuildVideoPlan(src.spans, src.job->filters.video, out), in, 0);
         m_videoGraphFrameRate = Valid(st.videoGraph->OutputFrameRate()) ? st.videoGraph->OutputFrameRate() : frameRate;
     }
 

@@ -72,15 +72,21 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size, cons
         } else if (const auto* flip = dynamic_cast<const Proc::SettingsEffectFlip*>(s)) {
             steps.push_back(Engine::FlipStep{flip->GetHorizontal(), flip->GetVertical()});
         } else if (const auto* resizer = dynamic_cast<const Proc::SettingsResizer*>(s)) {
-            if (resizer->GetMode() == Proc::SettingsResizer::MODE_CUSTOM_SCALE && resizer->GetCustomScale() > 0
-                && size.width > 0 && size.height > 0) {
+            if (resizer->GetImplName() == Proc::ImplNames::NEUROVANE && !resizer->GetModelData().empty()) {
+                // The model decides the factor; later size-dependent steps are not followed.
+                steps.push_back(Engine::SuperResolutionStep{std::make_shared<const std::string>(resizer->GetModelData())});
+                size = {};
+            } else if (resizer->GetMode() == Proc::SettingsResizer::MODE_CUSTOM_SCALE && resizer->GetCustomScale() > 0
+                       && size.width > 0 && size.height > 0) {
                 // Even sizes: every 4:2:0 encoder needs them.
                 const int w = static_cast<int>(std::lround(size.width * resizer->GetCustomScale() / 2)) * 2;
                 const int h = static_cast<int>(std::lround(size.height * resizer->GetCustomScale() / 2)) * 2;
                 if (resizer->GetImplName() != Proc::ImplNames::FFMPEG)
-                    LOG(WARNING) << "Resizer " << resizer->GetImplName() << " is not available; scaling with FFmpeg";
-                steps.push_back(Engine::ResizeStep{Engine::ResizeMode::Custom, std::max(w, 2), std::max(h, 2)});
+                    LOG(WARNING) << "Resizer " << resizer->GetImplName() << " has no model; scaling with FFmpeg";
+                steps.push_back(Engine::ResizeStep{Engine::ResizeMode::Custom, std::max(w, 2), std::max(h, 2), true});
                 size = {std::max(w, 2), std::max(h, 2)};
+            } else if (resizer->GetImplName() == Proc::ImplNames::NEUROVANE) {
+                LOG(WARNING) << "Resizer " << resizer->GetImplName() << " without a model or a scale; left out";
             }
         } else if (const auto* c = dynamic_cast<const Proc::SettingsEffectMagicEnhance*>(s)) {
             steps.push_back(Engine::ColorAdjustStep{c->GetBrightness(), c->GetContrast(), c->GetSaturation(), c->GetHue(),

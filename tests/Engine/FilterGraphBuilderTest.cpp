@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepRow{"FlipBoth", FlipStep{true, true}, "hflip,vflip", 160, 120},
                     StepRow{"FlipHorizontal", FlipStep{true, false}, "hflip", 160, 120},
                     StepRow{"Custom", ResizeStep{ResizeMode::Custom, 64, 64}, "scale=64:64,setsar=1", 64, 64},
+                    StepRow{"CustomLanczos", ResizeStep{ResizeMode::Custom, 320, 240, true}, "scale=320:240:flags=lanczos,setsar=1", 320, 240},
                     StepRow{"FitInsidePads", ResizeStep{ResizeMode::FitInside, 200, 100},
                             "scale=w='min(200,max(2,2*ceil(round(iw*min(200/iw,100/ih))/2)))':"
                             "h='min(100,max(2,2*ceil(round(ih*min(200/iw,100/ih))/2)))',pad=200:100:(ow-iw)/2:(oh-ih)/2,setsar=1",
@@ -80,6 +81,24 @@ TEST(FilterGraphBuilder, KeepsStepOrderAndEndsWithTheConsumersFormat)
               "[in]crop=99:99:0:0:exact=1,transpose=clock,scale=ceil(iw/2)*2:ceil(ih/2)*2,format=pix_fmts=yuv420p[out]");
     EXPECT_EQ(FilterGraphBuilder::BuildVideo({}, {}), "[in]null[out]");
     EXPECT_EQ(FilterGraphBuilder::BuildAudio({}, {}), "[in]anull[out]");
+}
+
+TEST(FilterGraphBuilder, APlanIsCutAtTheSuperResolutionStepsWhichTakeRgb24)
+{
+    VideoGraphOutput out;
+    out.pixelFormat = "yuv420p";
+    const auto model = std::make_shared<const std::string>("bytes");
+    const VideoPlan plan = FilterGraphBuilder::BuildVideoPlan({{1000000, kOpenEnd}}, {FlipStep{true, false}, SuperResolutionStep{model}, TransposeStep{1}}, out);
+    ASSERT_EQ(plan.texts.size(), 2u);
+    ASSERT_EQ(plan.models.size(), 1u);
+    EXPECT_EQ(plan.models[0], model);
+    EXPECT_TRUE(plan.cut);
+    EXPECT_EQ(plan.texts[0], "[in]trim=start=1.000000,setpts=PTS-STARTPTS[edited];[edited]hflip,format=pix_fmts=rgb24[out]");
+    EXPECT_EQ(plan.texts[1], "[in]transpose=clock,format=pix_fmts=yuv420p[out]");
+    // Without a model there is nothing to cut at, and the one graph leaves the step out.
+    EXPECT_EQ(FilterGraphBuilder::BuildVideoPlan({}, {SuperResolutionStep{}}, out).texts,
+              std::vector<std::string>{"[in]format=pix_fmts=yuv420p[out]"});
+    EXPECT_EQ(FilterGraphBuilder::BuildVideo({}, {SuperResolutionStep{model}}), "[in]null[out]");
 }
 
 TEST(FilterGraphBuilder, CutsTrimEachSpanAndConcatenate)

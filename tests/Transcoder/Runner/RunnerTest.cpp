@@ -11,6 +11,7 @@
 #include "Proc/Settings/SettingsEffectCrop.h"
 #include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Proc/Settings/SettingsFilterCutController.h"
+#include "Proc/Settings/SettingsResizer.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/MediaInfoExtractorQueue.h"
 #include "Transcoder/Runner/JobBuilder.h"
@@ -242,6 +243,40 @@ TEST_F(RunnerTest, CropRotationAndCutTakeEffect)
     EXPECT_NEAR(v->durationSeconds, 0.5, 0.1);
     ASSERT_TRUE(probed.First("audio"));
     EXPECT_NEAR(probed.First("audio")->durationSeconds, 0.5, 0.1);
+}
+
+TEST_F(RunnerTest, ResizersBecomeTheLanczosScalerOrTheSuperResolutionModel)
+{
+    ItemPtr item = Add(MediaFixture::Path(Media::Mp4), "mp4_h264_original");
+    ASSERT_TRUE(item);
+    auto stream = item->GetVideoEditStreams().front();
+    auto scaler = std::make_shared<Proc::SettingsResizer>();
+    scaler->SetMode(Proc::SettingsResizer::MODE_CUSTOM_SCALE);
+    scaler->SetCustomScale(4.0);
+    stream->AddSettings(scaler, "scale", 0);
+    auto model = std::make_shared<Proc::SettingsResizer>();
+    model->SetImplName(Proc::ImplNames::NEUROVANE);
+    model->SetModelData("model bytes");
+    stream->AddSettings(model, "model", 0);
+
+    const auto steps = Runner::ItemVideoSteps(*item, 160, 120);
+    ASSERT_EQ(steps.size(), 2u);
+    const auto* resize = std::get_if<Engine::ResizeStep>(&steps[0]);
+    ASSERT_TRUE(resize);
+    EXPECT_EQ(resize->width, 640);
+    EXPECT_EQ(resize->height, 480);
+    EXPECT_TRUE(resize->lanczos);
+    const auto* sr = std::get_if<Engine::SuperResolutionStep>(&steps[1]);
+    ASSERT_TRUE(sr && sr->model);
+    EXPECT_EQ(*sr->model, "model bytes");
+
+    // Without bytes and without a scale a NEUROVANE resizer changes nothing.
+    stream->RemoveSettings(Proc::SettingsResizer::CLASS_ID, "scale");
+    stream->RemoveSettings(Proc::SettingsResizer::CLASS_ID, "model");
+    auto empty = std::make_shared<Proc::SettingsResizer>();
+    empty->SetImplName(Proc::ImplNames::NEUROVANE);
+    stream->AddSettings(empty, "", 0);
+    EXPECT_TRUE(Runner::ItemVideoSteps(*item, 160, 120).empty());
 }
 
 TEST_F(RunnerTest, AnInterlacedSourceIsMadeProgressive)

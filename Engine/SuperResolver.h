@@ -1,0 +1,54 @@
+#pragma once
+// Enlarges RGB24 frames with a super-resolution model (libNeurovane on ONNX Runtime).
+// Frames are worked on by a few threads at once and come out in the order they went in.
+// A frame larger than the tile is cut into tiles that overlap by `overlap` source pixels,
+// so every output pixel is computed with its neighbours around it: no seams.
+// One thread pushes and pulls; the workers are its own.
+#include "Core/PropagateConstPtr.h"
+
+#include <memory>
+#include <string>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+namespace Tavrin::Engine {
+
+class SuperResolver {
+public:
+    struct Options {
+        int workers = 0;   // frames worked on at once; 0 = from the cores, at most 4
+        int tile = 256;    // the largest piece of source one model run sees (without the overlap)
+        int overlap = 8;   // source pixels read around each tile
+    };
+
+    // Loads the model on the CPU executor; throws EngineException (INVALID_FRAME_PARAMETERS)
+    // when it does not load (no bytes, damaged, no executor manager).
+    explicit SuperResolver(std::shared_ptr<const std::string> model);
+    SuperResolver(std::shared_ptr<const std::string> model, const Options& options);
+    // Drops what is still waiting and joins the workers.
+    ~SuperResolver();
+    SuperResolver(const SuperResolver&) = delete;
+    SuperResolver& operator=(const SuperResolver&) = delete;
+
+    // Takes the reference of an RGB24 frame (rgb24 only, else EngineException).
+    void Push(AVFrame* frame);
+    // Moves the oldest enlarged frame into `out` (timestamps and properties kept). Without
+    // `wait` only when it is finished. False when nothing is in flight or it is not finished.
+    // A frame the model failed on throws EngineException here, in its turn.
+    bool Pull(AVFrame* out, bool wait);
+    // Frames pushed and not yet pulled.
+    int InFlight() const;
+    // Pushing more than this many before pulling only queues them.
+    int Workers() const;
+
+    // One frame, on the calling thread: the same tiles as Push and Pull use.
+    void Enlarge(const AVFrame* in, AVFrame* out) const;
+
+private:
+    struct Impl;
+    PropagateConstPtr<Impl> m_impl;
+};
+
+}  // namespace Tavrin::Engine

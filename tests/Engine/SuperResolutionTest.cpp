@@ -1,0 +1,257 @@
+// The super-resolution step with our x2 and x4 models: whole conversions read back by
+// ffprobe, the enlarged picture against the original of a reduced one, tiles against one
+// run over the whole frame, and the order of frames worked on at once.
+#include "Engine/JobBuilder.h"
+#include "Engine/MediaProbe.h"
+#include "Engine/Details/AvHelpers.h"
+#include "Engine/EngineException.h"
+#include "Engine/FrameExtractor.h"
+#include "Engine/SuperResolver.h"
+#include "Engine/TranscodePipeline.h"
+#include "Proc/Algorithms/Neurovane/ExecutorManagerHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+using namespace Tavrin::Engine;
+using Tavrin::ioPath;
+
+namespace {
+
+std::shared_ptr<const std::string> Model(int factor)
+{
+    const QString path = factor == 2 ? QStringLiteral(TRANSVELOR_SOURCE_DIR "/resources/neurovaneTestModel/ecbsr_x2_v1.0.0.onnx")
+                                     : QStringLiteral(TRANSVELOR_SOURCE_DIR "/resources/AI/Upscaling/ecbsr_x4.onnx");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return std::make_shared<const std::string>(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+class SuperResolution : public testing::Test {
+protected:
+    static void SetUpTestSuite() { Tavrin::Proc::Onnx::InitializeExecutorManager(); }
+    static void TearDownTestSuite() { Tavrin::Proc::Onnx::DeinitializeExecutorManager(); }
+
+    QString Out(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+// --- whole conversions ----------------------------------------------------------------------
+
+struct Probed {
+    int width = 0, height = 0, frames = 0;
+    double duration = 0;
+    bool audio = false;
+};
+
+// What ffprobe reads: the video's size and decoded frame count, the container's duration.
+Probed FfProbe(const QString& path)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-count_frames", "-show_entries", "stream=codec_type,width,height,nb_read_frames:format=duration",
+                        "-of", "json", path});
+    Probed r;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return r;
+    const QJsonObject root = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    for (const auto& s : root.value("streams").toArray()) {
+        const QJsonObject o = s.toObject();
+        if (o.value("codec_type").toString() == "video") {
+            r.width = o.value("width").toInt();
+            r.height = o.value("height").toInt();
+            r.frames = o.value("nb_read_frames").toString().toInt();
+        } else if (o.value("codec_type").toString() == "audio") {
+            r.audio = true;
+        }
+    }
+    r.duration = root.value("format").toObject().value("duration").toString().toDouble();
+    return r;
+}
+
+QString Clip()
+{
+    // 1 s, 320x240 at 25 fps with a tone.
+    return Tavrin::Test::MakeMedia("clip320.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-f", "lavfi", "-i",
+                                                   "sine=frequency=440:sample_rate=44100:duration=1", "-c:v", "libx264", "-preset",
+                                                   "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
+}
+
+struct FactorRow {
+    const char* name;
+    int factor;
+};
+
+class Conversion : public SuperResolution, public testing::WithParamInterface<FactorRow> {};
+
+TEST_P(Conversion, EnlargesEveryFrameAndKeepsTheLengthAndTheSound)
+{
+    const int factor = GetParam().factor;
+    const QString source = Clip();
+    ASSERT_FALSE(source.isEmpty());
+    const Probed in = FfProbe(source);
+    ASSERT_EQ(in.width, 320);
+
+    TranscodeJob job = Tavrin::Test::JobOf(source, Out("up.mp4"), "mp4", "libx264", "aac");
+    job.inputs[0].filters.video = {SuperResolutionStep{Model(factor)}};
+    TranscodePipeline pipeline;
+    const auto result = pipeline.Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+
+    const Probed out = FfProbe(Out("up.mp4"));
+    EXPECT_EQ(out.width, 320 * factor);
+    EXPECT_EQ(out.height, 240 * factor);
+    EXPECT_EQ(out.frames, in.frames);
+    EXPECT_NEAR(out.duration, in.duration, 0.05);
+    EXPECT_TRUE(out.audio);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, Conversion, testing::Values(FactorRow{"x2", 2}, FactorRow{"x4", 4}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SuperResolution, AModelThatDoesNotLoadFailsTheConversion)
+{
+    const QString source = Clip();
+    TranscodeJob job = Tavrin::Test::JobOf(source, Out("broken.mp4"), "mp4", "libx264", "aac");
+    job.inputs[0].filters.video = {SuperResolutionStep{std::make_shared<const std::string>("not a model")}};
+    TranscodePipeline pipeline;
+    EXPECT_FALSE(pipeline.Run(job).Succeeded());
+    EXPECT_FALSE(QFile::exists(Out("broken.mp4")));
+}
+
+// --- the picture ----------------------------------------------------------------------------
+
+double Psnr(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 0;
+    double sum = 0;
+    const int border = 4;  // the edges are guessed by every scaler
+    int64_t n = 0;
+    for (int y = border; y < a.height() - border; ++y)
+        for (int x = border; x < a.width() - border; ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                sum += d * d;
+                ++n;
+            }
+        }
+    return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / (sum / n));
+}
+
+QImage Processed(const QString& path, const std::vector<VideoStep>& steps)
+{
+    FrameExtractor extractor;
+    extractor.Open(ioPath::from(path));
+    FilterChain chain;
+    chain.video = steps;
+    extractor.SetFilters(chain);
+    return extractor.ExtractFrame(0, FrameKind::Processed);
+}
+
+TEST_F(SuperResolution, TheEnlargedPictureIsCloserToTheOriginalThanTheScalersAre)
+{
+    // A detailed scene at 640x480 (a fractal: fine structure everywhere), and its bicubic reduction.
+    const QString original =
+        Tavrin::Test::MakeMedia("scene640.png", {"-f", "lavfi", "-i", "mandelbrot=size=640x480:rate=1", "-frames:v", "1"});
+    const QString reduced =
+        Tavrin::Test::MakeMedia("scene320.png", {"-i", original, "-vf", "scale=320:240:flags=bicubic", "-frames:v", "1"});
+    ASSERT_FALSE(reduced.isEmpty());
+    const QImage reference = DecodeImageToFrame(ioPath::from(original));
+
+    const QImage model = Processed(reduced, {SuperResolutionStep{Model(2)}});
+    const QImage lanczos = Processed(reduced, {ResizeStep{ResizeMode::Custom, 640, 480, true}});
+    QImage nearest = DecodeImageToFrame(ioPath::from(reduced)).scaled(640, 480, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    ASSERT_EQ(model.size(), QSize(640, 480));
+
+    const double byModel = Psnr(model, reference), byLanczos = Psnr(lanczos, reference), byNearest = Psnr(nearest, reference);
+    EXPECT_GT(byModel, byNearest + 0.3) << "model " << byModel << " dB, nearest " << byNearest << " dB";
+    EXPECT_GT(byModel, byLanczos) << "model " << byModel << " dB, lanczos " << byLanczos << " dB";
+}
+
+// --- tiles and order ------------------------------------------------------------------------
+
+Details::FramePtr Rgb24(int w, int h, int seed)
+{
+    Details::FramePtr f = Details::MakeFrame();
+    f->format = AV_PIX_FMT_RGB24;
+    f->width = w;
+    f->height = h;
+    EXPECT_GE(av_frame_get_buffer(f.get(), 0), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * 3; ++x)
+            f->data[0][y * f->linesize[0] + x] = static_cast<uint8_t>((x * 7 + y * 13 + seed * 31 + (x * y) % 17) & 0xff);
+    return f;
+}
+
+int MaxDifference(const AVFrame* a, const AVFrame* b)
+{
+    if (a->width != b->width || a->height != b->height)
+        return 256;
+    int worst = 0;
+    for (int y = 0; y < a->height; ++y)
+        for (int x = 0; x < a->width * 3; ++x)
+            worst = std::max(worst, std::abs(a->data[0][y * a->linesize[0] + x] - b->data[0][y * b->linesize[0] + x]));
+    return worst;
+}
+
+TEST_F(SuperResolution, TilesJoinWithoutSeams)
+{
+    const Details::FramePtr in = Rgb24(50, 38, 1);
+    SuperResolver whole(Model(2), {1, 4096, 8});
+    SuperResolver tiled(Model(2), {1, 16, 8});
+    Details::FramePtr a = Details::MakeFrame(), b = Details::MakeFrame();
+    whole.Enlarge(in.get(), a.get());
+    tiled.Enlarge(in.get(), b.get());
+    ASSERT_EQ(a->width, 100);
+    ASSERT_EQ(a->height, 76);
+    EXPECT_LE(MaxDifference(a.get(), b.get()), 1);
+
+    // Without overlap the tiles' edges are guessed: the check above would see it.
+    SuperResolver bare(Model(2), {1, 16, 0});
+    Details::FramePtr c = Details::MakeFrame();
+    bare.Enlarge(in.get(), c.get());
+    EXPECT_GT(MaxDifference(a.get(), c.get()), 1);
+}
+
+TEST_F(SuperResolution, FramesWorkedOnAtOnceComeOutInTheirOrder)
+{
+    SuperResolver resolver(Model(2), {4, 16, 8});
+    SuperResolver single(Model(2), {1, 16, 8});
+    constexpr int kFrames = 12;
+    for (int i = 0; i < kFrames; ++i) {
+        // Different sizes make the later frames finish first.
+        Details::FramePtr f = Rgb24(i % 2 ? 24 : 64, 24, i);
+        f->pts = i;
+        resolver.Push(f.get());
+    }
+    EXPECT_EQ(resolver.InFlight(), kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        Details::FramePtr out = Details::MakeFrame();
+        ASSERT_TRUE(resolver.Pull(out.get(), true));
+        EXPECT_EQ(out->pts, i);
+        Details::FramePtr expected = Details::MakeFrame();
+        single.Enlarge(Rgb24(i % 2 ? 24 : 64, 24, i).get(), expected.get());
+        EXPECT_EQ(MaxDifference(out.get(), expected.get()), 0) << "frame " << i;
+    }
+    Details::FramePtr none = Details::MakeFrame();
+    EXPECT_FALSE(resolver.Pull(none.get(), true));
+}
+
+TEST_F(SuperResolution, DamagedModelBytesAreRefused)
+{
+    EXPECT_THROW(SuperResolver(std::make_shared<const std::string>("not a model")), EngineException);
+    EXPECT_THROW(SuperResolver(std::make_shared<const std::string>()), EngineException);
+}
+
+}  // namespace
