@@ -1,5 +1,7 @@
 #include "Gui/IconButton.h"
 
+#include <QStyle>
+
 #include <QDynamicPropertyChangeEvent>
 #include <QVariant>
 
@@ -11,6 +13,15 @@ IconButton::IconButton(QWidget* parent) : StylizedButton(parent)
 }
 
 void IconButton::SetButtonText(const QString& text) { setText(text); }
+
+void IconButton::SetMarker(bool on)
+{
+    setProperty("marker", on);
+    style()->unpolish(this);
+    style()->polish(this);
+}
+
+bool IconButton::HasMarker() const { return property("marker").toBool(); }
 
 void IconButton::SetAlignment(Qt::Alignment alignment)
 {

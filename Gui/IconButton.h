@@ -14,6 +14,9 @@ public:
     void SetButtonText(const QString& text);
     void SetAlignment(Qt::Alignment alignment);
     Qt::Alignment GetAlignment() const;
+    // A mark on the button (the "marker" property, for the theme), e.g. for a running feature.
+    void SetMarker(bool on);
+    bool HasMarker() const;
 
 protected:
     bool event(QEvent* event) override;

@@ -41,6 +41,7 @@
 #include "src/Applications/Ostrane/CommandLineParser.h"
 #include "src/Applications/Ostrane/ExtendedLogging.h"
 #include "src/Applications/Ostrane/ExternalStimulus/ExternalStimulusController.h"
+#include "Gui/IconButton.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/InitAIUpscaling.h"
 #include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
 #include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
@@ -251,7 +252,7 @@ int main(int argc, char** argv)
     MainForm* mainForm = nullptr;
     std::unique_ptr<QWidget> styledPalette;
     std::unique_ptr<Mediator> mediator;
-    std::shared_ptr<Converter::AIUpscaling::Entities::IInteractor> aiUpscaling;
+    std::shared_ptr<Converter::AIUpscaling::UseCases::IAIUpscalingInteractor> aiUpscaling;
     bool fileStorageMade = false;
     bool earlyEnd = false;
 
@@ -337,8 +338,9 @@ int main(int argc, char** argv)
                 Step("top-level mediator");
             }
 
-            aiUpscaling = InitAIUpscaling(application, fileStorageFactory.GetFileStorageController(), mediator,
-                                          nullptr, commandLine.UseOnlyAIUpscaling());
+            aiUpscaling = InitAIUpscaling(application, fileStorageFactory.GetFileStorageController(),
+                                          mainForm ? qobject_cast<GUI::IconButton*>(mainForm->GetAiFeatureButton()) : nullptr,
+                                          commandLine.UseOnlyAIUpscaling());
             Step("AI upscaling");
 
             if (ipcController) {

@@ -1,60 +1,49 @@
 #include "src/Applications/Ostrane/Features/AIUpscaling/InitAIUpscaling.h"
 
-#include "App/Application.h"
-#include "App/Lifetime/ILifetimeManager.h"
-
-#include <QCloseEvent>
-#include <QLabel>
-#include <QMainWindow>
+#include "App/Settings/SettingsStoreInterfaces.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingController.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingDragAndDropPresenter.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingMediaInfoController.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingSettingsManager.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingTimeScalePresenter.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingWindowPresenter.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/FrameViewerController.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingButtonAdapter.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingMessageManager.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingWindow.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/UseCases/AIUpscalingInteractor.h"
 
 #include <glog/logging.h>
 
-namespace {
+using namespace Tavrin::Converter::AIUpscaling;
 
-// The window of the AI-upscaling-only mode; closing it ends the program.
-class UpscalingWindow : public QMainWindow {
-public:
-    UpscalingWindow()
-    {
-        setObjectName("AIUpscalingWindow");
-        setWindowTitle("Transvelor AI Upscaling");
-        auto* label = new QLabel("Transvelor AI Upscaling", this);
-        label->setAlignment(Qt::AlignCenter);
-        setCentralWidget(label);
-        resize(960, 600);
-    }
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        if (const auto lifetime = Tavrin::App::Application::GetLifetimeManager())
-            lifetime->tryToQuit();
-        event->accept();
-    }
-};
-
-class Interactor : public Tavrin::Converter::AIUpscaling::Entities::IInteractor {
-public:
-    explicit Interactor(bool onlyAIUpscaling)
-    {
-        if (!onlyAIUpscaling)
-            return;
-        m_window = std::make_unique<UpscalingWindow>();
-        m_window->show();
-    }
-
-private:
-    std::unique_ptr<UpscalingWindow> m_window;
-};
-
-}  // namespace
-
-std::shared_ptr<Tavrin::Converter::AIUpscaling::Entities::IInteractor> InitAIUpscaling(
-    Tavrin::App::ITopManager&, const std::shared_ptr<Tavrin::Converter::IFileStorage>&,
-    const std::unique_ptr<Tavrin::Mediator>&, QWidget*, bool onlyAIUpscaling)
+std::shared_ptr<UseCases::IAIUpscalingInteractor> InitAIUpscaling(const Tavrin::App::ITopManager& topManager,
+                                                                  const std::shared_ptr<Tavrin::Converter::IFileStorage>& fileStorage,
+                                                                  Tavrin::GUI::IconButton* featureButton, bool onlyUpscaling)
 {
-    LOG(INFO) << "AI upscaling set up" << (onlyAIUpscaling ? " as the only mode" : "");
-    return std::make_shared<Interactor>(onlyAIUpscaling);
+    std::shared_ptr<Details::AIUpscalingButtonAdapter> button;
+    if (!onlyUpscaling)
+        button = std::make_shared<Details::AIUpscalingButtonAdapter>(featureButton);
+    auto window = std::make_shared<Details::AIUpscalingWindow>(nullptr);
+    auto messages = std::make_shared<Details::AIUpscalingMessageManager>(topManager, window.get());
+    auto dragAndDrop = std::make_shared<Adapters::AIUpscalingDragAndDropPresenter>(window->GetDragAndDropArea());
+    auto timeScale = std::make_shared<Adapters::AIUpscalingTimeScalePresenter>(window->GetTimeScale());
+    auto presenter = std::make_shared<Adapters::AIUpscalingWindowPresenter>(
+        window, window->GetTimeline(), window->GetFrameViewer(), timeScale, dragAndDrop, window->GetSettingsWindow(),
+        window->GetButtons(), window->GetActionsPanel(), window->GetProgressWindow());
+    auto mediaInfo = std::make_shared<Adapters::AIUpscalingMediaInfoController>();
+    auto controller = std::make_shared<Adapters::AIUpscalingController>();
+    auto frameViewer = std::make_shared<Tavrin::Converter::Adapters::FrameViewerController>(
+        std::make_shared<Tavrin::Converter::Adapters::FrameExtractorFactory>());
+    auto settings = std::make_shared<Adapters::AIUpscalingSettingsManager>(topManager.get<Tavrin::App::IApplicationSettingsManager>());
+    auto interactor = std::make_shared<UseCases::AIUpscalingInteractor>(topManager, frameViewer, mediaInfo, controller, presenter, button,
+                                                                        messages, settings, fileStorage, onlyUpscaling);
+    if (onlyUpscaling) {
+        interactor->InitByDefault();
+        interactor->ShowMainWindow();
+    }
+    LOG(INFO) << "AI upscaling set up" << (onlyUpscaling ? " as the only mode" : "");
+    return interactor;
 }
 
 namespace Tavrin::Converter::AIUpscaling::Adapters {

@@ -1,30 +1,28 @@
 #pragma once
-// Builds the AI-upscaling feature. Until the feature lands nothing is built and the
-// returned interactor is empty.
+// Builds the AI-upscaling feature: its window, presenters, controllers and frame
+// extraction, and returns the interactor, which the start-up code keeps until shutdown.
+// Called once in every start mode; with onlyUpscaling the window is shown at once and
+// closing it quits, otherwise the main window's button opens it.
 #include "App/Context/ApplicationContext.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/UseCases/IAIUpscalingInteractor.h"
 
 #include <memory>
 
-class QWidget;
-
 namespace Tavrin {
-class Mediator;
+namespace GUI {
+class IconButton;
+}
 namespace Converter {
 class IFileStorage;
-namespace AIUpscaling::Entities {
-class IInteractor {
-public:
-    virtual ~IInteractor() = default;
-};
-}  // namespace AIUpscaling::Entities
-}  // namespace Converter
+}
 }  // namespace Tavrin
 
-std::shared_ptr<Tavrin::Converter::AIUpscaling::Entities::IInteractor> InitAIUpscaling(
-    Tavrin::App::ITopManager& topManager, const std::shared_ptr<Tavrin::Converter::IFileStorage>& fileStorage,
-    const std::unique_ptr<Tavrin::Mediator>& mediator, QWidget* featureButton, bool onlyAIUpscaling);
+std::shared_ptr<Tavrin::Converter::AIUpscaling::UseCases::IAIUpscalingInteractor> InitAIUpscaling(
+    const Tavrin::App::ITopManager& topManager, const std::shared_ptr<Tavrin::Converter::IFileStorage>& fileStorage,
+    Tavrin::GUI::IconButton* featureButton, bool onlyUpscaling);
 
 namespace Tavrin::Converter::AIUpscaling::Adapters {
+// The upscaling statistics: nothing is recorded for the feature yet.
 class StatisticsHandler {
 public:
     static StatisticsHandler& GetInstance();

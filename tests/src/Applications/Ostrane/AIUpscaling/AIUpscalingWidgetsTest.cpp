@@ -1,0 +1,275 @@
+// The upscaling window's widgets on the offscreen platform, and the window as the
+// upscaling-only start builds it.
+#include "App/Context/ApplicationContext.h"
+#include "Gui/DragDropEventFilter.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingTimeScalePresenter.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingWindowPresenter.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingDragAndDropArea.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingEffectSettingsWindow.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingFrameViewer.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingProgressWindow.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingTimeline.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingWindow.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Details/TimeScale.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/InitAIUpscaling.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QTest>
+#include <QUrl>
+
+#include <climits>
+
+namespace Tavrin::Test {
+namespace {
+
+using namespace Converter::AIUpscaling;
+
+// --- progress -------------------------------------------------------------------------------
+
+struct ProgressRow {
+    std::int32_t percent;
+    std::int64_t remaining;
+    const char* time;
+};
+
+class Progress : public testing::TestWithParam<ProgressRow> {};
+
+TEST_P(Progress, ShowsTheRemainingTimeAndThePercentage)
+{
+    Details::AIUpscalingProgressWindow panel;
+    panel.SetProgress(Entity::Progress{GetParam().percent, GetParam().remaining});
+    EXPECT_EQ(panel.RemainingTimeLabel()->text(), GetParam().time);
+    EXPECT_EQ(panel.ProgressBar()->value(), GetParam().percent);
+    EXPECT_EQ(panel.ProgressBar()->toolTip(), QString("%1%").arg(GetParam().percent));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Progress,
+                         testing::Values(ProgressRow{42, 0, "calculating..."}, ProgressRow{42, 3725, "01:02:05"},
+                                         ProgressRow{7, -1, "calculating..."}, ProgressRow{100, 59, "00:00:59"}));
+
+// --- the time ruler -------------------------------------------------------------------------
+
+struct RulerRow {
+    std::int64_t lengthUs;
+    const char* format;
+};
+
+class Ruler : public testing::TestWithParam<RulerRow> {};
+
+TEST_P(Ruler, FormatFollowsTheLength)
+{
+    auto scale = std::make_shared<Converter::Gui::Details::TimeScale>();
+    Adapters::AIUpscalingTimeScalePresenter presenter(scale);
+    presenter.SetTimeBounds(0, GetParam().lengthUs);
+    EXPECT_EQ(scale->GetTimeFormat(), GetParam().format);
+    EXPECT_EQ(presenter.GetZoomWindowSize(), GetParam().lengthUs);
+    EXPECT_FALSE(scale->Labels().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, Ruler,
+                         testing::Values(RulerRow{60000000, "mm:ss.zzz"}, RulerRow{61000000, "mm:ss"},
+                                         RulerRow{3600000000LL, "hh:mm:ss"}));
+
+// --- the timeline ---------------------------------------------------------------------------
+
+struct FractionRecorder : Adapters::IAIUpscalingTimelinePresenterObserver {
+    void OnPositionChanged(double f) override { fractions.push_back(f); }
+    std::vector<double> fractions;
+};
+
+TEST(Timeline, MapsTimesToTheSliderInMilliseconds)
+{
+    Details::AIUpscalingTimeline timeline;
+    FractionRecorder recorder;
+    timeline.RegisterEventHandler(&recorder);
+    timeline.SetPlaybackPosition(0);
+    EXPECT_TRUE(recorder.fractions.empty());  // equal bounds: no position to report
+    timeline.SetTimeBounds(0, 10000000);
+    timeline.SetPlaybackPosition(0);
+    timeline.SetPlaybackPosition(0);
+    EXPECT_EQ(recorder.fractions, (std::vector<double>{0.0, 0.0}));  // at the start, each time
+    timeline.SetPlaybackPosition(5000000);
+    EXPECT_EQ(timeline.value(), 1073741824);
+    EXPECT_EQ(timeline.GetPlaybackPosition(), 5000000);
+    timeline.SetPlaybackPosition(1499);
+    EXPECT_EQ(timeline.GetPlaybackPosition(), 1000);
+    timeline.SetPlaybackPosition(1500);
+    EXPECT_EQ(timeline.GetPlaybackPosition(), 2000);
+    // The user moving the marker to the middle.
+    timeline.setValue(INT_MAX / 2);
+    ASSERT_EQ(recorder.fractions.size(), 3u);
+    EXPECT_NEAR(recorder.fractions.back(), 0.5, 1e-6);
+    timeline.UnregisterEventHandler(&recorder);
+}
+
+struct FractionRow {
+    std::int64_t min, max;
+    double fraction;
+    std::int64_t time;
+};
+
+class Fractions : public testing::TestWithParam<FractionRow> {};
+
+TEST_P(Fractions, BecomeTimesWithinTheBounds)
+{
+    EXPECT_EQ(Adapters::TimeOfFraction(GetParam().min, GetParam().max, GetParam().fraction), GetParam().time);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Fractions,
+                         testing::Values(FractionRow{0, 10000000, 0, 0}, FractionRow{0, 10000000, 1, 10000000},
+                                         FractionRow{0, 10000001, 0.5, 5000000}, FractionRow{0, 100, -0.5, 0},
+                                         FractionRow{0, 100, 1.5, 100}));
+
+// --- the frame viewer -----------------------------------------------------------------------
+
+TEST(FrameViewer, ShowsTheResolutions)
+{
+    Details::AIUpscalingFrameViewer viewer;
+    viewer.SetInputResolution({1920, 1080});
+    viewer.SetOutputResolution({0, 0});
+    EXPECT_EQ(viewer.findChild<QLabel*>("inputResalutionLabel")->text(), "1920x1080");
+    EXPECT_EQ(viewer.findChild<QLabel*>("outputResalutionLabel")->text(), "0x0");
+    viewer.resize(400, 300);
+    viewer.SetInputFrame(QImage(64, 48, QImage::Format_RGBA8888));
+    viewer.StartProgressAnimation();
+    viewer.grab();  // paints both halves
+    viewer.StopProgressAnimation();
+    EXPECT_FALSE(viewer.findChild<QLabel*>("preloaderIcon")->isVisible());
+}
+
+// --- the drop area --------------------------------------------------------------------------
+
+struct DropRecorder : Adapters::IAIUpscalingDragAndDropAreaObserver {
+    void OnAddFile(const ioPath& p) override { files.push_back(p); }
+    void OnClickedAddFile() override { ++clicks; }
+    std::vector<ioPath> files;
+    int clicks = 0;
+};
+
+TEST(DropArea, InvitesAndTellsEveryDroppedFile)
+{
+    Details::AIUpscalingDragAndDropArea area;
+    EXPECT_TRUE(area.GetText().contains("Increase the resolution without loss of quality, due to AI"));
+    EXPECT_TRUE(area.GetText().contains("Drag one video/photo file her"));
+    area.setProperty("descriptionColor", "#abcdef");
+    EXPECT_TRUE(area.GetText().contains("color:#abcdef;"));
+    DropRecorder recorder;
+    area.RegisterEventHandler(&recorder);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/a.mp4"), QUrl::fromLocalFile("/tmp/b.png")});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // The drop as the area's event filter gets it from Qt.
+    QObject* filter = area.findChild<Gui::DragDropEventFilter*>();
+    ASSERT_TRUE(filter);
+    EXPECT_TRUE(filter->eventFilter(&area, &drop));
+    EXPECT_EQ(recorder.files, (std::vector<ioPath>{ioPath("/tmp/a.mp4"), ioPath("/tmp/b.png")}));
+    area.UnregisterEventHandler(&recorder);
+}
+
+// --- the settings panel ---------------------------------------------------------------------
+
+struct FactorRecorder : Adapters::IAIUpscalingEffectSettingsWindowPresenterObserver {
+    void OnX2UpscaleRequested() override { calls.push_back(2); }
+    void OnX4UpscaleRequested() override { calls.push_back(4); }
+    void OnX8UpscaleRequested() override { calls.push_back(8); }
+    std::vector<int> calls;
+};
+
+TEST(SettingsPanel, ChoosesFactorsAndHidesTheWarningFrame)
+{
+    Details::AIUpscalingEffectSettingsWindow panel;
+    FactorRecorder recorder;
+    panel.RegisterEventHandler(static_cast<Adapters::IAIUpscalingEffectSettingsWindowPresenterObserver*>(&recorder));
+    panel.SetSelectedScaleFactor(Converter::Entity::SCALE_X4);
+    EXPECT_TRUE(panel.FactorButton(Converter::Entity::SCALE_X4)->isChecked());
+    panel.SetSelectedScaleFactor(static_cast<Converter::Entity::ScaleFactor>(7));
+    EXPECT_TRUE(panel.FactorButton(Converter::Entity::SCALE_X4)->isChecked());
+    EXPECT_TRUE(recorder.calls.empty());
+    QTest::mouseClick(panel.FactorButton(Converter::Entity::SCALE_X8), Qt::LeftButton);
+    QTest::mouseClick(panel.FactorButton(Converter::Entity::SCALE_X8), Qt::LeftButton);
+    EXPECT_EQ(recorder.calls, (std::vector<int>{8, 8}));
+    panel.show();
+    panel.SetControlVisible(Adapters::IAIUpscalingEffectSettingsWindowPresenter::CONTROL_WARNING, false);
+    EXPECT_FALSE(panel.WarningFrame()->isVisible());
+    EXPECT_TRUE(panel.findChild<QWidget*>("infoFrame")->isVisible());
+    panel.SetWindowState(Adapters::IAIUpscalingEffectButtonsPresenter::STATE_STOP);
+    EXPECT_EQ(panel.CurrentPage(), 0);
+    panel.UnregisterEventHandler(static_cast<Adapters::IAIUpscalingEffectSettingsWindowPresenterObserver*>(&recorder));
+}
+
+// --- the window -----------------------------------------------------------------------------
+
+struct WindowRecorder : Adapters::IAIUpscalingWindowObserver {
+    void OnShowWindow() override { ++shows; }
+    void OnCloseWindowRequested() override { ++requests; }
+    void OnCloseWindow() override { ++closes; }
+    int shows = 0, requests = 0, closes = 0;
+};
+
+TEST(Window, PagesFollowTheViewStateAndTheBlockHoldsTheWindowOpen)
+{
+    Details::AIUpscalingWindow window;
+    WindowRecorder recorder;
+    window.RegisterEventHandler(&recorder);
+    window.Show();
+    EXPECT_EQ(recorder.shows, 1);
+    window.SetViewState(Entity::VIEW_LOADED);
+    EXPECT_EQ(window.MainPage(), 1);
+    EXPECT_EQ(window.LowerPage(), 0);
+    window.SetViewState(Entity::VIEW_RUNNING);
+    EXPECT_EQ(window.LowerPage(), 1);
+    EXPECT_EQ(window.SettingsPanel()->CurrentPage(), 0);
+    window.SetViewState(Entity::VIEW_FRAMES_NOT_READY);
+    EXPECT_EQ(window.LowerPage(), 1);  // unchanged
+    window.SetViewState(Entity::VIEW_TOO_BIG);
+    EXPECT_EQ(window.LowerPage(), 0);
+    EXPECT_EQ(window.SettingsPanel()->CurrentPage(), 1);
+    window.SetViewState(Entity::VIEW_EMPTY);
+    EXPECT_EQ(window.MainPage(), 0);
+
+    window.SetCloseBlock(true);
+    window.Close();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(recorder.requests, 1);
+    EXPECT_EQ(recorder.closes, 0);
+    window.SetCloseBlock(false);
+    window.Close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(recorder.closes, 1);
+    window.UnregisterEventHandler(&recorder);
+}
+
+// --- the upscaling-only start ---------------------------------------------------------------
+
+Details::AIUpscalingWindow* TheWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<Details::AIUpscalingWindow*>(w); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+TEST(Assembly, TheOnlyModeShowsTheEmptyWindowWithTwoTimesChosen)
+{
+    App::ApplicationContext top;
+    auto interactor = InitAIUpscaling(top, nullptr, nullptr, true);
+    ASSERT_TRUE(interactor);
+    Details::AIUpscalingWindow* window = TheWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->MainPage(), 0);
+    EXPECT_TRUE(window->SettingsPanel()->FactorButton(Converter::Entity::SCALE_X2)->isChecked());
+    EXPECT_EQ(window->findChild<QLabel*>("header")->text(), "AI Upscaling");
+    EXPECT_FALSE(window->SettingsPanel()->UpscaleButtonWidget()->isEnabled());
+    EXPECT_FALSE(window->SettingsPanel()->WarningFrame()->isVisible());
+    interactor.reset();
+    EXPECT_FALSE(TheWindow());
+}
+
+}  // namespace
+}  // namespace Tavrin::Test

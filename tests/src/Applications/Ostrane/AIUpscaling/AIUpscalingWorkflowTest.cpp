@@ -1,0 +1,349 @@
+// The upscaling workflow on real generated media: the interactor with the real controller
+// (over a runner that converts nothing) and the real media-information controller, and
+// fakes for the window, the frame viewer, the messages and the settings.
+#include "mocks/FakeAIUpscalingMessagePresenter.h"
+#include "mocks/FakeAIUpscalingSettingsManager.h"
+#include "mocks/FakeAIUpscalingWindowPresenter.h"
+#include "mocks/FakeFrameViewerController.h"
+#include "mocks/FakeTranscoder.h"
+#include "support/MediaFixture.h"
+
+#include "App/Context/ApplicationContext.h"
+#include "Proc/ProcessingError.h"
+#include "Proc/Settings/SettingsResizer.h"
+#include "Transcoder/DataItem.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingController.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingMediaInfoController.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/UseCases/AIUpscalingInteractor.h"
+#include "src/Applications/Ostrane/Features/Item/Entities/IItem.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace Tavrin::Test {
+namespace {
+
+namespace AI = Converter::AIUpscaling;
+namespace Entities = Converter::Entities;
+using Observer = AI::UseCases::IAIUpscalingWindowPresenterObserver;
+
+void Drain()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
+class Workflow : public testing::Test {
+protected:
+    void Make(bool withModels, bool onlyUpscaling = false)
+    {
+        AI::UseCases::AIUpscalingInteractor::Environment env;
+        env.loadModel = [withModels](Converter::Entity::ScaleFactor f) {
+            return withModels ? std::string("model x") + std::to_string(Converter::Entity::ScaleFactorToInt(f)) : std::string();
+        };
+        env.appBitDepth = [] { return 0; };
+        env.reveal = [this](const ioPath& p) { revealed.push_back(p); };
+        env.quit = [this] { ++quits; };
+        interactor = std::make_unique<AI::UseCases::AIUpscalingInteractor>(top, viewer, mediaInfo, controller, window, nullptr, messages,
+                                                                        settings, nullptr, onlyUpscaling, env);
+        interactor->InitByDefault();
+    }
+
+    void Add(const QString& path)
+    {
+        window->Tell([&](Observer* o) { o->OnAddFile(ioPath::from(path)); });
+    }
+    template <class Fn>
+    void User(Fn fn)
+    {
+        window->Tell(fn);
+    }
+
+    std::vector<std::shared_ptr<Proc::SettingsResizer>> Resizers() const
+    {
+        std::vector<std::shared_ptr<Proc::SettingsResizer>> all;
+        if (!viewer->item)
+            return all;
+        for (const auto& stream : viewer->item->GetActiveItem()->GetVideoEditStreams())
+            for (const auto& e : stream->GetEntries())
+                if (auto r = std::dynamic_pointer_cast<Proc::SettingsResizer>(e.settings))
+                    all.push_back(r);
+        return all;
+    }
+
+    QString Copy(const QString& folder, const QString& name)
+    {
+        QDir().mkpath(folder);
+        const QString path = QDir(folder).filePath(name);
+        EXPECT_TRUE(QFile::copy(MediaFixture::Path(Media::Mp4), path));
+        return path;
+    }
+
+    App::ApplicationContext top;
+    std::shared_ptr<FakeFrameViewerController> viewer = std::make_shared<FakeFrameViewerController>();
+    std::shared_ptr<AI::Adapters::AIUpscalingMediaInfoController> mediaInfo = std::make_shared<AI::Adapters::AIUpscalingMediaInfoController>();
+    std::shared_ptr<FakeTranscoder> runner = std::make_shared<FakeTranscoder>();
+    std::shared_ptr<AI::Adapters::AIUpscalingController> controller = std::make_shared<AI::Adapters::AIUpscalingController>(runner);
+    std::shared_ptr<FakeAIUpscalingWindowPresenter> window = std::make_shared<FakeAIUpscalingWindowPresenter>();
+    std::shared_ptr<FakeAIUpscalingMessagePresenter> messages = std::make_shared<FakeAIUpscalingMessagePresenter>();
+    std::shared_ptr<FakeAIUpscalingSettingsManager> settings = std::make_shared<FakeAIUpscalingSettingsManager>();
+    std::unique_ptr<AI::UseCases::AIUpscalingInteractor> interactor;
+    std::vector<ioPath> revealed;
+    int quits = 0;
+    QTemporaryDir dir;
+};
+
+// --- the resizer of each factor -------------------------------------------------------------
+
+struct FactorRow {
+    const char* name;
+    bool models;
+    void (Observer::*choose)();
+    const char* impl;
+    int mode;
+    double scale;
+    std::string model;
+};
+
+class Factors : public Workflow, public testing::WithParamInterface<FactorRow> {};
+
+TEST_P(Factors, GiveOneResizerPerVideoStream)
+{
+    const FactorRow& row = GetParam();
+    Make(row.models);
+    Add(MediaFixture::Path(Media::Mp4));
+    ASSERT_TRUE(viewer->item);
+    User([&](Observer* o) { (o->*row.choose)(); });
+    const auto resizers = Resizers();
+    ASSERT_EQ(resizers.size(), 1u);
+    EXPECT_EQ(resizers[0]->GetImplName(), row.impl);
+    EXPECT_EQ(resizers[0]->GetMode(), row.mode);
+    EXPECT_EQ(resizers[0]->GetModelData(), row.model);
+    if (row.mode == Proc::SettingsResizer::MODE_CUSTOM_SCALE) {
+        EXPECT_DOUBLE_EQ(resizers[0]->GetCustomScale(), row.scale);
+    }
+    EXPECT_TRUE(controller->IsEffectFinded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Factors,
+    testing::Values(FactorRow{"x2WithoutModel", false, &Observer::OnX2UpscaleRequested, "FFMPEG", 1, 2.0, ""},
+                    FactorRow{"x4WithoutModel", false, &Observer::OnX4UpscaleRequested, "FFMPEG", 1, 4.0, ""},
+                    FactorRow{"x8WithoutModel", false, &Observer::OnX8UpscaleRequested, "FFMPEG", 1, 8.0, ""},
+                    FactorRow{"x2WithModel", true, &Observer::OnX2UpscaleRequested, "NEUROVANE", 0, 0, "model x2"},
+                    FactorRow{"x4WithModel", true, &Observer::OnX4UpscaleRequested, "NEUROVANE", 0, 0, "model x4"},
+                    FactorRow{"x8WithModels", true, &Observer::OnX8UpscaleRequested, "FFMPEG", 1, 8.0, ""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// --- limits ---------------------------------------------------------------------------------
+
+struct SizeRow {
+    std::uint32_t width, height;
+    bool tooBig, warned;
+};
+
+class Limits : public testing::TestWithParam<SizeRow> {};
+
+TEST_P(Limits, OfTheOutputAndTheWarning)
+{
+    EXPECT_EQ(AI::UseCases::IsTooBig(GetParam().width, GetParam().height), GetParam().tooBig);
+    EXPECT_EQ(AI::UseCases::NeedsResolutionWarning(GetParam().width, GetParam().height), GetParam().warned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Limits,
+                         testing::Values(SizeRow{8192, 5120, false, true}, SizeRow{8193, 5120, true, true}, SizeRow{8192, 5121, true, true},
+                                         SizeRow{1920, 1080, false, true}, SizeRow{1920, 1079, false, false},
+                                         SizeRow{1080, 1920, false, false}, SizeRow{1921, 100, false, true}));
+
+TEST_F(Workflow, ALargeSourceIsWarnedAndEightTimesItIsTooBigToPreview)
+{
+    Make(false);
+    viewer->input = {1920, 1080};
+    Add(MediaFixture::Path(Media::Mp4));
+    EXPECT_TRUE(window->warning);
+    EXPECT_EQ(window->output, (std::pair<std::uint32_t, std::uint32_t>{3840, 2160}));
+    viewer->AnswerAll();
+    User([](Observer* o) { o->OnX8UpscaleRequested(); });
+    EXPECT_EQ(window->State(), AI::Entity::VIEW_TOO_BIG);
+    EXPECT_EQ(messages->bigSizeErrors, 1);
+    EXPECT_GE(window->cleared, 1);
+}
+
+// --- the output name ------------------------------------------------------------------------
+
+TEST_F(Workflow, TheOutputGoesIntoTheChosenFolderUnderAFreeName)
+{
+    const QString source = Copy(dir.filePath("A"), "clip.mov");
+    window->destination = ioPath::from(dir.filePath("F"));
+    Make(false);
+    Add(source);
+    ASSERT_TRUE(viewer->item);
+    viewer->AnswerAll();
+    User([](Observer* o) { o->OnUpscaleStartRequested(); });
+    const ioPath expected = ioPath::from(dir.filePath("F/Upscale_clip.mov"));
+    EXPECT_EQ(viewer->item->GetFullDestinationPath(), expected);
+    EXPECT_EQ(runner->starts, 1);
+    EXPECT_TRUE(window->closeBlock);
+
+    // A second run beside an existing result keeps it and takes a free name.
+    QFile existing(expected.toQString());
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("earlier result");
+    existing.close();
+    runner->ready = true;
+    User([](Observer* o) { o->OnUpscaleStartRequested(); });
+    EXPECT_EQ(viewer->item->GetFullDestinationPath(), ioPath::from(dir.filePath("F/Upscale_clip_1.mov")));
+}
+
+TEST_F(Workflow, AFolderThatCannotBeMadeSendsTheOutputBesideTheSource)
+{
+    const QString source = Copy(dir.filePath("A"), "clip.mov");
+    window->destination = ioPath::from(source + "/F");  // under a file: never a folder
+    Make(false);
+    Add(source);
+    viewer->AnswerAll();
+    User([](Observer* o) { o->OnUpscaleStartRequested(); });
+    EXPECT_EQ(viewer->item->GetFullDestinationPath(), ioPath::from(dir.filePath("A/Upscale_clip.mov")));
+}
+
+TEST_F(Workflow, AFailedRunDeletesOnlyWhatItMade)
+{
+    const QString source = Copy(dir.filePath("A"), "clip.mov");
+    Make(false);
+    Add(source);
+    viewer->AnswerAll();
+    auto item = viewer->item;
+    // An earlier file at the very path the run was given stays.
+    const QString earlier = dir.filePath("A/kept.mov");
+    QFile f(earlier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    item->SetFullDestinationPath(ioPath::from(earlier));
+    controller->UpscalingStart();
+    item->GetActiveItem()->SetProcessingError(Proc::ProcessingError(Proc::TRANSCODING_EXCEPTION, "failed"));
+    runner->ReportResult({true, false, {}});
+    Drain();
+    EXPECT_TRUE(QFile::exists(earlier));
+    EXPECT_EQ(messages->upscaleErrors, 1);
+    EXPECT_EQ(window->State(), AI::Entity::VIEW_LOADED);
+
+    // A file the run made goes.
+    const QString made = dir.filePath("A/made.mov");
+    item->SetFullDestinationPath(ioPath::from(made));
+    controller->UpscalingStart();
+    QFile m(made);
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+    m.close();
+    runner->ReportResult({false, false, {}});
+    Drain();
+    EXPECT_FALSE(QFile::exists(made));
+}
+
+TEST_F(Workflow, ASuccessRevealsTheOutputAndEmptiesTheWindow)
+{
+    const QString source = Copy(dir.filePath("A"), "clip.mov");
+    Make(false);
+    Add(source);
+    viewer->AnswerAll();
+    User([](Observer* o) { o->OnX4UpscaleRequested(); });
+    viewer->AnswerAll();
+    User([](Observer* o) { o->OnUpscaleStartRequested(); });
+    EXPECT_EQ(window->State(), AI::Entity::VIEW_RUNNING);
+    runner->ReportProgress(42, 3725);
+    Drain();
+    ASSERT_FALSE(window->progress.empty());
+    EXPECT_EQ(window->progress.back().percent, 42);
+    EXPECT_EQ(window->progress.back().remainingSeconds, 3725);
+    runner->ReportResult({true, false, {}});
+    Drain();
+    ASSERT_EQ(revealed.size(), 1u);
+    EXPECT_EQ(revealed[0], ioPath::from(dir.filePath("A/Upscale_clip.mov")));
+    EXPECT_EQ(window->State(), AI::Entity::VIEW_EMPTY);
+    EXPECT_EQ(window->factor, Converter::Entity::SCALE_X2);
+    EXPECT_FALSE(window->closeBlock);
+}
+
+// --- loading --------------------------------------------------------------------------------
+
+TEST_F(Workflow, ARefusedFileLeavesTheLoadedOneAndAFolderIsNeverTheOldFileAgain)
+{
+    Make(false);
+    Add(MediaFixture::Path(Media::Mp4));
+    ASSERT_TRUE(viewer->item);
+    const auto loaded = viewer->item;
+    Add(MediaFixture::Path(Media::Mp3));  // no video
+    EXPECT_EQ(messages->loadErrors, 1);
+    EXPECT_EQ(viewer->item, loaded);
+    Add(dir.path());  // a folder: refused, not the previous file loaded once more
+    EXPECT_EQ(messages->loadErrors, 2);
+    EXPECT_EQ(viewer->item, loaded);
+}
+
+struct LoadRecorder : AI::UseCases::IAIUpscalingMediaInfoControllerObserver {
+    void OnSuccessLoadFile(const std::shared_ptr<Entities::IItem>& item) override { loaded = item; }
+    void OnErrorLoadFile(Error e) override { errors.push_back(e); }
+    std::shared_ptr<Entities::IItem> loaded;
+    std::vector<Error> errors;
+};
+
+TEST(MediaInfo, AnInvalidPathClearsThePreviousOne)
+{
+    QTemporaryDir folder;
+    AI::Adapters::AIUpscalingMediaInfoController media;
+    LoadRecorder recorder;
+    media.RegisterEventHandler(&recorder);
+    media.SetPath(ioPath::from(MediaFixture::Path(Media::Mp4)));
+    media.SetPath(ioPath::from(folder.path()));
+    media.LoadFile();
+    EXPECT_FALSE(recorder.loaded);
+    EXPECT_EQ(recorder.errors, std::vector<LoadRecorder::Error>{LoadRecorder::ERROR_NO_PATH});
+    media.SetPath(ioPath::from(MediaFixture::Path(Media::Mp3)));
+    media.LoadFile();
+    EXPECT_EQ(recorder.errors.back(), LoadRecorder::ERROR_NO_VIDEO);
+    media.SetPath(ioPath::from(MediaFixture::Path(Media::Png)));
+    media.LoadFile();
+    ASSERT_TRUE(recorder.loaded);
+    EXPECT_EQ(recorder.loaded->GetOutputExtension(), "avi");
+    media.UnregisterEventHandler(&recorder);
+}
+
+// --- closing --------------------------------------------------------------------------------
+
+TEST_F(Workflow, AClosingDuringAnUpscalingWaitsForTheAbortAndThenQuitsTheOnlyMode)
+{
+    Make(false, true);
+    Add(MediaFixture::Path(Media::Mp4));
+    viewer->AnswerAll();
+    User([](Observer* o) { o->OnUpscaleStartRequested(); });
+    User([](Observer* o) { o->OnCloseWindowRequested(); });
+    EXPECT_TRUE(messages->holding);
+    EXPECT_EQ(runner->stops, 1);
+    EXPECT_EQ(window->closes, 0);
+    runner->ReportResult({false, true, {}});
+    Drain();
+    EXPECT_EQ(window->closes, 1);
+    EXPECT_FALSE(messages->holding);
+    User([](Observer* o) { o->OnCloseWindow(); });
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(Workflow, AClosingDuringAPreviewClosesWhenTheFrameArrives)
+{
+    Make(false);
+    Add(MediaFixture::Path(Media::Mp4));
+    ASSERT_TRUE(viewer->IsBusy());
+    EXPECT_TRUE(window->closeBlock);
+    User([](Observer* o) { o->OnCloseWindowRequested(); });
+    EXPECT_EQ(window->closes, 0);
+    viewer->AnswerAll();
+    EXPECT_EQ(window->closes, 1);
+    EXPECT_FALSE(window->closeBlock);
+}
+
+}  // namespace
+}  // namespace Tavrin::Test
