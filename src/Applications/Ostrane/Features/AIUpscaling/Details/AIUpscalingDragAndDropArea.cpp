@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace Tavrin::Converter::AIUpscaling::Details {
@@ -45,6 +46,9 @@ AIUpscalingDragAndDropArea::AIUpscalingDragAndDropArea(QWidget* parent)
     Impl& impl = *m_impl;
     impl.m_dragAndDropArea = new Converter::Gui::Details::DragAndDropArea(this);
     impl.m_dragAndDropArea->setObjectName(Util::removeClassMemberPrefix("m_dragAndDropArea"));
+    // The invitation is rich text (a dimmer second line).
+    for (QLabel* label : impl.m_dragAndDropArea->findChildren<QLabel*>())
+        label->setTextFormat(Qt::RichText);
     impl.filter = new Tavrin::Gui::DragDropEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName("mainLayout");
