@@ -53,17 +53,6 @@ std::vector<std::int64_t> Int64sOf(const std::shared_ptr<const Conf::IDataHelper
     return list;
 }
 
-const Core::Property* FirstStream(const Core::Property& format, const std::string& type)
-{
-    const Core::Property* streams = format.FindChild(IPreset::KEY_STREAMS);
-    if (!streams)
-        return nullptr;
-    for (const Core::Property& s : streams->GetChildren())
-        if (const Core::Property* t = s.FindChild(IPreset::KEY_TYPE_ID); t && t->GetString() == type)
-            return &s;
-    return nullptr;
-}
-
 void SetRate(Core::Property& codec, RateMode mode, std::int64_t bitrate, int quality, const std::string& codecId)
 {
     if (mode == RateMode::Bitrate && bitrate > 0) {

@@ -275,8 +275,9 @@ TEST_P(SubtitleReextractTest, AnExistingSubtitleFileIsReplacedOnlyWhenOverwritin
     EXPECT_EQ(ReadSrt(written), (std::vector<Cue>{{"00:00:00,500", "00:00:01,200", "Hello there"}}));
     ASSERT_EQ(m_desktop->revealed.size(), 1u);
     EXPECT_EQ(m_desktop->revealed[0].second, QStringList{written});
-    if (!GetParam().overwrite)
+    if (!GetParam().overwrite) {
         EXPECT_EQ(ReadFile(existing), earlier) << "the file that was there is untouched";
+    }
     EXPECT_EQ(QCryptographicHash::hash(ReadFile(movie), QCryptographicHash::Sha256), movieBefore);
 }
 
