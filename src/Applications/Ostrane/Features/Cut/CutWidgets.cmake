@@ -9,7 +9,7 @@ target_sources(Ostrane PRIVATE
   ${_cutw}/Player/Adapters/IZoomPresenter.h ${_cutw}/Player/Adapters/IZoomControls.h
   ${_cutw}/Player/Adapters/TimelinePresenter.cpp ${_cutw}/Player/Adapters/TimelinePresenter.h
   ${_cutw}/Player/Adapters/ZoomPresenter.cpp ${_cutw}/Player/Adapters/ZoomPresenter.h
-  ${_cutw}/Player/Adapters/FrameViewerController.cpp ${_cutw}/Player/Adapters/FrameViewerController.h
+  ${_cutw}/Player/Adapters/ThumbnailFrameController.cpp ${_cutw}/Player/Adapters/ThumbnailFrameController.h
   ${_cutw}/Player/Details/TimelineMarker.cpp ${_cutw}/Player/Details/TimelineMarker.h
   ${_cutw}/Player/Details/Timeline.cpp ${_cutw}/Player/Details/Timeline.h
   ${_cutw}/Player/Details/PlayerCutControls.cpp ${_cutw}/Player/Details/PlayerCutControls.h

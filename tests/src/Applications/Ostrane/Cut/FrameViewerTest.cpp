@@ -1,7 +1,7 @@
 // The hover thumbnail: a real frame decoded on the worker arrives on the GUI thread at the
 // thumbnail's size, the newest request wins, and the window stays over the track.
 #include "Engine/MediaProbe.h"
-#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/FrameViewerController.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/ThumbnailFrameController.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/FrameViewer.h"
 
 #include <QCoreApplication>
@@ -31,7 +31,7 @@ TEST(FrameViewerTest, AFrameArrivesOnTheGuiThreadAtTheThumbnailSize)
     const QString clip = MakeMedia("hover.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=10:duration=3", "-c:v",
                                                  "libx264", "-preset", "ultrafast"});
     ASSERT_FALSE(clip.isEmpty());
-    Adapters::FrameViewerController controller({142, 85});
+    Adapters::ThumbnailFrameController controller({142, 85});
     Frames frames;
     controller.RegisterEventHandler(&frames);
     controller.SetItem(ioPath::from(clip));

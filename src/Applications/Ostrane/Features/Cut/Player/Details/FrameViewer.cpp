@@ -12,7 +12,7 @@ namespace Tavrin::Converter::Details {
 FrameViewer::FrameViewer(Timeline* timeline, QWidget* parent)
     : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
       m_timeline(timeline),
-      m_controller(std::make_unique<Adapters::FrameViewerController>(QSize(kWidth, kHeight)))
+      m_controller(std::make_unique<Adapters::ThumbnailFrameController>(QSize(kWidth, kHeight)))
 {
     setObjectName("frameViewer");
     setAttribute(Qt::WA_ShowWithoutActivating);

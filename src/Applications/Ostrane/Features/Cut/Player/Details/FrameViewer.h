@@ -1,7 +1,7 @@
 #pragma once
 // The hover thumbnail over the cut timeline: the source frame under the mouse, 142 x 85,
 // with its time, in a small window that follows the mouse above the track.
-#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/FrameViewerController.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/ThumbnailFrameController.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Adapters/ITimeline.h"
 
 #include <QFrame>
@@ -39,7 +39,7 @@ public:
 
 private:
     QPointer<Timeline> m_timeline;
-    std::unique_ptr<Adapters::FrameViewerController> m_controller;
+    std::unique_ptr<Adapters::ThumbnailFrameController> m_controller;
     QLabel* m_picture;
     QLabel* m_time;
     bool m_hovering = false;

@@ -1,4 +1,4 @@
-#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/FrameViewerController.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/ThumbnailFrameController.h"
 
 #include "Transcoder/Runner/FrameExtractor.h"
 #include "Util/FunctorExecutionForwarder.h"
@@ -13,7 +13,7 @@
 
 namespace Tavrin::Converter::Adapters {
 
-struct FrameViewerController::Impl {
+struct ThumbnailFrameController::Impl {
     QSize size;
     Core::EventHandlerList<IFrameViewerObserver> observers;
     Util::FunctorExecutionForwarder forwarder;
@@ -79,13 +79,13 @@ struct FrameViewerController::Impl {
     }
 };
 
-FrameViewerController::FrameViewerController(QSize size) : m_impl(MakePropagateConst<Impl>())
+ThumbnailFrameController::ThumbnailFrameController(QSize size) : m_impl(MakePropagateConst<Impl>())
 {
     m_impl->size = size;
     m_impl->worker = std::thread([impl = m_impl.get()] { impl->Run(); });
 }
 
-FrameViewerController::~FrameViewerController()
+ThumbnailFrameController::~ThumbnailFrameController()
 {
     {
         std::lock_guard<std::mutex> lock(m_impl->mutex);
@@ -95,12 +95,12 @@ FrameViewerController::~FrameViewerController()
     m_impl->worker.join();
 }
 
-void FrameViewerController::RegisterEventHandler(IFrameViewerObserver* o) { m_impl->observers.Add(o); }
-void FrameViewerController::UnregisterEventHandler(IFrameViewerObserver* o) { m_impl->observers.Remove(o); }
+void ThumbnailFrameController::RegisterEventHandler(IFrameViewerObserver* o) { m_impl->observers.Add(o); }
+void ThumbnailFrameController::UnregisterEventHandler(IFrameViewerObserver* o) { m_impl->observers.Remove(o); }
 
-void FrameViewerController::Reset() { SetItem(ioPath()); }
+void ThumbnailFrameController::Reset() { SetItem(ioPath()); }
 
-void FrameViewerController::SetItem(const ioPath& source)
+void ThumbnailFrameController::SetItem(const ioPath& source)
 {
     {
         std::lock_guard<std::mutex> lock(m_impl->mutex);
@@ -114,7 +114,7 @@ void FrameViewerController::SetItem(const ioPath& source)
     m_impl->wake.notify_all();
 }
 
-void FrameViewerController::RequestFrame(std::int64_t time, FrameType type)
+void ThumbnailFrameController::RequestFrame(std::int64_t time, FrameType type)
 {
     {
         std::lock_guard<std::mutex> lock(m_impl->mutex);

@@ -21,11 +21,11 @@ public:
     virtual void OnFrameDone(const QImage& frame, FrameType type, std::int64_t time) = 0;
 };
 
-class FrameViewerController {
+class ThumbnailFrameController {
 public:
     // Pictures are scaled to fit size (keeping their aspect) on the worker.
-    explicit FrameViewerController(QSize size = {142, 85});
-    ~FrameViewerController();
+    explicit ThumbnailFrameController(QSize size = {142, 85});
+    ~ThumbnailFrameController();
 
     void RegisterEventHandler(IFrameViewerObserver* o);
     void UnregisterEventHandler(IFrameViewerObserver* o);
