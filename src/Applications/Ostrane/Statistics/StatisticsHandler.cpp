@@ -26,6 +26,15 @@
 #include "src/Applications/Ostrane/Statistics/Fillers/PresetParamsFiller.h"
 #include "src/Applications/Ostrane/Statistics/Fillers/SessionInfoFiller.h"
 #include "src/Applications/Ostrane/Statistics/Fillers/UsedAccelerationFiller.h"
+#include "src/Applications/Ostrane/Statistics/Editor/AudioEffectsStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/CaptionsStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/ColorCorrectionStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/CropRotateStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/EditorCommonStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/StabilizationStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/SubtitlesStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/VideoEffectsStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/WatermarkStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/PlayerStatisticsHandler.h"
 
@@ -34,6 +43,7 @@
 #include <QObject>
 #include <QScreen>
 #include <QThread>
+#include <QUrlQuery>
 
 #include <glog/logging.h>
 
@@ -48,6 +58,18 @@ const std::string& YesNo(bool value) { return value ? StatisticsHandler::VAR_YES
 std::string FileExtension(const DataItem& item)
 {
     return item.IsDVD() ? StatisticsHandler::VAR_DVD_TITLE : item.GetSourcePath().extension().utf8string();
+}
+
+// The editor's tool pages, in the order they are given and take back the tracker.
+const std::vector<Converter::EditorTabStatisticsHandler*>& EditorTabs()
+{
+    using namespace Converter;
+    static const std::vector<EditorTabStatisticsHandler*> tabs{
+        &AudioEffectsStatisticsHandler::GetInstance(), &ColorCorrectionStatisticsHandler::GetInstance(),
+        &VideoEffectsStatisticsHandler::GetInstance(), &WatermarkStatisticsHandler::GetInstance(),
+        &CaptionsStatisticsHandler::GetInstance(),     &SubtitlesStatisticsHandler::GetInstance(),
+        &CropRotateStatisticsHandler::GetInstance(),   &StabilizationStatisticsHandler::GetInstance()};
+    return tabs;
 }
 
 // The salt stays in the application settings, so the id is stable for this installation.
@@ -92,10 +114,17 @@ StatisticsHandler::StatisticsHandler(IDataItemSource& items, const ioPath& dumpP
       m_guiContext(std::make_unique<QObject>())
 {
     InitializeTracker();
+    if (m_services.applicationSettings)
+        m_services.applicationSettings->RegisterObserver(this);
+    if (m_services.productSettings)
+        m_services.productSettings->RegisterObserver(this);
 }
 
 StatisticsHandler::~StatisticsHandler()
 {
+    for (Converter::EditorTabStatisticsHandler* tab : EditorTabs())
+        tab->Deinit();
+    Converter::EditorCommonStatisticsHandler::GetInstance().Deinit();
     Converter::PlayerStatisticsHandler::GetInstance().Deinit();
     Converter::MainWindowStatisticsHandler::GetInstance().Deinit();
     if (m_tracker) {
@@ -106,6 +135,124 @@ StatisticsHandler::~StatisticsHandler()
         if (Tracking::ApplicationTrackerFactory::getApplicationTrackerWrapper() == m_tracker)
             Tracking::ApplicationTrackerFactory::createApplicationTrackerWrapper(nullptr);
     }
+    if (m_services.applicationSettings)
+        m_services.applicationSettings->UnregisterObserver(this);
+    if (m_services.productSettings)
+        m_services.productSettings->UnregisterObserver(this);
+}
+
+std::map<std::string, std::pair<QVariant, std::string>> StatisticsHandler::CreateWatchingPreferencesMap()
+{
+    return {{App::Settings::KEY_AUTOUPDATE, {QVariant(true), KEY_AUTO_UPDATE_CHECKING}},
+            {App::ILookAndFeelManager::locale, {QVariant(QStringLiteral("unknown")), KEY_APP_LANGUAGE}},
+            {Settings::overWriteExistingFiles, {QVariant(Settings::overWriteExistingFilesDefault), KEY_OVERWRITE_OUTPUT_FILES}},
+            {Settings::openFoldersAfterConversion, {QVariant(Settings::openFoldersAfterConversionDefault), KEY_OPEN_OUTPUT_FOLDER}},
+            {Settings::playSoundAfterConversion,
+             {QVariant(Settings::playSoundAfterConversionDefault), KEY_PLAY_SOUND_AFTER_CONVERSION}},
+            {Settings::losslessConversion, {QVariant(Settings::losslessConversionDefault), KEY_QUICKPASS_ENABLED}}};
+}
+
+void StatisticsHandler::SettingChangedBool(const std::string& key, bool value, std::optional<bool> old)
+{
+    HandleSettingChanged(key, QVariant(value), YesNo(value), !old.has_value());
+}
+
+void StatisticsHandler::SettingChangedInt(const std::string& key, int value, std::optional<int> old)
+{
+    HandleSettingChanged(key, QVariant(value), std::to_string(value), !old.has_value());
+}
+
+void StatisticsHandler::SettingChangedString(const std::string& key, const std::string& value, std::optional<std::string> old)
+{
+    HandleSettingChanged(key, QVariant(QString::fromStdString(value)), value, !old.has_value());
+}
+
+void StatisticsHandler::SettingChangedInt64(const std::string& key, long long value, std::optional<long long> old)
+{
+    HandleSettingChanged(key, QVariant(value), std::to_string(value), !old.has_value());
+}
+
+void StatisticsHandler::SettingChangedDouble(const std::string& key, double value, std::optional<double> old)
+{
+    HandleSettingChanged(key, QVariant(value), QString::number(value, 'g', 17).toStdString(), !old.has_value());
+}
+
+void StatisticsHandler::HandleSettingChanged(const std::string& key, const QVariant& value, const std::string& valueText,
+                                             bool noPreviousValue)
+{
+    static const std::map<std::string, std::pair<QVariant, std::string>> watched = CreateWatchingPreferencesMap();
+    const auto it = watched.find(key);
+    if (it == watched.end())
+        return;
+    if (noPreviousValue && value == it->second.first)
+        return;
+    TrackSettingChanged(it->second.second, valueText);
+}
+
+void StatisticsHandler::TrackSettingChanged(const std::string& key, const std::string& value)
+{
+    if (m_tracker)
+        Send(NAME_PREF_CHANGE, {{key, value}});
+}
+
+void StatisticsHandler::TrackOpenGLChange(bool software) { TrackSettingChanged("USE_SOFTWARE_OPENGL", YesNo(software)); }
+
+std::map<std::string, std::string> StatisticsHandler::UpdateParameters(const std::string& current,
+                                                                     const std::string& offered) const
+{
+    return {{KEY_OLD_VERSION, current}, {KEY_NEW_VERSION, offered}, {KEY_COMPLETE_INFO, "N;" + current + ";" + offered}};
+}
+
+void StatisticsHandler::UpdateShowEvent(const Core::Version& current, const Core::Version& offered)
+{
+    if (!m_tracker)
+        return;
+    const std::string currentText = Core::Util::VersionToString(current, 0, ".");
+    const std::string offeredText = Core::Util::VersionToString(offered, 0, ".");
+    const std::string key = STORAGE_PREFIX + NAME_UPDATE_FIRST_SHOW;
+    const std::string stored =
+        m_services.applicationSettings ? m_services.applicationSettings->GetString(key, currentText) : currentText;
+    std::vector<std::string> events;
+    if (stored != offeredText)
+        events.push_back(NAME_UPDATE_FIRST_SHOW);
+    events.push_back(NAME_UPDATE_ALL_SHOW);
+    if (m_services.applicationSettings)
+        m_services.applicationSettings->SetString(key, offeredText);
+    for (const std::string& name : events)
+        Send(name, UpdateParameters(currentText, offeredText));
+}
+
+void StatisticsHandler::UpdateAcceptEvent(const Core::Version& current, const Core::Version& offered)
+{
+    if (m_tracker)
+        Send(NAME_UPDATE_CLICK, UpdateParameters(Core::Util::VersionToString(current, 0, "."),
+                                                 Core::Util::VersionToString(offered, 0, ".")));
+}
+
+void StatisticsHandler::NagShowRequested(const QString& nagId)
+{
+    if (m_tracker)
+        Send("NAG_SHOW", {{KEY_NAG_ID, nagId.toStdString()}});
+}
+
+void StatisticsHandler::NagLinkClicked(const QString& nagId, const QString& link)
+{
+    if (!m_tracker)
+        return;
+    std::map<std::string, std::string> params{{KEY_NAG_ID, nagId.toStdString()}, {"NAG_LINK_ID", link.toStdString()}};
+    // The query of the address itself, so that "target_url" is found also as its first item.
+    const QUrl url(link);
+    const QUrlQuery query = url.hasQuery() ? QUrlQuery(url) : QUrlQuery(link);
+    const QString target = query.queryItemValue(QStringLiteral("target_url"));
+    if (!target.isEmpty())
+        params["TARGET_URL"] = target.toStdString();
+    Send("NAG_LINK_CLICK", std::move(params));
+}
+
+void StatisticsHandler::NagDontShowRequested(const QString& nagId)
+{
+    if (m_tracker)
+        Send("NAG_DONT_SHOW_CLICK", {{KEY_NAG_ID, nagId.toStdString()}});
 }
 
 void StatisticsHandler::InitializeTracker()
@@ -150,8 +297,13 @@ void StatisticsHandler::InitializeTracker()
     initializer.customization = m_services.customization;
     m_tracker->Initialize(initializer);
 
+    m_help = std::make_unique<Converter::HelpStatisticsHandler>(m_tracker);
+
     Converter::PlayerStatisticsHandler::GetInstance().Init(m_tracker);
+    Converter::EditorCommonStatisticsHandler::GetInstance().Init(m_tracker);
     Converter::MainWindowStatisticsHandler::GetInstance().Init(m_tracker);
+    for (Converter::EditorTabStatisticsHandler* tab : EditorTabs())
+        tab->Init(m_tracker);
 
     TrackCrashedSessions();
     TrackApplicationStarted();
@@ -493,21 +645,32 @@ void StatisticsHandler::TrackQualityEditorBitrateChanged(std::uint32_t bitrateTy
 
 void StatisticsHandler::TrackHelpWindowOpened(TutorialOpenSource source)
 {
-    VLOG(1) << "Help window opened by the " << (source == TutorialOpenSource::HintButton ? "help" : "start") << " button";
+    if (m_help)
+        m_help->HelpWindowOpened(source);
 }
 
-void StatisticsHandler::TrackHelpWindowClosed() { VLOG(1) << "Help window closed"; }
+void StatisticsHandler::TrackHelpWindowClosed()
+{
+    if (m_help)
+        m_help->HelpWindowClosed();
+}
 
 void StatisticsHandler::TrackHelpWindowAreaOpened(const QString& name)
 {
-    VLOG(1) << "Help area opened: " << name.toStdString();
+    if (m_help)
+        m_help->AreaOpened(name);
 }
 
 void StatisticsHandler::TrackHelpWindowAreaClosed(const QString& name)
 {
-    VLOG(1) << "Help area closed: " << name.toStdString();
+    if (m_help)
+        m_help->AreaClosed(name);
 }
 
-void StatisticsHandler::TrackHelpWindowHintChanged(const QString& id) { VLOG(1) << "Help hint viewed: " << id.toStdString(); }
+void StatisticsHandler::TrackHelpWindowHintChanged(const QString& id)
+{
+    if (m_help)
+        m_help->HintChanged(id);
+}
 
 }  // namespace Tavrin

@@ -3,15 +3,17 @@
 // statistics run (customization, a tracker, the user's "sendStatistics"); when they do not,
 // every operation returns at once. Events go to the local usage tracker only. GUI thread;
 // the one-item result may arrive on an engine thread and is reposted to the GUI thread.
+#include "App/Settings/ISettingsManagerObserver.h"
 #include "App/Tracking/GeneralTavrinTracker.h"
+#include "Core/Version.h"
 #include "ClientAPI/PresetStorage.h"
 #include "Core/ioPath.h"
 #include "Proc/TranscodingErrors.h"
+#include "src/Applications/Ostrane/Statistics/HelpStatisticsHandler.h"
 
 #include <QSize>
 #include <QString>
-
-#include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
@@ -36,7 +38,7 @@ class ILaunchTypeProcessor;
 class ISettingsManager;
 }  // namespace App
 
-class StatisticsHandler {
+class StatisticsHandler : public virtual App::ISettingsManagerObserver {
 public:
     struct TranscodingStatisticParameters {
         std::uint32_t itemUid = 0;  // 0: the whole batch
@@ -200,7 +202,34 @@ public:
     StatisticsHandler(IDataItemSource& items, const ioPath& dumpPath,
                       const std::shared_ptr<App::ILaunchTypeProcessor>& launchType,
                       Services services = Services::FromApplication());
-    virtual ~StatisticsHandler();
+    ~StatisticsHandler() override;
+
+    // Watched preferences (either settings manager): a change is sent as "PREF_CHANGE", except a
+    // first write of the default value.
+    void SettingChangedBool(const std::string& key, bool value, std::optional<bool> old) override;
+    void SettingChangedInt(const std::string& key, int value, std::optional<int> old) override;
+    void SettingChangedString(const std::string& key, const std::string& value, std::optional<std::string> old) override;
+    void SettingChangedByteArray(const std::string&, const std::vector<unsigned char>&,
+                                 std::optional<std::vector<unsigned char>>) override {}
+    void SettingChangedInt64(const std::string& key, long long value, std::optional<long long> old) override;
+    void SettingChangedDouble(const std::string& key, double value, std::optional<double> old) override;
+    void HandleSettingChanged(const std::string& key, const QVariant& value, const std::string& valueText,
+                              bool noPreviousValue);
+    // Settings key to (default value, statistics key).
+    static std::map<std::string, std::pair<QVariant, std::string>> CreateWatchingPreferencesMap();
+
+    // An update offered and accepted. This platform's update check offers no version, so
+    // nothing calls these now.
+    void UpdateShowEvent(const Core::Version& current, const Core::Version& offered);
+    void UpdateAcceptEvent(const Core::Version& current, const Core::Version& offered);
+
+    // Message screens shown, their links followed and screens switched off by the user.
+    void NagShowRequested(const QString& nagId);
+    void NagLinkClicked(const QString& nagId, const QString& link);
+    void NagDontShowRequested(const QString& nagId);
+
+    virtual void TrackSettingChanged(const std::string& key, const std::string& value);
+    virtual void TrackOpenGLChange(bool software);
 
     // This installation's hashed machine id (salted; the salt is kept in settings).
     static QString InstallationHardwareId(const std::shared_ptr<App::ISettingsManager>& settings);
@@ -239,7 +268,7 @@ public:
     virtual void TrackQualityEditorBitrateChanged(std::uint32_t bitrateType);
 
     // The help window, its areas (by identifier) and the hints viewed in them.
-    enum class TutorialOpenSource { HintButton = 0, StartButton = 1 };
+    using TutorialOpenSource = Converter::HelpStatisticsHandler::TutorialOpenSource;
     virtual void TrackHelpWindowOpened(TutorialOpenSource source);
     virtual void TrackHelpWindowClosed();
     virtual void TrackHelpWindowAreaOpened(const QString& name);
@@ -259,12 +288,15 @@ private:
     // False when the call was queued for the GUI thread instead.
     bool OnGuiThread(std::function<void()> call);
 
+    std::map<std::string, std::string> UpdateParameters(const std::string& current, const std::string& offered) const;
+
     IDataItemSource& m_items;
     std::map<std::uint32_t, std::set<int>> m_seenStatuses;
     ioPath m_dumpPath;
     std::shared_ptr<App::ILaunchTypeProcessor> m_launchType;
     Services m_services;
     Tracking::GeneralTavrinTrackerPtr m_tracker;
+    std::unique_ptr<Converter::HelpStatisticsHandler> m_help;
     std::unique_ptr<QObject> m_guiContext;
 };
 

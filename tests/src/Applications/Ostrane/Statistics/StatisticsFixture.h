@@ -4,6 +4,7 @@
 #include "App/Customization/CustomizationManager.h"
 #include "App/LaunchType/ILaunchTypeProcessor.h"
 #include "App/Settings/ISettingsManager.h"
+#include "App/Settings/ISettingsManagerObserver.h"
 #include "App/Tracking/LocalEventRecorder.h"
 #include "Core/ScopedFunctionCall.h"
 #include "Tracking/Runledger/IRunledger.h"
@@ -18,20 +19,41 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace Tavrin::Test {
 
+// Tells its observers of bool, int and string writes, with the old value.
 class MapSettings : public App::ISettingsManager {
 public:
-    void RegisterObserver(App::ISettingsManagerObserver*) override {}
-    void UnregisterObserver(App::ISettingsManagerObserver*) override {}
-    void SetBool(const std::string& k, bool v) override { values[k] = v ? 1 : 0; }
-    void SetInt(const std::string& k, int v) override { values[k] = v; }
-    void SetString(const std::string& k, const std::string& v) override { strings[k] = v; }
+    void RegisterObserver(App::ISettingsManagerObserver* o) override { observers.push_back(o); }
+    void UnregisterObserver(App::ISettingsManagerObserver* o) override { observers.erase(std::remove(observers.begin(), observers.end(), o), observers.end()); }
+    void SetBool(const std::string& k, bool v) override
+    {
+        const std::optional<bool> old = values.count(k) ? std::optional<bool>(values[k] != 0) : std::nullopt;
+        values[k] = v ? 1 : 0;
+        for (auto* o : std::vector<App::ISettingsManagerObserver*>(observers))
+            o->SettingChangedBool(k, v, old);
+    }
+    void SetInt(const std::string& k, int v) override
+    {
+        const std::optional<int> old = values.count(k) ? std::optional<int>(int(values[k])) : std::nullopt;
+        values[k] = v;
+        for (auto* o : std::vector<App::ISettingsManagerObserver*>(observers))
+            o->SettingChangedInt(k, v, old);
+    }
+    void SetString(const std::string& k, const std::string& v) override
+    {
+        const std::optional<std::string> old = strings.count(k) ? std::optional<std::string>(strings[k]) : std::nullopt;
+        strings[k] = v;
+        for (auto* o : std::vector<App::ISettingsManagerObserver*>(observers))
+            o->SettingChangedString(k, v, old);
+    }
     void SetByteArray(const std::string&, const std::vector<unsigned char>&) override {}
     void SetInt64(const std::string& k, long long v) override { values[k] = v; }
     void SetDouble(const std::string& k, double v) override { values[k] = static_cast<long long>(v); }
@@ -52,6 +74,7 @@ public:
 
     std::map<std::string, long long> values;
     std::map<std::string, std::string> strings;
+    std::vector<App::ISettingsManagerObserver*> observers;
 };
 
 class FakeRunledger : public ::Tracking::IRunledger {

@@ -1,0 +1,296 @@
+#include "StatisticsFixture.h"
+
+#include "App/LookAndFeel/ILookAndFeelManager.h"
+#include "App/Tracking/ApplicationTrackerFactory.h"
+#include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
+#include "src/Applications/Ostrane/Statistics/Editor/AudioEffectsStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/ColorCorrectionStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/CropRotateStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/EditorCommonStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/StabilizationStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/SubtitlesStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/VideoEffectsStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/HelpStatisticsHandler.h"
+
+namespace Tavrin::Test {
+namespace {
+
+using Converter::EditorCommonStatisticsHandler;
+
+class UsageEventsTest : public StatisticsFixture {
+protected:
+    ~UsageEventsTest() override { Tracking::ApplicationTrackerFactory::reset(); }
+    std::vector<Event> EventsNamed(const std::string& name) const
+    {
+        std::vector<Event> found;
+        for (const Event& e : Events())
+            if (e.name == name)
+                found.push_back(e);
+        return found;
+    }
+};
+
+TEST_F(UsageEventsTest, HelpAreasCountDistinctHintsInARowAndTellWholeSeconds)
+{
+    const auto hub = MakeHub();
+    std::int64_t now = 0;
+    Converter::HelpStatisticsHandler help(hub->GetTracker(), [&now] { return now; });
+    help.HelpWindowOpened(Converter::HelpStatisticsHandler::TutorialOpenSource::StartButton);
+    help.AreaOpened("area.one");
+    for (const char* hint : {"A", "A", "B", "A"})
+        help.HintChanged(hint);
+    now = 75900000;
+    help.AreaClosed("area.one");
+    help.AreaOpened("area.two");
+    now += 1900000;
+    help.AreaClosed("area.two");
+    help.HelpWindowClosed();
+
+    ASSERT_EQ(EventsNamed("HELP_WINDOW_OPENED").size(), 1u);
+    EXPECT_EQ(EventsNamed("HELP_WINDOW_OPENED")[0].Param("BUTTON"), "START_BUTTON");
+    const std::vector<Event> areas = EventsNamed("HELP_AREA_CLOSED");
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[0].Param("NAME"), "area.one");
+    EXPECT_EQ(areas[0].Param("HINTS_VIEWED_COUNT"), "3");
+    EXPECT_EQ(areas[0].Param("DURATION"), "00:01:15");
+    EXPECT_EQ(areas[1].Param("HINTS_VIEWED_COUNT"), "0");
+    EXPECT_EQ(areas[1].Param("DURATION"), "00:00:01");
+    ASSERT_EQ(EventsNamed("HELP_WINDOW_CLOSED").size(), 1u);
+    EXPECT_EQ(EventsNamed("HELP_WINDOW_CLOSED")[0].Param("DURATION"), "00:01:17");
+}
+
+TEST_F(UsageEventsTest, TheHubForwardsHelpOnlyWhileStatisticsRun)
+{
+    m_product->SetBool(Tracking::Settings::KEY_STATISTICS, false);
+    {
+        const auto hub = MakeHub();
+        hub->TrackHelpWindowOpened(StatisticsHandler::TutorialOpenSource::HintButton);
+        hub->TrackHelpWindowAreaOpened("x");
+    }
+    EXPECT_TRUE(Events().empty());
+    m_product->SetBool(Tracking::Settings::KEY_STATISTICS, true);
+    const auto hub = MakeHub();
+    hub->TrackHelpWindowOpened(StatisticsHandler::TutorialOpenSource::HintButton);
+    ASSERT_EQ(EventsNamed("HELP_WINDOW_OPENED").size(), 1u);
+    EXPECT_EQ(EventsNamed("HELP_WINDOW_OPENED")[0].Param("BUTTON"), "HINT_BUTTON");
+}
+
+TEST_F(UsageEventsTest, WatchedPreferencesAreSentExceptAFirstWriteOfTheDefault)
+{
+    const auto hub = MakeHub();
+    m_application->SetBool(Settings::overWriteExistingFiles, Settings::overWriteExistingFilesDefault);  // first, default
+    m_application->SetBool("someOtherKey", true);
+    EXPECT_TRUE(EventsNamed("PREF_CHANGE").empty());
+    m_application->SetBool(Settings::overWriteExistingFiles, Settings::overWriteExistingFilesDefault);  // has an old value
+    m_product->SetString(App::ILookAndFeelManager::locale, "de_DE");
+    m_product->SetBool(App::Settings::KEY_AUTOUPDATE, false);
+    hub->TrackOpenGLChange(true);
+    const std::vector<Event> changes = EventsNamed("PREF_CHANGE");
+    ASSERT_EQ(changes.size(), 4u);
+    EXPECT_EQ(changes[0].Param("OVERWRITE_OUTPUT_FILES"), "NO");
+    EXPECT_EQ(changes[1].Param("APP_LANGUAGE"), "de_DE");
+    EXPECT_EQ(changes[2].Param("AUTO_UPDATE_CHECKING"), "NO");
+    EXPECT_EQ(changes[3].Param("USE_SOFTWARE_OPENGL"), "YES");
+}
+
+TEST_F(UsageEventsTest, TheFirstPromptOfAVersionIsToldOnceAndStored)
+{
+    const auto hub = MakeHub();
+    Core::Version current{{2, 1, 0, 0}}, offered{{2, 2, 0, 0}};
+    hub->UpdateShowEvent(current, offered);
+    hub->UpdateShowEvent(current, offered);
+    hub->UpdateShowEvent(current, current);  // nothing stored for it: only the general event
+    hub->UpdateAcceptEvent(current, offered);
+    std::vector<std::string> names;
+    for (const Event& e : Events())
+        if (e.name.rfind("UPDATE_", 0) == 0)
+            names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"UPDATE_FIRST_SHOW", "UPDATE_ALL_SHOW", "UPDATE_ALL_SHOW", "UPDATE_FIRST_SHOW",
+                                               "UPDATE_ALL_SHOW", "UPDATE_CLICK"}));
+    const Event* click = Find("UPDATE_CLICK");
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(click->Param("OLD_VERSION"), "2.1");
+    EXPECT_EQ(click->Param("NEW_VERSION"), "2.2");
+    EXPECT_EQ(click->Param("COMPLETE_INFO"), "N;2.1;2.2");
+    EXPECT_EQ(m_application->GetString("Usage/UPDATE_FIRST_SHOW", ""), "2.1");
+}
+
+TEST_F(UsageEventsTest, WithoutATrackerAnUpdatePromptIsNeitherSentNorStored)
+{
+    m_product->SetBool(Tracking::Settings::KEY_STATISTICS, false);
+    const auto hub = MakeHub();
+    hub->UpdateShowEvent(Core::Version{{1, 0, 0, 0}}, Core::Version{{2, 0, 0, 0}});
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(m_application->GetString("Usage/UPDATE_FIRST_SHOW", "none"), "none");
+}
+
+struct Link {
+    const char* text;
+    const char* target;
+};
+class NagLinkTest : public UsageEventsTest, public ::testing::WithParamInterface<Link> {};
+TEST_P(NagLinkTest, TheTargetIsReadFromTheLinksQuery)
+{
+    const auto hub = MakeHub();
+    hub->NagLinkClicked("app_start", GetParam().text);
+    const Event* click = Find("NAG_LINK_CLICK");
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(click->Param("NAG_ID"), "app_start");
+    EXPECT_EQ(click->Param("NAG_LINK_ID"), GetParam().text);
+    EXPECT_EQ(click->Param("TARGET_URL"), GetParam().target);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Links, NagLinkTest,
+    ::testing::Values(Link{"https://example.org/go?target_url=https%3A%2F%2Fexample.org%2Fbuy%20now&x=1",
+                                           "https%3A%2F%2Fexample.org%2Fbuy now"},  // Qt's pretty-decoded form
+                      Link{"https://example.org/go?x=1&target_url=page", "page"},
+                      Link{"a=1&target_url=page2", "page2"}, Link{"https://example.org/go?target_url=", "<absent>"},
+                      Link{"https://example.org/go", "<absent>"}));
+
+TEST_F(UsageEventsTest, MessageScreensShownAndSwitchedOffAreTold)
+{
+    const auto hub = MakeHub();
+    hub->NagShowRequested("app_close");
+    hub->NagDontShowRequested("app_close");
+    ASSERT_NE(Find("NAG_SHOW"), nullptr);
+    EXPECT_EQ(Find("NAG_SHOW")->Param("NAG_ID"), "app_close");
+    EXPECT_EQ(Find("NAG_DONT_SHOW_CLICK")->Param("NAG_ID"), "app_close");
+}
+
+class EditorStatisticsTest : public UsageEventsTest {
+protected:
+    EditorStatisticsTest()
+    {
+        EditorCommonStatisticsHandler::GetInstance().OnAppliedToAllChanged(false);
+        EditorCommonStatisticsHandler::GetInstance().ClearStatistics();
+    }
+};
+
+TEST_F(EditorStatisticsTest, AColourSessionReportsOnlyWhatMovedAndTheEditorWideMarks)
+{
+    const auto hub = MakeHub();
+    auto& colour = Converter::ColorCorrectionStatisticsHandler::GetInstance();
+    colour.OnTabClosed();  // never opened: nothing
+    colour.OnTabOpened();
+    colour.SetHue(30);
+    colour.OnTabClosed();
+    const std::vector<Event> events = EventsNamed("COLOR_CORRECTION_CLOSED");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Param("HUE_CHANGED"), "30");
+    for (const char* key : {"BRIGHTNESS_CHANGED", "CONTRAST_CHANGED", "SATURATION_CHANGED", "NOISE_LEVEL_CHANGED"})
+        EXPECT_EQ(events[0].Param(key), "default") << key;
+    for (const char* key : {"AUTO_CONTRAST_CHECKED", "AUTO_WB_CHECKED", "MAGIC_ENHANCE_CHECKED", "REMOVE_NOISE_CHECKED"})
+        EXPECT_EQ(events[0].Param(key), "NO") << key;
+    EXPECT_EQ(events[0].Param("CHANGES_APPLIED"), "NO");
+    EXPECT_EQ(events[0].Param("PARAM_APPLY_TO_ALL"), "NO");
+}
+
+TEST_F(EditorStatisticsTest, ApplyKeepsTheSessionThroughThePagesReinitialisation)
+{
+    const auto hub = MakeHub();
+    auto& audio = Converter::AudioEffectsStatisticsHandler::GetInstance();
+    auto& common = EditorCommonStatisticsHandler::GetInstance();
+    audio.OnTabOpened();
+    audio.SetVolume(150);
+    common.OnApplyEffect();
+    audio.OnTabClosed();  // the re-initialisation
+    audio.OnTabOpened();
+    EXPECT_TRUE(EventsNamed("AUDIO_EFFECTS_CLOSED").empty());
+    common.OnAppliedToAllChanged(true);
+    audio.OnTabClosed();
+    const std::vector<Event> events = EventsNamed("AUDIO_EFFECTS_CLOSED");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Param("CHANGES_APPLIED"), "YES");
+    EXPECT_EQ(events[0].Param("VOLUME_CHANGED"), "150");
+    EXPECT_EQ(events[0].Param("PARAM_APPLY_TO_ALL"), "YES");
+
+    audio.OnTabOpened();  // apply to all is kept across sessions
+    audio.OnTabClosed();
+    ASSERT_EQ(EventsNamed("AUDIO_EFFECTS_CLOSED").size(), 2u);
+    EXPECT_EQ(EventsNamed("AUDIO_EFFECTS_CLOSED")[1].Param("PARAM_APPLY_TO_ALL"), "YES");
+    EXPECT_EQ(EventsNamed("AUDIO_EFFECTS_CLOSED")[1].Param("VOLUME_CHANGED"), "default");
+}
+
+TEST_F(EditorStatisticsTest, TheResetButtonUndoesTheAppliedMarkAndTheTabsMarks)
+{
+    const auto hub = MakeHub();
+    auto& stabiliser = Converter::StabilizationStatisticsHandler::GetInstance();
+    auto& common = EditorCommonStatisticsHandler::GetInstance();
+    stabiliser.OnTabOpened();
+    stabiliser.SetRadius(12);
+    common.OnApplyEffect();
+    stabiliser.OnTabClosed();
+    stabiliser.OnTabOpened();
+    common.OnResetClicked();
+    stabiliser.SetEdgeCropping(3);
+    stabiliser.OnTabClosed();
+    const std::vector<Event> events = EventsNamed("STABILIZATION_CLOSED");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Param("CHANGES_APPLIED"), "NO");
+    EXPECT_EQ(events[0].Param("RESET_CLICKED"), "YES");
+    EXPECT_EQ(events[0].Param("RADIUS_CHANGED"), "default");
+    EXPECT_EQ(events[0].Param("EDGE_CROPPING_CHOSEN"), "undefined");
+}
+
+TEST_F(EditorStatisticsTest, CropPresetsCarryOverWhileSizesAndRotationsAreCleared)
+{
+    const auto hub = MakeHub();
+    auto& crop = Converter::CropRotateStatisticsHandler::GetInstance();
+    crop.OnTabOpened();
+    crop.SetCropPresetChosen("16:9");
+    crop.SetCropPresetChosen("4:3");
+    crop.SetWidth(640);
+    crop.OnRotateClockwiseClicked();
+    crop.OnTabClosed();
+    crop.OnTabOpened();
+    crop.OnTabClosed();
+    const std::vector<Event> events = EventsNamed("CROP_ROTATE_CLOSED");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].Param("CROP_PRESET_CHOSEN"), "4:3");
+    EXPECT_EQ(events[0].Param("WIDTH_CHANGED"), "640");
+    EXPECT_EQ(events[0].Param("ROTATE_CLOCKWISE_CLICKED"), "YES");
+    EXPECT_EQ(events[1].Param("CROP_PRESET_CHOSEN"), "4:3");
+    EXPECT_EQ(events[1].Param("WIDTH_CHANGED"), "default");
+    EXPECT_EQ(events[1].Param("ROTATE_CLOCKWISE_CLICKED"), "NO");
+}
+
+TEST_F(EditorStatisticsTest, EffectsAndSubtitleAlignmentAreReportedByName)
+{
+    const auto hub = MakeHub();
+    auto& effects = Converter::VideoEffectsStatisticsHandler::GetInstance();
+    auto& subtitles = Converter::SubtitlesStatisticsHandler::GetInstance();
+    effects.OnTabOpened();
+    effects.SetEffectApplied("$$EFFECT_WOOD$$", true);
+    effects.SetEffectApplied("$$EFFECT_VIGNETTE$$", true);
+    effects.SetEffectApplied("$$EFFECT_VIGNETTE$$", false);
+    effects.SetEffectApplied("$$NOT_AN_EFFECT$$", true);
+    effects.OnTabClosed();
+    subtitles.OnTabOpened();
+    subtitles.OnAlignChanged(5);
+    subtitles.OnTabClosed();
+    subtitles.OnTabOpened();
+    subtitles.OnTabClosed();
+    const Event* effect = Find("EFFECTS_CLOSED");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->Param("EFFECTS_WOOD"), "YES");
+    EXPECT_EQ(effect->Param("EFFECTS_VIGNETTE"), "NO");
+    EXPECT_EQ(effect->params.count("$$NOT_AN_EFFECT$$"), 0u);
+    const std::vector<Event> subtitleEvents = EventsNamed("SUBTITLES_CLOSED");
+    ASSERT_EQ(subtitleEvents.size(), 2u);
+    EXPECT_EQ(subtitleEvents[0].Param("SUBTITLES_POSITION_CHOSEN"), "BOTTOM");
+    EXPECT_EQ(subtitleEvents[1].Param("SUBTITLES_POSITION_CHOSEN"), "default");
+}
+
+TEST_F(EditorStatisticsTest, WithoutATrackerPagesSendNothing)
+{
+    m_product->SetBool(Tracking::Settings::KEY_STATISTICS, false);
+    const auto hub = MakeHub();
+    auto& audio = Converter::AudioEffectsStatisticsHandler::GetInstance();
+    audio.OnTabOpened();
+    audio.SetVolume(3);
+    audio.OnTabClosed();
+    EXPECT_TRUE(Events().empty());
+}
+
+}  // namespace
+}  // namespace Tavrin::Test
