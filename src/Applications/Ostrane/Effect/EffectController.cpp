@@ -1,3 +1,6 @@
+#include "src/Applications/Ostrane/Statistics/Editor/EditorCommonStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/EditorTabStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/EditorTabs.h"
 #include "src/Applications/Ostrane/Effect/EffectController.h"
 
 #include "Proc/Settings/SettingsEffectCrop.h"
@@ -70,7 +73,10 @@ EffectController::EffectController(IDataItemSourceChangeable& source, Services s
         if (m_window->GetState() == PlayerStateEditor)
             HandlePlayerClose();
     });
-    connect(panel, &EffectsWidget::ApplyToAllWasTriggered, this, [this](bool on) { m_applyToAll = on; });
+    connect(panel, &EffectsWidget::ApplyToAllWasTriggered, this, [this](bool on) {
+        m_applyToAll = on;
+        Converter::EditorCommonStatisticsHandler::GetInstance().OnAppliedToAllChanged(on);
+    });
     EffectsToolBar* bar = m_window->GetEffectsToolBar();
     // Tabs whose tools are not built into the editor (subtitles, crop, trim) are not shown.
     for (const std::string& id : {GUI_EFFECT_SUBTITLES, GUI_EFFECT_CROP, GUI_EFFECT_TRIM})
@@ -228,6 +234,8 @@ void EffectController::ActivateEditor(const std::string& id)
     }
     for (auto& [key, page] : m_editors)
         page->SetEditorInactive();
+    if (m_activeId != id)
+        CloseTabStatistics();
     GetEditor(id)->SetEditorActive();
     emit RequestModeOut();
     if (const auto model = m_source.GetItemByUid(m_item->GetUid()))
@@ -235,6 +243,8 @@ void EffectController::ActivateEditor(const std::string& id)
     m_activeId = id;
     if (m_coordinator)
         m_coordinator->SetCurrentEffect(id);
+    if (Converter::EditorTabStatisticsHandler* tab = Converter::EditorTabForPage(id))
+        tab->OnTabOpened();
     emit SetApplyToAllVisible(id != GUI_EFFECT_CROP && id != GUI_EFFECT_TRIM && id != GUI_EFFECT_SUBTITLES);
 }
 
@@ -245,6 +255,21 @@ void EffectController::Commit()
         return;
     model->ApplySettingsFromItem(*m_item);
     m_item = model->Clone(true);
+}
+
+void EffectController::CloseTabStatistics()
+{
+    if (Converter::EditorTabStatisticsHandler* tab = Converter::EditorTabForPage(m_activeId))
+        tab->OnTabClosed();
+}
+
+void EffectController::ReopenTabStatistics()
+{
+    // The page is set up again after Apply and Reset; its statistics session goes on.
+    if (Converter::EditorTabStatisticsHandler* tab = Converter::EditorTabForPage(m_activeId)) {
+        tab->OnTabClosed();
+        tab->OnTabOpened();
+    }
 }
 
 void EffectController::OnApply()
@@ -263,6 +288,8 @@ void EffectController::OnApply()
         return;
     page->ApplyEffect();
     Commit();
+    Converter::EditorCommonStatisticsHandler::GetInstance().OnApplyEffect();
+    ReopenTabStatistics();
     page->SetEditorActive();
     m_visualEffects->SetCurrentItem(m_item);
     const std::uint32_t uid = m_item->GetUid();
@@ -283,6 +310,9 @@ void EffectController::OnReset()
     const std::string tag = m_activeId == GUI_EFFECT_CAPTIONS || m_activeId == GUI_EFFECT_WATERMARK ? m_activeId : std::string();
     page->ResetEffects(tag);
     Commit();
+    Converter::EditorCommonStatisticsHandler::GetInstance().OnResetClicked();
+    Converter::EditorCommonStatisticsHandler::GetInstance().OnResetEffect();
+    ReopenTabStatistics();
     page->SetEditorInactive();
     page->SetEditorActive();
     m_visualEffects->SetCurrentItem(m_item);
@@ -315,6 +345,7 @@ void EffectController::HandlePlayerClose()
         for (auto& [id, page] : m_editors)
             page->SetEditorInactive();
     }
+    CloseTabStatistics();
     m_activeId.clear();
     if (m_coordinator)
         m_coordinator->SetCurrentEffect(GUI_EFFECT_NONE);

@@ -91,6 +91,8 @@ private:
     void OnItemChanged();
     void Commit();
     void Report(const std::string& id, bool applied);
+    void CloseTabStatistics();
+    void ReopenTabStatistics();
     void UpdateAppliedEditorsEffects();
     bool NeedAsk() const;
 

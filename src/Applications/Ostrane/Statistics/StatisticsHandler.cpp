@@ -37,6 +37,8 @@
 #include "src/Applications/Ostrane/Statistics/Editor/WatermarkStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/PlayerStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/CutStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/UpscalingStatisticsHandler.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -127,6 +129,8 @@ StatisticsHandler::~StatisticsHandler()
     Converter::EditorCommonStatisticsHandler::GetInstance().Deinit();
     Converter::PlayerStatisticsHandler::GetInstance().Deinit();
     Converter::MainWindowStatisticsHandler::GetInstance().Deinit();
+    Converter::AIUpscaling::Adapters::StatisticsHandler::GetInstance().Deinit();
+    Converter::Adapters::StatisticsHandler::AddTracker(nullptr);
     if (m_tracker) {
         TrackWindowSizeOnExit();
         Send(NAME_SESSION_ENDED);
@@ -302,8 +306,10 @@ void StatisticsHandler::InitializeTracker()
     Converter::PlayerStatisticsHandler::GetInstance().Init(m_tracker);
     Converter::EditorCommonStatisticsHandler::GetInstance().Init(m_tracker);
     Converter::MainWindowStatisticsHandler::GetInstance().Init(m_tracker);
+    Converter::AIUpscaling::Adapters::StatisticsHandler::GetInstance().Init(m_tracker);
     for (Converter::EditorTabStatisticsHandler* tab : EditorTabs())
         tab->Init(m_tracker);
+    Converter::Adapters::StatisticsHandler::AddTracker(m_tracker);
 
     TrackCrashedSessions();
     TrackApplicationStarted();

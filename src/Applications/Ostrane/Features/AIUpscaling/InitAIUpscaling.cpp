@@ -45,11 +45,3 @@ std::shared_ptr<UseCases::IAIUpscalingInteractor> InitAIUpscaling(const Tavrin::
     LOG(INFO) << "AI upscaling set up" << (onlyUpscaling ? " as the only mode" : "");
     return interactor;
 }
-
-namespace Tavrin::Converter::AIUpscaling::Adapters {
-StatisticsHandler& StatisticsHandler::GetInstance()
-{
-    static StatisticsHandler handler;
-    return handler;
-}
-}  // namespace Tavrin::Converter::AIUpscaling::Adapters

@@ -5,6 +5,7 @@
 // closing it quits, otherwise the main window's button opens it.
 #include "App/Context/ApplicationContext.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/UseCases/IAIUpscalingInteractor.h"
+#include "src/Applications/Ostrane/Statistics/UpscalingStatisticsHandler.h"
 
 #include <memory>
 
@@ -20,12 +21,3 @@ class IFileStorage;
 std::shared_ptr<Tavrin::Converter::AIUpscaling::UseCases::IAIUpscalingInteractor> InitAIUpscaling(
     const Tavrin::App::ITopManager& topManager, const std::shared_ptr<Tavrin::Converter::IFileStorage>& fileStorage,
     Tavrin::GUI::IconButton* featureButton, bool onlyUpscaling);
-
-namespace Tavrin::Converter::AIUpscaling::Adapters {
-// The upscaling statistics: nothing is recorded for the feature yet.
-class StatisticsHandler {
-public:
-    static StatisticsHandler& GetInstance();
-    void Deinit() {}
-};
-}  // namespace Tavrin::Converter::AIUpscaling::Adapters

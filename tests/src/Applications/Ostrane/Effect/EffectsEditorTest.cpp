@@ -35,6 +35,11 @@
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 #include "src/Applications/Ostrane/Effect/Ui_AdjustAudioSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/Ui_AdjustVideoSettingsWidget.h"
+#include "src/Applications/Ostrane/Statistics/Editor/EditorCommonStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/EditorTabStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/EditorTabs.h"
+#include "src/Applications/Ostrane/Statistics/PlayerStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/StatisticsFixture.h"
 #include "support/MediaFixture.h"
 
 #include <QDialogButtonBox>
@@ -534,6 +539,66 @@ TEST(Captions, AreDrawnIntoTheFramesSizeAndWrittenWhole)
     EXPECT_GT(red, 500) << "the fill";
     EXPECT_GT(clear, image.width() * image.height() / 4) << "around the letters the video shows";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"caption.png"}) << "no half-written file left";
+}
+
+}  // namespace
+
+namespace {
+
+// The pages' statistics sessions as the local usage file records them.
+class EditorStatistics : public Editor {
+protected:
+    void SetUp() override
+    {
+        Editor::SetUp();
+        m_recorder = std::make_shared<Tavrin::Tracking::LocalEventRecorder>(m_dir.filePath("events.jsonl"));
+        m_tracker = new Tavrin::Tracking::AppcoreTrackerWrapper(m_recorder, Tavrin::Tracking::AppcoreTrackerWrapper::AppcoreTrackerWrapperExcludeFillers);
+        m_tracker->Initialize({});
+        Converter::PlayerStatisticsHandler::GetInstance().Init(m_tracker);
+        Converter::EditorCommonStatisticsHandler::GetInstance().Init(m_tracker);
+        // Earlier tests left editor-wide marks in the process-wide handler.
+        Converter::EditorCommonStatisticsHandler::GetInstance().ClearStatistics();
+        Converter::EditorCommonStatisticsHandler::GetInstance().OnAppliedToAllChanged(false);
+        for (const std::string& page : {GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_ADJUST_AUDIO})
+            Converter::EditorTabForPage(page)->Init(m_tracker);
+    }
+    void TearDown() override
+    {
+        for (const std::string& page : {GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_ADJUST_AUDIO})
+            Converter::EditorTabForPage(page)->Deinit();
+        Converter::EditorCommonStatisticsHandler::GetInstance().Deinit();
+        Converter::PlayerStatisticsHandler::GetInstance().Deinit();
+    }
+    std::vector<Tavrin::Test::Event> Closed(const std::string& name) const
+    {
+        std::vector<Tavrin::Test::Event> found;
+        for (const Tavrin::Test::Event& e : Tavrin::Test::ReadEvents(m_dir.filePath("events.jsonl")))
+            if (e.name == name)
+                found.push_back(e);
+        return found;
+    }
+    QTemporaryDir m_dir;
+    std::shared_ptr<Tavrin::Tracking::LocalEventRecorder> m_recorder;
+    Tavrin::Tracking::GeneralTavrinTrackerPtr m_tracker;
+};
+
+TEST_F(EditorStatistics, APageSessionOutlivesApplyAndEndsWhenThePageIsLeft)
+{
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+    Video().brightnessSlider->setValue(80);
+    m_controller->OnApply();
+    EXPECT_TRUE(Closed("COLOR_CORRECTION_CLOSED").empty());
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
+    const std::vector<Tavrin::Test::Event> colour = Closed("COLOR_CORRECTION_CLOSED");
+    ASSERT_EQ(colour.size(), 1u);
+    EXPECT_EQ(colour[0].Param("CHANGES_APPLIED"), "YES");
+    EXPECT_EQ(colour[0].Param("RESET_CLICKED"), "NO");
+    m_controller->OnReset();
+    m_controller->HandlePlayerClose();
+    const std::vector<Tavrin::Test::Event> audio = Closed("AUDIO_EFFECTS_CLOSED");
+    ASSERT_EQ(audio.size(), 1u);
+    EXPECT_EQ(audio[0].Param("RESET_CLICKED"), "YES");
+    EXPECT_EQ(audio[0].Param("CHANGES_APPLIED"), "NO");
 }
 
 }  // namespace

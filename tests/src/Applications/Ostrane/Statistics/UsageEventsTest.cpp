@@ -10,7 +10,9 @@
 #include "src/Applications/Ostrane/Statistics/Editor/StabilizationStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/Editor/SubtitlesStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/Editor/VideoEffectsStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/CutStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/HelpStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/UpscalingStatisticsHandler.h"
 
 namespace Tavrin::Test {
 namespace {
@@ -290,6 +292,135 @@ TEST_F(EditorStatisticsTest, WithoutATrackerPagesSendNothing)
     audio.SetVolume(3);
     audio.OnTabClosed();
     EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(UsageEventsTest, UpscalingReportsTheFactorChosenLastAndTheFrameSizes)
+{
+    using Upscaling = Converter::AIUpscaling::Adapters::StatisticsHandler;
+    const auto hub = MakeHub();
+    auto& upscaling = Upscaling::GetInstance();
+    QSize input(1920, 1080), output(7680, 4320);
+    upscaling.SetFrameResolutions([&input] { return input; }, [&output] { return output; });
+    upscaling.OnShowWindow();
+    upscaling.OnAddFile();
+    upscaling.OnUpscalingStarted();  // no factor pressed
+    upscaling.OnX8UpscaleRequested();
+    upscaling.OnUpscalingStarted();
+    upscaling.OnUpscalingSuccessCompleted();
+    upscaling.OnX4UpscaleRequested();
+    upscaling.OnDeleteClicked();
+    input = QSize(640, 360);
+    upscaling.OnUpscalingStarted();
+    upscaling.OnUpscaleStopRequested();
+    upscaling.OnCloseWindow();
+    upscaling.SetFrameResolutions({}, {});
+
+    const std::vector<Event> starts = EventsNamed("UPSCALING_START");
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[0].Param("MULTI"), "x2");
+    EXPECT_EQ(starts[1].Param("MULTI"), "x8");
+    EXPECT_EQ(starts[1].Param("RESOLUTION_WIDTH"), "1920");
+    EXPECT_EQ(starts[1].Param("RESOLUTION_HEIGHT"), "1080");
+    EXPECT_EQ(starts[2].Param("MULTI"), "x2");  // the file was deleted since
+    EXPECT_EQ(starts[2].Param("RESOLUTION_WIDTH"), "640");
+    const std::vector<Event> success = EventsNamed("UPSCALING_SUCCESS");
+    ASSERT_EQ(success.size(), 1u);
+    EXPECT_EQ(success[0].Param("RESOLUTION_WIDTH"), "7680");
+    EXPECT_EQ(success[0].Param("MULTI"), "<absent>");
+    for (const char* name : {"UPSCALING_WINDOW_OPEN", "UPSCALING_ADD_FILE", "UPSCALING_STOPPED", "UPSCALING_WINDOW_CLOSED"})
+        EXPECT_EQ(EventsNamed(name).size(), 1u) << name;
+}
+
+TEST_F(UsageEventsTest, WithoutATrackerUpscalingSendsNothing)
+{
+    m_product->SetBool(Tracking::Settings::KEY_STATISTICS, false);
+    const auto hub = MakeHub();
+    auto& upscaling = Converter::AIUpscaling::Adapters::StatisticsHandler::GetInstance();
+    upscaling.OnShowWindow();
+    upscaling.OnUpscalingStarted();
+    EXPECT_TRUE(Events().empty());
+}
+
+}  // namespace
+}  // namespace Tavrin::Test
+
+namespace Tavrin::Test {
+namespace {
+
+class TrimStatisticsTest : public UsageEventsTest {
+protected:
+    Converter::Adapters::StatisticsHandler MakeTrim(std::int64_t durationUs = 95500000, int saveMode = 0)
+    {
+        Converter::Adapters::StatisticsHandler::Sources sources;
+        sources.destinationDuration = [durationUs] { return durationUs; };
+        sources.intervalsSaveMode = [saveMode] { return saveMode; };
+        sources.clock = [this] { return m_now; };
+        return Converter::Adapters::StatisticsHandler(std::move(sources));
+    }
+    std::int64_t m_now = 0;
+};
+
+TEST_F(TrimStatisticsTest, AZoomOnlySessionIsSentWithItsLengthAndZeroCounts)
+{
+    const auto hub = MakeHub();
+    auto trim = MakeTrim();
+    trim.CutSessionStart();
+    trim.OnZoomChanged();
+    m_now = 12500000;
+    trim.CutSessionEnd();
+    const std::vector<Event> events = EventsNamed("TRIM_CLOSED");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Param("SCALE_CHANGED"), "YES");
+    EXPECT_EQ(events[0].Param("FILE_DURATION"), "95");
+    EXPECT_EQ(events[0].Param("SESSION_DURATION"), "12");
+    for (const char* key : {"MARKER_FROM_PANEL_ADDED", "MARKER_FROM_TIMELINE_ADDED", "MARKER_DELETED", "FRAGMENTS_DELETED",
+                            "FRAGMENTS_SAVED", "RESET_CLICKED"})
+        EXPECT_EQ(events[0].Param(key), "0") << key;
+    EXPECT_EQ(events[0].Param("SAVING_OPTION"), "ONE_FILE");
+    EXPECT_EQ(events[0].Param("CHANGES_APPLIED"), "NO");
+}
+
+TEST_F(TrimStatisticsTest, NothingCountableSendsNothingEvenInFullScreen)
+{
+    const auto hub = MakeHub();
+    auto trim = MakeTrim();
+    trim.CutSessionStart();
+    Converter::Adapters::StatisticsHandler::FullScreenChanged(true);
+    trim.OnCutIntervalsChanged(3);
+    trim.CutSessionEnd();
+    EXPECT_TRUE(EventsNamed("TRIM_CLOSED").empty());
+}
+
+TEST_F(TrimStatisticsTest, TheLatestErasedIntervalsAreReportedUpToFiftyAndResetsAreCounted)
+{
+    const auto hub = MakeHub();
+    auto trim = MakeTrim(10000000, 1);
+    trim.CutSessionStart();
+    trim.OnIntervalsErased({{1000000, 2000000}});
+    std::vector<Converter::Adapters::StatisticsHandler::Interval> sixty;
+    for (int i = 0; i < 60; ++i)
+        sixty.emplace_back(std::int64_t(i) * 10000000 + 900000, std::int64_t(i) * 10000000 + 5900000);
+    trim.OnIntervalsErased(sixty);
+    trim.OnReset();
+    trim.OnReset();
+    trim.CutSessionEnd();
+    const std::vector<Event> events = EventsNamed("TRIM_CLOSED");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Param("FRAGMENTS_DELETED"), "60");
+    EXPECT_EQ(events[0].Param("DELETED_FRAGMENT_START_1"), "0");
+    EXPECT_EQ(events[0].Param("DELETED_FRAGMENT_END_1"), "5");
+    EXPECT_EQ(events[0].Param("DELETED_FRAGMENT_START_50"), "490");
+    EXPECT_EQ(events[0].Param("DELETED_FRAGMENT_START_51"), "<absent>");
+    EXPECT_EQ(events[0].Param("RESET_CLICKED"), "2");
+    EXPECT_EQ(events[0].Param("SAVING_OPTION"), "SEPARATE_FILES");
+
+    trim.CutSessionStart();  // the next session starts from nothing
+    trim.OnAddCutMarkerFromPanel();
+    trim.CutSessionEnd();
+    ASSERT_EQ(EventsNamed("TRIM_CLOSED").size(), 2u);
+    EXPECT_EQ(EventsNamed("TRIM_CLOSED")[1].Param("FRAGMENTS_DELETED"), "0");
+    EXPECT_EQ(EventsNamed("TRIM_CLOSED")[1].Param("MARKER_FROM_PANEL_ADDED"), "1");
+    EXPECT_EQ(EventsNamed("TRIM_CLOSED")[1].Param("DELETED_FRAGMENT_START_1"), "<absent>");
 }
 
 }  // namespace
