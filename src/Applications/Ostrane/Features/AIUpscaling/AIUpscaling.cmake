@@ -12,6 +12,7 @@ set(AIUPSCALING_SOURCES
     ${_ai}/Adapters/AIUpscalingMediaInfoController.cpp ${_ai}/Adapters/AIUpscalingMediaInfoController.h
     ${_ai}/Adapters/AIUpscalingSettingsManager.cpp ${_ai}/Adapters/AIUpscalingSettingsManager.h
     ${_ai}/Adapters/FrameViewerController.cpp ${_ai}/Adapters/FrameViewerController.h
+    ${_ai}/Adapters/UpscalingStatisticsSubscription.cpp ${_ai}/Adapters/UpscalingStatisticsSubscription.h
     ${_ai}/Adapters/IAIUpscalingDragAndDropArea.h ${_ai}/Adapters/IAIUpscalingDragAndDropPresenter.h
     ${_ai}/Adapters/IAIUpscalingEffectPanelPresenter.h ${_ai}/Adapters/IAIUpscalingEffectSettingsWindowPresenter.h
     ${_ai}/Adapters/IAIUpscalingFrameViewerPresenter.h ${_ai}/Adapters/IAIUpscalingProgressPresenter.h

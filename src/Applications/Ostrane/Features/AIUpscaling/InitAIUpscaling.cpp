@@ -8,6 +8,7 @@
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingTimeScalePresenter.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingWindowPresenter.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/FrameViewerController.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/UpscalingStatisticsSubscription.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingButtonAdapter.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingMessageManager.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingWindow.h"
@@ -36,6 +37,8 @@ std::shared_ptr<UseCases::IAIUpscalingInteractor> InitAIUpscaling(const Tavrin::
     auto frameViewer = std::make_shared<Tavrin::Converter::Adapters::FrameViewerController>(
         std::make_shared<Tavrin::Converter::Adapters::FrameExtractorFactory>());
     auto settings = std::make_shared<Adapters::AIUpscalingSettingsManager>(topManager.get<Tavrin::App::IApplicationSettingsManager>());
+    // Registered first, so the statistics see each notification before the interactor acts on it.
+    auto statistics = std::make_shared<Adapters::UpscalingStatisticsSubscription>(presenter, controller, frameViewer);
     auto interactor = std::make_shared<UseCases::AIUpscalingInteractor>(topManager, frameViewer, mediaInfo, controller, presenter, button,
                                                                         messages, settings, fileStorage, onlyUpscaling);
     if (onlyUpscaling) {
@@ -43,5 +46,10 @@ std::shared_ptr<UseCases::IAIUpscalingInteractor> InitAIUpscaling(const Tavrin::
         interactor->ShowMainWindow();
     }
     LOG(INFO) << "AI upscaling set up" << (onlyUpscaling ? " as the only mode" : "");
-    return interactor;
+    // The statistics stop listening once the interactor is gone.
+    return std::shared_ptr<UseCases::IAIUpscalingInteractor>(
+        interactor.get(), [interactor, statistics](UseCases::IAIUpscalingInteractor*) mutable {
+            interactor.reset();
+            statistics.reset();
+        });
 }

@@ -3,6 +3,7 @@
 #include "App/LookAndFeel/ILookAndFeelManager.h"
 #include "App/Tracking/ApplicationTrackerFactory.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/InitAIUpscaling.h"
 #include "src/Applications/Ostrane/Statistics/Editor/AudioEffectsStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/Editor/ColorCorrectionStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/Editor/CropRotateStatisticsHandler.h"
@@ -13,6 +14,8 @@
 #include "src/Applications/Ostrane/Statistics/CutStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/HelpStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/UpscalingStatisticsHandler.h"
+
+#include <QCoreApplication>
 
 namespace Tavrin::Test {
 namespace {
@@ -292,6 +295,17 @@ TEST_F(EditorStatisticsTest, WithoutATrackerPagesSendNothing)
     audio.SetVolume(3);
     audio.OnTabClosed();
     EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(UsageEventsTest, TheUpscalingWindowOfTheProgramReportsItsOpening)
+{
+    const auto hub = MakeHub();
+    App::ApplicationContext top;
+    auto interactor = InitAIUpscaling(top, nullptr, nullptr, true);
+    ASSERT_TRUE(interactor);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(EventsNamed("UPSCALING_WINDOW_OPEN").size(), 1u);
+    interactor.reset();
 }
 
 TEST_F(UsageEventsTest, UpscalingReportsTheFactorChosenLastAndTheFrameSizes)
