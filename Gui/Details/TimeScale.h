@@ -16,6 +16,7 @@ public:
     void SetZoomWindow(std::int64_t start, std::int64_t end) override;
     void SetMajorLabelFormat(const QString& format) override;
     void SetMinorLabelFormat(const QString& format) override;
+    QString GetMajorLabelFormat() const { return m_major; }
     // Pixels kept free at both ends, to line up with a slider's track.
     void SetMargin(int margin);
 

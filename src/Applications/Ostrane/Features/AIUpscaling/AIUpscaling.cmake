@@ -16,7 +16,7 @@ set(AIUPSCALING_SOURCES
     ${_ai}/Adapters/IAIUpscalingDragAndDropArea.h ${_ai}/Adapters/IAIUpscalingDragAndDropPresenter.h
     ${_ai}/Adapters/IAIUpscalingEffectPanelPresenter.h ${_ai}/Adapters/IAIUpscalingEffectSettingsWindowPresenter.h
     ${_ai}/Adapters/IAIUpscalingFrameViewerPresenter.h ${_ai}/Adapters/IAIUpscalingProgressPresenter.h
-    ${_ai}/Adapters/IAIUpscalingTimelinePresenter.h ${_ai}/Adapters/IAIUpscalingWindow.h ${_ai}/Adapters/ITimeScale.h
+    ${_ai}/Adapters/IAIUpscalingTimelinePresenter.h ${_ai}/Adapters/IAIUpscalingWindow.h
     ${_ai}/Adapters/AIUpscalingDragAndDropPresenter.cpp ${_ai}/Adapters/AIUpscalingDragAndDropPresenter.h
     ${_ai}/Adapters/AIUpscalingTimeScalePresenter.cpp ${_ai}/Adapters/AIUpscalingTimeScalePresenter.h
     ${_ai}/Adapters/AIUpscalingWindowPresenter.cpp ${_ai}/Adapters/AIUpscalingWindowPresenter.h
@@ -32,6 +32,5 @@ set(AIUPSCALING_SOURCES
     ${_ai}/Details/AIUpscalingScaledPixmap.cpp ${_ai}/Details/AIUpscalingScaledPixmap.h
     ${_ai}/Details/AIUpscalingTimeline.cpp ${_ai}/Details/AIUpscalingTimeline.h
     ${_ai}/Details/AIUpscalingWindow.cpp ${_ai}/Details/AIUpscalingWindow.h
-    ${_ai}/Details/TimeScale.cpp ${_ai}/Details/TimeScale.h
     ${_ai}/Details/UpscaleButton.cpp ${_ai}/Details/UpscaleButton.h
   )

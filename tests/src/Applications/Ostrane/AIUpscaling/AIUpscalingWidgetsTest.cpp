@@ -2,6 +2,7 @@
 // upscaling-only start builds it.
 #include "App/Context/ApplicationContext.h"
 #include "Gui/DragDropEventFilter.h"
+#include "Gui/Details/TimeScale.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingTimeScalePresenter.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingWindowPresenter.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingDragAndDropArea.h"
@@ -10,7 +11,6 @@
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingProgressWindow.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingTimeline.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingWindow.h"
-#include "src/Applications/Ostrane/Features/AIUpscaling/Details/TimeScale.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/InitAIUpscaling.h"
 
 #include <gtest/gtest.h>
@@ -64,12 +64,13 @@ class Ruler : public testing::TestWithParam<RulerRow> {};
 
 TEST_P(Ruler, FormatFollowsTheLength)
 {
-    auto scale = std::make_shared<Converter::Gui::Details::TimeScale>();
+    auto scale = std::make_shared<Gui::Details::TimeScale>();
+    scale->resize(400, 18);
     Adapters::AIUpscalingTimeScalePresenter presenter(scale);
     presenter.SetTimeBounds(0, GetParam().lengthUs);
-    EXPECT_EQ(scale->GetTimeFormat(), GetParam().format);
+    EXPECT_EQ(scale->GetMajorLabelFormat(), GetParam().format);
     EXPECT_EQ(presenter.GetZoomWindowSize(), GetParam().lengthUs);
-    EXPECT_FALSE(scale->Labels().isEmpty());
+    EXPECT_GT(scale->MajorStep(), 0) << "labelled ticks are drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, Ruler,

@@ -2,7 +2,7 @@
 
 namespace Tavrin::Converter::AIUpscaling::Adapters {
 
-AIUpscalingTimeScalePresenter::AIUpscalingTimeScalePresenter(std::shared_ptr<Gui::Adapters::ITimeScale> ruler) : m_ruler(std::move(ruler)) {}
+AIUpscalingTimeScalePresenter::AIUpscalingTimeScalePresenter(std::shared_ptr<::Tavrin::Gui::Adapters::ITimeScale> ruler) : m_ruler(std::move(ruler)) {}
 
 QString AIUpscalingTimeScalePresenter::FormatFor(std::int64_t zoomUs, std::int64_t boundsUs)
 {
@@ -20,7 +20,9 @@ void AIUpscalingTimeScalePresenter::SetTimeBounds(std::int64_t minUs, std::int64
         return;
     m_ruler->SetTimeBounds(minUs, maxUs);
     m_ruler->SetZoomWindow(minUs, maxUs);
-    m_ruler->SetTimeFormat(FormatFor(m_end - m_start, m_max - m_min));
+    const QString format = FormatFor(m_end - m_start, m_max - m_min);
+    m_ruler->SetMajorLabelFormat(format);
+    m_ruler->SetMinorLabelFormat(format);
 }
 
 }  // namespace Tavrin::Converter::AIUpscaling::Adapters

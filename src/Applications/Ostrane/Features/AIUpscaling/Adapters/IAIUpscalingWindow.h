@@ -7,7 +7,7 @@
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/IAIUpscalingFrameViewerPresenter.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/IAIUpscalingProgressPresenter.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/IAIUpscalingTimelinePresenter.h"
-#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/ITimeScale.h"
+#include "Gui/Adapters/ITimeScale.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Entities/ViewState.h"
 
 #include <memory>
@@ -30,7 +30,7 @@ public:
     virtual bool IsCloseBlocked() const = 0;
     virtual void Show() = 0;
     virtual void Close() = 0;
-    virtual std::shared_ptr<Gui::Adapters::ITimeScale> GetTimeScale() const = 0;
+    virtual std::shared_ptr<::Tavrin::Gui::Adapters::ITimeScale> GetTimeScale() const = 0;
     virtual std::shared_ptr<IAIUpscalingDragAndDropArea> GetDragAndDropArea() const = 0;
     virtual std::shared_ptr<IAIUpscalingTimelinePresenter> GetTimeline() const = 0;
     virtual std::shared_ptr<IAIUpscalingFrameViewerPresenter> GetFrameViewer() const = 0;

@@ -7,7 +7,7 @@
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingProgressWindow.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingTimeline.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/FrameHelpers.h"
-#include "src/Applications/Ostrane/Features/AIUpscaling/Details/TimeScale.h"
+#include "Gui/Details/TimeScale.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -36,7 +36,7 @@ struct AIUpscalingWindow::Impl {
     std::shared_ptr<AIUpscalingEffectSettingsWindow> settings;
     std::shared_ptr<AIUpscalingFrameViewer> viewer;
     std::shared_ptr<AIUpscalingTimeline> timeline;
-    std::shared_ptr<Gui::Details::TimeScale> timeScale;
+    std::shared_ptr<::Tavrin::Gui::Details::TimeScale> timeScale;
     std::shared_ptr<AIUpscalingActionsPanel> actions;
     std::shared_ptr<AIUpscalingProgressWindow> progress;
     bool closeBlock = false;
@@ -53,7 +53,7 @@ AIUpscalingWindow::AIUpscalingWindow(QWidget* parent) : GUI::MFrame(parent, "aiU
     d.settings = Own(new AIUpscalingEffectSettingsWindow(this));
     d.viewer = Own(new AIUpscalingFrameViewer(this));
     d.timeline = Own(new AIUpscalingTimeline(this));
-    d.timeScale = Own(new Gui::Details::TimeScale(this));
+    d.timeScale = Own(new ::Tavrin::Gui::Details::TimeScale(this));
     d.actions = Own(new AIUpscalingActionsPanel(this));
     d.progress = Own(new AIUpscalingProgressWindow(this));
 
@@ -127,7 +127,7 @@ bool AIUpscalingWindow::IsCloseBlocked() const { return m_impl->closeBlock; }
 void AIUpscalingWindow::Show() { show(); }
 void AIUpscalingWindow::Close() { close(); }
 
-std::shared_ptr<Gui::Adapters::ITimeScale> AIUpscalingWindow::GetTimeScale() const { return m_impl->timeScale; }
+std::shared_ptr<::Tavrin::Gui::Adapters::ITimeScale> AIUpscalingWindow::GetTimeScale() const { return m_impl->timeScale; }
 std::shared_ptr<Adapters::IAIUpscalingDragAndDropArea> AIUpscalingWindow::GetDragAndDropArea() const { return m_impl->dropArea; }
 std::shared_ptr<Adapters::IAIUpscalingTimelinePresenter> AIUpscalingWindow::GetTimeline() const { return m_impl->timeline; }
 std::shared_ptr<Adapters::IAIUpscalingFrameViewerPresenter> AIUpscalingWindow::GetFrameViewer() const { return m_impl->viewer; }

@@ -28,7 +28,7 @@ public:
     bool IsCloseBlocked() const override;
     void Show() override;
     void Close() override;
-    std::shared_ptr<Gui::Adapters::ITimeScale> GetTimeScale() const override;
+    std::shared_ptr<::Tavrin::Gui::Adapters::ITimeScale> GetTimeScale() const override;
     std::shared_ptr<Adapters::IAIUpscalingDragAndDropArea> GetDragAndDropArea() const override;
     std::shared_ptr<Adapters::IAIUpscalingTimelinePresenter> GetTimeline() const override;
     std::shared_ptr<Adapters::IAIUpscalingFrameViewerPresenter> GetFrameViewer() const override;
