@@ -1,7 +1,9 @@
 #pragma once
 // The page of the Crop tab, registered for the crop and the rotate tools: the rotate-and-flip
-// panel above the crop panel. The panels do the work; the page only hosts them.
+// panel above the crop panel. The panels do the work; the page only hosts them. Frame
+// reports are ignored: the crop frame talks to the crop use case directly.
 #include "src/Applications/Ostrane/Effect/AbstractItemEditor.h"
+#include "src/Applications/Ostrane/Effect/SelectionFrameSettings.h"
 
 namespace Tavrin {
 
@@ -10,7 +12,7 @@ class CropPanel;
 class RotatePanel;
 }  // namespace Converter::Details
 
-class CropSettingsWidget : public Converter::AbstractItemEditor {
+class CropSettingsWidget : public Converter::AbstractItemEditor, public Converter::ISelectionFrameEventListener {
     Q_OBJECT
 public:
     explicit CropSettingsWidget(QWidget* parent = nullptr);
@@ -19,6 +21,7 @@ public:
     void SetEditorActive() override;
     void ResetToDefaults() override {}
     bool HasDefaultSettings() override { return false; }
+    void SettingsChanged(const Converter::SelectionFrameSettings&) override {}
 
     // Owned by the page.
     Converter::Details::RotatePanel* GetRotatePanel() const { return m_rotatePanel; }

@@ -10,6 +10,7 @@
 #include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/ApplyEffectsDialog.h"
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/CropSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
 #include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
@@ -18,6 +19,14 @@
 #include "src/Applications/Ostrane/Effect/OGLEffectsController.h"
 #include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
 #include "src/Applications/Ostrane/Effect/StabilizerSettingsWidget.h"
+#include "src/Applications/Ostrane/Features/Crop/Adapters/CropAreaPresenter.h"
+#include "src/Applications/Ostrane/Features/Crop/Adapters/CropController.h"
+#include "src/Applications/Ostrane/Features/Crop/Adapters/CropPresenter.h"
+#include "src/Applications/Ostrane/Features/Crop/Adapters/PlayerController.h"
+#include "src/Applications/Ostrane/Features/Crop/Adapters/PlayerWindowPresenter.h"
+#include "src/Applications/Ostrane/Features/Crop/UseCases/CropInteractor.h"
+#include "src/Applications/Ostrane/Features/Rotate/Adapters/RotateController.h"
+#include "src/Applications/Ostrane/Features/Rotate/UseCases/RotateInteractor.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 
 #include <glog/logging.h>
@@ -67,6 +76,8 @@ EffectController::EffectController(IDataItemSourceChangeable& source, Services s
         };
     EffectsWidget* panel = GetEffectsWidget();
     m_visualEffects = std::make_unique<Converter::OGLEffectsController>(panel->GetEffectsSettingsWidget());
+    m_rotateController = std::make_shared<Converter::Adapters::RotateController>();
+    m_cropController = std::make_shared<Converter::Adapters::CropController>();
     InitEditors();
     // Closing the window as the editor is Done: unapplied changes are asked about.
     connect(m_window.get(), &PlayerWidget::PlayerCloseRequest, this, [this] {
@@ -77,8 +88,9 @@ EffectController::EffectController(IDataItemSourceChangeable& source, Services s
         m_applyToAll = on;
         Converter::EditorCommonStatisticsHandler::GetInstance().OnAppliedToAllChanged(on);
     });
+    InitCropAndRotate();
     EffectsToolBar* bar = m_window->GetEffectsToolBar();
-    // Tabs whose tools are not built into the editor (subtitles, crop, trim) are not shown.
+    // Tabs whose tools are not built into the editor are not shown.
     for (const std::string& id : {GUI_EFFECT_SUBTITLES, GUI_EFFECT_CROP, GUI_EFFECT_TRIM})
         if (auto* b = bar->GetButton(id); b && !m_editors.count(id))
             b->hide();
@@ -86,8 +98,47 @@ EffectController::EffectController(IDataItemSourceChangeable& source, Services s
 
 EffectController::~EffectController()
 {
+    m_cropPresenter->SetCropAreaPresenter(nullptr);
+    m_cropInteractor.reset();
+    m_cropPresenter.reset();
+    m_rotateInteractor.reset();
     m_visualEffects.reset();
     m_window.reset();
+}
+
+void EffectController::InitCropAndRotate()
+{
+    EffectsWidget* panel = GetEffectsWidget();
+    m_rotateInteractor = std::make_unique<Converter::UseCases::RotateInteractor>(m_rotateController, panel->GetRotatePresenter());
+    // The picture's rectangle comes in device pixels of the player window itself.
+    QPointer<PlayerWidget> window(m_window.get());
+    m_cropPresenter = std::make_shared<Converter::Adapters::CropPresenter>(
+        panel->GetCropPanelPresenter(), [window] { return window ? window->devicePixelRatioF() : 1.0; });
+    m_cropInteractor = std::make_unique<Converter::UseCases::CropInteractor>(m_cropPresenter, m_cropController,
+                                                                             Converter::Adapters::PlayerController::GetInstanse(),
+                                                                             Converter::Adapters::PlayerWindowPresenter::GetInstanse());
+    m_rotateInteractor->SetAfterUpdateEffectCallBack([this] {
+        SetResetActive(true);
+        OnItemChanged();
+        // The turned picture is seen in the output view.
+        emit m_window->PlayerViewModeChecked(PlayerViewModeOutput);
+    });
+    m_rotateInteractor->SetApplyToAllTriggeredCallBack([this](bool on) {
+        m_applyToAll = on;
+        GetEffectsWidget()->SetApplyToAll(on);
+    });
+    connect(panel, &EffectsWidget::ApplyToAllWasTriggered, this, [this](bool on) { m_rotateInteractor->SetApplyToAll(on); });
+    m_cropInteractor->SetCallBack([this] {
+        SetResetActive(true);
+        OnItemChanged();
+    });
+}
+
+void EffectController::HandItemToTools()
+{
+    m_visualEffects->SetCurrentItem(m_item);
+    m_rotateController->SetCurrentItem(m_item);
+    m_cropController->SetCurrentItem(m_item);
 }
 
 PlayerControlPanel* EffectController::GetPlayerPlaybackControlPanel() const
@@ -107,13 +158,15 @@ void EffectController::InitEditors()
     m_editors[GUI_EFFECT_EFFECTS] = panel->GetEffectsSettingsWidget();
     m_editors[GUI_EFFECT_CAPTIONS] = panel->GetCaptionsWidget();
     m_editors[GUI_EFFECT_WATERMARK] = panel->GetImageWatermarkWidget();
+    m_editors[GUI_EFFECT_CROP] = m_editors[GUI_EFFECT_ROTATE] = panel->GetCropSettingsWidget();
     panel->GetCaptionsWidget()->SetAlert([this](const QString& title, const QString& text) { m_services.alert(title, text); });
     panel->GetImageWatermarkWidget()->SetAlert([this](const QString& title, const QString& text) { m_services.alert(title, text); });
     // The stabiliser page is built and registered with the source too, so its records are
     // honoured, but no tab opens it.
     panel->GetStabilizerSettingsWidget()->SetItemSource(this);
     for (const std::string& id :
-         {GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_EFFECTS, GUI_EFFECT_CAPTIONS, GUI_EFFECT_WATERMARK}) {
+         {GUI_EFFECT_CROP, GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_EFFECTS, GUI_EFFECT_CAPTIONS, GUI_EFFECT_WATERMARK}) {
+        // The crop page serves the rotate id too; it is connected once, under the crop id.
         Converter::AbstractItemEditor* page = m_editors[id];
         page->SetItemSource(this);
         connect(page, &Converter::AbstractItemEditor::ItemChanged, this, &EffectController::OnItemChanged);
@@ -176,7 +229,7 @@ void EffectController::SetCurrentItem(std::uint32_t uid)
     if (!item)
         return;
     m_item = item->Clone(true);
-    m_visualEffects->SetCurrentItem(m_item);
+    HandItemToTools();
     for (auto& [id, page] : m_editors)
         page->OnActiveItemChanged(uid);
     GetEffectsWidget()->GetStabilizerSettingsWidget()->OnActiveItemChanged(uid);
@@ -189,8 +242,14 @@ void EffectController::UpdateAppliedEditorsEffects()
 {
     if (!m_item)
         return;
-    for (auto& [id, page] : m_editors)
-        emit EditorEffectAppliedChanged(id, page->IsAppliedEffect());
+    for (auto& [id, page] : m_editors) {
+        if (id == GUI_EFFECT_ROTATE)
+            emit EditorEffectAppliedChanged(id, m_rotateController->IsEffectFinded());
+        else if (id == GUI_EFFECT_CROP)
+            emit EditorEffectAppliedChanged(id, m_cropController->IsEffectFinded());
+        else
+            emit EditorEffectAppliedChanged(id, page->IsAppliedEffect());
+    }
 }
 
 void EffectController::OnItemChanged()
@@ -226,11 +285,16 @@ void EffectController::ActivateEditor(const std::string& id)
         LOG(WARNING) << "No editor page for " << id;
         return;
     }
-    if (GetCurrentEditor() && m_activeId != id && NeedAsk()) {
-        if (ShowApplyDialog() == 0)
-            OnApply();
-        else
-            OnReset();
+    if (GetCurrentEditor() && m_activeId != id) {
+        const bool ask = NeedAsk();
+        if (m_activeId == GUI_EFFECT_CROP)
+            m_cropInteractor->DeInit();
+        if (ask) {
+            if (ShowApplyDialog() == 0)
+                OnApply();
+            else
+                OnReset();
+        }
     }
     for (auto& [key, page] : m_editors)
         page->SetEditorInactive();
@@ -243,6 +307,13 @@ void EffectController::ActivateEditor(const std::string& id)
     m_activeId = id;
     if (m_coordinator)
         m_coordinator->SetCurrentEffect(id);
+    // Also lets go of a frame left from the crop page, which would catch the mouse over
+    // another page's overlay.
+    UpdatePresenters();
+    if (id == GUI_EFFECT_CROP) {
+        m_cropInteractor->Init();
+        SetResetActive(m_cropController->IsEffectFinded() || m_rotateController->IsEffectFinded());
+    }
     if (Converter::EditorTabStatisticsHandler* tab = Converter::EditorTabForPage(id))
         tab->OnTabOpened();
     emit SetApplyToAllVisible(id != GUI_EFFECT_CROP && id != GUI_EFFECT_TRIM && id != GUI_EFFECT_SUBTITLES);
@@ -291,7 +362,7 @@ void EffectController::OnApply()
     Converter::EditorCommonStatisticsHandler::GetInstance().OnApplyEffect();
     ReopenTabStatistics();
     page->SetEditorActive();
-    m_visualEffects->SetCurrentItem(m_item);
+    HandItemToTools();
     const std::uint32_t uid = m_item->GetUid();
     m_source.NotifyItemChanged(uid);
     OnItemChanged();
@@ -308,6 +379,14 @@ void EffectController::OnReset()
     if (!m_item || !page || !m_source.GetItemByUid(m_item->GetUid()))
         return;
     const std::string tag = m_activeId == GUI_EFFECT_CAPTIONS || m_activeId == GUI_EFFECT_WATERMARK ? m_activeId : std::string();
+    if (m_activeId == GUI_EFFECT_CROP) {
+        // Turns and mirrors live under the rotate id, the crop under its own.
+        if (m_rotateController->IsEffectFinded())
+            page->ResetEffects(GUI_EFFECT_ROTATE);
+        if (m_cropController->IsEffectFinded())
+            page->ResetEffects(GUI_EFFECT_CROP);
+    }
+    m_cropInteractor->ResetToDefault();
     page->ResetEffects(tag);
     Commit();
     Converter::EditorCommonStatisticsHandler::GetInstance().OnResetClicked();
@@ -315,7 +394,7 @@ void EffectController::OnReset()
     ReopenTabStatistics();
     page->SetEditorInactive();
     page->SetEditorActive();
-    m_visualEffects->SetCurrentItem(m_item);
+    HandItemToTools();
     m_source.NotifyItemChanged(m_item->GetUid());
     OnItemChanged();
 }
@@ -335,11 +414,12 @@ void EffectController::OnDone()
     }
     if (const auto model = m_source.GetItemByUid(m_item->GetUid()))
         m_item = model->Clone(true);
-    m_visualEffects->SetCurrentItem(m_item);
+    HandItemToTools();
 }
 
 void EffectController::HandlePlayerClose()
 {
+    m_cropInteractor->DeInit();
     if (GetCurrentEditor()) {
         OnDone();
         for (auto& [id, page] : m_editors)
@@ -349,6 +429,7 @@ void EffectController::HandlePlayerClose()
     m_activeId.clear();
     if (m_coordinator)
         m_coordinator->SetCurrentEffect(GUI_EFFECT_NONE);
+    UpdatePresenters();
     if (m_window->isVisible())
         m_window->close();
 }
@@ -365,12 +446,17 @@ void EffectController::ResetEffectsForItem(std::uint32_t uid, const std::set<std
         const bool active = page->IsEditorActive();
         if (!active)
             page->SetEditorActive();
-        page->ResetEffects({});
+        if (id == GUI_EFFECT_ROTATE || id == GUI_EFFECT_CROP)
+            page->ResetEffects(id);
+        else
+            page->ResetEffects({});
+        if (id == GUI_EFFECT_CROP)
+            m_cropInteractor->ResetToDefault();
         if (!active)
             page->SetEditorInactive();
         Commit();
     }
-    m_visualEffects->SetCurrentItem(m_item);
+    HandItemToTools();
     m_source.NotifyItemChanged(uid);
     OnItemChanged();
     if (auto* page = GetCurrentEditor())
@@ -383,8 +469,14 @@ void EffectController::InitializeEffectCoordinator(QPointer<PlayerEffectCoordina
     if (!m_coordinator)
         return;
     EffectsWidget* panel = GetEffectsWidget();
+    m_coordinator->RegisterListener(GUI_EFFECT_CROP, panel->GetCropSettingsWidget());
     m_coordinator->RegisterListener(GUI_EFFECT_CAPTIONS, panel->GetCaptionsWidget());
     m_coordinator->RegisterListener(GUI_EFFECT_WATERMARK, panel->GetImageWatermarkWidget());
+}
+
+void EffectController::UpdatePresenters()
+{
+    m_cropPresenter->SetCropAreaPresenter(m_coordinator ? m_coordinator->GetCropAreaPresenter() : nullptr);
 }
 
 void EffectController::SetNormalizeVolumeMode() { GetEffectsWidget()->GetAdjustAudioSettingsWidget()->SetNormalizeVolumeMode(); }

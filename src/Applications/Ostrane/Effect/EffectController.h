@@ -28,6 +28,15 @@ class PlayerWidget;
 namespace Converter {
 class AbstractItemEditor;
 class OGLEffectsController;
+namespace Adapters {
+class CropController;
+class CropPresenter;
+class RotateController;
+}  // namespace Adapters
+namespace UseCases {
+class CropInteractor;
+class RotateInteractor;
+}  // namespace UseCases
 }  // namespace Converter
 
 class EffectController : public QObject, public IDataItemSource {
@@ -56,6 +65,8 @@ public:
     void SetNormalizeVolumeMode();
     // The player's overlay: the pages placed on the picture become its listeners.
     void InitializeEffectCoordinator(QPointer<PlayerEffectCoordinator> coordinator);
+    // The crop presenter takes the coordinator's crop frame, if it has one.
+    void UpdatePresenters();
 
     bool IsAppliedEffect(const std::string& id) const;
     std::string GetActivatedEditorId() const;
@@ -88,6 +99,8 @@ signals:
 
 private:
     void InitEditors();
+    void InitCropAndRotate();
+    void HandItemToTools();
     void OnItemChanged();
     void Commit();
     void Report(const std::string& id, bool applied);
@@ -107,6 +120,11 @@ private:
     bool m_effectApplyed = false;
     bool m_applyToAll = false;
     std::unique_ptr<Converter::OGLEffectsController> m_visualEffects;
+    std::shared_ptr<Converter::Adapters::RotateController> m_rotateController;
+    std::unique_ptr<Converter::UseCases::RotateInteractor> m_rotateInteractor;
+    std::unique_ptr<Converter::UseCases::CropInteractor> m_cropInteractor;
+    std::shared_ptr<Converter::Adapters::CropController> m_cropController;
+    std::shared_ptr<Converter::Adapters::CropPresenter> m_cropPresenter;
     std::string m_activeId;
 };
 

@@ -7,6 +7,10 @@
 #include "src/Applications/Ostrane/Effect/CaptionsEffectPresenter.h"
 #include "src/Applications/Ostrane/Effect/ImageWatermarkEffectPresenter.h"
 #include "src/Applications/Ostrane/Effect/SelectionFrameWidget.h"
+#include "src/Applications/Ostrane/Features/Crop/Adapters/CropAreaPresenter.h"
+#include "src/Applications/Ostrane/Features/Crop/Adapters/PlayerController.h"
+#include "src/Applications/Ostrane/Features/Crop/Adapters/PlayerWindowPresenter.h"
+#include "src/Applications/Ostrane/Features/Crop/Details/CropArea/CropAreaControl.h"
 
 #include <glog/logging.h>
 
@@ -36,7 +40,15 @@ PlayerEffectCoordinator::PlayerEffectCoordinator(QObject* parent) : QObject(pare
 
 PlayerEffectCoordinator::~PlayerEffectCoordinator()
 {
-    m_presenter.reset();  // its item leaves the scene while the scene still lives
+    auto& controller = Converter::Adapters::PlayerController::GetInstanse();
+    if (controller.GetRenderer() == m_renderer)
+        controller.SetRenderer(nullptr);
+    auto& window = Converter::Adapters::PlayerWindowPresenter::GetInstanse();
+    if (IsCrop())
+        window.SetCropActive(false);
+    // The items leave the scene while the scene still lives.
+    m_cropAreaPresenter.reset();
+    m_presenter.reset();
 }
 
 void PlayerEffectCoordinator::SetLinkToPlayer(QWidget* playerWidget, Player::VideoPlaybackOpenglWindow* window,
@@ -60,6 +72,9 @@ void PlayerEffectCoordinator::SetLinkToPlayer(QWidget* playerWidget, Player::Vid
     m_renderer = renderer;
     m_view = new Converter::SelectionFrameWidget(playerWidget, window);
     m_view->hide();  // it only holds the scene, routes events and renders
+    // The crop feature reaches the player through these two.
+    Converter::Adapters::PlayerWindowPresenter::GetInstanse().SetLinks(playerWidget, window, m_view);
+    Converter::Adapters::PlayerController::GetInstanse().SetRenderer(renderer);
     UpdateSceeneRect();
 }
 
@@ -109,10 +124,20 @@ void PlayerEffectCoordinator::SetCurrentEffect(const std::string& effectId)
     m_presenter.reset();  // the old item leaves the scene before the new one comes
     m_presenter = CreateEffectPresenter(effectId);
     m_effectId = effectId;
+    Converter::Adapters::PlayerWindowPresenter::GetInstanse().SetCropActive(IsCrop());
     if (m_presenter)
         m_presenter->SetPlayerMode(m_outputMode);
-    if (IsCrop())
-        return;  // the crop feature places its own control on the scene
+    if (IsCrop()) {
+        if (!m_cropAreaPresenter && m_view) {
+            // The crop feature drives the frame itself; its cursor and repaints come this way
+            // only to be ignored.
+            const std::shared_ptr<Converter::Adapters::ICropAreaControl> control =
+                Converter::Details::CropAreaControl::CreateCropAreaControl(m_view->scene(), this);
+            m_cropAreaPresenter = std::make_shared<Converter::Adapters::CropAreaPresenter>(control);
+        }
+        return;
+    }
+    m_cropAreaPresenter.reset();
     UpdateWorkRect();
     if (!m_presenter) {
         EnableEffectEditMode(false);
@@ -152,6 +177,9 @@ void PlayerEffectCoordinator::HandleImageSizeChange(QRect imgRect)
         std::lock_guard lock(m_workRectMutex);
         m_workRect = QRect(left, top, width, height);
     }
+    auto& presenter = Converter::Adapters::PlayerWindowPresenter::GetInstanse();
+    presenter.SetCropActive(IsCrop());
+    presenter.SizeChange(QRectF(imgRect.left(), imgRect.top(), imgRect.width(), imgRect.height()));
     if (!IsCrop() && m_presenter) {
         emit NeedUpdateWorkRect();
         emit RequestEffectSettings();
@@ -257,6 +285,10 @@ bool PlayerEffectCoordinator::IsEffectEditMode() const { return m_view && m_view
 void PlayerEffectCoordinator::SetPlayerMode(bool outputMode)
 {
     m_outputMode = outputMode;
+    auto& window = Converter::Adapters::PlayerWindowPresenter::GetInstanse();
+    window.SetCropActive(IsCrop());
+    window.PlayerModeChange(outputMode ? Converter::UseCases::IPlayerWindowPresenter::OutputMode
+                                       : Converter::UseCases::IPlayerWindowPresenter::InputMode);
     if (IsCrop())
         return;
     if (m_presenter)

@@ -3,8 +3,9 @@
 // frame (captions, image watermark). Its invisible overlay view holds the current effect's
 // presenter; the scene is rendered into an image that the video renderer draws over the
 // video, and in edit mode the video window's mouse goes to the frame, whose moves return to
-// the page as relative frames. For crop it stands aside (the crop feature drives the
-// player itself). GUI thread, except the two window reports (see HandleImage*).
+// the page as relative frames. For crop it only puts the crop frame on the same scene and
+// links the player adapters the crop feature drives the player through; its own overlay
+// steps stand aside. GUI thread, except the two window reports (see HandleImage*).
 #include "Gui/SelectionFrame/ISelectionFrameEventHandler.h"
 #include "src/Applications/Ostrane/Effect/IEffectParameterChangeHandler.h"
 #include "src/Applications/Ostrane/Effect/SelectionFrameWidget.h"
@@ -22,6 +23,9 @@
 
 namespace Tavrin {
 class IEffectPresenter;
+namespace Converter::Adapters {
+class CropAreaPresenter;
+}
 namespace Player {
 class IVideoRenderer;
 class VideoPlaybackOpenglWindow;
@@ -51,6 +55,8 @@ public:
     QRect GetWorkRect() const;
     Converter::SelectionFrameWidget* GetOverlayView() const { return m_view.data(); }
     IEffectPresenter* GetPresenter() const { return m_presenter.get(); }
+    // Present only while the current effect is crop.
+    std::shared_ptr<Converter::Adapters::CropAreaPresenter> GetCropAreaPresenter() const { return m_cropAreaPresenter; }
 
     // IEffectParameterChangeHandler
     void OnEffectParameterChanged(std::string effectId, const Core::Property& record) override;
@@ -86,6 +92,7 @@ private:
     QPointer<QWidget> m_playerWidget;
     std::shared_ptr<Player::IVideoRenderer> m_renderer;
     std::shared_ptr<IEffectPresenter> m_presenter;
+    std::shared_ptr<Converter::Adapters::CropAreaPresenter> m_cropAreaPresenter;
     QPointer<Converter::SelectionFrameWidget> m_view;
     std::unordered_map<std::string, Converter::ISelectionFrameEventListener*> m_listeners;
     mutable std::mutex m_workRectMutex;

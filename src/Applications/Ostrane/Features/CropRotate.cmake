@@ -16,6 +16,8 @@ target_sources(Ostrane PRIVATE
   Features/Crop/Adapters/CropPanelPresenter.cpp Features/Crop/Adapters/CropPanelPresenter.h
   Features/Crop/Adapters/CropPresenter.cpp Features/Crop/Adapters/CropPresenter.h
   Features/Crop/Adapters/CropAreaPresenter.cpp Features/Crop/Adapters/CropAreaPresenter.h
+  Features/Crop/Adapters/PlayerController.cpp Features/Crop/Adapters/PlayerController.h
+  Features/Crop/Adapters/PlayerWindowPresenter.cpp Features/Crop/Adapters/PlayerWindowPresenter.h
   Features/Crop/Details/CropPanel/CropPanel.cpp Features/Crop/Details/CropPanel/CropPanel.h
   Features/Rotate/Details/RotatePanel.cpp Features/Rotate/Details/RotatePanel.h
   Features/Crop/Details/CropArea/ICropFrameItem.h Features/Crop/Details/CropArea/StylingObject.h

@@ -10,6 +10,7 @@
 #include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
 #include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
 #include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
+#include "src/Applications/Ostrane/Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "src/Applications/Ostrane/Features/Item/Entities/ItemEditorProxy.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 
@@ -36,7 +37,13 @@ EffectMediator::EffectMediator(IDataItemSourceChangeable& source, EffectControll
         OnEffectActivated(GUI_EFFECT_CAPTIONS);
     });
     connect(m_toolBar, &EffectsToolBar::EffectActivated, this, &EffectMediator::OnEffectActivated);
-    connect(m_panel->GetActionApplyEffect(), &QToolButton::clicked, c, &EffectController::OnApply, Qt::DirectConnection);
+    connect(m_panel->GetActionApplyEffect(), &QToolButton::clicked, c, [this, c] {
+        c->OnApply();
+        // An applied crop is seen in the output view.
+        if (m_activeEffect == GUI_EFFECT_CROP)
+            Converter::Adapters::PlayerWindowPresenter::GetInstanse().SetPlayerMode(
+                Converter::UseCases::IPlayerWindowPresenter::OutputMode);
+    }, Qt::DirectConnection);
     connect(m_panel->GetActionResetEffect(), &QToolButton::clicked, c, &EffectController::OnReset, Qt::DirectConnection);
     connect(m_panel->GetActionDone(), &QToolButton::clicked, c, &EffectController::HandlePlayerClose);
     connect(c, &EffectController::UpdatePlayer, this, &EffectMediator::NeedRebuildNet);

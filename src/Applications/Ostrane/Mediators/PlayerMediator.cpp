@@ -20,6 +20,7 @@
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
 #include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
+#include "src/Applications/Ostrane/Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 #include "src/Applications/Ostrane/SingleItemJobs/Snapshot.h"
@@ -147,10 +148,23 @@ PlayerMediator::PlayerMediator(IDataItemSourceChangeable& itemSource, Services s
     connect(m_player.get(), &PlayerController::PlaybackError, this, [this] {
         m_services.alert(tr("Playback error"), tr("The file cannot be played"));
     });
+    // The crop feature asks for the view it needs through the player-window presenter.
+    Converter::Adapters::PlayerWindowPresenter::GetInstanse().SetPlayerModeCallback(
+        [this](Converter::UseCases::IPlayerWindowPresenter::PlayerMode presenterMode) {
+            const PlayerViewMode mode =
+                presenterMode == Converter::UseCases::IPlayerWindowPresenter::OutputMode ? PlayerViewModeOutput : PlayerViewModeInput;
+            {
+                const QSignalBlocker block(m_window->GetPlayerPlaybackControlPanelFromPlayer());
+                emit m_window->PlayerViewModeChecked(mode);
+            }
+            OnChangedPlayerViewMode(mode);
+        });
 }
 
 PlayerMediator::~PlayerMediator()
 {
+    // The presenter outlives this mediator.
+    Converter::Adapters::PlayerWindowPresenter::GetInstanse().SetPlayerModeCallback({});
     m_player.reset();  // the engine stops before the window goes
     m_effects.reset();
 }

@@ -1,0 +1,356 @@
+// The Crop tab in the player window, from the row's Edit to the converted file: the tab
+// shows its panels over the source picture with the crop frame on the player's overlay
+// scene, the frame follows the picture wherever the window puts it, dragging it on the
+// video changes the panel and the item's crop, and Apply leads to a file of that part, turned
+// when a turn was chosen.
+#include "CropRotateMedia.h"
+
+#include "Engine/FrameExtractor.h"
+#include "Player/IVideoRenderer.h"
+#include "Player/Widgets/VideoPlaybackOpenglWindow.h"
+#include "Proc/Settings/SettingsEffectCrop.h"
+#include "Transcoder/Runner/Transcoder.h"
+#include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/Effect/CropSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/EffectController.h"
+#include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
+#include "src/Applications/Ostrane/Effect/EffectsWidget.h"
+#include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
+#include "src/Applications/Ostrane/Effect/SelectionFrameWidget.h"
+#include "src/Applications/Ostrane/Features/Crop/Adapters/PlayerController.h"
+#include "src/Applications/Ostrane/Features/Crop/Adapters/PlayerWindowPresenter.h"
+#include "src/Applications/Ostrane/Features/Crop/Details/CropArea/CropFrameItem.h"
+#include "src/Applications/Ostrane/Features/Crop/Details/CropPanel/CropPanel.h"
+#include "src/Applications/Ostrane/Features/Rotate/Details/RotatePanel.h"
+#include "src/Applications/Ostrane/Mediators/EffectMediator.h"
+#include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
+#include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
+#include "src/Applications/Ostrane/Player/PlayerController.h"
+#include "src/Applications/Ostrane/Player/PlayerWidget.h"
+
+#include <QCheckBox>
+#include <QGraphicsScene>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace Tavrin::Test {
+namespace {
+
+using Mode = Converter::UseCases::IPlayerWindowPresenter::PlayerMode;
+using Turn = Converter::Adapters::IRotatePanelObserver::EffectType;
+
+std::shared_ptr<Proc::SettingsEffectCrop> CropOf(const DataItem& item)
+{
+    const auto streams = item.GetVideoEditStreams();
+    return streams.empty() ? nullptr
+                           : std::dynamic_pointer_cast<Proc::SettingsEffectCrop>(
+                                 streams.back()->GetSettings(Proc::SettingsEffectCrop::CLASS_ID, GUI_EFFECT_CROP));
+}
+
+QRect CropRect(const DataItem& item)
+{
+    const auto crop = CropOf(item);
+    return crop ? QRect(crop->GetLeft(), crop->GetTop(), crop->GetWidth(), crop->GetHeight()) : QRect();
+}
+
+QSize FfprobeSize(const QString& path)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height", "-of", "csv=p=0:s=x", path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    const QStringList wh = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split('x');
+    return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+}
+
+// Which of the source's four colours a decoded pixel is nearest to.
+std::string ColourName(QRgb c)
+{
+    const std::vector<std::pair<std::string, QColor>> named{
+        {"red", QColor(255, 0, 0)}, {"lime", QColor(0, 255, 0)}, {"blue", QColor(0, 0, 255)}, {"yellow", QColor(255, 255, 0)}};
+    std::string best;
+    int bestDistance = 1 << 30;
+    for (const auto& [name, n] : named) {
+        const int d = (qRed(c) - n.red()) * (qRed(c) - n.red()) + (qGreen(c) - n.green()) * (qGreen(c) - n.green())
+                      + (qBlue(c) - n.blue()) * (qBlue(c) - n.blue());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = name;
+        }
+    }
+    return best;
+}
+
+class CropOnPlayer : public OrchestratorFixture {
+protected:
+    CropOnPlayer() : OrchestratorFixture([](TranscoderModel& model) { return std::make_shared<Transcoder>(model); })
+    {
+        SetSetting(Settings::playSoundAfterConversion, false);
+        SetSetting(Settings::openFoldersAfterConversion, false);
+        m_model.SetDestinationTheSameAsSource(false);
+        m_model.SetDestinationDirectoryPath(ioPath::from(m_out.path()), false);
+        PlayerMediator::Services s;
+        s.player.settings = m_settings;
+        s.alert = [this](const QString& title, const QString& text) { alerts << title + ": " + text; };
+        s.effects.askApply = [this] {
+            ++asked;
+            return 0;
+        };
+        s.effects.alert = [this](const QString& title, const QString& text) { alerts << title + ": " + text; };
+        mediator = std::make_unique<PlayerMediator>(m_model, s);
+        mediator->Connect(m_window, *m_mediator);
+    }
+    ~CropOnPlayer()
+    {
+        mediator.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // The quadrant clip in the list, the editor open on it, the Crop tab clicked.
+    uint32_t GivenCropTabOpen()
+    {
+        const auto uids = GivenLoadedItems({QuadrantClip()});
+        EXPECT_FALSE(uids.empty());
+        const uint32_t uid = uids.empty() ? 0 : uids.back();
+        mediator->OnCurrentItemChanged(uid);
+        emit m_window.ShowEditor();
+        EXPECT_TRUE(Window().isVisible());
+        QPushButton* crop = Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_CROP);
+        EXPECT_TRUE(crop && crop->isVisible() && crop->isEnabled());
+        if (crop)
+            crop->click();
+        return uid;
+    }
+    PlayerWidget& Window() { return *mediator->GetPlayerWindow(); }
+    EffectsWidget& Panel() { return *Window().GetEffectsWidget(); }
+    PlayerController& Player() { return *mediator->GetPlayerController(); }
+    PlayerEffectCoordinator& Coordinator() { return *Player().GetEffectCoordinator(); }
+    EffectController& Editor() { return *mediator->GetEffectMediator()->GetEffectController(); }
+    Player::VideoPlaybackOpenglWindow& Video() { return *Player().GetVideoWindow(); }
+    Converter::Details::CropPanel& CropPanel() { return *Panel().GetCropSettingsWidget()->GetCropPanel(); }
+
+    // The window reports where it drew the picture, in device pixels (ratio 1 offscreen).
+    void PictureAt(const QRect& rect)
+    {
+        emit Video().imageSizeChange(rect);
+        QCoreApplication::processEvents();
+    }
+    Converter::Details::CropFrameItem* Frame()
+    {
+        Converter::SelectionFrameWidget* view = Coordinator().GetOverlayView();
+        if (!view)
+            return nullptr;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (auto* frame = dynamic_cast<Converter::Details::CropFrameItem*>(item))
+                return frame;
+        return nullptr;
+    }
+    QRectF FrameInScene()
+    {
+        auto* frame = Frame();
+        return frame ? frame->mapRectToScene(frame->GetSelectionFrameRect()) : QRectF();
+    }
+    void Mouse(QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Video(), &event);
+    }
+    void Drag(const QPointF& from, const QPointF& to)
+    {
+        Mouse(QEvent::MouseMove, from, Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        QCoreApplication::processEvents();
+    }
+    QRect WorkingCrop(uint32_t uid) { return CropRect(*Editor().GetItemByUid(uid)); }
+    QRect ModelCrop(uint32_t uid) { return CropRect(*m_model.GetItemByUid(uid)); }
+
+    QString Converted(uint32_t uid)
+    {
+        Panel().GetActionDone()->click();
+        emit m_window.ConvertStartClicked();
+        EXPECT_TRUE(WaitUntil([&] { return m_model.GetItemByUid(uid)->GetStatus() == DataItemStatusFinished; }, 120000));
+        return m_model.GetItemByUid(uid)->GetOutputPath().toQString();
+    }
+
+    QTemporaryDir m_out;
+    std::unique_ptr<PlayerMediator> mediator;
+    QStringList alerts;
+    int asked = 0;
+};
+
+class CropTab : public testing::Test, public CropOnPlayer {};
+
+TEST_F(CropTab, OpensOnTheSourceWithItsPanelsAndTheFrameOnThePlayersScene)
+{
+    GivenCropTabOpen();
+    auto* page = Panel().GetCropSettingsWidget();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Panel().GetStack()->currentWidget(), page);
+    EXPECT_EQ(page->objectName(), "effectCropSettingsWidget");
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_LT(page->GetRotatePanel()->y(), page->GetCropPanel()->y()) << "turns above the crop";
+    EXPECT_FALSE(Panel().GetApplyToAllCheckBox()->isVisible()) << "a crop is never copied to other files";
+    EXPECT_EQ(Editor().GetActivatedEditorId(), GUI_EFFECT_CROP);
+    EXPECT_EQ(Player().GetPlayerViewMode(), PlayerViewModeInput) << "an uncropped item starts on its source";
+    EXPECT_EQ(Coordinator().GetCurrentEffect(), GUI_EFFECT_CROP);
+    EXPECT_TRUE(Coordinator().IsEffectEditMode()) << "the video's mouse goes to the frame";
+    ASSERT_TRUE(Coordinator().GetCropAreaPresenter());
+    ASSERT_TRUE(Frame()) << "the crop frame is on the player's overlay scene";
+    EXPECT_EQ(Converter::Adapters::PlayerController::GetInstanse().GetRenderer(), Video().GetRenderer());
+    EXPECT_EQ(Converter::Adapters::PlayerWindowPresenter::GetInstanse().GetPlayerMode(), Mode::InputMode);
+
+    // Another tab takes the frame away; the way back brings a new one.
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_ADJUST_COLORS)->click();
+    EXPECT_FALSE(Coordinator().GetCropAreaPresenter());
+    EXPECT_FALSE(Frame());
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_CROP)->click();
+    EXPECT_TRUE(Frame());
+    Panel().GetActionDone()->click();
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_FALSE(Frame());
+}
+
+struct Placement {
+    const char* name;
+    QRect picture;  // where the window drew the 320x240 source, device pixels
+};
+
+class FramePlacement : public testing::TestWithParam<Placement>, public CropOnPlayer {};
+
+TEST_P(FramePlacement, TheFrameSitsOnThePictureAndDraggingItCropsThatPart)
+{
+    const uint32_t uid = GivenCropTabOpen();
+    const QRectF picture(GetParam().picture);
+    PictureAt(GetParam().picture);
+    // An uncropped item's frame covers the middle quarter of the picture.
+    const QRectF middle(picture.left() + picture.width() / 4, picture.top() + picture.height() / 4, picture.width() / 2,
+                        picture.height() / 2);
+    const QRectF frame = FrameInScene();
+    EXPECT_NEAR(frame.left(), middle.left(), 1.0);
+    EXPECT_NEAR(frame.top(), middle.top(), 1.0);
+    EXPECT_NEAR(frame.width(), middle.width(), 1.0);
+    EXPECT_NEAR(frame.height(), middle.height(), 1.0);
+    EXPECT_TRUE(WorkingCrop(uid).isNull()) << "placing the frame is no edit";
+
+    // The lower right corner to the picture's, then the upper left one to its centre: the
+    // lower right quarter of the source.
+    Drag(frame.bottomRight() - QPointF(1, 1), picture.bottomRight());
+    EXPECT_EQ(CropPanel().GetResolutionSizeLabel()->text(), "240 x 180");
+    Drag(FrameInScene().topLeft() + QPointF(1, 1), picture.center());
+    EXPECT_EQ(CropPanel().GetResolutionSizeLabel()->text(), "160 x 120");
+    EXPECT_EQ(WorkingCrop(uid), QRect(160, 120, 160, 120));
+    EXPECT_TRUE(ModelCrop(uid).isNull()) << "not applied yet";
+    EXPECT_TRUE(Panel().GetActionApplyEffect()->isEnabled());
+
+    Panel().GetActionApplyEffect()->click();
+    EXPECT_EQ(ModelCrop(uid), QRect(160, 120, 160, 120));
+    EXPECT_EQ(Player().GetPlayerViewMode(), PlayerViewModeOutput) << "the applied crop is shown";
+    EXPECT_TRUE(Panel().GetActionResetEffect()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(All, FramePlacement,
+                         testing::Values(Placement{"AtItsSize", QRect(0, 0, 320, 240)}, Placement{"Pillarboxed", QRect(100, 0, 400, 300)},
+                                         Placement{"Letterboxed", QRect(0, 45, 480, 360)},
+                                         Placement{"Smaller", QRect(37, 21, 160, 120)}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct SideDrag {
+    const char* name;
+    bool keepRatio;
+    QRect crop;  // after the right edge went to the picture's right edge
+};
+
+class RatioOnDrag : public testing::TestWithParam<SideDrag>, public CropOnPlayer {};
+
+TEST_P(RatioOnDrag, TheRightEdgeWidensTheFrameFreelyOrAtTheKeptRatio)
+{
+    const uint32_t uid = GivenCropTabOpen();
+    const QRect picture(0, 0, 320, 240);
+    PictureAt(picture);
+    QCheckBox* keep = CropPanel().GetKeepAspectRatioCheckBox();
+    if (keep->isChecked() != GetParam().keepRatio)
+        keep->click();
+    ASSERT_EQ(keep->isChecked(), GetParam().keepRatio);
+    const QRectF frame = FrameInScene();
+    Drag(QPointF(frame.right() - 1, frame.center().y()), QPointF(picture.right() + 1, frame.center().y()));
+    EXPECT_EQ(WorkingCrop(uid), GetParam().crop);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, RatioOnDrag,
+                         testing::Values(SideDrag{"Free", false, QRect(80, 60, 240, 120)},
+                                         SideDrag{"KeptRatio", true, QRect(80, 30, 240, 180)}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CropTab, TheOutputViewShowsTheWholePictureAndTheInputViewTheFrameAgain)
+{
+    GivenCropTabOpen();
+    const QRect picture(0, 0, 320, 240);
+    PictureAt(picture);
+    Drag(FrameInScene().topLeft() + QPointF(1, 1), QPointF(0, 0));
+    const QRectF edited = FrameInScene();
+    Converter::Adapters::PlayerWindowPresenter::GetInstanse().SetPlayerMode(Mode::OutputMode);
+    EXPECT_EQ(Player().GetPlayerViewMode(), PlayerViewModeOutput);
+    EXPECT_EQ(FrameInScene(), QRectF(picture)) << "the output is the crop itself";
+    // A drag there changes nothing.
+    Drag(QPointF(100, 100), QPointF(150, 150));
+    Converter::Adapters::PlayerWindowPresenter::GetInstanse().SetPlayerMode(Mode::InputMode);
+    EXPECT_EQ(Player().GetPlayerViewMode(), PlayerViewModeInput);
+    EXPECT_EQ(FrameInScene(), edited);
+}
+
+class CropConversion : public testing::Test, public CropOnPlayer {};
+
+TEST_F(CropConversion, TheAppliedCropIsWhatTheFileHolds)
+{
+    const uint32_t uid = GivenCropTabOpen();
+    const QRect picture(0, 0, 320, 240);
+    PictureAt(picture);
+    Drag(FrameInScene().bottomRight() - QPointF(1, 1), picture.bottomRight());
+    Drag(FrameInScene().topLeft() + QPointF(1, 1), picture.center());
+    Panel().GetActionApplyEffect()->click();
+    const QString output = Converted(uid);
+    EXPECT_EQ(FfprobeSize(output), QSize(160, 120));
+    Engine::FrameExtractor extractor;
+    extractor.Open(ioPath::from(output));
+    const QImage frame = extractor.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(frame.size(), QSize(160, 120));
+    for (const QPoint at : {QPoint(8, 8), QPoint(152, 8), QPoint(8, 112), QPoint(152, 112), QPoint(80, 60)})
+        EXPECT_EQ(ColourName(frame.pixel(at)), "yellow") << at.x() << "," << at.y();
+}
+
+TEST_F(CropConversion, ARightHalfTurnedClockwiseLiesOnItsSide)
+{
+    const uint32_t uid = GivenCropTabOpen();
+    const QRect picture(0, 0, 320, 240);
+    PictureAt(picture);
+    QCheckBox* keep = CropPanel().GetKeepAspectRatioCheckBox();
+    if (keep->isChecked())
+        keep->click();
+    // The right half: lime above yellow.
+    Drag(FrameInScene().bottomRight() - QPointF(1, 1), picture.bottomRight() + QPoint(1, 1));
+    Drag(FrameInScene().topLeft() + QPointF(1, 1), QPointF(picture.center().x() + 1, 0));
+    EXPECT_EQ(WorkingCrop(uid), QRect(160, 0, 160, 240));
+    Panel().GetCropSettingsWidget()->GetRotatePanel()->GetButton(Turn::RotateClockwise)->click();
+    EXPECT_EQ(Player().GetPlayerViewMode(), PlayerViewModeOutput) << "a turn is seen on the output";
+    Panel().GetActionApplyEffect()->click();
+    EXPECT_EQ(asked, 0);
+    const QString output = Converted(uid);
+    EXPECT_EQ(FfprobeSize(output), QSize(240, 160));
+    Engine::FrameExtractor extractor;
+    extractor.Open(ioPath::from(output));
+    const QImage frame = extractor.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(frame.size(), QSize(240, 160));
+    // Clockwise: the top (lime) goes to the right, the bottom (yellow) to the left.
+    EXPECT_EQ(ColourName(frame.pixel(20, 80)), "yellow");
+    EXPECT_EQ(ColourName(frame.pixel(220, 80)), "lime");
+}
+
+}  // namespace
+}  // namespace Tavrin::Test
