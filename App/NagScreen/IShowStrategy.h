@@ -1,6 +1,7 @@
 #pragma once
-// Places a message screen before it is shown. GUI thread.
-class QWidget;
+// Places and shows a message screen. GUI thread.
+#include <QDialog>
+#include <QString>
 
 namespace Tavrin::App::NagScreen {
 
@@ -8,6 +9,13 @@ class IShowStrategy {
 public:
     virtual ~IShowStrategy() = default;
     virtual void Place(QWidget& screen) = 0;
+    // Shows the screen of the trigger modally and gives the dialog's result.
+    virtual int ShowNag(const QString& trigger, QDialog& screen)
+    {
+        (void)trigger;
+        Place(screen);
+        return screen.exec();
+    }
 };
 
 }  // namespace Tavrin::App::NagScreen

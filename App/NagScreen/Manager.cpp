@@ -50,13 +50,17 @@ bool Manager::show(const QString& trigger)
     }
     layout->addLayout(buttons);
     screen.adjustSize();
-    if (m_placement)
-        m_placement->Place(screen);
 
     LOG(INFO) << "Message screen shown: " << trigger.toStdString();
-    screen.exec();
-    if (!chosen.isEmpty() && m_actions)
-        m_actions->Run(trigger, chosen);
+    // Held for the call: a strategy may be replaced while its screen is open.
+    const std::shared_ptr<IShowStrategy> placement = m_placement;
+    if (placement)
+        placement->ShowNag(trigger, screen);
+    else
+        screen.exec();
+    const std::shared_ptr<IActionStrategy> actions = m_actions;
+    if (!chosen.isEmpty() && actions)
+        actions->Run(trigger, chosen);
     return true;
 }
 

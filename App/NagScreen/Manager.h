@@ -19,6 +19,10 @@ public:
     bool show(const QString& trigger) override;
     bool isTriggerAvailable(const QString& trigger) const override;
     void refresh() override {}
+    std::shared_ptr<IShowStrategy> GetShowStrategy() const override { return m_placement; }
+    void SetShowStrategy(std::shared_ptr<IShowStrategy> strategy) override { m_placement = std::move(strategy); }
+    std::shared_ptr<IActionStrategy> GetActionStrategy() const override { return m_actions; }
+    void SetActionStrategy(std::shared_ptr<IActionStrategy> strategy) override { m_actions = std::move(strategy); }
 
 private:
     std::shared_ptr<IActionStrategy> m_actions;

@@ -23,6 +23,11 @@ public:
     void TrackPresetsTabClicked(int tab) override { events.push_back("presets tab " + std::to_string(tab)); }
     void TrackItemChanged(std::uint32_t uid, bool, bool) override { events.push_back("item changed " + std::to_string(uid)); }
     void TrackEffectRemoved(const std::string& effect) override { events.push_back("effect removed " + effect); }
+    void TrackToolsMenuClicked(const std::string& action) override { events.push_back("tools " + action); }
+    void TrackShowPlayer(bool editor, bool sample) override
+    {
+        events.push_back("player shown " + std::to_string(editor) + " " + std::to_string(sample));
+    }
     void TrackAppliedEffectsClicked() override { events.push_back("effects clicked"); }
     void TrackFolderAdded(int count, bool) override { events.push_back("folder added " + std::to_string(count)); }
     void TrackAppliedBitrateToAll(std::uint32_t uid) override { events.push_back("bitrate to all " + std::to_string(uid)); }

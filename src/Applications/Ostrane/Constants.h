@@ -18,6 +18,7 @@ static const QString FirstChanceFeedback = "first_feedback";
 static const QString SecondChanceFeedback = "second_feedback";
 static const QString ThirdChanceFeedback = "third_feedback";
 static const QString AskForReview = "ask_for_review";
+static const QString NPSInfoDialog = "nps";
 }  // namespace Tavrin::App::NagScreen
 
 namespace Tavrin::App::Settings {

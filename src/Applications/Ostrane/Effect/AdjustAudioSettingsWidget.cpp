@@ -4,6 +4,7 @@
 #include "Proc/Settings/SettingsFilterAudioVolume.h"
 #include "Transcoder/DataItem.h"
 #include "src/Applications/Ostrane/Effect/Ui_AdjustAudioSettingsWidget.h"
+#include "src/Applications/Ostrane/Statistics/Editor/AudioEffectsStatisticsHandler.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -198,6 +199,12 @@ void AdjustAudioSettingsWidget::VolumeParametersChanged()
         record->SetNormalize(m_ui->normalizeVolumeCheckBox->isChecked());
         stream->AddSettings(record, {});
     }
+    // Loading the item's records runs here too, with the page's signals blocked: not a change.
+    if (!signalsBlocked()) {
+        auto& statistics = Converter::AudioEffectsStatisticsHandler::GetInstance();
+        statistics.SetVolume(m_ui->volumeSlider->value());
+        statistics.SetNormalize(m_ui->normalizeVolumeCheckBox->isChecked());
+    }
     emit ItemChanged();
     emit ChangeResetState(true);
 }
@@ -209,6 +216,11 @@ void AdjustAudioSettingsWidget::NoiseParametersChanged()
         return;
     for (const auto& stream : item->GetAudioEditStreams())
         stream->AddSettings(std::make_shared<Proc::SettingsAudioNoiseGate>(m_ui->noiseLevelSlider->value(), 0.03, 0.08, 0.01, 1.0f), {});
+    if (!signalsBlocked()) {
+        auto& statistics = Converter::AudioEffectsStatisticsHandler::GetInstance();
+        statistics.SetRemoveNoise(m_ui->removeNoiseCheckBox->isChecked());
+        statistics.SetNoiseLevel(m_ui->noiseLevelSlider->value());
+    }
     emit ItemChanged();
     emit ChangeResetState(true);
 }
@@ -220,6 +232,9 @@ void AdjustAudioSettingsWidget::EraseNoiseEffect()
         return;
     for (const auto& stream : item->GetAudioEditStreams())
         stream->RemoveSettings(Proc::SettingsAudioNoiseGate::CLASS_ID, {});
+    // The noise box was touched in this session, also when it was unticked.
+    if (!signalsBlocked())
+        Converter::AudioEffectsStatisticsHandler::GetInstance().SetRemoveNoise(true);
     emit ItemChanged();
 }
 

@@ -5,6 +5,7 @@
 #include "Transcoder/DataItem.h"
 #include "src/Applications/Ostrane/Effect/PageControls.h"
 #include "src/Applications/Ostrane/Effect/Ui_AdjustVideoSettingsWidget.h"
+#include "src/Applications/Ostrane/Statistics/Editor/ColorCorrectionStatisticsHandler.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -107,11 +108,33 @@ AdjustVideoSettingsWidget::AdjustVideoSettingsWidget(QWidget* parent)
     auto& ui = *m_ui;
     for (QToolButton* help : {ui.tooltip, ui.denoiseTooltip})
         connect(help, &QToolButton::clicked, this, [help] { QToolTip::showText(help->mapToGlobal(QPoint()), help->toolTip(), help); });
+    using Statistics = Converter::ColorCorrectionStatisticsHandler;
+    // Each control tells its own mark; loading the item's records (page signals blocked) does not.
+    const auto report = [this](void (Statistics::*mark)(int)) {
+        return [this, mark](int v) {
+            if (!signalsBlocked())
+                (Statistics::GetInstance().*mark)(v);
+        };
+    };
+    const auto reportChecked = [this](void (Statistics::*mark)(bool)) {
+        return [this, mark](int state) {
+            if (!signalsBlocked())
+                (Statistics::GetInstance().*mark)(state != 0);
+        };
+    };
     for (QSlider* s : {ui.brightnessSlider, ui.contrastSlider, ui.hueSlider, ui.saturationSlider})
         connect(s, &QSlider::valueChanged, this, [this] { ChangeAdjustValues(); });
+    connect(ui.brightnessSlider, &QSlider::valueChanged, this, report(&Statistics::SetBrightness));
+    connect(ui.contrastSlider, &QSlider::valueChanged, this, report(&Statistics::SetContrast));
+    connect(ui.hueSlider, &QSlider::valueChanged, this, report(&Statistics::SetHue));
+    connect(ui.saturationSlider, &QSlider::valueChanged, this, report(&Statistics::SetSaturation));
     for (QCheckBox* c : {ui.autoContrastCheckBox, ui.magicEnhanceCheckBox, ui.autoWhiteBalanceCheckBox})
         connect(c, &QCheckBox::stateChanged, this, [this] { ChangeAdjustValues(); });
+    connect(ui.autoContrastCheckBox, &QCheckBox::stateChanged, this, reportChecked(&Statistics::SetAutoContrast));
+    connect(ui.magicEnhanceCheckBox, &QCheckBox::stateChanged, this, reportChecked(&Statistics::SetMagicEnhance));
+    connect(ui.autoWhiteBalanceCheckBox, &QCheckBox::stateChanged, this, reportChecked(&Statistics::SetAutoWhiteBalance));
     connect(ui.noiseSlider, &QSlider::valueChanged, this, [this] { ChangeDenoiseValues(); });
+    connect(ui.noiseSlider, &QSlider::valueChanged, this, report(&Statistics::SetNoiseLevel));
     connect(ui.denoiseCheckBox, &QCheckBox::stateChanged, this, [this](int state) {
         m_ui->noiseSlider->setEnabled(state != 0);
         m_ui->noiseSpin->setEnabled(state != 0);
@@ -120,6 +143,7 @@ AdjustVideoSettingsWidget::AdjustVideoSettingsWidget(QWidget* parent)
         else
             ResetDenoise();
     });
+    connect(ui.denoiseCheckBox, &QCheckBox::stateChanged, this, reportChecked(&Statistics::SetRemoveNoise));
 }
 
 AdjustVideoSettingsWidget::~AdjustVideoSettingsWidget() = default;

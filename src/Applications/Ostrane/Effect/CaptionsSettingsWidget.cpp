@@ -9,6 +9,7 @@
 #include "Util/QtStringSerialization.h"
 #include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/Effect/IEffectParameterChangeHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/CaptionsStatisticsHandler.h"
 
 #include <glog/logging.h>
 
@@ -98,6 +99,8 @@ CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent) : AbstractItemEd
     connect(m_transparency, &QSlider::valueChanged, this, [this](int v) {
         const QSignalBlocker block(m_counter);
         m_counter->setValue(static_cast<int>(v / 255.0 * 100.0));
+        if (!m_loading)
+            Converter::CaptionsStatisticsHandler::GetInstance().OnTransparencyChanged();
         UpdateOnChangedControls();
     });
     connect(m_counter, qOverload<int>(&QSpinBox::valueChanged), this, [this](int p) {
@@ -105,14 +108,17 @@ CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent) : AbstractItemEd
             const QSignalBlocker block(m_transparency);
             m_transparency->setValue(static_cast<int>(p * 255.0 / 100.0));
         }
-        if (!m_loading)
+        if (!m_loading) {
+            Converter::CaptionsStatisticsHandler::GetInstance().OnTransparencyChanged();
             ApplyEffectLocal();
+        }
     });
     connect(m_font, &QToolButton::clicked, this, [this] {
         QFontDialog dialog(m_currentFont, this);
         dialog.setOption(QFontDialog::DontUseNativeDialog);
         if (dialog.exec() == QDialog::Accepted) {
             m_currentFont = dialog.selectedFont();
+            Converter::CaptionsStatisticsHandler::GetInstance().OnFontChanged();
             UpdateOnChangedControls();
         }
     });
@@ -136,6 +142,8 @@ void CaptionsSettingsWidget::SetFillColor(const QColor& color)
 {
     m_fill = color;
     Paint(m_fillButton, color);
+    if (!m_loading)
+        Converter::CaptionsStatisticsHandler::GetInstance().OnColorChanged();
     UpdateOnChangedControls();
 }
 
@@ -143,6 +151,8 @@ void CaptionsSettingsWidget::SetOutlineColor(const QColor& color)
 {
     m_outline = color;
     Paint(m_outlineButton, color);
+    if (!m_loading)
+        Converter::CaptionsStatisticsHandler::GetInstance().OnOutlineChanged();
     UpdateOnChangedControls();
 }
 
@@ -213,6 +223,9 @@ void CaptionsSettingsWidget::SettingsChanged(const Converter::SelectionFrameSett
     const QRectF frame = settings.GetFrame();
     if (frame.width() <= 0 || frame.height() <= 0 || SameFrame(frame, m_frame))
         return;
+    // Moving back to where a new caption starts is not a move of the caption.
+    if (!SameFrame(frame, m_defaultFrame))
+        Converter::CaptionsStatisticsHandler::GetInstance().OnCaptionMoved();
     m_frame = frame;
     if (ApplyEffectLocal())
         emit ItemChanged();

@@ -7,6 +7,7 @@
 #include "Proc/Settings/SettingsEffectSharpen.h"
 #include "Proc/Settings/SettingsEffectVignetteFilter.h"
 #include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/Statistics/Editor/VideoEffectsStatisticsHandler.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -58,6 +59,7 @@ EffectsSettingsWidget::EffectsSettingsWidget(QWidget* parent) : AbstractItemEdit
         m_previews.push_back({*c.id, button, c.text});
         const std::string id = *c.id;
         connect(button, &QToolButton::clicked, this, [this, button, id] {
+            VideoEffectsStatisticsHandler::GetInstance().SetEffectApplied(id, button->isChecked());
             emit EffectStateChanged(button->isChecked(), id);
             emit ItemChanged();
         });
@@ -127,6 +129,7 @@ void EffectsSettingsWidget::ResetEffects(const std::string& tag)
         p.button->setChecked(false);
     emit ResetAllEffects();
     emit ChangeApplyState(false);
+    VideoEffectsStatisticsHandler::GetInstance().ResetAllEffects();
 }
 
 void EffectsSettingsWidget::changeEvent(QEvent* event)

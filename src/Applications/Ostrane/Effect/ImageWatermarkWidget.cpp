@@ -8,6 +8,7 @@
 #include "Transcoder/DataItem.h"
 #include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/Effect/IEffectParameterChangeHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/WatermarkStatisticsHandler.h"
 
 #include <glog/logging.h>
 
@@ -71,6 +72,8 @@ ImageWatermarkWidget::ImageWatermarkWidget(QWidget* parent) : AbstractItemEditor
             SetImagePath(path);
     });
     connect(m_transparency, &QSlider::valueChanged, this, [this] {
+        if (!m_loading)
+            Converter::WatermarkStatisticsHandler::GetInstance().OnTransparencyChanged();
         if (!m_loading && WriteRecord()) {
             UpdateEffectInController();
             emit ItemChanged();
@@ -206,6 +209,9 @@ void ImageWatermarkWidget::SettingsChanged(const Converter::SelectionFrameSettin
         m_frame = previous;
         return;
     }
+    // The first placing of a new picture is no move; later frames that differ are.
+    if (previous.width() > 0 && previous.height() > 0)
+        Converter::WatermarkStatisticsHandler::GetInstance().OnWatermarkMoved();
     emit ItemChanged();
     emit ChangeResetState(true);
 }

@@ -3,6 +3,7 @@
 #include "Proc/Settings/SettingsEffectStabilizer.h"
 #include "Transcoder/DataItem.h"
 #include "src/Applications/Ostrane/Effect/PageControls.h"
+#include "src/Applications/Ostrane/Statistics/Editor/StabilizationStatisticsHandler.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -48,6 +49,20 @@ StabilizerSettingsWidget::StabilizerSettingsWidget(QWidget* parent)
     for (QSlider* s : {m_accuracy, m_shakiness, m_stepSize, m_smoothing})
         connect(s, &QSlider::valueChanged, this, [this] { WriteRecord(); });
     connect(m_zoom, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { WriteRecord(); });
+    using Statistics = StabilizationStatisticsHandler;
+    const std::pair<QSlider*, void (Statistics::*)(int)> marks[] = {{m_accuracy, &Statistics::SetAccuracy},
+                                                                    {m_shakiness, &Statistics::SetShaking},
+                                                                    {m_stepSize, &Statistics::SetRadius},
+                                                                    {m_smoothing, &Statistics::SetSmoothing}};
+    for (const auto& [slider, mark] : marks)
+        connect(slider, &QSlider::valueChanged, this, [this, mark = mark](int v) {
+            if (!m_loading)
+                (Statistics::GetInstance().*mark)(v);
+        });
+    connect(m_zoom, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (!m_loading)
+            Statistics::GetInstance().SetEdgeCropping(std::max(0, index));
+    });
 }
 
 StabilizerSettingsWidget::~StabilizerSettingsWidget() = default;

@@ -60,6 +60,10 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
     player.addFiles = [this](const QStringList& files) { m_mainForm.AddFiles(files); };
     m_playerMediator = std::make_unique<PlayerMediator>(m_model, std::move(player));
     m_playerMediator->Connect(m_mainForm, *m_transcoderMediator);
+    connect(m_playerMediator.get(), &PlayerMediator::NeedToTrackShowPlayer, this, [this](bool editor) {
+        if (const auto statistics = m_transcoderMediator->GetStatisticsHandler())
+            statistics->TrackShowPlayer(editor, m_introTutorial && m_introTutorial->IsTutorialItemAdded());
+    });
     m_lookAndFeel = App::Application::GetLookAndFeel();
     if (m_lookAndFeel) {
         if (const auto customization = App::Application::GetCustomizationManager())

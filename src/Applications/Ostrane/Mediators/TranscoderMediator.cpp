@@ -369,6 +369,8 @@ void TranscoderMediator::Connect(DataItemDelegate* delegate)
             [this](int count, bool subfolders) { m_statistics->TrackFolderAdded(count, subfolders); });
     connect(window, &MainForm::ApplyBitrateToAll, this, [this](uint32_t uid) { m_statistics->TrackAppliedBitrateToAll(uid); });
     connect(window, &MainForm::NeedToTrackOpenGLChange, this, [this](bool software) { m_statistics->TrackOpenGLChange(software); });
+    connect(window, &MainForm::NeedToTrackToolsMenuClicked, this,
+            [this](const std::string& action) { m_statistics->TrackToolsMenuClicked(action); });
     connect(window, &MainForm::BitrateTypeChanged, this,
             [this](Converter::BitrateType type) { m_statistics->TrackQualityEditorBitrateChanged(type); });
     connect(list, &MediaFileListModel::AppliedAudioToAll, this, [this] { m_statistics->TrackAppliedAudioToAll(); });

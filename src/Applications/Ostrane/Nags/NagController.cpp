@@ -2,10 +2,13 @@
 
 #include "App/Application.h"
 #include "App/Links/ILinksManager.h"
+#include "App/NagScreen/IManager.h"
+#include "App/NagScreen/IShowStrategy.h"
 #include "App/Settings/ISettingsManager.h"
 #include "App/Settings/SettingsStoreInterfaces.h"
 #include "Core/ScopedFunctionCall.h"
 #include "Util/Widgets/SpontaneousDialog.h"
+#include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/ExternalStimulus/ExternalStimulusController.h"
 #include "src/Applications/Ostrane/Nags/EmailAndNPSCollector.h"
 #include "src/Applications/Ostrane/Nags/NPSSurveyDialog.h"
@@ -31,6 +34,11 @@ NagController::Services ApplicationServices()
         return settings ? Tavrin::Converter::AppLaunchCounter::Initialize(settings).GetCount() : 0LL;
     };
     services.exec = [](Tavrin::Converter::NPSSurveyDialog& dialog) {
+        // Shown as the message screens are, so what wraps their show strategy hears of it.
+        const auto nags = Tavrin::App::Application::GetNagScreenManager();
+        const auto show = nags ? nags->GetShowStrategy() : nullptr;
+        if (show)
+            return show->ShowNag(Tavrin::App::NagScreen::NPSInfoDialog, dialog) == QDialog::Accepted;
         NagShowStrategy().Place(dialog);
         return dialog.exec() == QDialog::Accepted;
     };

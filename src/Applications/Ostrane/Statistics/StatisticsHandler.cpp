@@ -1,6 +1,7 @@
 #include "src/Applications/Ostrane/Statistics/StatisticsHandler.h"
 
 #include "App/Application.h"
+#include "App/NagScreen/IManager.h"
 #include "App/Customization/ConfigFile.h"
 #include "App/Customization/ICustomizationManager.h"
 #include "App/LaunchType/ILaunchTypeProcessor.h"
@@ -17,11 +18,17 @@
 #include "App/Tracking/RunledgerInstance.h"
 #include "ClientAPI/MediaSourceInfo.h"
 #include "Conf/IFormatCodec.h"
+#include "Conf/IFormatCodecAudio.h"
+#include "Conf/IFormatCodecVideo.h"
+#include "Conf/PresetKinds.h"
 #include "Tracking/Runledger/IRunledger.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/IDataItemSource.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
+#include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/Statistics/Fillers/AfterConversionModeFiller.h"
+#include "src/Applications/Ostrane/Statistics/Fillers/CustomPresetSettingsFiller.h"
+#include "src/Applications/Ostrane/Statistics/Fillers/EffectsFiller.h"
 #include "src/Applications/Ostrane/Statistics/Fillers/InputInfoFiller.h"
 #include "src/Applications/Ostrane/Statistics/Fillers/PresetParamsFiller.h"
 #include "src/Applications/Ostrane/Statistics/Fillers/SessionInfoFiller.h"
@@ -36,6 +43,8 @@
 #include "src/Applications/Ostrane/Statistics/Editor/VideoEffectsStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/Editor/WatermarkStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/NagActionHelper.h"
+#include "src/Applications/Ostrane/Statistics/NagShowHelper.h"
 #include "src/Applications/Ostrane/Statistics/PlayerStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/CutStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/UpscalingStatisticsHandler.h"
@@ -74,6 +83,15 @@ const std::vector<Converter::EditorTabStatisticsHandler*>& EditorTabs()
     return tabs;
 }
 
+// The key of the first entry equal to the value; the empty key when none is.
+std::string KeyOf(const std::vector<std::pair<std::string, std::string>>& keys, const std::string& value)
+{
+    for (const auto& [match, key] : keys)
+        if (match == value)
+            return key;
+    return {};
+}
+
 // The salt stays in the application settings, so the id is stable for this installation.
 const std::string KEY_HARDWARE_ID_SALT = StatisticsHandler::STORAGE_PREFIX + "hardwareIdSalt";
 
@@ -87,6 +105,7 @@ StatisticsHandler::Services StatisticsHandler::Services::FromApplication()
     services.productSettings = App::Application::GetProductSettingsManager();
     services.tracker = Tracking::ApplicationTrackerFactory::getApplicationTracker();
     services.runledger = ::Tracking::getRunledgerInstance();
+    services.nags = App::Application::GetNagScreenManager();
     services.locale = [] {
         const auto lookAndFeel = App::Application::GetLookAndFeel();
         return lookAndFeel ? lookAndFeel->GetCurrentLocale() : std::string("unknown");
@@ -131,6 +150,7 @@ StatisticsHandler::~StatisticsHandler()
     Converter::MainWindowStatisticsHandler::GetInstance().Deinit();
     Converter::AIUpscaling::Adapters::StatisticsHandler::GetInstance().Deinit();
     Converter::Adapters::StatisticsHandler::AddTracker(nullptr);
+    UnwrapNagStrategies();
     if (m_tracker) {
         TrackWindowSizeOnExit();
         Send(NAME_SESSION_ENDED);
@@ -301,6 +321,7 @@ void StatisticsHandler::InitializeTracker()
     initializer.customization = m_services.customization;
     m_tracker->Initialize(initializer);
 
+    WrapNagStrategies();
     m_help = std::make_unique<Converter::HelpStatisticsHandler>(m_tracker);
 
     Converter::PlayerStatisticsHandler::GetInstance().Init(m_tracker);
@@ -313,6 +334,27 @@ void StatisticsHandler::InitializeTracker()
 
     TrackCrashedSessions();
     TrackApplicationStarted();
+}
+
+void StatisticsHandler::WrapNagStrategies()
+{
+    const std::shared_ptr<App::NagScreen::IManager>& nags = m_services.nags;
+    if (!nags)
+        return;
+    nags->SetShowStrategy(std::make_shared<NagShowHelper>(this, nags->GetShowStrategy(), nags));
+    nags->SetActionStrategy(std::make_shared<NagActionHelper>(this, nags->GetActionStrategy()));
+}
+
+void StatisticsHandler::UnwrapNagStrategies()
+{
+    // The helpers point at this hub; the manager outlives it, so it gets its own strategies back.
+    const std::shared_ptr<App::NagScreen::IManager>& nags = m_services.nags;
+    if (!nags)
+        return;
+    if (const auto show = std::dynamic_pointer_cast<NagShowHelper>(nags->GetShowStrategy()))
+        nags->SetShowStrategy(show->Wrapped());
+    if (const auto action = std::dynamic_pointer_cast<NagActionHelper>(nags->GetActionStrategy()))
+        nags->SetActionStrategy(action->Wrapped());
 }
 
 void StatisticsHandler::TrackCrashedSessions()
@@ -478,6 +520,7 @@ void StatisticsHandler::TrackTranscodingFinished(const TranscodingStatisticParam
     m_tracker->ClearEvent(name);
     m_tracker->RegisterFiller(name, std::make_shared<UsedAccelerationFiller>(item->GetUsedAcceleration()));
     m_tracker->RegisterFiller(name, std::make_shared<PresetParamsFiller>(item->GetPreset()));
+    m_tracker->RegisterFiller(name, std::make_shared<EffectsFiller>(item));
     m_tracker->RegisterFiller(name, std::make_shared<InputInfoFiller>(item));
     std::map<std::string, std::string> params;
     params[KEY_FILE_BITRATE_TYPE] = item->GetTrimmedPreset().GetBitrateMode();
@@ -515,6 +558,18 @@ void StatisticsHandler::AddFileInfo(const std::shared_ptr<DataItem>& item, std::
         params[prefix + "BITRATE"] = std::to_string((bitrate ? bitrate->GetInt64() : info->GetBitrate()) / 1000);
         const Core::Property* mode = codec.FindChild(Conf::IFormatCodec::TAG_BITRATE_MODE);
         params[prefix + "BITRATE_TYPE"] = mode ? mode->GetString() : std::string();
+        const Core::Property& stream = info->GetStreamCodecInfo(index);
+        if (stream.GetName() == Conf::IFormatCodecVideo::TAG_FORMAT_CODEC_VIDEO) {
+            if (const Core::Property* fps = stream.FindChild(Conf::IFormatCodecVideo::TAG_FPS)) {
+                const Core::Property* num = fps->FindChild(Conf::IFormatCodecVideo::TAG_NUM);
+                const Core::Property* den = fps->FindChild(Conf::IFormatCodecVideo::TAG_DEN);
+                const std::int64_t d = den ? den->GetInt64() : 0;
+                params[prefix + "FRAME_RATE"] = std::to_string(d < 1 || !num ? 0.0 : double(num->GetInt64()) / double(d));
+            }
+        } else if (stream.GetName() == Conf::IFormatCodecAudio::TAG_FORMAT_CODEC_AUDIO) {
+            if (const Core::Property* rate = stream.FindChild(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE))
+                params[prefix + "FRAME_RATE"] = std::to_string(rate->GetInt64());
+        }
     };
     try {
         addFile(source, "INPUT_");
@@ -555,9 +610,14 @@ void StatisticsHandler::TrackStatOnTranscodingFinished(std::uint32_t firstUid)
     if (!m_tracker)
         return;
     const std::shared_ptr<DataItem> item = m_items.GetItemByUid(firstUid);
-    if (!item || !item->GetPreset() || !item->GetPreset()->IsUserPreset())
+    const Conf::IPresetPtr preset = item ? item->GetPreset() : nullptr;
+    if (!preset || !preset->IsUserPreset())
         return;
-    Send(NAME_PRESET_CHANGE, {{"PRESET_ID", item->GetPreset()->GetBaseId()}});
+    // The base may be gone from the store; the event then carries nothing the filler can compare.
+    const Conf::IPresetPtr base = m_presetStorage ? m_presetStorage->GetPreset(preset->GetBaseId()) : nullptr;
+    m_tracker->ClearEvent(NAME_PRESET_CHANGE);
+    m_tracker->RegisterFiller(NAME_PRESET_CHANGE, std::make_shared<Tracking::Fillers::CustomPresetSettingsFiller>(preset, base));
+    Send(NAME_PRESET_CHANGE);
 }
 
 void StatisticsHandler::TrackExtractSubtitles()
@@ -589,14 +649,57 @@ void StatisticsHandler::TrackDeviceDetected(bool found)
 
 void StatisticsHandler::TrackPresetsTabClicked(int tab)
 {
-    if (m_tracker)
-        Send(NAME_PRESETS_TAB_CLICKED, {{"TAB", std::to_string(tab)}});
+    // By the presets panel's display mode; another value is sent under the empty key.
+    static const std::map<int, std::string> keys{{0, "POPULAR"}, {1, "DEVICES"}, {2, "VIDEO"},
+                                                 {3, "AUDIO"},   {4, "IMAGES"},  {5, "CUSTOM"}};
+    if (!m_tracker)
+        return;
+    const auto it = keys.find(tab);
+    Send(NAME_PRESETS_TAB_CLICKED, {{it == keys.end() ? std::string() : it->second, VAR_YES}});
 }
 
-void StatisticsHandler::TrackEffectRemoved(const std::string& effectId)
+void StatisticsHandler::TrackEffectRemoved(const std::string& effectName)
 {
+    static const std::vector<std::pair<std::string, std::string>> keys{
+        {NAME_EFFECT_TRIM, "TRIM_REMOVE"},           {NAME_EFFECT_TRANSFORM, "ROTATE_REMOVE"},
+        {NAME_EFFECT_STABILIZE, "STABILIZATION_REMOVE"}, {NAME_EFFECT_WATERMARK, "WATERMARK_REMOVE"},
+        {NAME_EFFECT_CROP, "CROP_REMOVE"},           {NAME_EFFECT_ADJUST_VIDEO, "ADJUSTMENTS_REMOVE"},
+        {NAME_EFFECT_ADJUST_AUDIO, "AUDIO_REMOVE"},  {NAME_EFFECT_SUBTITLES, "SUBTITLES_REMOVE"},
+        {NAME_EFFECT_EFFECTS, "EFFECTS_REMOVE"},     {NAME_EFFECT_UPSCALING, "EFFECT_UPSCALE"}};
     if (m_tracker)
-        Send(NAME_UNDO_EFFECTS_MAIN_WINDOW, {{"EFFECT", effectId}});
+        Send(NAME_UNDO_EFFECTS_MAIN_WINDOW, {{KeyOf(keys, effectName), VAR_YES}});
+}
+
+void StatisticsHandler::TrackToolsMenuClicked(const std::string& action)
+{
+    static const std::vector<std::pair<std::string, std::string>> keys{
+        {GUI_EFFECT_TRIM, "TRIM_TAB"},           {GUI_EFFECT_ROTATE, "ROTATE_TAB"},
+        {GUI_EFFECT_STABILIZER, "STABILIZATION_TAB"}, {GUI_EFFECT_WATERMARK, "WATERMARK_TAB"},
+        {GUI_EFFECT_CROP, "CROP_TAB"},           {GUI_EFFECT_ADJUST_COLORS, "ADJUSTMENTS_TAB"},
+        {GUI_EFFECT_ADJUST_AUDIO, "AUDIO_TAB"},  {GUI_EFFECT_SUBTITLES, "SUBTITLES_TAB"},
+        {GUI_EFFECT_EFFECTS, "EFFECTS_TAB"},     {"WATCH_FOLDER_TOOLS_ACTION", "WF_CLICKED"}};
+    if (m_tracker)
+        Send(NAME_TOOLS_CLICKED, {{KeyOf(keys, action), VAR_YES}});
+}
+
+void StatisticsHandler::TrackShowPlayer(bool editorOpened, bool tutorialItemAdded)
+{
+    if (!m_tracker || !editorOpened)
+        return;
+    std::map<std::string, std::string> params;
+    if (tutorialItemAdded)
+        params["TEST_FILE_LAUNCH"] = VAR_YES;
+    Send(NAME_EDITOR_LAUNCH, std::move(params));
+}
+
+void StatisticsHandler::TrackApplyEffectDialogShown(bool applied, bool defaultChoice)
+{
+    if (!m_tracker)
+        return;
+    const std::string& response =
+        defaultChoice ? (applied ? VAR_EFFECT_DISCARD_DIALOG_RESPONSE_DEFAULT_APPLIED : VAR_EFFECT_DISCARD_DIALOG_RESPONSE_DEFAULT_NOTAPPLIED)
+                      : (applied ? VAR_EFFECT_DISCARD_DIALOG_RESPONSE_APPLIED : VAR_EFFECT_DISCARD_DIALOG_RESPONSE_NOTAPPLIED);
+    Send(NAME_EFFECT_DISCARD_DIALOG_CLOSE, {{KEY_EFFECT_DISCARD_DIALOG_RESPONSE, response}});
 }
 
 void StatisticsHandler::TrackAppliedEffectsClicked()
@@ -608,7 +711,7 @@ void StatisticsHandler::TrackAppliedEffectsClicked()
 void StatisticsHandler::TrackFolderAdded(int itemCount, bool hasSubfolders)
 {
     if (m_tracker)
-        Send(NAME_FOLDER_ADDED, {{KEY_ITEM_COUNT, std::to_string(itemCount)}, {"SUBFOLDERS", YesNo(hasSubfolders)}});
+        Send(NAME_FOLDER_ADDED, {{"FILE_COUNT", std::to_string(itemCount)}, {"SUBFOLDER", YesNo(hasSubfolders)}});
 }
 
 void StatisticsHandler::TrackAppliedBitrateToAll(std::uint32_t)
@@ -634,11 +737,17 @@ void StatisticsHandler::TrackQualityEditorOpened(std::uint32_t uid)
     if (!m_tracker)
         return;
     const std::shared_ptr<DataItem> item = m_items.GetItemByUid(uid);
-    std::string type = VAR_QUALITY_EDITOR_MEDIATYPE_VIDEO;
-    if (item && item->IsStillImage())
-        type = VAR_QUALITY_EDITOR_MEDIATYPE_IMAGE;
-    else if (item && item->GetVideoStreamsInfo().empty())
-        type = VAR_QUALITY_EDITOR_MEDIATYPE_AUDIO;
+    // The kind of the output preset; empty when the item was removed meanwhile.
+    std::string type;
+    if (item) {
+        const auto preset = item->GetPreset();
+        if (preset && Conf::Utils::IsStillImagePreset(*preset))
+            type = VAR_QUALITY_EDITOR_MEDIATYPE_IMAGE;
+        else if (preset && Conf::Utils::IsAudioPreset(*preset))
+            type = VAR_QUALITY_EDITOR_MEDIATYPE_AUDIO;
+        else
+            type = VAR_QUALITY_EDITOR_MEDIATYPE_VIDEO;
+    }
     Send(NAME_FILE_QUALITY_CHANGE, {{KEY_QUALITY_EDITOR_SHOWN, VAR_YES}, {KEY_QUALITY_EDITOR_MEDIATYPE, type}});
 }
 

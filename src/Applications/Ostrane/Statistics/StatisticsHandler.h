@@ -33,10 +33,16 @@ namespace Tavrin {
 class DataItem;
 class IDataItemSource;
 namespace App {
+namespace NagScreen {
+class IManager;
+}
 class ICustomizationManager;
 class ILaunchTypeProcessor;
 class ISettingsManager;
 }  // namespace App
+
+// The link reported when a message screen sends an e-mail address.
+extern const QString VAR_EMAIL_SEND_CLICKED;
 
 class StatisticsHandler : public virtual App::ISettingsManagerObserver {
 public:
@@ -60,6 +66,7 @@ public:
         std::shared_ptr<App::ISettingsManager> productSettings;
         std::shared_ptr<Tracking::IApplicationTracker> tracker;  // null: no tracking
         std::shared_ptr<::Tracking::IRunledger> runledger;
+        std::shared_ptr<App::NagScreen::IManager> nags;  // its strategies are wrapped while statistics run
         std::function<std::string()> locale;
         std::function<QString()> hardwareId;
         std::function<QSize()> mainMonitorSize;
@@ -257,7 +264,14 @@ public:
     virtual void TrackDeviceDetected(bool found);
     virtual void TrackPresetsTabClicked(int tab);
     virtual void TrackItemChanged(std::uint32_t uid, bool joinMode, bool isJoinItem);
-    virtual void TrackEffectRemoved(const std::string& effectId);
+    // By the removed edit's display name.
+    virtual void TrackEffectRemoved(const std::string& effectName);
+    // By the Tools menu entry's effect identifier.
+    virtual void TrackToolsMenuClicked(const std::string& action);
+    // Sent only for the editor; tells whether the tutorial's sample is in the list.
+    virtual void TrackShowPlayer(bool editorOpened, bool tutorialItemAdded);
+    // The answer of the apply-or-discard question; nothing asks it yet.
+    virtual void TrackApplyEffectDialogShown(bool applied, bool defaultChoice);
     virtual void TrackAppliedEffectsClicked();
     virtual void TrackFolderAdded(int itemCount, bool hasSubfolders);
     virtual void TrackAppliedBitrateToAll(std::uint32_t uid);
@@ -283,6 +297,8 @@ private:
     void TrackCrashedSessions();
     void TrackApplicationStarted();
     void TrackWindowSizeOnExit();
+    void WrapNagStrategies();
+    void UnwrapNagStrategies();
     void AddFileInfo(const std::shared_ptr<DataItem>& item, std::map<std::string, std::string>& params) const;
     void Send(const std::string& name, std::map<std::string, std::string> params = {});
     // False when the call was queued for the GUI thread instead.

@@ -4,6 +4,8 @@
 
 namespace Tavrin {
 
+const QString VAR_EMAIL_SEND_CLICKED = QStringLiteral("EmailSendUrl");
+
 const std::string StatisticsHandler::NAME_CONVERTING_SUCCESS = "CONVERTING_SUCCESS";
 const std::string StatisticsHandler::NAME_CONVERTING_FAILED = "CONVERTING_FAILED";
 const std::string StatisticsHandler::NAME_FILE_NOT_OPEN = "FILE_NOT_OPEN";

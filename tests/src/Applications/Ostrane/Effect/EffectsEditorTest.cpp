@@ -42,6 +42,7 @@
 #include "src/Applications/Ostrane/Statistics/StatisticsFixture.h"
 #include "support/MediaFixture.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -55,6 +56,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using namespace Tavrin;
@@ -559,15 +561,20 @@ protected:
         // Earlier tests left editor-wide marks in the process-wide handler.
         Converter::EditorCommonStatisticsHandler::GetInstance().ClearStatistics();
         Converter::EditorCommonStatisticsHandler::GetInstance().OnAppliedToAllChanged(false);
-        for (const std::string& page : {GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_ADJUST_AUDIO})
+        for (const std::string& page : Pages())
             Converter::EditorTabForPage(page)->Init(m_tracker);
     }
     void TearDown() override
     {
-        for (const std::string& page : {GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_ADJUST_AUDIO})
+        for (const std::string& page : Pages())
             Converter::EditorTabForPage(page)->Deinit();
         Converter::EditorCommonStatisticsHandler::GetInstance().Deinit();
         Converter::PlayerStatisticsHandler::GetInstance().Deinit();
+    }
+    static std::vector<std::string> Pages()
+    {
+        return {GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_EFFECTS, GUI_EFFECT_WATERMARK,
+                GUI_EFFECT_CAPTIONS, GUI_EFFECT_STABILIZER};
     }
     std::vector<Tavrin::Test::Event> Closed(const std::string& name) const
     {
@@ -599,6 +606,177 @@ TEST_F(EditorStatistics, APageSessionOutlivesApplyAndEndsWhenThePageIsLeft)
     ASSERT_EQ(audio.size(), 1u);
     EXPECT_EQ(audio[0].Param("RESET_CLICKED"), "YES");
     EXPECT_EQ(audio[0].Param("CHANGES_APPLIED"), "NO");
+}
+
+}  // namespace
+
+namespace {
+
+// One user action on a page and the marks its tab's closing event then carries.
+struct PageAction {
+    std::string name;
+    std::string page;
+    std::function<void(EffectsWidget&, const QString& folder)> act;
+    std::string event;
+    std::map<std::string, std::string> marks;
+};
+
+class PageMarks : public EditorStatistics, public testing::WithParamInterface<PageAction> {};
+
+TEST_P(PageMarks, TheTabsEventCarriesWhatTheUserChanged)
+{
+    const PageAction& c = GetParam();
+    Panel().GetCaptionsWidget()->SetPictureFolder(m_dir.path());
+    m_controller->ActivateEditor(c.page);
+    c.act(Panel(), m_dir.path());
+    m_controller->HandlePlayerClose();
+    const std::vector<Tavrin::Test::Event> closed = Closed(c.event);
+    ASSERT_EQ(closed.size(), 1u);
+    for (const auto& [key, value] : c.marks)
+        EXPECT_EQ(closed[0].Param(key), value) << key;
+}
+
+void SetChecked(QToolButton* button)
+{
+    ASSERT_TRUE(button);
+    button->click();
+}
+
+const std::string D = "default";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageMarks,
+    testing::Values(
+        PageAction{"HueOnly", GUI_EFFECT_ADJUST_COLORS,
+                   [](EffectsWidget& p, const QString&) { p.GetAdjustVideoSettingsWidget()->GetUi().hueSlider->setValue(30); },
+                   "COLOR_CORRECTION_CLOSED",
+                   {{"HUE_CHANGED", "30"}, {"BRIGHTNESS_CHANGED", D}, {"CONTRAST_CHANGED", D}, {"SATURATION_CHANGED", D},
+                    {"NOISE_LEVEL_CHANGED", D}, {"AUTO_CONTRAST_CHECKED", "NO"}, {"AUTO_WB_CHECKED", "NO"},
+                    {"MAGIC_ENHANCE_CHECKED", "NO"}, {"REMOVE_NOISE_CHECKED", "NO"}}},
+        PageAction{"EveryColourControl", GUI_EFFECT_ADJUST_COLORS,
+                   [](EffectsWidget& p, const QString&) {
+                       const auto& ui = p.GetAdjustVideoSettingsWidget()->GetUi();
+                       ui.brightnessSlider->setValue(-20);
+                       ui.contrastSlider->setValue(15);
+                       ui.saturationSlider->setValue(40);
+                       ui.autoWhiteBalanceCheckBox->setChecked(true);
+                       ui.autoContrastCheckBox->setChecked(true);
+                       ui.magicEnhanceCheckBox->setChecked(true);
+                       ui.denoiseCheckBox->setChecked(true);
+                       ui.noiseSlider->setValue(60);
+                   },
+                   "COLOR_CORRECTION_CLOSED",
+                   {{"BRIGHTNESS_CHANGED", "-20"}, {"CONTRAST_CHANGED", "15"}, {"SATURATION_CHANGED", "40"}, {"HUE_CHANGED", D},
+                    {"NOISE_LEVEL_CHANGED", "60"}, {"AUTO_CONTRAST_CHECKED", "YES"}, {"AUTO_WB_CHECKED", "YES"},
+                    {"MAGIC_ENHANCE_CHECKED", "YES"}, {"REMOVE_NOISE_CHECKED", "YES"}}},
+        PageAction{"VolumeTyped", GUI_EFFECT_ADJUST_AUDIO,
+                   [](EffectsWidget& p, const QString&) { p.GetAdjustAudioSettingsWidget()->GetUi().volumeSpinBox->setValue(150); },
+                   "AUDIO_EFFECTS_CLOSED",
+                   {{"VOLUME_CHANGED", "150"}, {"NORMALIZE_CHECKED", "NO"}, {"NOISE_LEVEL_CHANGED", D},
+                    {"REMOVE_NOISE_CHECKED", "NO"}}},
+        PageAction{"NormalizedAndDenoised", GUI_EFFECT_ADJUST_AUDIO,
+                   [](EffectsWidget& p, const QString&) {
+                       const auto& ui = p.GetAdjustAudioSettingsWidget()->GetUi();
+                       ui.normalizeVolumeCheckBox->setChecked(true);
+                       ui.removeNoiseCheckBox->setChecked(true);
+                       ui.noiseLevelSlider->setValue(-12);
+                   },
+                   "AUDIO_EFFECTS_CLOSED",
+                   {{"VOLUME_CHANGED", "100"}, {"NORMALIZE_CHECKED", "YES"}, {"NOISE_LEVEL_CHANGED", "-12"},
+                    {"REMOVE_NOISE_CHECKED", "YES"}}},
+        // Unticking the noise box still marks it as used.
+        PageAction{"NoiseRemovedAgain", GUI_EFFECT_ADJUST_AUDIO,
+                   [](EffectsWidget& p, const QString&) {
+                       const auto& ui = p.GetAdjustAudioSettingsWidget()->GetUi();
+                       ui.removeNoiseCheckBox->setChecked(true);
+                       ui.removeNoiseCheckBox->setChecked(false);
+                   },
+                   "AUDIO_EFFECTS_CLOSED", {{"REMOVE_NOISE_CHECKED", "YES"}, {"NOISE_LEVEL_CHANGED", "-30"}, {"VOLUME_CHANGED", D}}},
+        PageAction{"TwoEffectsOneTakenBack", GUI_EFFECT_EFFECTS,
+                   [](EffectsWidget& p, const QString&) {
+                       auto* page = p.GetEffectsSettingsWidget();
+                       SetChecked(page->GetPreview(GUI_EFFECT_FISH_EYE));
+                       SetChecked(page->GetPreview(GUI_EFFECT_VIGNETTE));
+                       SetChecked(page->GetPreview(GUI_EFFECT_VIGNETTE));
+                   },
+                   "EFFECTS_CLOSED",
+                   {{"EFFECTS_FISH_EYE", "YES"}, {"EFFECTS_VIGNETTE", "NO"}, {"EFFECTS_FILL_EDGES", "NO"}, {"EFFECTS_BW", "NO"},
+                    {"EFFECTS_WOOD", "NO"}, {"EFFECTS_OMBRELUNE", "NO"}, {"EFFECTS_SHARPEN", "NO"}}},
+        PageAction{"CaptionColoursTransparencyAndMove", GUI_EFFECT_CAPTIONS,
+                   [](EffectsWidget& p, const QString&) {
+                       auto* page = p.GetCaptionsWidget();
+                       page->GetTextEdit()->setPlainText("Hello");
+                       page->SetFillColor(Qt::red);
+                       page->GetTransparencySlider()->setValue(40);
+                       page->SettingsChanged(Converter::SelectionFrameSettings(QRectF(0.1, 0.1, 0.5, 0.2)));
+                   },
+                   "TEXT_WATERMARK_CLOSED",
+                   {{"WATERMARK_COLOR_CHANGED", "YES"}, {"WATERMARK_TRANSPARENCY_CHANGED", "YES"},
+                    {"WATERMARK_POSITION_CHANGED", "YES"}, {"WATERMARK_OUTLINE_CHANGED", "NO"}, {"WATERMARK_FONT_CHANGED", "NO"}}},
+        PageAction{"CaptionTextAndOutlineOnly", GUI_EFFECT_CAPTIONS,
+                   [](EffectsWidget& p, const QString&) {
+                       auto* page = p.GetCaptionsWidget();
+                       page->GetTextEdit()->setPlainText("Hello");
+                       page->SetOutlineColor(Qt::blue);
+                   },
+                   "TEXT_WATERMARK_CLOSED",
+                   {{"WATERMARK_COLOR_CHANGED", "NO"}, {"WATERMARK_OUTLINE_CHANGED", "YES"},
+                    {"WATERMARK_TRANSPARENCY_CHANGED", "NO"}, {"WATERMARK_POSITION_CHANGED", "NO"}}},
+        PageAction{"WatermarkPlacedMovedAndFaded", GUI_EFFECT_WATERMARK,
+                   [](EffectsWidget& p, const QString&) {
+                       auto* page = p.GetImageWatermarkWidget();
+                       page->SetImagePath(MediaFixture::Path(Media::Png));
+                       page->SettingsChanged(Converter::SelectionFrameSettings(QRectF(0.2, 0.2, 0.3, 0.3)));
+                       page->SettingsChanged(Converter::SelectionFrameSettings(QRectF(0.4, 0.2, 0.3, 0.3)));
+                       page->GetTransparencySlider()->setValue(30);
+                   },
+                   "IMAGE_WATERMARK_CLOSED", {{"WATERMARK_POSITION_CHANGED", "YES"}, {"WATERMARK_TRANSPARENCY_CHANGED", "YES"}}},
+        PageAction{"WatermarkOnlyChosen", GUI_EFFECT_WATERMARK,
+                   [](EffectsWidget& p, const QString&) { p.GetImageWatermarkWidget()->SetImagePath(MediaFixture::Path(Media::Png)); },
+                   "IMAGE_WATERMARK_CLOSED", {{"WATERMARK_POSITION_CHANGED", "NO"}, {"WATERMARK_TRANSPARENCY_CHANGED", "NO"}}}),
+    [](const testing::TestParamInfo<PageAction>& row) { return row.param.name; });
+
+// No tab opens the stabiliser page, so its session is opened here by hand.
+TEST_F(EditorStatistics, TheStabiliserPageMarksItsValuesAndTheEdgeCropping)
+{
+    auto& tab = *Converter::EditorTabForPage(GUI_EFFECT_STABILIZER);
+    tab.OnTabOpened();
+    auto* page = Panel().GetStabilizerSettingsWidget();
+    page->GetShakinessSlider()->setValue(7);
+    page->GetZoomBox()->setCurrentIndex(2);
+    tab.OnTabClosed();
+    const std::vector<Tavrin::Test::Event> closed = Closed("STABILIZATION_CLOSED");
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].Param("SHAKING_CHANGED"), "7");
+    EXPECT_EQ(closed[0].Param("ACCURACY_CHANGED"), "default");
+    EXPECT_EQ(closed[0].Param("RADIUS_CHANGED"), "default");
+    EXPECT_EQ(closed[0].Param("SMOOTHING_CHANGED"), "default");
+    EXPECT_EQ(closed[0].Param("EDGE_CROPPING_CHOSEN"), "Adaptive");
+}
+
+TEST_F(EditorStatistics, ReopeningAPageWithItsRecordsMarksNothing)
+{
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+    Video().brightnessSlider->setValue(80);
+    m_controller->OnApply();
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);  // loads brightness 80 back
+    m_controller->HandlePlayerClose();
+    const std::vector<Tavrin::Test::Event> colour = Closed("COLOR_CORRECTION_CLOSED");
+    ASSERT_EQ(colour.size(), 2u);
+    EXPECT_EQ(colour[0].Param("BRIGHTNESS_CHANGED"), "80");
+    EXPECT_EQ(colour[1].Param("BRIGHTNESS_CHANGED"), "default");
+}
+
+TEST_F(EditorStatistics, ResettingTheEffectsPageForgetsItsEffects)
+{
+    m_controller->ActivateEditor(GUI_EFFECT_EFFECTS);
+    SetChecked(Panel().GetEffectsSettingsWidget()->GetPreview(GUI_EFFECT_WOOD));
+    Panel().GetEffectsSettingsWidget()->ResetEffects({});
+    m_controller->HandlePlayerClose();
+    const std::vector<Tavrin::Test::Event> closed = Closed("EFFECTS_CLOSED");
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].Param("EFFECTS_WOOD"), "NO");
 }
 
 }  // namespace

@@ -140,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {"effects clicked"}},
         StatisticsRelay{"FolderAdded", [](auto& f) { emit f.m_mediator->GetListModel()->NeedToTrackFolderAdded(4, true); },
                         {"folder added 4"}},
+        StatisticsRelay{"ToolsMenu", [](auto& f) { emit f.m_window.NeedToTrackToolsMenuClicked("$$GUI_EFFECT_CROP$$"); },
+                        {"tools $$GUI_EFFECT_CROP$$"}},
         StatisticsRelay{"BitrateToAll", [](auto& f) { emit f.m_window.ApplyBitrateToAll(9); }, {"bitrate to all 9"}},
         StatisticsRelay{"BitrateType", [](auto& f) { emit f.m_window.BitrateTypeChanged(Converter::VBR); }, {"bitrate type 1"}},
         StatisticsRelay{"AudioToAll", [](auto& f) { emit f.m_mediator->GetListModel()->AppliedAudioToAll(); }, {"audio to all"}},

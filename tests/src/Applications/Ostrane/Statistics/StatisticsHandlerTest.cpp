@@ -1,9 +1,20 @@
 #include "StatisticsFixture.h"
 
 #include "App/Tracking/ApplicationTrackerFactory.h"
+#include "Conf/IFormatCodec.h"
+#include "Conf/IFormatFile.h"
+#include "Conf/Preset.h"
 #include "Proc/ProcessingError.h"
+#include "Proc/Settings/SettingsEffectColorFilter.h"
+#include "Proc/Settings/SettingsEffectCrop.h"
+#include "Proc/Settings/SettingsEffectDenoiseChromaLuma.h"
+#include "Proc/Settings/SettingsFilterAudioVolume.h"
+#include "Proc/Settings/SettingsSubtitleMixer.h"
+#include "Proc/Settings/SettingsSubtitleSoft.h"
+#include "Proc/Settings/SettingsWatermarkMixer.h"
 #include "Transcoder/TestPresets.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
+#include "src/Applications/Ostrane/Statistics/Fillers/CustomPresetSettingsFiller.h"
 #include "src/Applications/Ostrane/Statistics/AppLaunchCounter.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/PlayerStatisticsHandler.h"
@@ -11,6 +22,8 @@
 
 #include <QCoreApplication>
 
+#include <functional>
+#include <map>
 #include <thread>
 
 namespace Tavrin::Test {
@@ -164,10 +177,120 @@ TEST_F(StatisticsHandlerTest, AConvertedItemReportsItsSourceAndOutputFilesOnce)
     ASSERT_NE(success, nullptr);
     EXPECT_EQ(success->Param("INPUT_DURATION"), "1");
     EXPECT_EQ(success->Param("OUTPUT_DURATION"), "1");
+    EXPECT_EQ(success->Param("INPUT_FRAME_RATE"), "25.000000");  // the reference stream is the video
+    EXPECT_EQ(success->Param("OUTPUT_FRAME_RATE"), "25.000000");
     EXPECT_EQ(success->Param("INPUT_AUDIO_CODEC_0"), "aac");
     EXPECT_EQ(success->Param("OUTPUT_QUALITY"), "NONE");
     EXPECT_NE(success->Param("INPUT_SIZE"), "<absent>");
     EXPECT_EQ(success->Param("ERROR_CODE"), "<absent>");
+}
+
+// The edits a converted item carries, as its success event reports them; "<absent>" marks a
+// key not sent.
+struct CarriedEdits {
+    const char* name;
+    std::function<void(DataItem&)> edit;
+    std::map<std::string, std::string> params;
+};
+class EffectsTest : public StatisticsHandlerTest, public ::testing::WithParamInterface<CarriedEdits> {};
+
+TEST_P(EffectsTest, TheSuccessEventTellsWhichEditsTheItemCarried)
+{
+    auto hub = MakeHub();
+    auto item = LoadedItem(Media::Mp4);
+    GetParam().edit(*item);
+    item->SetStatus(DataItemStatusFinished);
+    hub->TrackItemChanged(item->GetUid(), false, false);
+    const Event* success = Find("CONVERTING_SUCCESS");
+    ASSERT_NE(success, nullptr);
+    for (const auto& [key, value] : GetParam().params)
+        EXPECT_EQ(success->Param(key), value) << key;
+}
+
+Proc::SettingsEditStream& FirstVideo(DataItem& item) { return *item.GetVideoEditStreams().front(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EffectsTest,
+    ::testing::Values(
+        CarriedEdits{"Nothing", [](DataItem&) {},
+                     {{"EFFECT_CROP", "NO"}, {"EFFECT_STABILIZE", "NO"}, {"EFFECT_B&W", "NO"}, {"EFFECT_OMBRELUNE", "<absent>"},
+                      {"EFFECT_WOOD", "<absent>"}, {"EFFECT_AUDIO_ADJUSTMENTS", "NO"}, {"EFFECT_CUT", "NO"},
+                      {"EFFECT_SUBTITLE", "NO"}, {"SUBTITLE_ENCODING", "<absent>"}, {"EFFECT_SOFT_SUBTITLE", "NO"},
+                      {"ADDED_SUBTITLE_TRACK_COUNT", "<absent>"}}},
+        CarriedEdits{"CropAndImageWatermark",
+                     [](DataItem& item) {
+                         FirstVideo(item).AddSettings(std::make_shared<Proc::SettingsEffectCrop>(0, 0, 80, 60), "$$GUI_EFFECT_CROP$$");
+                         FirstVideo(item).AddSettings(std::make_shared<Proc::SettingsWatermarkMixer>(), "$$GUI_EFFECT_WATERMARK$$");
+                     },
+                     {{"EFFECT_CROP", "YES"}, {"EFFECT_WATERMARK", "YES"}, {"EFFECT_CAPTIONS", "NO"}, {"EFFECT_ROTATE", "NO"}}},
+        CarriedEdits{"OnlyDenoise",
+                     [](DataItem& item) { FirstVideo(item).AddSettings(std::make_shared<Proc::SettingsEffectDenoiseChromaLuma>()); },
+                     {{"EFFECT_VIDEO_ADJUSTMENTS", "YES"}, {"EFFECT_CROP", "NO"}}},
+        CarriedEdits{"WoodLook",
+                     [](DataItem& item) {
+                         FirstVideo(item).AddSettings(
+                             std::make_shared<Proc::SettingsEffectColorFilter>(Proc::SettingsEffectColorFilter::FILTER_WOOD));
+                     },
+                     {{"EFFECT_WOOD", "YES"}, {"EFFECT_OMBRELUNE", "NO"}}},
+        CarriedEdits{"BurntInSubtitlesAndLouder",
+                     [](DataItem& item) {
+                         auto mixer = std::make_shared<Proc::SettingsSubtitleMixer>();
+                         mixer->SetEncoding("utf-8");
+                         mixer->SetStreamIndex(0);
+                         FirstVideo(item).AddSettings(mixer);
+                         item.GetAudioEditStreams().front()->AddSettings(std::make_shared<Proc::SettingsFilterAudioVolume>());
+                     },
+                     {{"EFFECT_SUBTITLE", "YES"}, {"SUBTITLE_ENCODING", "UTF-8"}, {"EFFECT_AUDIO_ADJUSTMENTS", "YES"}}},
+        CarriedEdits{"AnyEncoding",
+                     [](DataItem& item) {
+                         auto mixer = std::make_shared<Proc::SettingsSubtitleMixer>();
+                         mixer->SetStreamIndex(0);
+                         FirstVideo(item).AddSettings(mixer);
+                     },
+                     {{"EFFECT_SUBTITLE", "YES"}, {"SUBTITLE_ENCODING", "AUTO"}}},
+        CarriedEdits{"TwoAddedTracks",
+                     [](DataItem& item) {
+                         auto soft = std::make_shared<Proc::SettingsSubtitleSoft>();
+                         soft->AddTrack({"/tmp/a.srt", "en", ""});
+                         soft->AddTrack({"/tmp/b.srt", "de", ""});
+                         item.SetItemSettings(soft);
+                     },
+                     {{"EFFECT_SOFT_SUBTITLE", "YES"}, {"ADDED_SUBTITLE_TRACK_COUNT", "2"}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A user preset made from the test preset, with its video codec node edited by the caller.
+Conf::IPresetPtr UserPresetOf(const Conf::IPresetPtr& base, const std::function<void(Core::Property& videoCodec)>& edit)
+{
+    Core::Property root = base->GetRoot();
+    root.SetChildT(Conf::IPreset::KEY_ID, std::string("user-1"));
+    root.SetChildT(Conf::IPreset::KEY_BASE_ID, base->GetId());
+    root.SetChildT(Conf::IPreset::KEY_USER_PRESET, true);
+    Core::Property& streams = root[Conf::IFormatFile::TAG_CONTAINER][Conf::IPreset::KEY_STREAMS];
+    edit(streams.GetChild(0)[Conf::IPreset::KEY_FILTER_VIDEO_CODEC]);
+    return Conf::Preset::Create(root);
+}
+
+TEST(CustomPresetSettingsFillerTest, OnlyWhatTheUserChangedIsReportedWithTheBasesId)
+{
+    const Conf::IPresetPtr base = VideoPreset();
+    const Conf::IPresetPtr user = UserPresetOf(base, [](Core::Property& codec) {
+        codec.SetChildT(Conf::IFormatCodec::TAG_BITRATE, std::int64_t{3000000});
+        codec.SetChildT(Conf::IFormatCodec::TAG_MULTIPASS_ENCODING, std::int64_t{2});
+    });
+    std::map<std::string, std::string> params;
+    Tracking::Fillers::CustomPresetSettingsFiller(user, base).appendParams(params);
+    EXPECT_EQ(params, (std::map<std::string, std::string>{
+                          {"PRESET_ID", base->GetId()}, {"VIDEO_BITRATE", "3000000"}, {"ENCODING_TYPE", "2"}}));
+}
+
+TEST(CustomPresetSettingsFillerTest, WithoutItsBaseNothingIsReported)
+{
+    const Conf::IPresetPtr user = UserPresetOf(VideoPreset(), [](Core::Property& codec) {
+        codec.SetChildT(Conf::IFormatCodec::TAG_CODEC_ID, std::string("hevc"));
+    });
+    std::map<std::string, std::string> params;
+    Tracking::Fillers::CustomPresetSettingsFiller(user, nullptr).appendParams(params);
+    EXPECT_TRUE(params.empty());
 }
 
 struct NotOpen {

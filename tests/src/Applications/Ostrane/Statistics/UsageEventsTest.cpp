@@ -15,7 +15,15 @@
 #include "src/Applications/Ostrane/Statistics/HelpStatisticsHandler.h"
 #include "src/Applications/Ostrane/Statistics/UpscalingStatisticsHandler.h"
 
+#include "App/NagScreen/IActionStrategy.h"
+#include "App/NagScreen/IManager.h"
+#include "App/NagScreen/IShowStrategy.h"
+
 #include <QCoreApplication>
+#include <QDialog>
+
+#include <functional>
+#include <set>
 
 namespace Tavrin::Test {
 namespace {
@@ -435,6 +443,172 @@ TEST_F(TrimStatisticsTest, TheLatestErasedIntervalsAreReportedUpToFiftyAndResets
     EXPECT_EQ(EventsNamed("TRIM_CLOSED")[1].Param("FRAGMENTS_DELETED"), "0");
     EXPECT_EQ(EventsNamed("TRIM_CLOSED")[1].Param("MARKER_FROM_PANEL_ADDED"), "1");
     EXPECT_EQ(EventsNamed("TRIM_CLOSED")[1].Param("DELETED_FRAGMENT_START_1"), "<absent>");
+}
+
+// One interface action of the hub and the event it writes; "<absent>" marks a key not sent.
+struct InterfaceEvent {
+    std::string name;
+    std::function<void(StatisticsHandler&)> act;
+    std::string event;
+    std::map<std::string, std::string> params;
+};
+
+class InterfaceEventTest : public UsageEventsTest, public testing::WithParamInterface<InterfaceEvent> {};
+
+TEST_P(InterfaceEventTest, TheEventCarriesThePartsKeysAndValues)
+{
+    const auto hub = MakeHub();
+    GetParam().act(*hub);
+    const std::vector<Event> events = EventsNamed(GetParam().event);
+    ASSERT_EQ(events.size(), 1u);
+    for (const auto& [key, value] : GetParam().params)
+        EXPECT_EQ(events[0].Param(key), value) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, InterfaceEventTest,
+    testing::Values(
+        InterfaceEvent{"VideoTab", [](StatisticsHandler& h) { h.TrackPresetsTabClicked(2); }, "PRESETS_TAB_CLICKED",
+                       {{"VIDEO", "YES"}, {"TAB", "<absent>"}}},
+        InterfaceEvent{"CustomTab", [](StatisticsHandler& h) { h.TrackPresetsTabClicked(5); }, "PRESETS_TAB_CLICKED",
+                       {{"CUSTOM", "YES"}}},
+        InterfaceEvent{"UnknownTab", [](StatisticsHandler& h) { h.TrackPresetsTabClicked(6); }, "PRESETS_TAB_CLICKED",
+                       {{"", "YES"}}},
+        InterfaceEvent{"NegativeTab", [](StatisticsHandler& h) { h.TrackPresetsTabClicked(-1); }, "PRESETS_TAB_CLICKED",
+                       {{"", "YES"}}},
+        InterfaceEvent{"FolderWithSubfolders", [](StatisticsHandler& h) { h.TrackFolderAdded(12, true); }, "FOLDER_ADDED",
+                       {{"FILE_COUNT", "12"}, {"SUBFOLDER", "YES"}, {"ITEM_COUNT", "<absent>"}, {"SUBFOLDERS", "<absent>"}}},
+        InterfaceEvent{"FlatFolder", [](StatisticsHandler& h) { h.TrackFolderAdded(0, false); }, "FOLDER_ADDED",
+                       {{"FILE_COUNT", "0"}, {"SUBFOLDER", "NO"}}},
+        InterfaceEvent{"TrimTool", [](StatisticsHandler& h) { h.TrackToolsMenuClicked("$$FILTER_CUT_CONTROLLER$$"); },
+                       "TOOLS_CLICKED", {{"TRIM_TAB", "YES"}}},
+        InterfaceEvent{"SubtitlesTool", [](StatisticsHandler& h) { h.TrackToolsMenuClicked("$$GUI_EFFECT_SUBTITLES"); },
+                       "TOOLS_CLICKED", {{"SUBTITLES_TAB", "YES"}}},
+        InterfaceEvent{"AdjustColoursTool", [](StatisticsHandler& h) { h.TrackToolsMenuClicked("$$GUI_EFFECT_ADJUST_COLORS$$"); },
+                       "TOOLS_CLICKED", {{"ADJUSTMENTS_TAB", "YES"}}},
+        InterfaceEvent{"WatchFolderTool", [](StatisticsHandler& h) { h.TrackToolsMenuClicked("WATCH_FOLDER_TOOLS_ACTION"); },
+                       "TOOLS_CLICKED", {{"WF_CLICKED", "YES"}}},
+        InterfaceEvent{"UnknownTool", [](StatisticsHandler& h) { h.TrackToolsMenuClicked("$$GUI_EFFECT_CAPTIONS$$"); },
+                       "TOOLS_CLICKED", {{"", "YES"}}},
+        InterfaceEvent{"UpscalingRemoved", [](StatisticsHandler& h) { h.TrackEffectRemoved("Upscaling"); },
+                       "UNDO_EFFECTS_MAIN_WINDOW", {{"EFFECT_UPSCALE", "YES"}, {"EFFECT", "<absent>"}}},
+        InterfaceEvent{"RotationRemoved", [](StatisticsHandler& h) { h.TrackEffectRemoved("TransformVideo"); },
+                       "UNDO_EFFECTS_MAIN_WINDOW", {{"ROTATE_REMOVE", "YES"}}},
+        InterfaceEvent{"EditorWithSample", [](StatisticsHandler& h) { h.TrackShowPlayer(true, true); }, "EDITOR_LAUNCH",
+                       {{"TEST_FILE_LAUNCH", "YES"}}},
+        InterfaceEvent{"EditorWithoutSample", [](StatisticsHandler& h) { h.TrackShowPlayer(true, false); }, "EDITOR_LAUNCH",
+                       {{"TEST_FILE_LAUNCH", "<absent>"}}},
+        InterfaceEvent{"QualityEditorOfARemovedItem", [](StatisticsHandler& h) { h.TrackQualityEditorOpened(4242); },
+                       "MAIN_WINDOW_FILE_SIZE_CHANGE", {{"SHOWN", "YES"}, {"DIALOG_TYPE", ""}}},
+        InterfaceEvent{"DiscardAnsweredByDefault", [](StatisticsHandler& h) { h.TrackApplyEffectDialogShown(false, true); },
+                       "EFFECT_DISCARD_DIALOG_CLOSE", {{"EFFECT_DISCARD_DIALOG_RESPONSE", "NOT_APPLY_DEFAULT"}}},
+        InterfaceEvent{"ApplyChosen", [](StatisticsHandler& h) { h.TrackApplyEffectDialogShown(true, false); },
+                       "EFFECT_DISCARD_DIALOG_CLOSE", {{"EFFECT_DISCARD_DIALOG_RESPONSE", "APPLY"}}}),
+    [](const testing::TestParamInfo<InterfaceEvent>& row) { return row.param.name; });
+
+TEST_F(UsageEventsTest, OpeningThePlayerForPlaybackSendsNoEditorLaunch)
+{
+    const auto hub = MakeHub();
+    hub->TrackShowPlayer(false, true);
+    EXPECT_TRUE(EventsNamed("EDITOR_LAUNCH").empty());
+}
+
+// A message-screen manager whose strategies record what reaches them.
+class RecordingNags : public App::NagScreen::IManager {
+public:
+    struct Show : App::NagScreen::IShowStrategy {
+        void Place(QWidget&) override {}
+        int ShowNag(const QString& trigger, QDialog&) override
+        {
+            shown.push_back(trigger);
+            eventsWhenShown = events();
+            return 7;
+        }
+        std::function<std::size_t()> events;
+        std::vector<QString> shown;
+        std::size_t eventsWhenShown = 0;
+    };
+    struct Actions : App::NagScreen::IActionStrategy {
+        void Run(const QString& trigger, const QString& action) override { runs.push_back(trigger + "/" + action); }
+        std::vector<QString> runs;
+    };
+    bool show(const QString&) override { return false; }
+    bool isTriggerAvailable(const QString&) const override { return false; }
+    void refresh() override {}
+    std::shared_ptr<App::NagScreen::IShowStrategy> GetShowStrategy() const override { return showStrategy; }
+    void SetShowStrategy(std::shared_ptr<App::NagScreen::IShowStrategy> s) override { showStrategy = std::move(s); }
+    std::shared_ptr<App::NagScreen::IActionStrategy> GetActionStrategy() const override { return actionStrategy; }
+    void SetActionStrategy(std::shared_ptr<App::NagScreen::IActionStrategy> s) override { actionStrategy = std::move(s); }
+    bool isTriggerSwitchedOff(const QString& trigger) const override { return switchedOff.count(trigger) > 0; }
+
+    std::shared_ptr<Show> originalShow = std::make_shared<Show>();
+    std::shared_ptr<Actions> originalActions = std::make_shared<Actions>();
+    std::shared_ptr<App::NagScreen::IShowStrategy> showStrategy = originalShow;
+    std::shared_ptr<App::NagScreen::IActionStrategy> actionStrategy = originalActions;
+    std::set<QString> switchedOff;
+};
+
+class NagHelpersTest : public UsageEventsTest {
+protected:
+    NagHelpersTest() { m_nags->originalShow->events = [this] { return Events().size(); }; }
+    std::unique_ptr<StatisticsHandler> MakeHubWithNags()
+    {
+        StatisticsHandler::Services services = Services();
+        services.nags = m_nags;
+        return std::make_unique<StatisticsHandler>(m_items, ioPath(),
+                                                   std::make_shared<FixedLaunchType>(App::ILaunchTypeProcessor::Regular), services);
+    }
+    std::shared_ptr<RecordingNags> m_nags = std::make_shared<RecordingNags>();
+};
+
+TEST_F(NagHelpersTest, AScreenIsToldBeforeItShowsAndItsSwitchingOffAfter)
+{
+    m_nags->switchedOff.insert("app_close");
+    const auto hub = MakeHubWithNags();
+    ASSERT_NE(m_nags->GetShowStrategy(), m_nags->originalShow) << "wrapped while statistics run";
+    const std::size_t before = Events().size();
+    QDialog screen;
+    EXPECT_EQ(m_nags->GetShowStrategy()->ShowNag("app_close", screen), 7) << "the wrapped strategy's result";
+    EXPECT_EQ(m_nags->originalShow->shown, std::vector<QString>{"app_close"});
+    EXPECT_EQ(m_nags->originalShow->eventsWhenShown, before + 1) << "NAG_SHOW is written before the screen shows";
+    const std::vector<Event> events = Events();
+    ASSERT_EQ(events.size(), before + 2);
+    EXPECT_EQ(events[before].name, "NAG_SHOW");
+    EXPECT_EQ(events[before].Param("NAG_ID"), "app_close");
+    EXPECT_EQ(events[before + 1].name, "NAG_DONT_SHOW_CLICK");
+    EXPECT_EQ(events[before + 1].Param("NAG_ID"), "app_close");
+
+    m_nags->GetShowStrategy()->ShowNag("nps", screen);
+    EXPECT_EQ(EventsNamed("NAG_SHOW").size(), 2u);
+    EXPECT_EQ(EventsNamed("NAG_DONT_SHOW_CLICK").size(), 1u) << "a screen still on is not switched off";
+}
+
+TEST_F(NagHelpersTest, AnEmailSignUpIsToldAndEveryActionStillRuns)
+{
+    const auto hub = MakeHubWithNags();
+    m_nags->GetActionStrategy()->Run("nps", "collectEmail");
+    m_nags->GetActionStrategy()->Run("nps", "close");
+    EXPECT_EQ(m_nags->originalActions->runs, (std::vector<QString>{"nps/collectEmail", "nps/close"}));
+    const std::vector<Event> clicks = EventsNamed("NAG_LINK_CLICK");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].Param("NAG_ID"), "nps");
+    EXPECT_EQ(clicks[0].Param("NAG_LINK_ID"), "EmailSendUrl");
+    EXPECT_EQ(clicks[0].Param("TARGET_URL"), "<absent>");
+}
+
+TEST_F(NagHelpersTest, TheManagerGetsItsOwnStrategiesBackWhenTheHubGoes)
+{
+    MakeHubWithNags().reset();
+    EXPECT_EQ(m_nags->GetShowStrategy(), m_nags->originalShow);
+    EXPECT_EQ(m_nags->GetActionStrategy(), m_nags->originalActions);
+}
+
+TEST_F(NagHelpersTest, WithStatisticsOffTheStrategiesAreLeftAlone)
+{
+    m_product->SetBool("sendStatistics", false);
+    const auto hub = MakeHubWithNags();
+    EXPECT_EQ(m_nags->GetShowStrategy(), m_nags->originalShow);
+    EXPECT_EQ(m_nags->GetActionStrategy(), m_nags->originalActions);
 }
 
 }  // namespace
