@@ -1,12 +1,16 @@
 // Batches through the orchestrator with the real runner and the shipped presets, on files
 // made at test time; what they write is read back with the ffprobe command line.
 #include "Transcoder/Runner/Transcoder.h"
+#include "src/Applications/Ostrane/MediaFileListModel.h"
+#include "src/Applications/Ostrane/Statistics/StatisticsFixture.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
 #include "src/Applications/Ostrane/Ui_MainFormClass.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -219,6 +223,64 @@ TEST_F(BatchIntegrationTest, AStoppedBatchLeavesNoPartialOutputAndTouchesNoEarli
     EXPECT_NEAR(probed.duration, 1.0, 0.2);
     EXPECT_NEAR(probed.videoFrames, 25, 2);
     EXPECT_EQ(Digests(QStringList(sources) << users), before) << "sources and the user's file are untouched";
+}
+
+// The statistics hub as the program builds it, but over a local usage file of the test's own,
+// hearing the list's item reports the way the orchestrator wires them.
+TEST_F(BatchIntegrationTest, TheUsageFileGetsEachConvertedFileWithItsCodecsDurationsAndErrorCode)
+{
+    QTemporaryDir dir;
+    QFile ini(dir.filePath("custom.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Product]\nModuleName=TestModule\n[Features]\nIsStatisticsDisabled=false\n");
+    ini.close();
+    StatisticsHandler::Services services;
+    services.customization = std::make_shared<App::CustomizationManager>(ioPath::from(dir.filePath("custom.ini")));
+    services.applicationSettings = std::make_shared<MapSettings>();
+    services.productSettings = std::make_shared<MapSettings>();
+    services.tracker = std::make_shared<Tracking::LocalEventRecorder>(dir.filePath("usage-events.jsonl"));
+    services.runledger = std::make_shared<FakeRunledger>();
+    services.locale = [] { return std::string("en"); };
+    services.hardwareId = [] { return QString("hashed-id"); };
+    services.mainMonitorSize = [] { return QSize(1920, 1080); };
+    StatisticsHandler hub(m_model, ioPath(), std::make_shared<FixedLaunchType>(App::ILaunchTypeProcessor::Regular), services);
+    QObject wiring;
+    QObject::connect(m_mediator->GetListModel(), &MediaFileListModel::ItemChanged, &wiring,
+                     [&hub](std::uint32_t uid, bool join, bool joined) { hub.TrackItemChanged(uid, join, joined); });
+
+    const QString gone = dir.filePath("gone.mp4");
+    ASSERT_TRUE(QFile::copy(MakeClip("usage-a.mp4", 2, "320x240"), gone));
+    const auto uids = GivenLoadedItems({MakeClip("usage-b.mp4", 2, "320x240"), gone});
+    ASSERT_EQ(uids.size(), 2u);
+    ASSERT_TRUE(QFile::remove(gone)) << "loaded, then gone before its conversion";
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return !m_statistics->finished.empty(); }, kHangGuardMs));
+    WaitUntil([] { return false; }, 200);  // the last item reports reach the list
+
+    const auto failedItem = m_model.GetItemByUid(uids[1]);
+    ASSERT_TRUE(failedItem);
+    ASSERT_EQ(failedItem->GetStatus(), DataItemStatusConversionError);
+    std::map<std::string, Event> byName;
+    for (const Event& e : ReadEvents(dir.filePath("usage-events.jsonl")))
+        byName[e.name] = e;
+    ASSERT_EQ(byName.count("FILE_ADDED"), 1u);
+    ASSERT_EQ(byName.count("CONVERTING_SUCCESS"), 1u);
+    const Event& success = byName["CONVERTING_SUCCESS"];
+    EXPECT_EQ(success.Param("INPUT_VIDEO_CODEC_0"), "h264");
+    EXPECT_EQ(success.Param("INPUT_AUDIO_CODEC_0"), "aac");
+    EXPECT_EQ(success.Param("OUTPUT_VIDEO_CODEC"), "h264");
+    EXPECT_EQ(success.Param("PRESET_ID"), "mp4_h264_480p");
+    EXPECT_EQ(success.Param("INPUT_DURATION"), "2");
+    EXPECT_EQ(success.Param("OUTPUT_DURATION"), "2");
+    EXPECT_EQ(success.Param("INPUT_FRAME_RATE"), "25.000000");
+    EXPECT_EQ(success.Param("EFFECT_CROP"), "NO");
+    ASSERT_EQ(byName.count("CONVERTING_FAILED"), 1u);
+    const Event& failed = byName["CONVERTING_FAILED"];
+    const std::string expected = StatisticsHandler::GetErrorCode(failedItem->GetProcessingError().GetErrorCode());
+    EXPECT_FALSE(expected.empty()) << "the engine names why the item failed";
+    EXPECT_EQ(failed.Param("ERROR_CODE"), expected);
+    EXPECT_EQ(failed.Param("INPUT_VIDEO_CODEC_0"), "h264");
+    EXPECT_EQ(failed.Param("OUTPUT_DURATION"), "<absent>") << "no output file";
 }
 
 }  // namespace
