@@ -205,6 +205,10 @@ TEST_F(CropTab, OpensOnTheSourceWithItsPanelsAndTheFrameOnThePlayersScene)
     ASSERT_TRUE(Frame()) << "the crop frame is on the player's overlay scene";
     EXPECT_EQ(Converter::Adapters::PlayerController::GetInstanse().GetRenderer(), Video().GetRenderer());
     EXPECT_EQ(Converter::Adapters::PlayerWindowPresenter::GetInstanse().GetPlayerMode(), Mode::InputMode);
+    // Choosing crop again keeps the frame it has.
+    const auto* presenter = Coordinator().GetCropAreaPresenter().get();
+    Coordinator().SetCurrentEffect(GUI_EFFECT_CROP);
+    EXPECT_EQ(Coordinator().GetCropAreaPresenter().get(), presenter);
 
     // Another tab takes the frame away; the way back brings a new one.
     Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_ADJUST_COLORS)->click();
@@ -303,6 +307,39 @@ TEST_F(CropTab, TheOutputViewShowsTheWholePictureAndTheInputViewTheFrameAgain)
     Converter::Adapters::PlayerWindowPresenter::GetInstanse().SetPlayerMode(Mode::InputMode);
     EXPECT_EQ(Player().GetPlayerViewMode(), PlayerViewModeInput);
     EXPECT_EQ(FrameInScene(), edited);
+}
+
+TEST_F(CropTab, ResetTakesTheCropAndTheTurnOffTheItemAndPutsTheFrameBack)
+{
+    const uint32_t uid = GivenCropTabOpen();
+    const QRect picture(0, 0, 320, 240);
+    PictureAt(picture);
+    const QRectF untouched = FrameInScene();
+    Drag(FrameInScene().topLeft() + QPointF(1, 1), QPointF(0, 0));
+    Panel().GetCropSettingsWidget()->GetRotatePanel()->GetButton(Turn::RotateCounterClockwise)->click();
+    Panel().GetActionApplyEffect()->click();
+    ASSERT_FALSE(ModelCrop(uid).isNull());
+
+    Panel().GetActionResetEffect()->click();
+    EXPECT_TRUE(ModelCrop(uid).isNull());
+    EXPECT_TRUE(WorkingCrop(uid).isNull());
+    EXPECT_FALSE(Editor().IsAppliedEffect(GUI_EFFECT_CROP)) << "neither crop nor turn is left";
+    EXPECT_FALSE(Panel().GetActionResetEffect()->isEnabled());
+    EXPECT_EQ(Player().GetPlayerViewMode(), PlayerViewModeInput);
+    EXPECT_EQ(FrameInScene(), untouched);
+}
+
+TEST_F(CropTab, LeavingWithAnUnappliedCropAsksAndAppliesIt)
+{
+    const uint32_t uid = GivenCropTabOpen();
+    PictureAt(QRect(0, 0, 320, 240));
+    Drag(FrameInScene().topLeft() + QPointF(1, 1), QPointF(0, 0));
+    const QRect edited = WorkingCrop(uid);
+    ASSERT_FALSE(edited.isNull());
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_ADJUST_COLORS)->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ModelCrop(uid), edited);
+    EXPECT_FALSE(Frame());
 }
 
 class CropConversion : public testing::Test, public CropOnPlayer {};
