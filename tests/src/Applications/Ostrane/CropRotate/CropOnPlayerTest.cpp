@@ -9,6 +9,7 @@
 #include "Player/IVideoRenderer.h"
 #include "Player/Widgets/VideoPlaybackOpenglWindow.h"
 #include "Proc/Settings/SettingsEffectCrop.h"
+#include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Transcoder/Runner/Transcoder.h"
 #include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/Effect/CropSettingsWidget.h"
@@ -340,6 +341,45 @@ TEST_F(CropTab, LeavingWithAnUnappliedCropAsksAndAppliesIt)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(ModelCrop(uid), edited);
     EXPECT_FALSE(Frame());
+}
+
+TEST_F(CropTab, DraggedFromInsideTheFrameMovesAndStaysOnThePicture)
+{
+    const uint32_t uid = GivenCropTabOpen();
+    const QRect picture(40, 30, 320, 240);
+    PictureAt(picture);
+    const QRectF frame = FrameInScene();
+    Drag(frame.center(), frame.center() + QPointF(20, -10));
+    EXPECT_EQ(WorkingCrop(uid), QRect(100, 50, 160, 120));
+    Drag(FrameInScene().center(), QPointF(2000, 2000));
+    EXPECT_EQ(WorkingCrop(uid), QRect(160, 120, 160, 120)) << "held in the lower right corner";
+    EXPECT_EQ(CropPanel().GetResolutionSizeLabel()->text(), "160 x 120") << "a move keeps the size";
+}
+
+TEST_F(CropTab, ApplyToAllCopiesTheTurnButNeverTheCrop)
+{
+    const auto uids = GivenLoadedItems({QuadrantClip(), Clip1080p()});
+    ASSERT_EQ(uids.size(), 2u);
+    const uint32_t other = uids[1];
+    mediator->OnCurrentItemChanged(uids[0]);
+    emit m_window.ShowEditor();
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_CROP)->click();
+    PictureAt(QRect(0, 0, 320, 240));
+    Drag(FrameInScene().topLeft() + QPointF(1, 1), QPointF(0, 0));
+    Converter::Details::RotatePanel* rotate = Panel().GetCropSettingsWidget()->GetRotatePanel();
+    rotate->GetApplyToAllCheckBox()->click();
+    EXPECT_TRUE(Editor().IsApplyToAll());
+    rotate->GetButton(Turn::RotateClockwise)->click();
+    Panel().GetActionApplyEffect()->click();
+    EXPECT_FALSE(ModelCrop(uids[0]).isNull());
+
+    const auto streams = m_model.GetItemByUid(other)->GetVideoEditStreams();
+    ASSERT_FALSE(streams.empty());
+    const auto turn = std::dynamic_pointer_cast<Proc::SettingsEffectTranspose>(
+        streams.back()->GetSettings(Proc::SettingsEffectTranspose::CLASS_ID, GUI_EFFECT_ROTATE));
+    ASSERT_TRUE(turn) << "the turn went to the other file";
+    EXPECT_EQ(turn->GetRotation(), Proc::SettingsEffectTranspose::ROTATION_90);
+    EXPECT_TRUE(ModelCrop(other).isNull()) << "its own picture keeps its frame";
 }
 
 class CropConversion : public testing::Test, public CropOnPlayer {};
