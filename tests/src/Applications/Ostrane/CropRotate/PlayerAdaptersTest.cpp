@@ -7,9 +7,11 @@
 #include "src/Applications/Ostrane/Features/Crop/Adapters/PlayerController.h"
 #include "src/Applications/Ostrane/Features/Crop/Adapters/PlayerWindowPresenter.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace Tavrin::Test {
@@ -79,6 +81,30 @@ TEST_F(WindowPresenter, ARectangleIsKeptAlwaysButToldOnlyWhileCropIsActiveAndOnl
     EXPECT_FALSE(presenter.IsSizeChanged()) << "only while the observers hear it";
     presenter.SizeChange(QRectF(0, 0, 1280, 720.5 * (1 + 1e-14)));
     EXPECT_EQ(observer.sizes.size(), 1u) << "equal within the relative precision";
+}
+
+TEST_F(WindowPresenter, ARectangleFromAnotherThreadIsToldOnTheGuiThread)
+{
+    presenter.SetCropActive(true);
+    std::thread::id heardOn;
+    struct ThreadObserver : Observer {
+        std::thread::id* on;
+        void OnSizeChange(const QRectF& rect) override
+        {
+            *on = std::this_thread::get_id();
+            Observer::OnSizeChange(rect);
+        }
+    } threaded;
+    threaded.on = &heardOn;
+    presenter.RegisterEventHandler(&threaded);
+    std::thread painter([&] { presenter.SizeChange(QRectF(1, 2, 300, 200)); });
+    painter.join();
+    EXPECT_TRUE(threaded.sizes.empty()) << "not on the painting thread";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(threaded.sizes.size(), 1u);
+    EXPECT_EQ(heardOn, std::this_thread::get_id());
+    EXPECT_EQ(presenter.GetOverlayImageRect(), QRectF(1, 2, 300, 200));
+    presenter.UnregisterEventHandler(&threaded);
 }
 
 TEST_F(WindowPresenter, TheModeIsAskedOfThePlayerAndKeptOnlyWhenThePlayerReportsIt)

@@ -2,10 +2,12 @@
 
 #include "src/Applications/Ostrane/Effect/SelectionFrameWidget.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QtGlobal>
 
 namespace Tavrin::Converter::Adapters {
@@ -127,6 +129,13 @@ bool PlayerWindowPresenter::IsCropActive() const
 
 void PlayerWindowPresenter::SizeChange(const QRectF& rect)
 {
+    // Observers render the scene and resize widgets: a report from another thread waits for
+    // the GUI thread.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, [this, rect] { SizeChange(rect); }, Qt::QueuedConnection);
+        return;
+    }
     bool notify = false;
     {
         std::lock_guard lock(m_mutex);

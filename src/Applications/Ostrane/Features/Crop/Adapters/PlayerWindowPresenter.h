@@ -41,7 +41,8 @@ public:
     void SetLinks(QWidget* playerWidget, QWidget* window, SelectionFrameWidget* view);
     void SetCropActive(bool active);
     bool IsCropActive() const;
-    // The picture's rectangle in device pixels, as the window reports it.
+    // The picture's rectangle in device pixels, as the window reports it; from another
+    // thread than the GUI thread it is handled there later.
     void SizeChange(const QRectF& rect);
     // The mode the player now shows; observers hear it while crop is active.
     void PlayerModeChange(PlayerMode mode);
