@@ -59,7 +59,6 @@ EffectsSettingsWidget::EffectsSettingsWidget(QWidget* parent) : AbstractItemEdit
         m_previews.push_back({*c.id, button, c.text});
         const std::string id = *c.id;
         connect(button, &QToolButton::clicked, this, [this, button, id] {
-            VideoEffectsStatisticsHandler::GetInstance().SetEffectApplied(id, button->isChecked());
             emit EffectStateChanged(button->isChecked(), id);
             emit ItemChanged();
         });
@@ -94,8 +93,12 @@ QToolButton* EffectsSettingsWidget::GetPreview(const std::string& effectId) cons
 
 void EffectsSettingsWidget::SetEffectChecked(const std::string& effectId, bool checked)
 {
-    if (QToolButton* button = GetPreview(effectId))
+    // The controller's answer to a click or to the item's effects: what is on now, also when
+    // it refused an effect or dropped a look that excludes the chosen one.
+    if (QToolButton* button = GetPreview(effectId)) {
         button->setChecked(checked);
+        VideoEffectsStatisticsHandler::GetInstance().SetEffectApplied(effectId, checked);
+    }
     emit ChangeResetState(HasAppliedEffects());
 }
 

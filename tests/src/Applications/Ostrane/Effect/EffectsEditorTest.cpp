@@ -768,6 +768,19 @@ TEST_F(EditorStatistics, ReopeningAPageWithItsRecordsMarksNothing)
     EXPECT_EQ(colour[1].Param("BRIGHTNESS_CHANGED"), "default");
 }
 
+// Wood and Ombrelune are two looks of one colour filter: choosing one drops the other.
+TEST_F(EditorStatistics, ALookDroppedForTheOtherIsNotReported)
+{
+    m_controller->ActivateEditor(GUI_EFFECT_EFFECTS);
+    SetChecked(Panel().GetEffectsSettingsWidget()->GetPreview(GUI_EFFECT_WOOD));
+    SetChecked(Panel().GetEffectsSettingsWidget()->GetPreview(GUI_EFFECT_OMBRELUNE));
+    m_controller->HandlePlayerClose();
+    const std::vector<Tavrin::Test::Event> closed = Closed("EFFECTS_CLOSED");
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].Param("EFFECTS_OMBRELUNE"), "YES");
+    EXPECT_EQ(closed[0].Param("EFFECTS_WOOD"), "NO");
+}
+
 TEST_F(EditorStatistics, ResettingTheEffectsPageForgetsItsEffects)
 {
     m_controller->ActivateEditor(GUI_EFFECT_EFFECTS);
