@@ -5,6 +5,7 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QLayout>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QWidget>
@@ -17,6 +18,21 @@ void ApplyWidgetStyle(QWidget* widget, const QString& value, const char* propert
         return;
     widget->setProperty(property, value);
     GUI::RepolishStyle(widget, false);
+}
+
+void SetProgressValue(QProgressBar* bar, int value)
+{
+    if (!bar || bar->value() == value)
+        return;
+    if (!bar->updatesEnabled()) {
+        bar->setValue(value);
+        return;
+    }
+    // With updates off the bar's own repaint does nothing; turning them on again posts an
+    // ordinary update.
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true);
 }
 
 void RemoveMacFocusBorder(QWidget* widget)

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QObject;
+class QProgressBar;
 class QValidator;
 class QWidget;
 
@@ -22,6 +23,9 @@ QWidget* createSpacer(const QString& objectName, QWidget* parent = nullptr);
 // shown or hidden the layouts up to the widget are redone at once, so the other cells
 // close up or make room before anything is painted.
 void installLayoutController(QWidget* widget);
+// Sets the bar's value and leaves its repaint to the next paint of the window: QProgressBar
+// repaints at once, with everything under it, for each step that shows.
+void SetProgressValue(QProgressBar* bar, int value);
 // "m_selectAllButton" -> "selectAllButton"; other names unchanged.
 QString removeClassMemberPrefix(const QString& memberName);
 

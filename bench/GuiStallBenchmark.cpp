@@ -6,7 +6,10 @@
 // application delivers is timed too, so the worst stretch can be told apart: one slow
 // event, or many quick ones delivered in one go.
 //
-//   GuiStallBenchmark [--files N] [--runs N] [--work DIR] [--no-style]
+//   GuiStallBenchmark [--files N] [--runs N] [--work DIR] [--no-style] [--list-stalls]
+//
+// --list-stalls prints every tick whose own CPU time passed 16 ms with its bounds on
+// CLOCK_MONOTONIC, to find it in a profile (perf record -k CLOCK_MONOTONIC).
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise. The media is
 // made with the ffmpeg command line once per work folder; the many files of the add are
@@ -40,6 +43,7 @@
 
 #include <glog/logging.h>
 
+#include <cxxabi.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -51,6 +55,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 using namespace Tavrin;
@@ -87,13 +92,13 @@ public:
             --m_depth;
             return handled;
         }
-        const char* name = receiver->metaObject()->className();
+        const std::string& name = ClassName(*receiver);
         const int type = event->type();
         const auto start = Clock::now();
         const bool handled = QApplication::notify(receiver, event);
         const double ms = Ms(Clock::now() - start);
         --m_depth;
-        Cost& cost = m_sinceTick[std::string(name) + " / event " + std::to_string(type)];
+        Cost& cost = m_sinceTick[name + " / event " + std::to_string(type)];
         ++cost.count;
         cost.ms += ms;
         m_longestEvent = std::max(m_longestEvent, ms);
@@ -109,10 +114,35 @@ public:
     double TakeLongestEvent() { return std::exchange(m_longestEvent, 0.0); }
 
 private:
+    // The receiver's C++ class: many receivers have no meta-object of their own.
+    const std::string& ClassName(const QObject& receiver)
+    {
+        const std::type_info& type = typeid(receiver);
+        auto it = m_names.find(&type);
+        if (it == m_names.end()) {
+            int status = 0;
+            char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+            it = m_names.emplace(&type, status == 0 && demangled ? demangled : type.name()).first;
+            std::free(demangled);
+        }
+        return it->second;
+    }
+
     int m_depth = 0;
+    std::map<const std::type_info*, std::string> m_names;
     std::map<std::string, Cost> m_sinceTick;
     double m_longestEvent = 0;
 };
+
+// What took a stall's time, dearest first.
+void PrintCosts(const std::map<std::string, TimedApplication::Cost>& costs, std::size_t count)
+{
+    std::vector<std::pair<std::string, TimedApplication::Cost>> causes(costs.begin(), costs.end());
+    std::sort(causes.begin(), causes.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
+    for (std::size_t i = 0; i < std::min(count, causes.size()); ++i)
+        std::printf("        %-70s %5d events %8.2f ms\n", causes[i].first.c_str(), causes[i].second.count,
+                    causes[i].second.ms);
+}
 
 // The lateness of a 1 ms timer: the gaps between its ticks beyond the millisecond.
 class StallMeter {
@@ -134,6 +164,7 @@ public:
         m_ticks = 0;
         m_gaps.clear();
         m_worstCauses.clear();
+        m_worstCpuCauses.clear();
         m_app.TakeSinceTick();
         m_app.TakeLongestEvent();
         m_last = Clock::now();
@@ -159,6 +190,10 @@ public:
     int Ticks() const { return m_ticks; }
     double LongestEvent() const { return m_longestEvent; }
     const std::map<std::string, TimedApplication::Cost>& WorstCauses() const { return m_worstCauses; }
+    const std::map<std::string, TimedApplication::Cost>& WorstCpuCauses() const { return m_worstCpuCauses; }
+    // Print every tick whose own CPU time passed 16 ms, with its CLOCK_MONOTONIC bounds
+    // (to find it in a profile recorded with that clock).
+    void SetListStalls(bool list) { m_listStalls = list; }
 
 private:
     void Tick()
@@ -169,12 +204,23 @@ private:
         const double cpuNow = ThreadCpuMs();
         const double busy = std::max(0.0, std::min(cpuNow - m_lastCpu, late + 1.0) - 1.0);
         m_lastCpu = cpuNow;
-        m_worstCpu = std::max(m_worstCpu, busy);
         if (busy > 16.0)
             ++m_cpuOver16;
         ++m_ticks;
         m_gaps.push_back(late);
         auto causes = m_app.TakeSinceTick();
+        if (busy > 16.0 && m_listStalls) {
+            timespec t{};
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            const double end = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+            std::printf("      stall %s: %.6f to %.6f, %.2f ms on the CPU, %.2f ms late\n", m_phase,
+                        end - (late + 1.0) / 1000.0, end, busy, late);
+            PrintCosts(causes, 3);
+        }
+        if (busy > m_worstCpu) {
+            m_worstCpu = busy;
+            m_worstCpuCauses = causes;
+        }
         m_longestEvent = std::max(m_longestEvent, m_app.TakeLongestEvent());
         if (late > 16.0)
             ++m_over16;
@@ -197,6 +243,8 @@ private:
     int m_ticks = 0;
     std::vector<double> m_gaps;
     std::map<std::string, TimedApplication::Cost> m_worstCauses;
+    std::map<std::string, TimedApplication::Cost> m_worstCpuCauses;
+    bool m_listStalls = false;
 };
 
 // The end of a batch must not play sounds, open folders or switch the machine off here.
@@ -292,12 +340,10 @@ bool WaitUntil(const std::function<bool()>& done, int ms)
 
 void PrintCauses(const StallMeter& meter)
 {
-    std::vector<std::pair<std::string, TimedApplication::Cost>> causes(meter.WorstCauses().begin(),
-                                                                        meter.WorstCauses().end());
-    std::sort(causes.begin(), causes.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
-    for (std::size_t i = 0; i < std::min<std::size_t>(4, causes.size()); ++i)
-        std::printf("      %-60s %5d events %8.2f ms\n", causes[i].first.c_str(), causes[i].second.count,
-                    causes[i].second.ms);
+    std::printf("      the longest stall:\n");
+    PrintCosts(meter.WorstCauses(), 4);
+    std::printf("      the stall with the most CPU time:\n");
+    PrintCosts(meter.WorstCpuCauses(), 4);
 }
 
 struct PhaseResult {
@@ -326,7 +372,8 @@ struct RunResult {
     PhaseResult add, remove, batch;
 };
 
-RunResult RunOnce(TimedApplication& app, const QStringList& many, const QStringList& batch, const QString& work)
+RunResult RunOnce(TimedApplication& app, const QStringList& many, const QStringList& batch, const QString& work,
+                  bool listStalls)
 {
     QTemporaryDir temp(work + "/run-XXXXXX");
     auto settings = std::make_shared<App::IniSettingsStore>(temp.filePath("settings.ini"));
@@ -358,6 +405,7 @@ RunResult RunOnce(TimedApplication& app, const QStringList& many, const QStringL
     WaitUntil([] { return false; }, 300);
 
     StallMeter meter(app);
+    meter.SetListStalls(listStalls);
     RunResult r;
     auto* overlay = window.findChild<Converter::FilePreloadingWidget*>("fileLoadingWidget");
     MediaFileListModel* list = mediator->GetListModel();
@@ -434,6 +482,7 @@ int main(int argc, char** argv)
     FLAGS_minloglevel = 2;
     int count = 1000, runs = 3;
     bool style = true;
+    bool listStalls = false;
     QString work;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--files") && i + 1 < argc)
@@ -444,6 +493,8 @@ int main(int argc, char** argv)
             work = QString::fromLocal8Bit(argv[++i]);
         else if (!std::strcmp(argv[i], "--no-style"))
             style = false;
+        else if (!std::strcmp(argv[i], "--list-stalls"))
+            listStalls = true;
     }
     TimedApplication app(argc, argv);
     QTemporaryDir ownWork;
@@ -468,7 +519,7 @@ int main(int argc, char** argv)
     std::vector<RunResult> results;
     for (int run = 0; run < runs; ++run) {
         std::printf("run %d\n", run + 1);
-        results.push_back(RunOnce(app, many, batch, work));
+        results.push_back(RunOnce(app, many, batch, work, listStalls));
     }
     const auto median = [&](const std::function<double(const RunResult&)>& f) {
         std::vector<double> v;

@@ -1,7 +1,10 @@
 #include "GuiUtil/Formats.h"
 #include "GuiUtil/WidgetUtils.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QValidator>
 
 #include <gtest/gtest.h>
@@ -75,6 +78,46 @@ TEST(WidgetUtils, StyleHintGoesToTheProperty)
     QWidget widget;
     ApplyWidgetStyle(&widget, QStringLiteral("smallButton"), "styleHint");
     EXPECT_EQ(widget.property("styleHint").toString(), QStringLiteral("smallButton"));
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// QProgressBar repaints itself (and what lies under it) inside setValue; the helper's
+// value shows with the window's next paint instead.
+TEST(WidgetUtils, AProgressValueIsPaintedWithTheNextPaintNotAtOnce)
+{
+    QProgressBar bar;
+    bar.setRange(0, 100);
+    bar.resize(200, 20);
+    bar.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    PaintCounter counter;
+    bar.installEventFilter(&counter);
+    SetProgressValue(&bar, 40);
+    EXPECT_EQ(bar.value(), 40);
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_TRUE(bar.updatesEnabled());
+    for (int i = 0; i < 5 && counter.paints == 0; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_GE(counter.paints, 1);
+    // A bar whose window has updates off stays so.
+    bar.setUpdatesEnabled(false);
+    SetProgressValue(&bar, 60);
+    EXPECT_EQ(bar.value(), 60);
+    EXPECT_FALSE(bar.updatesEnabled());
 }
 
 TEST(WidgetUtils, MemberPrefixIsRemoved)

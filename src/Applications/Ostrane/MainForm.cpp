@@ -13,6 +13,7 @@
 #include "Gui/IconButton.h"
 #include "Gui/StyleHelpers.h"
 #include "GuiUtil/Formats.h"
+#include "GuiUtil/WidgetUtils.h"
 #include "HelpSystem/Entity/Settings.h"
 #include "HelpSystem/UseCases/ITooltipInteractor.h"
 #include "Transcoder/TranscoderModel.h"
@@ -552,7 +553,7 @@ void MainForm::OnStartExtractSubtitles()
 
 void MainForm::OnChangeTotalProgress(Progress progress)
 {
-    m_ui->progressBar->setValue(progress.percent);
+    Tavrin::Util::SetProgressValue(m_ui->progressBar, progress.percent);
     m_progressToolTip = W("%1%").arg(progress.percent);
     m_ui->progressBar->setToolTip(T(m_progressToolTip.toUtf8().constData()));
     m_progress = progress;

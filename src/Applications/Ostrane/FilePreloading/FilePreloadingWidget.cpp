@@ -1,6 +1,7 @@
 #include "src/Applications/Ostrane/FilePreloading/FilePreloadingWidget.h"
 
 #include "Gui/MFrame.h"
+#include "GuiUtil/WidgetUtils.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -121,7 +122,7 @@ void FilePreloadingWidget::SetLoadedItemCount(unsigned long current, unsigned lo
 
 void FilePreloadingWidget::SetProgressRange(int minimum, int maximum) { m_impl->progress->setRange(minimum, maximum); }
 
-void FilePreloadingWidget::SetProgressValue(int value) { m_impl->progress->setValue(value); }
+void FilePreloadingWidget::SetProgressValue(int value) { Util::SetProgressValue(m_impl->progress, value); }
 
 QColor FilePreloadingWidget::GetAccentColor() const { return m_impl->accent; }
 

@@ -84,11 +84,16 @@ bool IsUnreadable(const QVariant& status)
 bool HasStreams(const QVariant& list) { return list.isValid() && list.toStringList().size() >= 2; }
 
 // Re-polishing through the style sheet re-reads the pictures of its rules: a row that
-// refreshes with the same hint keeps its polish.
+// refreshes with the same hint keeps its polish, and a widget not polished yet takes the
+// hint with its first polish.
 void SetStyleHint(QWidget* widget, const QString& value)
 {
-    if (widget->property("styleHint").toString() != value)
+    if (widget->property("styleHint").toString() == value)
+        return;
+    if (widget->testAttribute(Qt::WA_WState_Polished))
         Util::ApplyWidgetStyle(widget, value, "styleHint");
+    else
+        widget->setProperty("styleHint", value);
 }
 
 }  // namespace
@@ -431,10 +436,19 @@ void DataItemWidget::Update()
         return;
     }
     const QVariant status = Role(StatusRole);
-    if (status.isValid() && status.toInt() != DataItemStatusAnalyzing)
+    if (m_ui->simpleMode && status.isValid() && status.toInt() != DataItemStatusAnalyzing) {
         CreateFullModeUI();
+        // What the style sheet selects by goes in before the new page's one polish, which
+        // would otherwise be redone for each of them; the texts after it, measured in the
+        // style sheet's fonts.
+        UpdateConversionStatus();
+        UpdateInputFileStreamIcons();
+        UpdateOutputFileStreamIcons();
+        m_ui->mainModeFrame->ensurePolished();
+    }
     if (status.isValid() && status.toInt() == DataItemStatusConverting) {
         UpdateConversionStatus();
+        ShowMainPage();
         return;
     }
     UpdateFileInfo();
@@ -448,6 +462,13 @@ void DataItemWidget::Update()
     UpdateInputAccess();
     UpdateSelectedItem();
     UpdateInformationCells();
+    ShowMainPage();
+}
+
+void DataItemWidget::ShowMainPage()
+{
+    if (!m_ui->simpleMode)
+        m_ui->containerStackWidget->setCurrentIndex(1);
 }
 
 void DataItemWidget::mouseDoubleClickEvent(QMouseEvent* event)
@@ -494,7 +515,6 @@ void DataItemWidget::CreateFullModeUI()
     connect(ui.audioStreamsWidget, &ComboBoxForMediaStreams::currentIndexesChanged, this,
             &DataItemWidget::OnAudioStreamCurrentIndexesChanged);
     connect(ui.audioStreamsWidget, &ComboBoxForMediaStreams::ApplyAudioToAll, this, &DataItemWidget::OnApplyAudioToAll);
-    ui.containerStackWidget->setCurrentIndex(1);
 }
 
 void DataItemWidget::UpdateFileInfo()
@@ -587,9 +607,16 @@ void DataItemWidget::UpdatePreview()
     case OtherIcon: ui.videoPreview->setPixmap(m_previewUnknown); break;
     default: {
         const QVariant preview = Role(PreviewRole);
-        if (preview.isValid() && !preview.value<QPixmap>().isNull()) {
-            ui.videoPreview->setPixmap(preview.value<QPixmap>().scaled(ui.videoPreview->size(), Qt::IgnoreAspectRatio,
-                                                                       Qt::SmoothTransformation));
+        const QPixmap frame = preview.isValid() ? preview.value<QPixmap>() : QPixmap();
+        if (!frame.isNull()) {
+            // The smooth scaling is dear: done again only for another frame or size.
+            const QSize size = ui.videoPreview->size();
+            if (frame.cacheKey() != m_scaledPreviewKey || size != m_scaledPreviewSize) {
+                m_scaledPreview = frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                m_scaledPreviewKey = frame.cacheKey();
+                m_scaledPreviewSize = size;
+            }
+            ui.videoPreview->setPixmap(m_scaledPreview);
             ui.starButton->setVisible(video || audio);
             ui.playButton->show();
         } else {
@@ -615,7 +642,7 @@ void DataItemWidget::UpdateConversionStatus()
     ui.conversionProgress->setVisible(s == DataItemStatusConverting);
     if (s == DataItemStatusConverting) {
         const int progress = Role(ProgressRole).toInt();
-        ui.conversionProgress->setValue(progress);
+        Util::SetProgressValue(ui.conversionProgress, progress);
         ui.conversionProgress->setToolTip(QStringLiteral("%1%").arg(progress));
     }
     ui.informator->UpdateConversionStatus(s, error);
@@ -702,7 +729,6 @@ void DataItemWidget::UpdateFileStreams()
     if (m_ui->simpleMode)
         return;
     auto& ui = *m_ui;
-    ui.containerStackWidget->setCurrentIndex(1);
     const QVariant outputContainer = Role(OutputContainerNameRole);
     if (!outputContainer.isValid() || !Role(InputContainerNameRole).isValid())
         return;

@@ -93,6 +93,7 @@ private:
     QVariant Role(int role) const;
     uint32_t Uid() const;
     void CreateFullModeUI();
+    void ShowMainPage();
     void UpdateFileInfo();
     void UpdatePreview();
     void UpdateConversionStatus();
@@ -110,6 +111,9 @@ private:
     QPixmap m_previewAudio;
     QPixmap m_previewUnknown;
     QPixmap m_previewInvalid;
+    QPixmap m_scaledPreview;
+    qint64 m_scaledPreviewKey = 0;
+    QSize m_scaledPreviewSize;
     PropagateConstPtr<UI> m_ui;
     QPersistentModelIndex m_index;
     bool m_updating = false;

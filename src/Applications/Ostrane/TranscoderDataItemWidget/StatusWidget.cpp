@@ -1,10 +1,10 @@
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/StatusWidget.h"
 
 #include "Gui/IconButton.h"
-#include "Gui/StyleHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QVariant>
 
 namespace Tavrin::Converter {
@@ -61,11 +61,12 @@ void StatusWidget::SetMode(Mode mode)
     if (mode == m_mode)
         return;
     const bool button = mode == Warning || mode == Error;
+    // The tag first: showing a part polishes it, and it is to be polished with the new tag.
+    m_mode = mode;
+    ApplyStyleTag();
     m_ui->statusButton->setVisible(button);
     m_ui->statusFrame->setVisible(!button);
     m_ui->messageIcon->setVisible(mode == Success);
-    m_mode = mode;
-    ApplyStyleTag();
 }
 
 void StatusWidget::SetText(const QString& text)
@@ -89,7 +90,21 @@ void StatusWidget::setTextAlignment(Qt::Alignment alignment) { m_ui->statusButto
 void StatusWidget::ApplyStyleTag()
 {
     setProperty("statusMessageStyle", QVariant(StatusStyleTag(m_mode)));
-    GUI::RepolishStyle(this, true);
+    // Only the parts polished already are polished again: the others take the tag with
+    // their first polish, and polishing them now as well would read the style sheet's
+    // pictures twice.
+    QList<QWidget*> parts = findChildren<QWidget*>();
+    parts.prepend(this);
+    bool polished = false;
+    for (QWidget* part : parts) {
+        if (!part->testAttribute(Qt::WA_WState_Polished))
+            continue;
+        part->style()->unpolish(part);
+        part->style()->polish(part);
+        polished = true;
+    }
+    if (polished)
+        update();
 }
 
 }  // namespace Tavrin::Converter

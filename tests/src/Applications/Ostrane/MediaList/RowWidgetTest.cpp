@@ -454,6 +454,25 @@ TEST_F(RowFixture, TheStyleSheetSetsThePreviewPicturesQuietly)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
+// The stream icons' hints are in place at the row's first build and follow later changes.
+TEST_F(RowFixture, TheStreamIconsTakeTheStyleOfTheirHintAtOnceAndLater)
+{
+    qApp->setStyleSheet(QStringLiteral("QLabel[styleHint=\"audioContainer\"] { min-width: 33px; }"
+                                       "QLabel[styleHint=\"videContainer\"] { min-width: 44px; }"));
+    GivenReadyVideo();
+    Set(InputContainerNameRole, QStringLiteral("mp3"));
+    Set(VideoStreamListRole, QStringList{QStringLiteral("No Video")});
+    auto& row = Row();
+    auto* icon = row.findChild<QLabel*>(QStringLiteral("inputFileContainerIcon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->minimumWidth(), 33);
+    Set(InputContainerNameRole, QStringLiteral("mp4"));
+    Set(VideoStreamListRole, QStringList{QStringLiteral("H.264 160x120"), QStringLiteral("No Video")});
+    row.Update();
+    EXPECT_EQ(icon->minimumWidth(), 44);
+    qApp->setStyleSheet(QString());
+}
+
 // The rows of a real list, through the delegate, from loading to their information.
 using RowListTest = MediaListFixture;
 

@@ -71,6 +71,25 @@ TEST(StatusWidget, AReadyItemShowsNothingAtFirst)
     EXPECT_TRUE(widget.GetText().isEmpty());
 }
 
+// The mode's style applies whether it was set before the widget's first polish or after.
+TEST(StatusWidget, TheStyleOfItsModeAppliesBeforeAndAfterItIsShown)
+{
+    qApp->setStyleSheet(QStringLiteral(
+        "Tavrin--Converter--StatusWidget[statusMessageStyle=\"processing\"] QLabel#message { color: #ff0000; }"));
+    StatusWidget widget;
+    widget.SetMode(StatusWidget::Processing);
+    widget.SetText(QStringLiteral("Converting..."));
+    QLabel* message = widget.GetUI().message;
+    const auto colour = [&] { return message->palette().color(message->foregroundRole()); };
+    widget.show();
+    EXPECT_EQ(colour(), QColor(0xff, 0, 0));
+    widget.SetMode(StatusWidget::Success);
+    EXPECT_NE(colour(), QColor(0xff, 0, 0));
+    widget.SetMode(StatusWidget::Processing);
+    EXPECT_EQ(colour(), QColor(0xff, 0, 0));
+    qApp->setStyleSheet(QString());
+}
+
 TEST(StatusWidget, ClickingAnErrorShowsItsMessage)
 {
     StatusWidget widget;
