@@ -385,8 +385,9 @@ void EffectController::OnReset()
             page->ResetEffects(GUI_EFFECT_ROTATE);
         if (m_cropController->IsEffectFinded())
             page->ResetEffects(GUI_EFFECT_CROP);
+        // Only here: it takes the crop off the item, which another page's Reset must keep.
+        m_cropInteractor->ResetToDefault();
     }
-    m_cropInteractor->ResetToDefault();
     page->ResetEffects(tag);
     Commit();
     Converter::EditorCommonStatisticsHandler::GetInstance().OnResetClicked();

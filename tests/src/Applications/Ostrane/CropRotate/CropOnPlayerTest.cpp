@@ -12,6 +12,7 @@
 #include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Transcoder/Runner/Transcoder.h"
 #include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/CropSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectController.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
@@ -35,6 +36,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -328,6 +330,24 @@ TEST_F(CropTab, ResetTakesTheCropAndTheTurnOffTheItemAndPutsTheFrameBack)
     EXPECT_FALSE(Panel().GetActionResetEffect()->isEnabled());
     EXPECT_EQ(Player().GetPlayerViewMode(), PlayerViewModeInput);
     EXPECT_EQ(FrameInScene(), untouched);
+}
+
+TEST_F(CropTab, ResetOnAnotherTabKeepsTheAppliedCrop)
+{
+    const uint32_t uid = GivenCropTabOpen();
+    PictureAt(QRect(0, 0, 320, 240));
+    Drag(FrameInScene().topLeft() + QPointF(1, 1), QPointF(0, 0));
+    Panel().GetActionApplyEffect()->click();
+    const QRect applied = ModelCrop(uid);
+    ASSERT_FALSE(applied.isNull());
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_ADJUST_COLORS)->click();
+    auto* brightness = Panel().GetAdjustVideoSettingsWidget()->findChild<QSlider*>("brightnessSlider");
+    ASSERT_TRUE(brightness);
+    brightness->setValue(brightness->value() + 20);
+    ASSERT_TRUE(Panel().GetActionResetEffect()->isEnabled());
+    Panel().GetActionResetEffect()->click();
+    EXPECT_EQ(ModelCrop(uid), applied);
+    EXPECT_EQ(WorkingCrop(uid), applied);
 }
 
 TEST_F(CropTab, LeavingWithAnUnappliedCropAsksAndAppliesIt)
