@@ -350,6 +350,21 @@ TEST_F(CropTab, ResetOnAnotherTabKeepsTheAppliedCrop)
     EXPECT_EQ(WorkingCrop(uid), applied);
 }
 
+TEST_F(CropTab, ACroppedItemReopensTheTabOnItsOutput)
+{
+    const uint32_t uid = GivenCropTabOpen();
+    const QRect picture(0, 0, 320, 240);
+    PictureAt(picture);
+    Drag(FrameInScene().topLeft() + QPointF(1, 1), QPointF(0, 0));
+    Panel().GetActionApplyEffect()->click();
+    ASSERT_FALSE(ModelCrop(uid).isNull());
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_ADJUST_COLORS)->click();
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_CROP)->click();
+    EXPECT_EQ(Player().GetPlayerViewMode(), PlayerViewModeOutput);
+    EXPECT_EQ(FrameInScene(), QRectF(picture)) << "the whole output, not editable";
+    EXPECT_TRUE(Panel().GetActionResetEffect()->isEnabled());
+}
+
 TEST_F(CropTab, LeavingWithAnUnappliedCropAsksAndAppliesIt)
 {
     const uint32_t uid = GivenCropTabOpen();
