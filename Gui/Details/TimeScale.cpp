@@ -81,7 +81,9 @@ void TimeScale::paintEvent(QPaintEvent*)
         p.drawLine(x(t), height() - (major ? 6 : 3), x(t), height());
         if (major) {
             const QString text = QTime(0, 0).addMSecs(static_cast<int>(t / 1000)).toString(m_major);
-            p.drawText(x(t) + 3, height() - 6, text);
+            // A label that would run past the right edge is left out rather than cut.
+            if (x(t) + 3 + p.fontMetrics().horizontalAdvance(text) <= this->width())
+                p.drawText(x(t) + 3, height() - 6, text);
         }
     }
 }

@@ -73,6 +73,26 @@ TEST_P(Ruler, FormatFollowsTheLength)
     EXPECT_GT(scale->MajorStep(), 0) << "labelled ticks are drawn";
 }
 
+TEST(RulerEdge, CutsNoLabel)
+{
+    // 4 s over 640 px: a labelled tick at the very end, where its label has no room.
+    Gui::Details::TimeScale scale;
+    scale.resize(640, 18);
+    Adapters::AIUpscalingTimeScalePresenter presenter(std::shared_ptr<Gui::Details::TimeScale>(&scale, [](auto*) {}));
+    presenter.SetTimeBounds(0, 4000000);
+    QImage image(scale.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    scale.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);  // the labels alone
+    for (int x = scale.width() - 4; x < scale.width(); ++x)
+        for (int y = 0; y < scale.height() - 7; ++y)
+            ASSERT_EQ(qAlpha(image.pixel(x, y)), 0) << "text drawn at " << x << "," << y;
+    bool labelled = false;  // the other labels are still there
+    for (int x = 0; x < scale.width() / 2 && !labelled; ++x)
+        for (int y = 0; y < scale.height() - 7 && !labelled; ++y)
+            labelled = qAlpha(image.pixel(x, y)) != 0;
+    EXPECT_TRUE(labelled);
+}
+
 INSTANTIATE_TEST_SUITE_P(Lengths, Ruler,
                          testing::Values(RulerRow{60000000, "mm:ss.zzz"}, RulerRow{61000000, "mm:ss"},
                                          RulerRow{3600000000LL, "hh:mm:ss"}));
