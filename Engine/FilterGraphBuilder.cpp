@@ -25,7 +25,7 @@ std::string Seconds(int64_t us)
 }
 
 // [in] -> kept spans -> [label]: one trim per span, joined by concat when there are several.
-std::string CutText(const std::vector<TimeSpan>& spans, bool audio, const std::string& outLabel)
+std::string CutText(const std::vector<TimeSpan>& spans, bool audio, const std::string& outLabel, const std::string& inLabel = "[in]")
 {
     const char* trim = audio ? "atrim" : "trim";
     const char* setpts = audio ? "asetpts" : "setpts";
@@ -36,9 +36,9 @@ std::string CutText(const std::vector<TimeSpan>& spans, bool audio, const std::s
         return t + "," + setpts + "=PTS-STARTPTS";
     };
     if (spans.size() == 1)
-        return "[in]" + trimOf(spans[0]) + outLabel;
+        return inLabel + trimOf(spans[0]) + outLabel;
     std::ostringstream os;
-    os << "[in]" << (audio ? "asplit=" : "split=") << spans.size();
+    os << inLabel << (audio ? "asplit=" : "split=") << spans.size();
     for (size_t i = 0; i < spans.size(); ++i)
         os << "[cut" << i << "]";
     os << ";";
@@ -107,6 +107,67 @@ std::string ColorAdjustText(const ColorAdjustStep& c)
     for (const auto& p : parts)
         text += (text.empty() ? "" : ",") + p;
     return text;
+}
+
+// 0xAARRGGBB as libass writes colours: &HAABBGGRR, its alpha a transparency.
+std::string AssColor(int64_t argb)
+{
+    const auto v = static_cast<uint32_t>(argb);
+    const uint32_t a = 255 - (v >> 24), r = (v >> 16) & 0xff, g = (v >> 8) & 0xff, b = v & 0xff;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "&H%02X%02X%02X%02X", a, b, g, r);
+    return buf;
+}
+
+// The style overrides of a subtitle step, "Key=Value" joined by commas; empty when none.
+std::string ForceStyle(const SubtitleStep& s)
+{
+    std::vector<std::string> parts;
+    std::string font;
+    for (char ch : s.fontName)  // the override list is split at commas
+        if (ch != ',' && static_cast<unsigned char>(ch) >= 0x20)
+            font += ch;
+    if (!font.empty())
+        parts.push_back("FontName=" + font);
+    if (s.fontSize > 0)
+        parts.push_back("FontSize=" + std::to_string(std::min(s.fontSize, 500)));
+    if (s.textColor >= 0)
+        parts.push_back("PrimaryColour=" + AssColor(s.textColor));
+    if (s.outlineColor >= 0)
+        parts.push_back("OutlineColour=" + AssColor(s.outlineColor));
+    // The positions on the keypad libass numbers them by; the lower edge sits without a margin.
+    static constexpr int kKeypad[] = {0, 8, 5, 2, 1, 2, 3};
+    const int align = s.align >= 0 && s.align <= 6 ? s.align : 0;
+    if (align != 0)
+        parts.push_back("Alignment=" + std::to_string(kKeypad[align]));
+    if (align == 3 || s.positionShift != 0) {
+        const int base = align == 3 ? 0 : 10;  // 10: the margin of the default style of text subtitles
+        parts.push_back("MarginV=" + std::to_string(std::clamp(base + s.positionShift, 0, 2000)));
+    }
+    std::string text;
+    for (const auto& p : parts)
+        text += (text.empty() ? "" : ",") + p;
+    return text;
+}
+
+std::string SubtitleText(const SubtitleStep& s)
+{
+    if (s.file.empty())
+        return {};
+    std::string text = "subtitles=filename=" + FilterGraphBuilder::QuoteArgument(s.file);
+    if (s.track >= 0)
+        text += ":si=" + std::to_string(s.track);
+    if (!s.encoding.empty())
+        text += ":charenc=" + FilterGraphBuilder::QuoteArgument(s.encoding);
+    if (const std::string style = ForceStyle(s); !style.empty())
+        text += ":force_style=" + FilterGraphBuilder::QuoteArgument(style);
+    if (s.timeShiftUs == 0)
+        return text;
+    // The filter picks the lines by the frame's time: shifting the frames' times around it
+    // moves the lines the other way.
+    const int64_t shift = std::clamp<int64_t>(s.timeShiftUs, -86400000000LL, 86400000000LL);
+    const std::string sec = (shift < 0 ? "-" : "") + Seconds(shift < 0 ? -shift : shift);
+    return "setpts=PTS-(" + sec + ")/TB," + text + ",setpts=PTS+(" + sec + ")/TB";
 }
 
 }  // namespace
@@ -295,6 +356,7 @@ std::string StepText(const VideoStep& step, Labels& labels)
                     + ":y=" + std::to_string(o.y) + ":eof_action=repeat:format=auto";
             },
             [](const SuperResolutionStep&) -> std::string { return {}; },  // not a libavfilter filter: see BuildVideoPlan
+            [](const SubtitleStep& s) -> std::string { return SubtitleText(s); },
             [](const StabilizeStep& s) -> std::string {
                 if (s.motionsFile.empty())
                     return {};
@@ -362,6 +424,31 @@ std::string WithPalette(std::string text, const VideoGraphOutput& output)
     return text;
 }
 
+// Subtitles are timed on the source, so the steps up to the last of them go before the cut,
+// unless one of those depends on which frames the cut leaves (stabilisation, a model).
+size_t StepsBeforeCut(const std::vector<VideoStep>& steps)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (std::holds_alternative<StabilizeStep>(steps[i]) || std::holds_alternative<SuperResolutionStep>(steps[i]))
+            break;
+        if (const auto* s = std::get_if<SubtitleStep>(&steps[i]); s && !s->file.empty())
+            n = i + 1;
+    }
+    return n;
+}
+
+// Assemble for video, the first `before` entries of the chain (one per step) ahead of the cut.
+std::string AssembleVideo(const std::string& cut, const std::vector<std::string>& chain, size_t before)
+{
+    if (cut.empty() || before == 0)
+        return Assemble(cut, chain, false);
+    std::string head = Assemble({}, {chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(before)}, false);
+    head.resize(head.size() - 5);  // without "[out]"
+    const std::string movedCut = "[timed]" + cut.substr(4);  // the cut reads "[in]" first
+    return head + "[timed];" + Assemble(movedCut, {chain.begin() + static_cast<std::ptrdiff_t>(before), chain.end()}, false);
+}
+
 std::string CutOf(const std::vector<TimeSpan>& keep)
 {
     const auto spans = FilterGraphBuilder::NormalizeSpans(keep);
@@ -381,7 +468,7 @@ std::string FilterGraphBuilder::BuildVideo(const std::vector<TimeSpan>& keep, co
         ++labels.step;
     }
     AppendOutput(chain, output);
-    return WithPalette(Assemble(CutOf(keep), chain, false), output);
+    return WithPalette(AssembleVideo(CutOf(keep), chain, StepsBeforeCut(steps)), output);
 }
 
 VideoPlan FilterGraphBuilder::BuildVideoPlan(const std::vector<TimeSpan>& keep, const std::vector<VideoStep>& steps,
@@ -393,10 +480,11 @@ VideoPlan FilterGraphBuilder::BuildVideoPlan(const std::vector<TimeSpan>& keep, 
     Labels labels;
     std::string cut = CutOf(keep);
     plan.cut = !cut.empty();
+    const size_t beforeCut = StepsBeforeCut(steps);  // within the first text: no model comes before
     for (const auto& s : steps) {
         if (const auto* sr = std::get_if<SuperResolutionStep>(&s); sr && sr->model && !sr->model->empty()) {
             chain.push_back("format=pix_fmts=rgb24");
-            plan.texts.push_back(Assemble(cut, chain, false));
+            plan.texts.push_back(AssembleVideo(cut, chain, beforeCut));
             plan.images.push_back(Images(segment));
             plan.models.push_back(sr->model);
             cut.clear();
@@ -410,7 +498,7 @@ VideoPlan FilterGraphBuilder::BuildVideoPlan(const std::vector<TimeSpan>& keep, 
         ++labels.step;
     }
     AppendOutput(chain, output);
-    plan.texts.push_back(WithPalette(Assemble(cut, chain, false), output));
+    plan.texts.push_back(WithPalette(AssembleVideo(cut, chain, plan.models.empty() ? beforeCut : 0), output));
     plan.images.push_back(Images(segment));
     return plan;
 }

@@ -95,6 +95,20 @@ struct StabilizeStep {  // two passes: the first analyses the motion into the fi
     int smoothing = 15;
     int optimalZoom = 1;  // 0 none, 1 static, 2 adaptive
 };
+// Text subtitles drawn into the picture (libass): a subtitle file, or a subtitle track of a
+// media file. Unset style fields keep what the subtitles themselves say.
+struct SubtitleStep {
+    std::string file;     // UTF-8 path
+    int track = -1;       // position among the file's subtitle tracks; -1 = its first
+    std::string encoding; // character set of the text; empty = detected
+    std::string fontName;
+    int fontSize = 0;        // 0 = the subtitles' own
+    int64_t textColor = -1;  // 0xAARRGGBB; negative = the subtitles' own
+    int64_t outlineColor = -1;
+    int align = 0;           // 0 from the file, 1 top, 2 centre, 3 lower edge, 4 bottom left, 5 bottom, 6 bottom right
+    int positionShift = 0;   // vertical margin added to the position's own, in script pixels
+    int64_t timeShiftUs = 0; // positive shows every line later
+};
 struct VolumeStep {
     double gain = 1.0;       // 1 = unchanged
     bool normalize = false;  // loudness normalisation instead of a fixed gain
@@ -107,7 +121,7 @@ struct NoiseGateStep {
 
 using VideoStep = std::variant<CropStep, TransposeStep, FlipStep, ResizeStep, DeinterlaceStep, ColorAdjustStep, DenoiseStep,
                                ColorLookStep, FishEyeStep, SideFillStep, VignetteStep, RetroStep, SharpenStep, OverlayStep,
-                               StabilizeStep, SuperResolutionStep>;
+                               StabilizeStep, SuperResolutionStep, SubtitleStep>;
 using AudioStep = std::variant<VolumeStep, NoiseGateStep>;
 
 // The edits of one source; cuts apply to every stream of it.

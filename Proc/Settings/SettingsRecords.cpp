@@ -110,7 +110,9 @@ bool SettingsEffectMagicEnhance::operator==(const SettingsEffectMagicEnhance& o)
 bool SettingsSubtitleMixer::operator==(const SettingsSubtitleMixer& o) const
 {
     return m_encoding == o.m_encoding && m_filePath == o.m_filePath && m_streamIndex == o.m_streamIndex
-        && m_timeShift == o.m_timeShift;
+        && m_timeShift == o.m_timeShift && m_fontName == o.m_fontName && m_fontSize == o.m_fontSize
+        && m_textColor == o.m_textColor && m_outlineColor == o.m_outlineColor && m_align == o.m_align
+        && m_positionShift == o.m_positionShift;
 }
 
 bool SettingsAudioNoiseGate::operator==(const SettingsAudioNoiseGate& o) const

@@ -1,8 +1,8 @@
 #include "Subtitles/Details/ItemPanel.h"
 
+#include "Subtitles/Details/TrackNames.h"
 #include "Gui/MFrame.h"
 #include "Gui/StyleHelpers.h"
-#include "GuiUtil/Formats.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/TranscoderModel.h"
 
@@ -18,19 +18,6 @@ namespace Tavrin::Converter::Subtitles::Details {
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("SubtitlesItemPanel", text); }
-
-QString TrackName(const ModelStreamInfo& s, std::size_t position)
-{
-    const QString language = Util::LanguageName(s.language);
-    const QString title = QString::fromUtf8(s.title.c_str());
-    if (!language.isEmpty() && !title.isEmpty())
-        return QStringLiteral("%1 (%2)").arg(language, title);
-    if (!language.isEmpty())
-        return language;
-    if (!title.isEmpty())
-        return title;
-    return Tr("Track %1").arg(position + 1);
-}
 
 }  // namespace
 
@@ -74,7 +61,7 @@ void ItemPanel::Refresh()
     const auto tracks = item ? item->GetSubtitleStreamsInfo() : std::vector<ModelStreamInfo>{};
     const std::uint32_t checked = item && item->GetSubtitlesManager() ? item->GetSubtitlesManager()->GetCurrentIndexChecked() : 0;
     for (std::size_t i = 0; i <= tracks.size(); ++i) {
-        auto* choice = new QRadioButton(i == 0 ? Tr("No subtitles") : TrackName(tracks[i - 1], i - 1), this);
+        auto* choice = new QRadioButton(i == 0 ? Tr("No subtitles") : SubtitleTrackName(tracks[i - 1], i - 1), this);
         choice->setObjectName(QStringLiteral("subtitleChoice"));
         choice->setFocusPolicy(Qt::NoFocus);
         choice->setChecked(i == checked);
@@ -107,7 +94,7 @@ std::string ItemPanel::GetText() const
     const std::uint32_t checked = item->GetSubtitlesManager()->GetCurrentIndexChecked();
     if (checked == 0 || checked > tracks.size())
         return Tr("No subtitles").toStdString();
-    return TrackName(tracks[checked - 1], checked - 1).toUtf8().toStdString();
+    return SubtitleTrackName(tracks[checked - 1], checked - 1).toUtf8().toStdString();
 }
 
 void ItemPanel::hideEvent(QHideEvent* event)

@@ -17,6 +17,7 @@
 #include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Proc/Settings/SettingsEffectVignetteFilter.h"
 #include "Proc/Settings/SettingsFilterAudioVolume.h"
+#include "Proc/Settings/SettingsSubtitleMixer.h"
 #include "Proc/Settings/SettingsWatermarkMixer.h"
 #include "Proc/Settings/SettingsFilterCutController.h"
 #include "Proc/Settings/SettingsResizer.h"
@@ -55,6 +56,7 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size, cons
     std::stable_partition(entries.begin(), entries.end(), [](const Proc::SettingsEditStream::Entry& e) {
         return dynamic_cast<const Proc::SettingsEffectCrop*>(e.settings.get()) != nullptr;
     });
+    std::vector<Engine::VideoStep> subtitles;
     for (const auto& entry : entries) {
         const Proc::Settings* s = entry.settings.get();
         if (!s || s->IsEmpty())
@@ -62,7 +64,26 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size, cons
         if (filter.ignoredTags.count(entry.tag)
             || (filter.mode != 0 && streams.front()->IsSettingsSkipped(s->GetClassId(), filter.mode)))
             continue;
-        if (const auto* crop = dynamic_cast<const Proc::SettingsEffectCrop*>(s)) {
+        if (const auto* text = dynamic_cast<const Proc::SettingsSubtitleMixer*>(s)) {
+            // Burnt in over the finished picture: after stabilisation, which would carry the
+            // lines along, and after the turns, which would turn them.
+            Engine::SubtitleStep step;
+            if (!text->GetFilePath().empty()) {
+                step.file = text->GetFilePath();
+            } else {
+                step.file = item.GetSourcePath().utf8string();
+                step.track = text->GetStreamIndex();
+            }
+            step.encoding = text->GetEncoding();
+            step.fontName = text->GetFontName();
+            step.fontSize = text->GetFontSize();
+            step.textColor = text->GetTextColor();
+            step.outlineColor = text->GetOutlineColor();
+            step.align = text->GetAlign();
+            step.positionShift = text->GetPositionShift();
+            step.timeShiftUs = text->GetTimeShift();
+            subtitles.push_back(std::move(step));
+        } else if (const auto* crop = dynamic_cast<const Proc::SettingsEffectCrop*>(s)) {
             steps.push_back(Engine::CropStep{crop->GetLeft(), crop->GetTop(), crop->GetWidth(), crop->GetHeight()});
             size = {static_cast<int>(crop->GetWidth()), static_cast<int>(crop->GetHeight())};
         } else if (const auto* turn = dynamic_cast<const Proc::SettingsEffectTranspose*>(s)) {
@@ -123,6 +144,7 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size, cons
             VLOG(1) << "No conversion filter for " << s->GetClassId() << "; left out";
         }
     }
+    steps.insert(steps.end(), subtitles.begin(), subtitles.end());
     return steps;
 }
 

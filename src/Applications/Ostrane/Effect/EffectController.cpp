@@ -27,6 +27,7 @@
 #include "src/Applications/Ostrane/Features/Crop/UseCases/CropInteractor.h"
 #include "src/Applications/Ostrane/Features/Rotate/Adapters/RotateController.h"
 #include "src/Applications/Ostrane/Features/Rotate/UseCases/RotateInteractor.h"
+#include "src/Applications/Ostrane/Effect/SubtitlesSettingsProxy.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 
 #include <glog/logging.h>
@@ -159,13 +160,15 @@ void EffectController::InitEditors()
     m_editors[GUI_EFFECT_CAPTIONS] = panel->GetCaptionsWidget();
     m_editors[GUI_EFFECT_WATERMARK] = panel->GetImageWatermarkWidget();
     m_editors[GUI_EFFECT_CROP] = m_editors[GUI_EFFECT_ROTATE] = panel->GetCropSettingsWidget();
+    m_editors[GUI_EFFECT_SUBTITLES] = panel->GetSubtitlesSettingsProxy();
     panel->GetCaptionsWidget()->SetAlert([this](const QString& title, const QString& text) { m_services.alert(title, text); });
     panel->GetImageWatermarkWidget()->SetAlert([this](const QString& title, const QString& text) { m_services.alert(title, text); });
     // The stabiliser page is built and registered with the source too, so its records are
     // honoured, but no tab opens it.
     panel->GetStabilizerSettingsWidget()->SetItemSource(this);
     for (const std::string& id :
-         {GUI_EFFECT_CROP, GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_EFFECTS, GUI_EFFECT_CAPTIONS, GUI_EFFECT_WATERMARK}) {
+         {GUI_EFFECT_CROP, GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_EFFECTS, GUI_EFFECT_CAPTIONS, GUI_EFFECT_WATERMARK,
+          GUI_EFFECT_SUBTITLES}) {
         // The crop page serves the rotate id too; it is connected once, under the crop id.
         Converter::AbstractItemEditor* page = m_editors[id];
         page->SetItemSource(this);

@@ -12,6 +12,7 @@
 #include "src/Applications/Ostrane/Features/Rotate/Details/RotatePanel.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/StabilizerSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/SubtitlesSettingsProxy.h"
 #include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
 
 #include <QCheckBox>
@@ -78,6 +79,16 @@ EffectsWidget::EffectsWidget(QWidget* parent) : QWidget(parent)
         std::shared_ptr<Converter::Adapters::IRotatePanel>(m_crop->GetRotatePanel(), [](auto*) {}));
     m_cropPanelPresenter = std::make_shared<Converter::Adapters::CropPanelPresenter>(
         std::shared_ptr<Converter::Adapters::ICropPanel>(m_crop->GetCropPanel(), [](auto*) {}));
+    auto* subtitlesPage = new QWidget(m_stack);
+    subtitlesPage->setObjectName("subtitlesPage");
+    auto* subtitlesLayout = new QVBoxLayout(subtitlesPage);
+    subtitlesLayout->setObjectName("verticalLayout_42");
+    subtitlesLayout->setContentsMargins(0, 0, 0, 0);
+    m_subtitles = new Converter::SubtitlesSettingsProxy(subtitlesPage);
+    m_subtitles->setObjectName("effectSubtitlesProxy");
+    subtitlesLayout->addWidget(m_subtitles);
+    m_pages[GUI_EFFECT_SUBTITLES] = m_stack->addWidget(subtitlesPage);
+    connect(m_subtitles, &Converter::SubtitlesSettingsProxy::currentSubtitlesChanged, this, &EffectsWidget::SubtitlesIndexChanged);
     layout->addWidget(m_stack);
     layout->addStretch(1);
     auto* applied = new QHBoxLayout;

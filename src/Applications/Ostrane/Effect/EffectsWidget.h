@@ -23,6 +23,7 @@ class CropSettingsWidget;
 namespace Converter {
 class EffectsSettingsWidget;
 class StabilizerSettingsWidget;
+class SubtitlesSettingsProxy;
 namespace Adapters {
 class ICropPanelPresenter;
 }
@@ -60,11 +61,13 @@ public:
     CaptionsSettingsWidget* GetCaptionsWidget() const;
     ImageWatermarkWidget* GetImageWatermarkWidget() const;
     CropSettingsWidget* GetCropSettingsWidget() const { return m_crop; }
+    Converter::SubtitlesSettingsProxy* GetSubtitlesSettingsProxy() const { return m_subtitles; }
     std::shared_ptr<Converter::UseCases::IRotatePresenter> GetRotatePresenter() const { return m_rotatePresenter; }
     std::shared_ptr<Converter::Adapters::ICropPanelPresenter> GetCropPanelPresenter() const { return m_cropPanelPresenter; }
 
 signals:
     void ApplyToAllWasTriggered(bool on);
+    void SubtitlesIndexChanged(uint32_t uid);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -80,6 +83,7 @@ private:
     Converter::StabilizerSettingsWidget* m_stabilizer;
     WatermarkWidget* m_watermark;
     CropSettingsWidget* m_crop;
+    Converter::SubtitlesSettingsProxy* m_subtitles;
     std::shared_ptr<Converter::UseCases::IRotatePresenter> m_rotatePresenter;
     std::shared_ptr<Converter::Adapters::ICropPanelPresenter> m_cropPanelPresenter;
     QLabel* m_appliedIcon;

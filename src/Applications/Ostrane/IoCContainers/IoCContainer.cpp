@@ -3,6 +3,8 @@
 #include "App/Application.h"
 #include "App/Hypodermic/ContainerBuilder.h"
 #include "App/LookAndFeel/ILookAndFeelManager.h"
+#include "Editor/Details/SubtitleEditorPanelProxy.h"
+#include "Subtitles/Details/TrackEditorPanel.h"
 #include "src/Applications/Ostrane/IoCContainers/ApplicationShell.h"
 
 #include <glog/logging.h>
@@ -101,7 +103,13 @@ void IoCInitFactoriesSubtitles(const std::shared_ptr<Hypodermic::Container>&) {}
 void IoCFillBuilderItems(Hypodermic::ContainerBuilder&) {}
 void IoCInitFactoriesItems(const std::shared_ptr<Hypodermic::Container>&) {}
 void IoCFillBuilderEditor(Hypodermic::ContainerBuilder&) {}
-void IoCInitFactoriesEditor(const std::shared_ptr<Hypodermic::Container>&) {}
+void IoCInitFactoriesEditor(const std::shared_ptr<Hypodermic::Container>&)
+{
+    // The one subtitle editing panel, before any editor window asks for it.
+    auto* subtitles = Editor::Details::SubtitleEditorPanelProxy::GetInstance();
+    if (!subtitles->GetEditingPanel())
+        subtitles->SetEditingPanel(std::make_shared<Subtitles::Details::TrackEditorPanel>());
+}
 void IoCFillBuilderGui(Hypodermic::ContainerBuilder& builder)
 {
     builder.registerType<MainWindowShell>().as<Gui::Adapters::IMainWindow>().singleInstance();

@@ -3,6 +3,8 @@
 #include "App/Application.h"
 #include "App/Customization/ICustomizationManager.h"
 #include "App/TemporaryFiles/TemporaryFiles.h"
+#include "Editor/Details/SubtitleEditorPanelProxy.h"
+#include "Subtitles/Details/TrackEditorPanel.h"
 #include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
@@ -52,6 +54,10 @@ EffectMediator::EffectMediator(IDataItemSourceChangeable& source, EffectControll
     connect(c, &EffectController::ApplyEffectToAll, this,
             [this](std::uint32_t uid, std::vector<std::string> ids) { emit ApplyEffectToAll(uid, std::move(ids)); });
     connect(c, &EffectController::ItemChanged, this, &EffectMediator::ItemChanged);
+    connect(m_panel, &EffectsWidget::SubtitlesIndexChanged, this, &EffectMediator::SubtitlesIndexChanged);
+    // While the subtitle panel holds a dialog open, the tabs, Done and Reset wait.
+    if (const auto subtitles = Converter::Editor::Details::SubtitleEditorPanelProxy::GetInstance()->GetEditingPanel())
+        subtitles->SetDisableEditorHandler([this](bool enabled) { OnControlsEnable(enabled); });
     connect(c, &EffectController::ApplyActiveChanged, m_panel, &EffectsWidget::OnApplyActiveChanged);
     connect(c, &EffectController::ResetActiveChanged, m_panel, &EffectsWidget::OnResetActiveChanged);
     connect(c, &EffectController::EffectApplyedChanged, m_panel, &EffectsWidget::UpdateLabelState);

@@ -47,6 +47,7 @@ signals:
     void RequestModeIn();
     void RequestModeOut();
     void ApplyEffectToAll(unsigned int uid, std::vector<std::string> effectIds);
+    void SubtitlesIndexChanged(uint32_t uid);
 
 public slots:
     void OnEffectActivated(const std::string& id);

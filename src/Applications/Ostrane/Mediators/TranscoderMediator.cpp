@@ -679,6 +679,7 @@ void TranscoderMediator::SetEffectMediator(EffectMediator& effects)
 {
     connect(&effects, &EffectMediator::ApplyEffectToAll, m_listModel,
             [this](unsigned int uid, std::vector<std::string> ids) { m_listModel->ApplyEffectToAllItems(uid, std::move(ids)); });
+    connect(&effects, &EffectMediator::SubtitlesIndexChanged, this, &TranscoderMediator::NeedToUpdateItem);
 }
 
 std::shared_ptr<PresetsController> TranscoderMediator::GetPresetsController() const { return m_presetsController; }

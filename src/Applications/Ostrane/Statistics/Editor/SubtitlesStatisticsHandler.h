@@ -1,10 +1,12 @@
 #pragma once
-// What the subtitles page changed in its session; the alignment by name.
+// What the subtitles page changed in its session; the alignment by name. It hears the
+// subtitle editing panel's changes as one of its observers.
+#include "Subtitles/Adapters/ITrackEditorEventObserver.h"
 #include "src/Applications/Ostrane/Statistics/Editor/EditorTabStatisticsHandler.h"
 
 namespace Tavrin::Converter {
 
-class SubtitlesStatisticsHandler : public EditorTabStatisticsHandler {
+class SubtitlesStatisticsHandler : public EditorTabStatisticsHandler, public Subtitles::Adapters::ITrackEditorEventObserver {
 public:
     static SubtitlesStatisticsHandler& GetInstance();
     std::string GetTabName() const override { return "SUBTITLES"; }
@@ -17,6 +19,17 @@ public:
     void OnSynchronizeChanged() { m_synchronization = true; }
     // 0 from the file, 1 upper edge, 2 centre, 3 lower edge, 4 bottom left, 5 bottom, 6 bottom right.
     void OnAlignChanged(int align);
+
+    void OnFontChanged(const QFont&) override { OnFontChanged(); }
+    void OnTextColorChanged(const QColor&) override { OnTextColorChanged(); }
+    void OnOutlineColorChanged(const QColor&) override { OnOutlineColorChanged(); }
+    void OnEncodingChanged(Subtitles::Adapters::SubtitleEncoding) override { OnEncodingChanged(); }
+    void OnAlignChanged(Subtitles::Adapters::SubtitleAlign align, Subtitles::Adapters::ChangeType) override
+    {
+        OnAlignChanged(static_cast<int>(align));
+    }
+    void OnSynchronizeChanged(double) override { OnSynchronizeChanged(); }
+    void OnPositionShiftChanged(int) override { OnPositionShiftChanged(); }
 
 protected:
     void FillStatistics(std::map<std::string, std::string>& parameters) override;
