@@ -135,8 +135,9 @@ std::string ForceStyle(const SubtitleStep& s)
         parts.push_back("PrimaryColour=" + AssColor(s.textColor));
     if (s.outlineColor >= 0)
         parts.push_back("OutlineColour=" + AssColor(s.outlineColor));
-    // The positions on the keypad libass numbers them by; the lower edge sits without a margin.
-    static constexpr int kKeypad[] = {0, 8, 5, 2, 1, 2, 3};
+    // libass reads an overridden alignment in the older numbering: 1-3 bottom, +4 top, +8
+    // middle. The lower edge sits without a margin.
+    static constexpr int kKeypad[] = {0, 6, 10, 2, 1, 2, 3};
     const int align = s.align >= 0 && s.align <= 6 ? s.align : 0;
     if (align != 0)
         parts.push_back("Alignment=" + std::to_string(kKeypad[align]));
@@ -193,6 +194,19 @@ std::string FilterGraphBuilder::StabilizeDetectText(const StabilizeStep& s)
     return "vidstabdetect=shakiness=" + std::to_string(std::clamp(s.shakiness, 1, 10)) + ":accuracy="
         + std::to_string(std::clamp(s.accuracy, 1, 15)) + ":stepsize=" + std::to_string(std::clamp(s.stepSize, 1, 32))
         + ":result=" + QuoteArgument(s.motionsFile);
+}
+
+std::vector<VideoStep> FilterGraphBuilder::TimedToFrames(std::vector<VideoStep> steps, int64_t sourceStartUs, bool framesFromStart)
+{
+    for (auto& step : steps)
+        if (auto* s = std::get_if<SubtitleStep>(&step)) {
+            const bool ownTrack = s->track >= 0;
+            if (framesFromStart && ownTrack)
+                s->timeShiftUs -= sourceStartUs;
+            else if (!framesFromStart && !ownTrack)
+                s->timeShiftUs += sourceStartUs;
+        }
+    return steps;
 }
 
 std::vector<Proc::IDataVideo::SP> FilterGraphBuilder::Images(const std::vector<VideoStep>& steps)

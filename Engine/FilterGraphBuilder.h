@@ -55,6 +55,11 @@ public:
     // The first of the two stabilisation passes: analyses the motion into the step's file.
     static std::string StabilizeDetectText(const StabilizeStep& step);
 
+    // Burnt-in subtitles pick their lines by the frames' times. A subtitle file counts from the
+    // start of the media, a track of the source from the container's zero: this moves the
+    // lines of each to frames that count from the start (framesFromStart) or from zero.
+    static std::vector<VideoStep> TimedToFrames(std::vector<VideoStep> steps, int64_t sourceStartUs, bool framesFromStart);
+
     // A text as one option value inside graph text, whatever characters it holds.
     static std::string QuoteArgument(const std::string& value);
 

@@ -445,7 +445,9 @@ private:
         in.timeBase = timeBase;
         in.sampleAspect = f->sample_aspect_ratio.num ? f->sample_aspect_ratio : src.ctx->streams[src.video]->sample_aspect_ratio;
         in.frameRate = frameRate;
-        st.videoGraph = FilterGraph::CreateVideo(FilterGraphBuilder::BuildVideoPlan(src.spans, src.job->filters.video, out), in, 0);
+        st.videoGraph = FilterGraph::CreateVideo(
+            FilterGraphBuilder::BuildVideoPlan(src.spans, FilterGraphBuilder::TimedToFrames(src.job->filters.video, src.startUs, true), out),
+            in, 0);
         m_videoGraphFrameRate = Valid(st.videoGraph->OutputFrameRate()) ? st.videoGraph->OutputFrameRate() : frameRate;
     }
 

@@ -151,7 +151,9 @@ struct MediaReader::Impl {
         in.frameRate = s.stream->avg_frame_rate;
         Engine::VideoGraphOutput out;
         out.pixelFormat = "rgba";
-        s.graph = Engine::FilterGraph::CreateVideo(Engine::FilterGraphBuilder::BuildVideo({}, s.filters.video, out), in, 0,
+        // The frames keep the container's times.
+        const auto steps = Engine::FilterGraphBuilder::TimedToFrames(s.filters.video, s.input->startUs, false);
+        s.graph = Engine::FilterGraph::CreateVideo(Engine::FilterGraphBuilder::BuildVideo({}, steps, out), in, 0,
                                                    Engine::FilterGraphBuilder::Images(s.filters.video));
         s.graphWidth = f->width;
         s.graphHeight = f->height;

@@ -112,6 +112,28 @@ TEST(FilterGraphBuilder, CutsTrimEachSpanAndConcatenate)
     EXPECT_EQ(FilterGraphBuilder::BuildVideo({{0, kOpenEnd}}, {}), "[in]null[out]");
 }
 
+TEST(FilterGraphBuilder, BurntInSubtitlesComeBeforeTheCutWithTheStepsAheadOfThem)
+{
+    SubtitleStep sub;
+    sub.file = "/media/a:b's.srt";
+    sub.fontSize = 30;
+    sub.align = 5;
+    // Source times: the lines are drawn before the cut re-times the frames.
+    EXPECT_EQ(FilterGraphBuilder::BuildVideo({{1000000, kOpenEnd}}, {FlipStep{true, false}, sub, TransposeStep{1}}),
+              "[in]hflip,subtitles=filename=" + FilterGraphBuilder::QuoteArgument(sub.file) + ":force_style="
+                  + FilterGraphBuilder::QuoteArgument("FontSize=30,Alignment=2")
+                  + "[timed];[timed]trim=start=1.000000,setpts=PTS-STARTPTS[edited];[edited]transpose=clock[out]");
+    // Stabilisation depends on the frames the cut leaves: then the order stays.
+    const std::string stabilised = FilterGraphBuilder::BuildVideo({{1000000, kOpenEnd}}, {StabilizeStep{"m.trf"}, sub});
+    EXPECT_EQ(stabilised.rfind("[in]trim=start=1.000000", 0), 0u) << stabilised;
+    // A delay moves the frames' times around the filter the other way.
+    SubtitleStep later;
+    later.file = "x.srt";
+    later.timeShiftUs = 1500000;
+    EXPECT_EQ(FilterGraphBuilder::VideoStepText(later), "setpts=PTS-(1.500000)/TB,subtitles=filename=x.srt,setpts=PTS+(1.500000)/TB");
+    EXPECT_EQ(FilterGraphBuilder::VideoStepText(SubtitleStep{}), "");
+}
+
 TEST(FilterGraphBuilder, NormalizesSpans)
 {
     const auto spans = FilterGraphBuilder::NormalizeSpans({{3, 5}, {-4, 1}, {4, 8}, {9, 9}});

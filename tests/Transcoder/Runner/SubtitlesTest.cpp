@@ -29,10 +29,11 @@ using namespace std::chrono_literals;
 using ItemPtr = std::shared_ptr<DataItem>;
 
 // Big white lines from 1 s to 2 s: the picture is flat grey, so any change is the text.
+// The name has what graph text must quote.
 QString SubtitleFile()
 {
     static const QString path = [] {
-        const QString out = QDir(MediaFixture::Folder()).filePath("subtitles-lines.srt");
+        const QString out = QDir(MediaFixture::Folder()).filePath("lines, it's: [1].srt");
         QFile f(out);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return QString();
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StyleRow{"RaisedByTheShift", [](auto& m) { m.SetPositionShift(100); }, 1.5, 0.3, 0.75, 0.85, 1.0},
                     // Shown a second later: due at 2.5 s, not yet at 1.5 s.
                     StyleRow{"LaterBySynchronisation", [](auto& m) { m.SetTimeShift(1000000); }, 2.5, 0.6, 1.0, 0.0, 0.4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SubtitlesTest, NotYetWhenSynchronisedLaterAndTheColourIsTheChosenOne)
 {

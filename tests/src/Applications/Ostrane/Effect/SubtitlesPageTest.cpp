@@ -80,8 +80,7 @@ class SubtitlesPage : public testing::Test {
 protected:
     void SetUp() override
     {
-        qRegisterMetaType<std::string>();
-        qRegisterMetaType<std::vector<std::string>>();
+        qRegisterMetaType<uint32_t>("uint32_t");
         if (!Proxy()->GetEditingPanel())
             Proxy()->SetEditingPanel(std::make_shared<TrackEditorPanel>());
         m_item = LoadedItem(Media::MultiTrackMkv);
