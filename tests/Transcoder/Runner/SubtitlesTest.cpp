@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -57,8 +58,10 @@ QString GreyClipWithTrack()
 // Mean absolute difference of the channels in the rows [top, bottom) of two frames.
 double Difference(const QImage& a, const QImage& b, double top, double bottom)
 {
-    if (a.isNull() || b.isNull() || a.size() != b.size())
-        return -1;
+    if (a.isNull() || b.isNull() || a.size() != b.size()) {
+        ADD_FAILURE() << "a frame is missing or of another size";
+        return std::nan("");  // fails every comparison
+    }
     double sum = 0;
     int n = 0;
     for (int y = static_cast<int>(top * a.height()); y < static_cast<int>(bottom * a.height()); ++y)
