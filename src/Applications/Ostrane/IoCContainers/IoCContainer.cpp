@@ -9,6 +9,8 @@
 
 #include <glog/logging.h>
 
+#include <QApplication>
+
 #include <map>
 #include <string>
 
@@ -107,7 +109,8 @@ void IoCInitFactoriesEditor(const std::shared_ptr<Hypodermic::Container>&)
 {
     // The one subtitle editing panel, before any editor window asks for it.
     auto* subtitles = Editor::Details::SubtitleEditorPanelProxy::GetInstance();
-    if (!subtitles->GetEditingPanel())
+    // Only a widget application has widgets; a container built without one has no panel.
+    if (!subtitles->GetEditingPanel() && qobject_cast<QApplication*>(QCoreApplication::instance()))
         subtitles->SetEditingPanel(std::make_shared<Subtitles::Details::TrackEditorPanel>());
 }
 void IoCFillBuilderGui(Hypodermic::ContainerBuilder& builder)
