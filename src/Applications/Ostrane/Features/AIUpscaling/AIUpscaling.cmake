@@ -17,6 +17,7 @@ set(AIUPSCALING_SOURCES
     ${_ai}/Adapters/IAIUpscalingEffectPanelPresenter.h ${_ai}/Adapters/IAIUpscalingEffectSettingsWindowPresenter.h
     ${_ai}/Adapters/IAIUpscalingFrameViewerPresenter.h ${_ai}/Adapters/IAIUpscalingProgressPresenter.h
     ${_ai}/Adapters/IAIUpscalingTimelinePresenter.h ${_ai}/Adapters/IAIUpscalingWindow.h
+    ${_ai}/Adapters/IAIUpscalingTimelineMarker.h
     ${_ai}/Adapters/AIUpscalingDragAndDropPresenter.cpp ${_ai}/Adapters/AIUpscalingDragAndDropPresenter.h
     ${_ai}/Adapters/AIUpscalingTimeScalePresenter.cpp ${_ai}/Adapters/AIUpscalingTimeScalePresenter.h
     ${_ai}/Adapters/AIUpscalingWindowPresenter.cpp ${_ai}/Adapters/AIUpscalingWindowPresenter.h
@@ -31,6 +32,7 @@ set(AIUPSCALING_SOURCES
     ${_ai}/Details/AIUpscalingProgressWindow.cpp ${_ai}/Details/AIUpscalingProgressWindow.h
     ${_ai}/Details/AIUpscalingScaledPixmap.cpp ${_ai}/Details/AIUpscalingScaledPixmap.h
     ${_ai}/Details/AIUpscalingTimeline.cpp ${_ai}/Details/AIUpscalingTimeline.h
+    ${_ai}/Details/AIUpscalingTimelineMarker.cpp ${_ai}/Details/AIUpscalingTimelineMarker.h
     ${_ai}/Details/AIUpscalingWindow.cpp ${_ai}/Details/AIUpscalingWindow.h
     ${_ai}/Details/UpscaleButton.cpp ${_ai}/Details/UpscaleButton.h
   )

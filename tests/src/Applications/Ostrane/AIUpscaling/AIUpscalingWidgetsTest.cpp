@@ -1,6 +1,7 @@
 // The upscaling window's widgets on the offscreen platform, and the window as the
 // upscaling-only start builds it.
 #include "App/Context/ApplicationContext.h"
+#include "Gui/TimeEdit.h"
 #include "Gui/DragDropEventFilter.h"
 #include "Gui/Details/TimeScale.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingTimeScalePresenter.h"
@@ -10,6 +11,7 @@
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingFrameViewer.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingProgressWindow.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingTimeline.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingTimelineMarker.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingWindow.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/InitAIUpscaling.h"
 
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QTest>
 #include <QUrl>
@@ -127,6 +130,139 @@ TEST(Timeline, MapsTimesToTheSliderInMilliseconds)
     ASSERT_EQ(recorder.fractions.size(), 3u);
     EXPECT_NEAR(recorder.fractions.back(), 0.5, 1e-6);
     timeline.UnregisterEventHandler(&recorder);
+}
+
+// --- the marker's time field ---------------------------------------------------------------
+
+struct MarkedWindow {
+    MarkedWindow()
+    {
+        window.resize(1100, 680);
+        window.Show();
+        window.SetViewState(Entity::VIEW_LOADED);
+        timeline = window.findChild<Details::AIUpscalingTimeline*>("timeline");
+        field = window.findChild<Gui::TimeEdit*>("cutMarkerTimeEdit");
+        timeline->SetTimeBounds(0, 10000000);
+        timeline->RegisterEventHandler(&recorder);
+        QApplication::processEvents();
+    }
+    ~MarkedWindow() { timeline->UnregisterEventHandler(&recorder); }
+
+    void Type(const QString& text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    // The handle's left edge and the field's left edge and centre, in the window.
+    QPoint Handle() const { return timeline->mapTo(&window, timeline->HandleRect().topLeft()); }
+
+    Details::AIUpscalingWindow window;
+    Details::AIUpscalingTimeline* timeline = nullptr;
+    Gui::TimeEdit* field = nullptr;
+    FractionRecorder recorder;
+};
+
+TEST(TimeField, FloatsUnderTheMarkerOnlyWhileTheTimelineShows)
+{
+    MarkedWindow w;
+    ASSERT_TRUE(w.timeline);
+    ASSERT_TRUE(w.field);
+    EXPECT_EQ(w.field->parentWidget(), &w.window);
+    EXPECT_EQ(w.field->displayFormat(), "hh:mm:ss.zzz");
+    EXPECT_EQ(w.field->buttonSymbols(), QAbstractSpinBox::NoButtons);
+    EXPECT_EQ(w.field->alignment(), Qt::AlignCenter);
+    EXPECT_TRUE(w.field->isVisible());
+
+    w.timeline->SetPlaybackPosition(2500000);
+    EXPECT_EQ(w.field->text().toStdString(), "00:00:02.500");
+    EXPECT_EQ(w.field->maximumTime(), QTime(0, 0, 10));
+    const QRect timelineInWindow(w.timeline->mapTo(&w.window, QPoint(0, 0)), w.timeline->size());
+    // Under the handle, 55 px below its top, centred on it.
+    EXPECT_EQ(w.field->y(), w.Handle().y() + 55);
+    EXPECT_NEAR(w.field->x() + w.field->width() / 2, w.Handle().x() + 9, 1);
+    EXPECT_TRUE(w.window.rect().contains(w.field->geometry())) << "not cut by the window's edge";
+    // At the ends it stays over the timeline.
+    w.timeline->SetPlaybackPosition(10000000);
+    EXPECT_EQ(w.field->text().toStdString(), "00:00:10.000");
+    EXPECT_LE(w.field->geometry().right(), timelineInWindow.right());
+    w.timeline->SetPlaybackPosition(0);
+    EXPECT_GE(w.field->x(), timelineInWindow.left() + w.timeline->TrackInset() - 8);
+    // A longer file next: its times are not cut at the first one's end.
+    w.timeline->SetTimeBounds(0, 20000000);
+    w.timeline->SetPlaybackPosition(15000000);
+    EXPECT_EQ(w.field->text().toStdString(), "00:00:15.000");
+
+    // A larger window moves the timeline down: the field goes with it.
+    w.window.resize(1100, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(w.field->y(), w.Handle().y() + 55);
+
+    // Not over the progress while upscaling, nor over the drop area.
+    w.window.SetViewState(Entity::VIEW_RUNNING);
+    EXPECT_FALSE(w.field->isVisible());
+    w.window.SetViewState(Entity::VIEW_LOADED);
+    EXPECT_TRUE(w.field->isVisible());
+    w.window.SetViewState(Entity::VIEW_EMPTY);
+    EXPECT_FALSE(w.field->isVisible());
+}
+
+TEST(TimeField, ATypedTimeMovesTheMarkerAndAsksForItsFrame)
+{
+    MarkedWindow w;
+    w.Type("00:00:05.000");
+    EXPECT_EQ(w.timeline->GetPlaybackPosition(), 5000000);
+    EXPECT_EQ(w.timeline->value(), 1073741824);
+    ASSERT_FALSE(w.recorder.fractions.empty());
+    EXPECT_DOUBLE_EQ(w.recorder.fractions.back(), 0.5);
+    EXPECT_EQ(Adapters::TimeOfFraction(0, 10000000, w.recorder.fractions.back()), 5000000);
+
+    // Past the end: the end, in the field too.
+    w.field->setMaximumTime(QTime(1, 0));  // as if the field let it through
+    w.Type("00:00:30.000");
+    EXPECT_EQ(w.field->text().toStdString(), "00:00:10.000");
+    EXPECT_EQ(w.timeline->GetPlaybackPosition(), 10000000);
+    EXPECT_DOUBLE_EQ(w.recorder.fractions.back(), 1.0);
+}
+
+TEST(TimeField, ShowsTheTimeUnderADraggedHandleAndTheMoveIsToldOnRelease)
+{
+    MarkedWindow w;
+    Details::AIUpscalingTimelineMarker* marker = w.timeline->PlaybackMarker();
+    int started = 0, finished = 0;
+    struct Drags : Adapters::ITimelineMarkerEventObserver {
+        int *started, *finished;
+        void OnPositionChanged(std::int64_t, std::int64_t) override {}
+        void OnDragStarted() override { ++*started; }
+        void OnDragFinished() override { ++*finished; }
+        void OnTimeEditingFinished(std::int64_t) override {}
+    } drags;
+    drags.started = &started;
+    drags.finished = &finished;
+    marker->RegisterEventHandler(&drags);
+
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, w.timeline->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w.timeline, &e);
+    };
+    const QPoint grab = w.timeline->HandleRect().center();
+    const QPoint to(w.timeline->width() * 3 / 4, grab.y());
+    send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    EXPECT_TRUE(marker->IsDragged());
+    EXPECT_NE(w.field->text().toStdString(), "00:00:00.000");
+    EXPECT_EQ(w.field->y(), w.Handle().y() + 55);
+    EXPECT_NEAR(w.field->x() + w.field->width() / 2, w.Handle().x() + 9, 1);
+    EXPECT_TRUE(w.recorder.fractions.empty());
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    EXPECT_FALSE(marker->IsDragged());
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(finished, 1);
+    ASSERT_EQ(w.recorder.fractions.size(), 1u);
+    EXPECT_NEAR(w.recorder.fractions[0], 0.75, 0.03);
+    EXPECT_EQ(w.field->time().msecsSinceStartOfDay() * 1000LL, w.timeline->GetPlaybackPosition());
+    marker->UnregisterEventHandler(&drags);
 }
 
 struct FractionRow {

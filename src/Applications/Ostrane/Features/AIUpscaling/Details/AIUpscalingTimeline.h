@@ -1,13 +1,16 @@
 #pragma once
 // The preview timeline under the frame viewer: a slider over the file's length whose
-// handle is the playback marker. Times are microseconds outside and whole milliseconds
-// inside; a move by the user is reported as the fraction of the track.
+// handle is the playback marker, with the marker's time field under it. Times are
+// microseconds outside and whole milliseconds inside; a move by the user, or a time typed
+// into the field, is reported as the fraction of the track.
 #include "Core/PropagateConstPtr.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/IAIUpscalingTimelinePresenter.h"
 
 #include <QSlider>
 
 namespace Tavrin::Converter::AIUpscaling::Details {
+
+class AIUpscalingTimelineMarker;
 
 class AIUpscalingTimeline : public QSlider, public Adapters::IAIUpscalingTimelinePresenter {
     Q_OBJECT
@@ -27,6 +30,11 @@ public:
     // Milliseconds <-> slider positions over the current bounds.
     int TimeToPosition(std::int64_t ms) const;
     std::int64_t PositionToTime(int position) const;
+    // The handle where it is drawn now (during a drag too), and half its length: how far
+    // from each end of the widget the handle's centre stops.
+    QRect HandleRect() const;
+    int TrackInset() const;
+    AIUpscalingTimelineMarker* PlaybackMarker() const;
 
 signals:
     void PlaybackTimeChanged();
@@ -35,6 +43,9 @@ private slots:
     void OnValueChanged(int value);
 
 private:
+    // Sets the position; true when it reported the start (the slider could not move).
+    bool MoveTo(std::int64_t timeUs);
+
     QString m_styleTag;
     struct Impl;
     PropagateConstPtr<Impl> m_impl;

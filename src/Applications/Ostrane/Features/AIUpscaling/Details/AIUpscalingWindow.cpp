@@ -68,6 +68,9 @@ AIUpscalingWindow::AIUpscalingWindow(QWidget* parent) : GUI::MFrame(parent, "aiU
     auto* timelineFrame = new GUI::MFrame(d.lowerStack.get(), "timelineFrame");
     auto* timelineLayout = new QVBoxLayout(timelineFrame);
     timelineLayout->setObjectName("timelineLayout");
+    // Room under the ruler for the marker's time field, which floats below the handle.
+    const QMargins margins = timelineLayout->contentsMargins();
+    timelineLayout->setContentsMargins(margins.left(), margins.top(), margins.right(), 32);
     timelineLayout->addWidget(d.timeline.get());
     timelineLayout->addWidget(d.timeScale.get());
     d.lowerStack->addWidget(WrapWithMFrame(timelineFrame, d.lowerStack.get()));
