@@ -23,6 +23,9 @@
 #include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/ApplyEffectsDialog.h"
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/CropSettingsWidget.h"
+#include "src/Applications/Ostrane/Features/Crop/Details/CropPanel/CropPanel.h"
+#include "src/Applications/Ostrane/Features/Rotate/Details/RotatePanel.h"
 #include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectController.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
@@ -574,7 +577,7 @@ protected:
     static std::vector<std::string> Pages()
     {
         return {GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_EFFECTS, GUI_EFFECT_WATERMARK,
-                GUI_EFFECT_CAPTIONS, GUI_EFFECT_STABILIZER};
+                GUI_EFFECT_CAPTIONS, GUI_EFFECT_STABILIZER, GUI_EFFECT_CROP};
     }
     std::vector<Tavrin::Test::Event> Closed(const std::string& name) const
     {
@@ -731,6 +734,29 @@ INSTANTIATE_TEST_SUITE_P(
                        page->GetTransparencySlider()->setValue(30);
                    },
                    "IMAGE_WATERMARK_CLOSED", {{"WATERMARK_POSITION_CHANGED", "YES"}, {"WATERMARK_TRANSPARENCY_CHANGED", "YES"}}},
+        PageAction{"CropPresetOrientationKeepRatioTurnAndFlip", GUI_EFFECT_CROP,
+                   [](EffectsWidget& p, const QString&) {
+                       auto* crop = p.GetCropSettingsWidget()->GetCropPanel();
+                       crop->GetKeepAspectRatioCheckBox()->click();
+                       crop->GetAspectButton(Converter::Adapters::ICropPanel::OneToOne)->click();
+                       crop->GetFrameOrientationButton()->click();
+                       auto* rotate = p.GetCropSettingsWidget()->GetRotatePanel();
+                       rotate->GetButton(Converter::Adapters::IRotatePanelObserver::RotateClockwise)->click();
+                       rotate->GetButton(Converter::Adapters::IRotatePanelObserver::FlipHorizontally)->click();
+                   },
+                   "CROP_ROTATE_CLOSED",
+                   {{"MAINTAIN_ASPECT_RATIO_CHECKED", "YES"}, {"CROP_PRESET_CHOSEN", "1:1"}, {"CROP_ORIENTATION_CLICKED", "YES"},
+                    {"ROTATE_CLOCKWISE_CLICKED", "YES"}, {"FLIP_HORIZONTALLY_CLICKED", "YES"},
+                    {"ROTATE_COUNTERCLOCKWISE_CLICKED", "NO"}, {"FLIP_VERTICALLY_CLICKED", "NO"}}},
+        PageAction{"CropTabOnlyTurnedBack", GUI_EFFECT_CROP,
+                   [](EffectsWidget& p, const QString&) {
+                       auto* rotate = p.GetCropSettingsWidget()->GetRotatePanel();
+                       rotate->GetButton(Converter::Adapters::IRotatePanelObserver::RotateCounterClockwise)->click();
+                       rotate->GetButton(Converter::Adapters::IRotatePanelObserver::FlipVertically)->click();
+                   },
+                   "CROP_ROTATE_CLOSED",
+                   {{"ROTATE_COUNTERCLOCKWISE_CLICKED", "YES"}, {"FLIP_VERTICALLY_CLICKED", "YES"},
+                    {"ROTATE_CLOCKWISE_CLICKED", "NO"}, {"FLIP_HORIZONTALLY_CLICKED", "NO"}}},
         PageAction{"WatermarkOnlyChosen", GUI_EFFECT_WATERMARK,
                    [](EffectsWidget& p, const QString&) { p.GetImageWatermarkWidget()->SetImagePath(MediaFixture::Path(Media::Png)); },
                    "IMAGE_WATERMARK_CLOSED", {{"WATERMARK_POSITION_CHANGED", "NO"}, {"WATERMARK_TRANSPARENCY_CHANGED", "NO"}}}),

@@ -1,5 +1,8 @@
 #include "src/Applications/Ostrane/Features/Rotate/Details/RotatePanel.h"
 
+#include "src/Applications/Ostrane/Statistics/Editor/CropRotateStatisticsHandler.h"
+#include "src/Applications/Ostrane/Statistics/Editor/EditorCommonStatisticsHandler.h"
+
 #include "Gui/MLabel.h"
 #include "GuiUtil/WidgetUtils.h"
 
@@ -79,10 +82,17 @@ RotatePanel::RotatePanel(QWidget* parent) : GUI::MFrame(parent)
         button->setFocusPolicy(Qt::NoFocus);
         Util::ApplyWidgetStyle(button, "smallButton", "styleHint");
         const Type t = type;
-        connect(button, &QPushButton::clicked, this, [this, t] { m_observers.Execute(&Adapters::IRotatePanelObserver::EffectChanged, t); });
+        connect(button, &QPushButton::clicked, this, [this, t] {
+            m_observers.Execute(&Adapters::IRotatePanelObserver::EffectChanged, t);
+            TrackEffect(t);
+        });
     }
     connect(m_rotateApplyToAllCheckBox, &QCheckBox::toggled, this,
-            [this](bool on) { m_observers.Execute(&Adapters::IRotatePanelObserver::OnEffectApplyToAllChanged, on); });
+            [this](bool on) {
+                m_observers.Execute(&Adapters::IRotatePanelObserver::OnEffectApplyToAllChanged, on);
+                if (!m_settingApplyToAll)
+                    EditorCommonStatisticsHandler::GetInstance().OnAppliedToAllChanged(on);
+            });
     m_rotateApplyToAllLabel->SetEliding(false);
     connect(m_rotateApplyToAllLabel, &GUI::MLabel::clicked, m_rotateApplyToAllCheckBox, &QCheckBox::toggle);
     Retranslate();
@@ -100,7 +110,24 @@ void RotatePanel::Retranslate()
     m_flipHorizontallyButton->setToolTip(Tr("Flip horizontally"));
 }
 
-void RotatePanel::SetApplyToAll(bool on) { m_rotateApplyToAllCheckBox->setChecked(on); }
+void RotatePanel::SetApplyToAll(bool on)
+{
+    // A value the editor restores is not the user's choice.
+    m_settingApplyToAll = true;
+    m_rotateApplyToAllCheckBox->setChecked(on);
+    m_settingApplyToAll = false;
+}
+
+void RotatePanel::TrackEffect(Adapters::IRotatePanelObserver::EffectType type)
+{
+    auto& statistics = CropRotateStatisticsHandler::GetInstance();
+    switch (type) {
+    case Adapters::IRotatePanelObserver::RotateCounterClockwise: statistics.OnRotateCounterClockwiseClicked(); break;
+    case Adapters::IRotatePanelObserver::RotateClockwise: statistics.OnRotateClockwiseClicked(); break;
+    case Adapters::IRotatePanelObserver::FlipVertically: statistics.OnFlipVerticallyClicked(); break;
+    case Adapters::IRotatePanelObserver::FlipHorizontally: statistics.OnFlipHorizontallyClicked(); break;
+    }
+}
 void RotatePanel::FindEffectRequest() { m_observers.Execute(&Adapters::IRotatePanelObserver::OnFindEffectRequest); }
 void RotatePanel::RegisterEventHandler(Adapters::IRotatePanelObserver* observer) { m_observers.Add(observer); }
 void RotatePanel::UnregisterEventHandler(Adapters::IRotatePanelObserver* observer) { m_observers.Remove(observer); }

@@ -35,6 +35,7 @@ protected:
 
 private:
     void Retranslate();
+    void TrackEffect(Adapters::IRotatePanelObserver::EffectType type);
 
     Core::EventHandlerList<Adapters::IRotatePanelObserver> m_observers;
     QLabel* m_rotateTitleLabel;
@@ -45,6 +46,7 @@ private:
     QCheckBox* m_rotateApplyToAllCheckBox;
     GUI::MLabel* m_rotateApplyToAllLabel;
     std::map<Adapters::IRotatePanelObserver::EffectType, QPushButton*> m_buttons;
+    bool m_settingApplyToAll = false;
 };
 
 }  // namespace Tavrin::Converter::Details

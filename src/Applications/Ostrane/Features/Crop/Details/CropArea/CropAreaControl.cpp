@@ -2,6 +2,7 @@
 
 #include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/Features/Crop/Details/CropArea/CropFrameItem.h"
+#include "src/Applications/Ostrane/Statistics/Editor/CropRotateStatisticsHandler.h"
 
 #include <QGraphicsScene>
 
@@ -50,6 +51,11 @@ void CropAreaControl::OnNeedUpdate() { m_observers.Execute(&Observer::OnNeedUpda
 void CropAreaControl::OnSelectionFrameGeometryChanged(const QRectF& relativeFrame)
 {
     m_observers.Execute(&Observer::OnSelectionFrameGeometryChanged, relativeFrame);
+    // Statistics take the frame in scene units, truncated.
+    const QRectF frame = m_item->GetSelectionFrameRect();
+    auto& statistics = CropRotateStatisticsHandler::GetInstance();
+    statistics.SetWidth(static_cast<int>(frame.width()));
+    statistics.SetHeigth(static_cast<int>(frame.height()));
 }
 void CropAreaControl::OnCursorChanged(Qt::CursorShape shape) { m_observers.Execute(&Observer::OnCursorChanged, shape); }
 void CropAreaControl::OnHandleResizing() { m_observers.Execute(&Observer::OnHandleResizing); }

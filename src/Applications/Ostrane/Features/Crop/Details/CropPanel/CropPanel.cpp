@@ -1,5 +1,7 @@
 #include "src/Applications/Ostrane/Features/Crop/Details/CropPanel/CropPanel.h"
 
+#include "src/Applications/Ostrane/Statistics/Editor/CropRotateStatisticsHandler.h"
+
 #include "Gui/MLabel.h"
 #include "GuiUtil/WidgetUtils.h"
 
@@ -38,6 +40,22 @@ GUI::MFrame* Row(QWidget* parent, const char* frameName, const char* layoutName,
         layout->addWidget(w);
     layout->addStretch(1);
     return frame;
+}
+
+std::string StatisticsName(Adapters::ICropPanel::AspectType type)
+{
+    switch (type) {
+    case Adapters::ICropPanel::None: return "Unknown";
+    case Adapters::ICropPanel::SixteenToNine: return "16:9";
+    case Adapters::ICropPanel::FourToThree: return "4:3";
+    case Adapters::ICropPanel::ThreeToTwo: return "3:2";
+    case Adapters::ICropPanel::NineToSixteen: return "9:16";
+    case Adapters::ICropPanel::ThreeToFour: return "3:4";
+    case Adapters::ICropPanel::TwoToThree: return "2:3";
+    case Adapters::ICropPanel::OneToOne: return "1:1";
+    case Adapters::ICropPanel::AsOriginal: return "Original";
+    }
+    return "undefined";
 }
 
 }  // namespace
@@ -107,15 +125,23 @@ CropPanel::CropPanel(QWidget* parent) : GUI::MFrame(parent)
     // Connections.
     for (const auto& [button, type] : m_buttonAspects) {
         const AspectType t = type;
-        connect(button, &QAbstractButton::clicked, this, [this, t] { m_observers.Execute(&Adapters::ICropPanelObserver::OnAspectChanged, t); });
+        connect(button, &QAbstractButton::clicked, this, [this, t] {
+            m_observers.Execute(&Adapters::ICropPanelObserver::OnAspectChanged, t);
+            CropRotateStatisticsHandler::GetInstance().SetCropPresetChosen(StatisticsName(t));
+        });
     }
     connect(m_frameOrientationButton, &QPushButton::clicked, this, [this] {
         m_frameOrientation = m_frameOrientation == Landscape ? Portrait : Landscape;
         ShowPage();
         m_observers.Execute(&Adapters::ICropPanelObserver::OnFrameOrientationChanged);
+        CropRotateStatisticsHandler::GetInstance().OnCropOrientationClicked();
     });
     connect(m_keepAspectRatioCheckBox, &QCheckBox::toggled, this,
-            [this](bool on) { m_observers.Execute(&Adapters::ICropPanelObserver::OnKeepProportionsAspectRatioChanged, on); });
+            [this](bool on) {
+                m_observers.Execute(&Adapters::ICropPanelObserver::OnKeepProportionsAspectRatioChanged, on);
+                if (!m_settingKeepAspect)
+                    CropRotateStatisticsHandler::GetInstance().SetMaintainAspectRatioChecked(on);
+            });
     m_keepAspectRatioLabel->SetEliding(false);
     // The caption acts for its box.
     connect(m_keepAspectRatioLabel, &GUI::MLabel::clicked, m_keepAspectRatioCheckBox, &QCheckBox::toggle);
@@ -155,7 +181,13 @@ void CropPanel::Retranslate()
 
 void CropPanel::ShowPage() { m_pages->setCurrentIndex(m_frameOrientation == Portrait ? 0 : 1); }
 
-void CropPanel::KeepProportionsAspectRatio(bool keep) { m_keepAspectRatioCheckBox->setChecked(keep); }
+void CropPanel::KeepProportionsAspectRatio(bool keep)
+{
+    // The presenter's own updates are not the user's toggles.
+    m_settingKeepAspect = true;
+    m_keepAspectRatioCheckBox->setChecked(keep);
+    m_settingKeepAspect = false;
+}
 
 void CropPanel::SetResolutionSize(const std::pair<unsigned, unsigned>& size)
 {

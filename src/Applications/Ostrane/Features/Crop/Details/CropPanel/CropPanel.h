@@ -70,6 +70,7 @@ private:
     FrameOrientation m_frameOrientation = Landscape;
     QButtonGroup* m_buttonGroup;
     QStackedWidget* m_pages;
+    bool m_settingKeepAspect = false;
 };
 
 }  // namespace Tavrin::Converter::Details
