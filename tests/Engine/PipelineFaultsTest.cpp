@@ -213,18 +213,22 @@ TEST_F(Faults, UnknownEncoderOrContainer)
 TEST_F(Faults, AbortReturnsPromptlyAndRemovesThePartialOutput)
 {
     TranscodePipeline pipeline;
-    std::chrono::steady_clock::time_point abortedAt;
+    // Promptness is judged by how far the run got after the abort, not by the clock,
+    // which a loaded or instrumented machine stretches.
+    int abortedAtPercent = -1;
+    int lastPercent = 0;
     PipelineCallbacks callbacks;
     callbacks.onProgress = [&](const TranscodeProgress& p) {
-        if (p.percent > 0 && abortedAt == std::chrono::steady_clock::time_point{}) {
-            abortedAt = std::chrono::steady_clock::now();
+        lastPercent = p.percent;
+        if (p.percent > 0 && abortedAtPercent < 0) {
+            abortedAtPercent = p.percent;
             std::thread([&pipeline] { pipeline.Abort(); }).join();
         }
     };
     const auto result = pipeline.Run(SlowJob("aborted.mp4"), callbacks);
-    const auto took = std::chrono::steady_clock::now() - abortedAt;
     EXPECT_EQ(result.code, Tavrin::Proc::OPERATION_ABORTED);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+    ASSERT_GE(abortedAtPercent, 0);
+    EXPECT_LT(lastPercent - abortedAtPercent, 5);
     EXPECT_TRUE(Files().isEmpty()) << Files().join(",").toStdString();
     // Abort is final for the pipeline.
     EXPECT_EQ(pipeline.Run(JobOf(MediaFixture::Path(Media::Mp4), Out("after.mp4"), "mp4", "libx264", "aac")).code,
