@@ -27,7 +27,7 @@ set(MEDIALIST_SOURCES
     ${_ml}/TranscoderDataItemWidget/StatusWidget.cpp ${_ml}/TranscoderDataItemWidget/StatusWidget.h
     ${_ml}/Effect/AbstractItemEditor.cpp ${_ml}/Effect/AbstractItemEditor.h
     ${_ml}/Player/PlayerControlPanel.cpp ${_ml}/Player/PlayerControlPanel.h
-    ${_ml}/Player/PlayerViewMode.h
+    ${_ml}/Player/PlayerViewMode.h ${_ml}/Player/ITrimEditor.h
     ${_ml}/Player/PlayerViewModeWidget.cpp ${_ml}/Player/PlayerViewModeWidget.h
     ${PROJECT_SOURCE_DIR}/resources/icons/Player.qrc
     ${_ml}/Features/Item/Entities/DataItemProxy.cpp ${_ml}/Features/Item/Entities/DataItemProxy.h

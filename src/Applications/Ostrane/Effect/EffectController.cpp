@@ -28,6 +28,7 @@
 #include "src/Applications/Ostrane/Features/Rotate/Adapters/RotateController.h"
 #include "src/Applications/Ostrane/Features/Rotate/UseCases/RotateInteractor.h"
 #include "src/Applications/Ostrane/Effect/SubtitlesSettingsProxy.h"
+#include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 
 #include <glog/logging.h>
@@ -166,9 +167,12 @@ void EffectController::InitEditors()
     // The stabiliser page is built and registered with the source too, so its records are
     // honoured, but no tab opens it.
     panel->GetStabilizerSettingsWidget()->SetItemSource(this);
-    for (const std::string& id :
-         {GUI_EFFECT_CROP, GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_EFFECTS, GUI_EFFECT_CAPTIONS, GUI_EFFECT_WATERMARK,
-          GUI_EFFECT_SUBTITLES}) {
+    // The trim page is the player's control panel, whose trim editor asks to apply.
+    PlayerControlPanel* trim = GetPlayerPlaybackControlPanel();
+    m_editors[GUI_EFFECT_TRIM] = trim;
+    connect(trim, &PlayerControlPanel::RequestApply, this, &EffectController::OnApply);
+    for (const std::string& id : {GUI_EFFECT_CROP, GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_EFFECTS,
+                                  GUI_EFFECT_CAPTIONS, GUI_EFFECT_WATERMARK, GUI_EFFECT_SUBTITLES, GUI_EFFECT_TRIM}) {
         // The crop page serves the rotate id too; it is connected once, under the crop id.
         Converter::AbstractItemEditor* page = m_editors[id];
         page->SetItemSource(this);
@@ -289,9 +293,11 @@ void EffectController::ActivateEditor(const std::string& id)
         return;
     }
     if (GetCurrentEditor() && m_activeId != id) {
-        const bool ask = NeedAsk();
+        const bool ask = m_activeId != GUI_EFFECT_TRIM && NeedAsk();
         if (m_activeId == GUI_EFFECT_CROP)
             m_cropInteractor->DeInit();
+        if (m_activeId == GUI_EFFECT_TRIM)
+            GetPlayerPlaybackControlPanel()->IntervalErased();  // the cut is committed, never asked about
         if (ask) {
             if (ShowApplyDialog() == 0)
                 OnApply();
@@ -362,7 +368,8 @@ void EffectController::OnApply()
         return;
     page->ApplyEffect();
     Commit();
-    Converter::EditorCommonStatisticsHandler::GetInstance().OnApplyEffect();
+    if (m_activeId != GUI_EFFECT_TRIM)  // the trim editor tells its own applies
+        Converter::EditorCommonStatisticsHandler::GetInstance().OnApplyEffect();
     ReopenTabStatistics();
     page->SetEditorActive();
     HandItemToTools();
@@ -407,7 +414,9 @@ void EffectController::OnDone()
 {
     if (!m_item || !GetCurrentEditor() || !m_source.GetItemByUid(m_item->GetUid()))
         return;
-    if (NeedAsk()) {
+    if (m_activeId == GUI_EFFECT_TRIM) {
+        GetPlayerPlaybackControlPanel()->IntervalErased();
+    } else if (NeedAsk()) {
         const int r = ShowApplyDialog();
         if (r == 0)
             OnApply();

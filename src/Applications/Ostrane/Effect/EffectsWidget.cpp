@@ -7,6 +7,7 @@
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/CropSettingsWidget.h"
 #include "src/Applications/Ostrane/Features/Crop/Adapters/CropPanelPresenter.h"
+#include "src/Applications/Ostrane/Features/Cut/Details/TrimSettingsWidget.h"
 #include "src/Applications/Ostrane/Features/Crop/Details/CropPanel/CropPanel.h"
 #include "src/Applications/Ostrane/Features/Rotate/Adapters/RotatePresenter.h"
 #include "src/Applications/Ostrane/Features/Rotate/Details/RotatePanel.h"
@@ -89,6 +90,10 @@ EffectsWidget::EffectsWidget(QWidget* parent) : QWidget(parent)
     subtitlesLayout->addWidget(m_subtitles);
     m_pages[GUI_EFFECT_SUBTITLES] = m_stack->addWidget(subtitlesPage);
     connect(m_subtitles, &Converter::SubtitlesSettingsProxy::currentSubtitlesChanged, this, &EffectsWidget::SubtitlesIndexChanged);
+    // The Trim tab's segments; the player's control panel presents them.
+    m_trim = new TrimSettingsWidget(m_stack);
+    m_trim->setObjectName("effectTrimWidget");
+    m_pages[GUI_EFFECT_TRIM] = m_stack->addWidget(m_trim);
     layout->addWidget(m_stack);
     layout->addStretch(1);
     auto* applied = new QHBoxLayout;

@@ -20,6 +20,7 @@ class ImageWatermarkWidget;
 class WatermarkWidget;
 class AdjustVideoSettingsWidget;
 class CropSettingsWidget;
+class TrimSettingsWidget;
 namespace Converter {
 class EffectsSettingsWidget;
 class StabilizerSettingsWidget;
@@ -62,6 +63,7 @@ public:
     ImageWatermarkWidget* GetImageWatermarkWidget() const;
     CropSettingsWidget* GetCropSettingsWidget() const { return m_crop; }
     Converter::SubtitlesSettingsProxy* GetSubtitlesSettingsProxy() const { return m_subtitles; }
+    TrimSettingsWidget* GetTrimSettingsWidget() const { return m_trim; }
     std::shared_ptr<Converter::UseCases::IRotatePresenter> GetRotatePresenter() const { return m_rotatePresenter; }
     std::shared_ptr<Converter::Adapters::ICropPanelPresenter> GetCropPanelPresenter() const { return m_cropPanelPresenter; }
 
@@ -84,6 +86,7 @@ private:
     WatermarkWidget* m_watermark;
     CropSettingsWidget* m_crop;
     Converter::SubtitlesSettingsProxy* m_subtitles;
+    TrimSettingsWidget* m_trim;
     std::shared_ptr<Converter::UseCases::IRotatePresenter> m_rotatePresenter;
     std::shared_ptr<Converter::Adapters::ICropPanelPresenter> m_cropPanelPresenter;
     QLabel* m_appliedIcon;

@@ -14,6 +14,7 @@
 #include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
 #include "src/Applications/Ostrane/Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "src/Applications/Ostrane/Features/Item/Entities/ItemEditorProxy.h"
+#include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 
 #include <QToolButton>
@@ -96,6 +97,13 @@ void EffectMediator::OnEffectActivated(const std::string& id)
     m_activeEffect = id;
     // Apply has no meaning on the trim page: its cut is committed when it is left.
     m_panel->GetActionApplyEffect()->setVisible(id != GUI_EFFECT_TRIM);
+    // The trim editor shows its cut tools over the player's controls while its tab is open.
+    if (PlayerControlPanel* panel = m_controller->GetPlayerPlaybackControlPanel()) {
+        if (id == GUI_EFFECT_TRIM)
+            panel->ShowCutMarkers();
+        else
+            panel->HideCutMarkers();
+    }
     emit EffectActivated(id);
 }
 

@@ -110,25 +110,13 @@ PlayerMediator::PlayerMediator(IDataItemSourceChangeable& itemSource, Services s
             OnSaveSnapshot();
         }
     });
-    // The trim editor under the controls, on the item the player shows; single fragments
-    // are saved by a runner of its own beside the batch.
+    // The trim editor over the controls, the Trim tab's working part; single fragments are
+    // saved by a runner of its own beside the batch.
     Converter::Details::CutPanel::Services cut;
     if (auto* model = dynamic_cast<TranscoderModel*>(&itemSource))
         cut.makeRunner = [model] { return std::make_shared<Transcoder>(*model); };
-    m_cutPanel = new Converter::Details::CutPanel(panel, itemSource, cut, m_window);
-    if (auto* grid = qobject_cast<QGridLayout*>(m_window->layout())) {
-        const int row = grid->rowCount();
-        grid->addWidget(m_cutPanel, row, 0, 1, grid->columnCount());
-        grid->setRowStretch(row, 0);
-        grid->setRowStretch(1, 1);  // the picture takes the room the editor leaves
-    }
-    connect(m_player.get(), &PlayerController::PlayPlbck, m_cutPanel, [this] { m_cutPanel->SetPlaying(true); });
-    connect(m_player.get(), &PlayerController::PausePlbck, m_cutPanel, [this] { m_cutPanel->SetPlaying(false); });
-    connect(m_player.get(), &PlayerController::StopPlbck, m_cutPanel, [this] { m_cutPanel->SetPlaying(false); });
-    connect(m_cutPanel, &Converter::Details::CutPanel::CutApplied, this, [this](uint32_t uid) {
-        if (uid && uid == m_uid)
-            m_player->OnPresetChangedForItem(uid);
-    });
+    m_cutPanel = new Converter::Details::CutPanel(panel, cut, panel);
+    panel->AttachCutPanel(m_cutPanel, m_cutPanel);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), m_window);
     esc->setContext(Qt::WindowShortcut);
     connect(esc, &QShortcut::activated, this, &PlayerMediator::OnGoWindowed);
@@ -220,8 +208,6 @@ void PlayerMediator::ChangeCurrentItem(uint32_t itemUid)
         m_effects->SetPlayingItemUid(0);
         m_player->Clear();
         m_uid = 0;
-        if (m_cutPanel)
-            m_cutPanel->SetItem(0);
         return;
     }
     if (item->GetStatus() != DataItemStatusAnalyzing && (m_uid == 0 || m_uid != itemUid)) {
@@ -229,8 +215,6 @@ void PlayerMediator::ChangeCurrentItem(uint32_t itemUid)
         m_effects->SetPlayingItemUid(itemUid);
         m_player->StopPlayback();
     }
-    if (m_cutPanel)
-        m_cutPanel->SetItem(m_uid);
 }
 
 void PlayerMediator::OnCurrentItemChanged(uint32_t itemUid) { ChangeCurrentItem(itemUid); }
@@ -496,6 +480,7 @@ void PlayerMediator::OnPlayerClosed()
 {
     if (m_fullscreen)
         SwitchFullScreen(false);
+    m_window->GetPlayerPlaybackControlPanelFromPlayer()->OnClosePlayer();
     Converter::PlayerStatisticsHandler::GetInstance().PlayerClosed();
     // What the platform handed over while the player was open.
     if (!m_waitingFiles.isEmpty() && m_services.addFiles) {

@@ -1,4 +1,6 @@
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
+
+#include "src/Applications/Ostrane/Statistics/SaveIntervalStatisticsHandler.h"
 #include "src/Applications/Ostrane/Mediators/EffectMediator.h"
 
 #include "App/Application.h"
@@ -130,6 +132,8 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
     m_statistics = collaborators.statistics
         ? std::move(collaborators.statistics)
         : std::make_shared<StatisticsHandler>(model, statisticsDumpPath, launchTypeProcessor);
+    // The trim editor's fragment saves are conversions of this hub.
+    Converter::Adapters::SaveIntervalStatisticsHandler::AddStatisticsHandler(m_statistics);
 
     m_presetsController = collaborators.presets
         ? std::move(collaborators.presets)

@@ -1,5 +1,8 @@
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 
+#include "Proc/Settings/SettingsFilterCutController.h"
+#include "Transcoder/DataItem.h"
+#include "src/Applications/Ostrane/Player/ITrimEditor.h"
 #include "src/Applications/Ostrane/MediaListResources.h"
 #include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
 
@@ -7,6 +10,7 @@
 #include <QIcon>
 #include <QVariant>
 #include <QLabel>
+#include <QPointer>
 #include <QSlider>
 #include <QTime>
 #include <QToolButton>
@@ -49,6 +53,11 @@ struct PlayerControlPanel::Impl {
     Converter::PlayerViewModeWidget* viewMode = nullptr;
     std::map<PlayerPanelControl, QToolButton*> buttons;
     QLabel* volumeIcon = nullptr;
+    QVBoxLayout* rows = nullptr;
+    QPointer<QWidget> cutWidget;
+    ITrimEditor* trim = nullptr;  // the widget's; valid while cutWidget lives
+
+    ITrimEditor* Cut() const { return cutWidget ? trim : nullptr; }
     int64_t start = 0, end = 0, position = 0;
     bool playing = false, fullscreen = false;
 
@@ -96,7 +105,7 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     d.buttons[PlayerPanelControl::PlayPause]->setIconSize(QSize(32, 32));
     d.buttons[PlayerPanelControl::PlayPause]->setProperty("isPlay", true);
 
-    auto* rows = new QVBoxLayout(this);
+    auto* rows = d.rows = new QVBoxLayout(this);
     rows->setContentsMargins(16, 8, 16, 8);
     rows->setSpacing(4);
     rows->addWidget(d.timeline);
@@ -129,11 +138,101 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     connect(d.volume, &QSlider::valueChanged, this, &PlayerControlPanel::VolumeValueChanged);
     connect(d.viewMode, &Converter::PlayerViewModeWidget::ViewModeChanged, this, &PlayerControlPanel::PlayerViewModeChanged);
     d.ShowTime();
+    SetEffectClassIds({Proc::SettingsFilterCutController::CLASS_ID});
 }
 
-PlayerControlPanel::~PlayerControlPanel() = default;
+PlayerControlPanel::~PlayerControlPanel()
+{
+    // The trim editor talks to this panel while it goes: it goes while the panel is whole.
+    delete m_impl->cutWidget.data();
+}
+
+void PlayerControlPanel::AttachCutPanel(QWidget* widget, ITrimEditor* editor)
+{
+    m_impl->cutWidget = widget;
+    m_impl->trim = editor;
+    if (!widget || !editor)
+        return;
+    widget->setParent(this);
+    m_impl->rows->insertWidget(0, widget);
+    editor->SetActiveItem(WorkingItem());
+}
+
+QWidget* PlayerControlPanel::GetCutPanel() const { return m_impl->cutWidget; }
+
+void PlayerControlPanel::OnActiveItemChanged(unsigned int uid)
+{
+    if (uid != ShownUid() && m_impl->Cut())
+        m_impl->Cut()->ClearTimelineIntervals();
+    AbstractItemEditor::OnActiveItemChanged(uid);
+}
+
+void PlayerControlPanel::SetEditorActive()
+{
+    const bool hadItem = IsEditorActive();
+    AbstractItemEditor::SetEditorActive();
+    if (m_impl->Cut()) {
+        m_impl->Cut()->SetActiveItem(WorkingItem());
+        m_impl->Cut()->SetPlaying(m_impl->playing);
+        if (!hadItem)
+            m_impl->Cut()->RestoreTimelineIntervals();
+    }
+    // No cut filter on the item means no cut applied.
+    const auto item = WorkingItem();
+    const auto cut = item ? std::dynamic_pointer_cast<const Proc::SettingsFilterCutController>(
+                                item->GetItemSettings(Proc::SettingsFilterCutController::CLASS_ID))
+                          : nullptr;
+    SetAppliedEffect(cut && cut->IsEnabled());
+}
+
+void PlayerControlPanel::SetEditorInactive()
+{
+    if (m_impl->Cut())
+        m_impl->Cut()->SetPlaying(false);
+    AbstractItemEditor::SetEditorInactive();
+}
+
+void PlayerControlPanel::ResetEffects(const std::string&)
+{
+    SetApplied(false);
+    emit ChangeResetState(false);
+    emit ChangeAppliedState(false);
+    if (m_impl->Cut()) {
+        m_impl->Cut()->Reset();
+        m_impl->Cut()->ResetAllIntervals();
+    }
+}
 
 void PlayerControlPanel::ApplyEffect() { SetAppliedEffect(true); }
+
+void PlayerControlPanel::IntervalErased()
+{
+    if (m_impl->Cut())
+        m_impl->Cut()->ApplyCut();
+}
+
+void PlayerControlPanel::ShowCutMarkers()
+{
+    if (m_impl->Cut())
+        m_impl->Cut()->ShowCutMarkers();
+}
+
+void PlayerControlPanel::HideCutMarkers()
+{
+    if (m_impl->Cut())
+        m_impl->Cut()->HideCutMarkers();
+}
+
+void PlayerControlPanel::OnClosePlayer()
+{
+    if (m_impl->Cut())
+        m_impl->Cut()->ClosePlayer();
+}
+
+std::shared_ptr<Converter::UseCases::ICutPresenter> PlayerControlPanel::GetCutPresenter() const
+{
+    return m_impl->Cut() ? m_impl->Cut()->GetCutPresenter() : nullptr;
+}
 
 void PlayerControlPanel::SetTimeBounds(int64_t start, int64_t end)
 {
@@ -148,6 +247,8 @@ void PlayerControlPanel::SetTimeBounds(int64_t start, int64_t end)
 void PlayerControlPanel::UpdatePausePlaybackState(bool playing)
 {
     m_impl->playing = playing;
+    if (m_impl->Cut() && IsEditorActive())
+        m_impl->Cut()->SetPlaying(playing);
     QToolButton* b = m_impl->buttons[PlayerPanelControl::PlayPause];
     b->setIcon(QIcon(playing ? ":/icons/Player/pause.svg" : ":/icons/Player/play.svg"));
     b->setToolTip(playing ? tr("Pause") : tr("Play"));

@@ -1,8 +1,9 @@
 #pragma once
 // The controls under the player's picture: the timeline with the time, the five playback
 // buttons, the Input/Output switch, the volume, snapshot and full-screen buttons. It is
-// also the player's trim page in the form the item proxies need (its apply asks the
-// effects controller to apply the trim result); the trim editor itself sits under it.
+// also the effects editor's trim page: the trim editor attached to it (the cut tools and
+// timeline above its own controls) is shown while the Trim tab is open and edits the
+// editor's working copy; leaving the tab commits the cut (IntervalErased).
 #include "src/Applications/Ostrane/Effect/AbstractItemEditor.h"
 #include "src/Applications/Ostrane/Player/PlayerViewMode.h"
 
@@ -13,9 +14,13 @@ class QAbstractButton;
 class QSlider;
 
 namespace Tavrin {
+class ITrimEditor;
 namespace Converter {
 class PlayerViewModeWidget;
+namespace UseCases {
+class ICutPresenter;
 }
+}  // namespace Converter
 
 // The panel's controls; the first five are the playback buttons in the ids the panel
 // logic maps to button codes.
@@ -37,7 +42,22 @@ public:
     explicit PlayerControlPanel(QWidget* parent = nullptr);
     ~PlayerControlPanel() override;
 
+    // The trim page: the cut editor's item is the working copy from SetEditorActive.
+    void OnActiveItemChanged(unsigned int uid) override;
+    void SetEditorActive() override;
+    void SetEditorInactive() override;
+    void ResetEffects(const std::string& tag) override;
     void ApplyEffect() override;
+    bool HasDefaultSettings() override { return true; }
+    // Commits the cut of the fragments shown into the edited item.
+    void IntervalErased();
+    void ShowCutMarkers();
+    void HideCutMarkers();
+    void OnClosePlayer();
+    std::shared_ptr<Converter::UseCases::ICutPresenter> GetCutPresenter() const;
+    // Puts the trim editor (a widget) above the controls; it shows itself with the markers.
+    void AttachCutPanel(QWidget* widget, ITrimEditor* editor);
+    QWidget* GetCutPanel() const;
 
     void SetTimeBounds(int64_t start, int64_t end);
     void UpdatePausePlaybackState(bool playing);

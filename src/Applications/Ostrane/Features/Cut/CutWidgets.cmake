@@ -2,6 +2,7 @@
 set(_cutw ${CMAKE_CURRENT_LIST_DIR})
 target_sources(Ostrane PRIVATE
   ${_cutw}/Adapters/CutItemPanelPresenter.cpp ${_cutw}/Adapters/CutItemPanelPresenter.h
+  ${_cutw}/Adapters/CutStatisticsSubscription.cpp ${_cutw}/Adapters/CutStatisticsSubscription.h
   ${_cutw}/Details/CutTutorialPanel.cpp ${_cutw}/Details/CutTutorialPanel.h
   ${_cutw}/Details/CutItemCollectionPanel.cpp ${_cutw}/Details/CutItemCollectionPanel.h
   ${_cutw}/Details/TrimSettingsWidget.cpp ${_cutw}/Details/TrimSettingsWidget.h
@@ -9,7 +10,6 @@ target_sources(Ostrane PRIVATE
   ${_cutw}/Player/Adapters/IZoomPresenter.h ${_cutw}/Player/Adapters/IZoomControls.h
   ${_cutw}/Player/Adapters/TimelinePresenter.cpp ${_cutw}/Player/Adapters/TimelinePresenter.h
   ${_cutw}/Player/Adapters/ZoomPresenter.cpp ${_cutw}/Player/Adapters/ZoomPresenter.h
-  ${_cutw}/Player/Adapters/ThumbnailFrameController.cpp ${_cutw}/Player/Adapters/ThumbnailFrameController.h
   ${_cutw}/Player/Details/TimelineMarker.cpp ${_cutw}/Player/Details/TimelineMarker.h
   ${_cutw}/Player/Details/Timeline.cpp ${_cutw}/Player/Details/Timeline.h
   ${_cutw}/Player/Details/PlayerCutControls.cpp ${_cutw}/Player/Details/PlayerCutControls.h

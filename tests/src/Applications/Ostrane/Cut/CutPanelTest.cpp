@@ -1,6 +1,6 @@
 // The trim editor's widgets on a real item, offscreen: markers set by key and by button,
 // a marker dragged with the mouse, segments deleted and restored, undo and redo by keys,
-// and Apply writing the cut the conversion uses.
+// and the committed cut being the one the conversion uses.
 #include "Engine/MediaProbe.h"
 #include "Gui/AdvancedSliderThumb.h"
 #include "Proc/Settings/SettingsFilterCutController.h"
@@ -8,13 +8,27 @@
 #include "Transcoder/IDataItemSource.h"
 #include "Transcoder/TestPresets.h"
 #include "src/Applications/Ostrane/Features/Cut/Details/CutItemCollectionPanel.h"
+#include "src/Applications/Ostrane/Features/Cut/Details/TrimSettingsWidget.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/CutPanel.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerCutControls.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
+#include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/MediaFileItemRole.h"
+#include "src/Applications/Ostrane/Effect/EffectController.h"
+#include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
+#include "src/Applications/Ostrane/Effect/EffectsWidget.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/FrameViewer.h"
+#include "src/Applications/Ostrane/Mediators/EffectMediator.h"
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
+#include "src/Applications/Ostrane/Player/PlayerWidget.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
@@ -34,14 +48,13 @@ QString Clip()
     return path;
 }
 
-struct OneItem : IDataItemSourceChangeable {
+// The editor's working copy is the item itself here.
+struct OneItem : IDataItemSource {
     std::shared_ptr<DataItem> item;
-    int changes = 0;
     std::shared_ptr<DataItem> GetItemByUid(std::uint32_t uid) const override
     {
         return item && item->GetUid() == uid ? item : nullptr;
     }
-    void NotifyItemChanged(std::uint32_t) override { ++changes; }
 };
 
 class CutPanelTest : public testing::Test {
@@ -52,25 +65,40 @@ protected:
         m_items.item = std::make_shared<DataItem>(ioPath::from(Clip()), VideoPreset());
         m_items.item->ExtractStreamsInfo();
         m_window = std::make_unique<QWidget>();
-        m_window->resize(1100, 400);
+        m_window->resize(1100, 500);
         auto* layout = new QVBoxLayout(m_window.get());
+        m_trimPage = new TrimSettingsWidget(m_window.get());  // the editor panel's segments
         m_player = new PlayerControlPanel(m_window.get());
+        m_player->SetItemSource(&m_items);
         m_player->SetTimeBounds(0, m_items.item->GetSourceDuration());
         Converter::Details::CutPanel::Services services;
         services.reveal = [](const QString&, const QStringList&) {};
         services.saveFailed = [] {};
-        m_panel = new Converter::Details::CutPanel(m_player, m_items, services, m_window.get());
+        m_panel = new Converter::Details::CutPanel(m_player, services, m_player);
+        m_player->AttachCutPanel(m_panel, m_panel);
         layout->addWidget(m_player);
-        layout->addWidget(m_panel);
+        layout->addWidget(m_trimPage);
         // The player seeks where its timeline is moved; here it shows the position at once.
         QObject::connect(m_player, &PlayerControlPanel::PlaybackTimeChanged, m_player,
                          [this] { m_player->SetPlaybackPosition(m_player->GetCurrentPlaybackTime()); });
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        m_panel->SetItem(m_items.item->GetUid());
-        QTest::mouseClick(m_panel->GetToggleButton(), Qt::LeftButton);
-        ASSERT_TRUE(m_panel->IsOpen());
+        // The Trim tab opened on the item.
+        m_player->OnActiveItemChanged(m_items.item->GetUid());
+        m_player->SetEditorActive();
+        m_player->ShowCutMarkers();
+        ASSERT_TRUE(m_panel->IsCutState());
+        ASSERT_TRUE(m_panel->isVisible());
+        ASSERT_EQ(m_panel->GetSegmentPanel(), TrimSettingsWidget::GetCutItemCollectionPanel().get());
+    }
+
+    // Leaving the tab commits the cut; coming back starts from the item's fragments.
+    void Commit() { m_player->IntervalErased(); }
+    void Reenter()
+    {
+        m_player->HideCutMarkers();
+        m_player->ShowCutMarkers();
     }
 
     void PlayerAt(std::int64_t t) { m_player->SetPlaybackPosition(t); }
@@ -90,6 +118,7 @@ protected:
 
     OneItem m_items;
     std::unique_ptr<QWidget> m_window;
+    TrimSettingsWidget* m_trimPage = nullptr;
     PlayerControlPanel* m_player = nullptr;
     Converter::Details::CutPanel* m_panel = nullptr;
 };
@@ -111,11 +140,13 @@ TEST_F(CutPanelTest, KeysCutDeleteUndoAndRedo)
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(Pattern(), "K0-10 D10-20 K20-30");
 
-    QTest::mouseClick(m_panel->GetApplyButton(), Qt::LeftButton);
+    QSignalSpy applies(m_player, &PlayerControlPanel::RequestApply);
+    Commit();
     const auto cut = std::dynamic_pointer_cast<const Cut>(m_items.item->GetItemSettings(Cut::CLASS_ID));
     ASSERT_TRUE(cut);
     EXPECT_EQ(m_items.item->GetDestinationDuration(false), m_items.item->GetSourceDuration() - 10 * S);
-    EXPECT_GT(m_items.changes, 0);
+    EXPECT_GT(applies.count(), 0) << "the page asks the editor to apply";
+    EXPECT_TRUE(m_player->IsAppliedEffect());
 }
 
 TEST_F(CutPanelTest, SegmentRowsDeleteAndRestore)
@@ -131,14 +162,17 @@ TEST_F(CutPanelTest, SegmentRowsDeleteAndRestore)
     EXPECT_EQ(rows[1]->GetIntervalState(), Converter::Details::CutItemCollectionDelegate::Deleted);
     QTest::mouseClick(rows[1]->Button(Converter::Details::CutItemCollectionDelegate::Restore), Qt::LeftButton);
     EXPECT_EQ(Pattern(), "K0-10 K10-30");
-    // Applying, restoring and applying again leaves no cut behind.
+    // Committing, restoring after coming back and committing again leaves no cut behind.
     QTest::mouseClick(m_panel->GetSegmentPanel()->Rows()[1]->Button(Converter::Details::CutItemCollectionDelegate::Delete),
                       Qt::LeftButton);
-    QTest::mouseClick(m_panel->GetApplyButton(), Qt::LeftButton);
+    Commit();
     EXPECT_EQ(m_items.item->GetDestinationDuration(false), 10 * S);
+    Reenter();
+    EXPECT_EQ(m_items.item->GetDestinationDuration(false), m_items.item->GetSourceDuration()) << "the whole source while trimming";
+    ASSERT_EQ(m_panel->GetSegmentPanel()->Rows().size(), 2u);
     QTest::mouseClick(m_panel->GetSegmentPanel()->Rows()[1]->Button(Converter::Details::CutItemCollectionDelegate::Restore),
                       Qt::LeftButton);
-    QTest::mouseClick(m_panel->GetApplyButton(), Qt::LeftButton);
+    Commit();
     EXPECT_EQ(m_items.item->GetDestinationDuration(false), m_items.item->GetSourceDuration());
 }
 
@@ -167,6 +201,118 @@ TEST_F(CutPanelTest, ACutMarkerDraggedWithTheMouseMovesTheBoundary)
     const auto list = m_items.item->GetCutIntervals();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_NEAR(static_cast<double>(list[0].end), 15.0 * S, 0.1 * S) << "within a pixel of the track";
+}
+
+TEST_F(CutPanelTest, HoveringTheTimelineShowsTheFrameUnderTheMouse)
+{
+    Converter::Details::Timeline* timeline = m_panel->GetTimeline();
+    const QPoint middle(timeline->width() / 2, timeline->height() / 2);
+    QMouseEvent move(QEvent::MouseMove, middle, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(timeline, &move);
+    Converter::Details::FrameViewer* viewer = m_panel->GetFrameViewer();
+    QElapsedTimer guard;  // only against a hang
+    guard.start();
+    while (viewer->Picture()->pixmap(Qt::ReturnByValue).isNull() && guard.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QPixmap picture = viewer->Picture()->pixmap(Qt::ReturnByValue);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(picture.width() == 142 || picture.height() == 85);
+    EXPECT_LE(picture.width(), 142);
+    EXPECT_LE(picture.height(), 85);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(timeline, &leave);
+    EXPECT_FALSE(viewer->isVisible());
+}
+
+// The editor as the user meets it: the player window's tool bar opens the Trim tab.
+class TrimTabTest : public testing::Test {
+protected:
+    struct Model : IDataItemSourceChangeable {
+        std::shared_ptr<DataItem> item;
+        std::shared_ptr<DataItem> GetItemByUid(std::uint32_t uid) const override
+        {
+            return item && item->GetUid() == uid ? item : nullptr;
+        }
+        void NotifyItemChanged(std::uint32_t) override {}
+    };
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(Clip().isEmpty());
+        qRegisterMetaType<std::string>();
+        m_model.item = std::make_shared<DataItem>(ioPath::from(Clip()), VideoPreset());
+        m_model.item->ExtractStreamsInfo();
+        EffectController::Services services;
+        services.askApply = [] { return 1; };
+        services.alert = [](const QString&, const QString&) {};
+        m_editor = std::make_unique<EffectMediator>(m_model, services);
+        m_controller = m_editor->GetEffectController();
+        m_panel = m_controller->GetPlayerPlaybackControlPanel();
+        Converter::Details::CutPanel::Services cut;
+        cut.reveal = [](const QString&, const QStringList&) {};
+        cut.saveFailed = [] {};
+        m_cut = new Converter::Details::CutPanel(m_panel, cut, m_panel);
+        m_panel->AttachCutPanel(m_cut, m_cut);
+        m_panel->SetTimeBounds(0, m_model.item->GetSourceDuration());
+        m_controller->SetCurrentItem(m_model.item->GetUid());
+        m_controller->GetPlayerWidget()->ShowPlayerWindow(PlayerStateEditor);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_controller->GetPlayerWidget()));
+    }
+    void TearDown() override { m_controller->GetPlayerWidget()->hide(); }
+
+    QAbstractButton* Tab(const std::string& id) const { return m_controller->GetPlayerWidget()->GetEffectsToolBar()->GetButton(id); }
+    void MarkerAt(std::int64_t t)
+    {
+        m_panel->SetPlaybackPosition(t);
+        QTest::mouseClick(m_cut->GetCutControls()->Button(1), Qt::LeftButton);
+    }
+
+    Model m_model;
+    std::unique_ptr<EffectMediator> m_editor;
+    EffectController* m_controller = nullptr;
+    PlayerControlPanel* m_panel = nullptr;
+    Converter::Details::CutPanel* m_cut = nullptr;
+};
+
+TEST_F(TrimTabTest, TheTrimTabShowsTheCutEditorAndLeavingItCommitsTheCut)
+{
+    ASSERT_TRUE(Tab(GUI_EFFECT_TRIM));
+    EXPECT_TRUE(Tab(GUI_EFFECT_TRIM)->isVisible());
+    EXPECT_FALSE(m_cut->isVisible()) << "the cut tools wait for their tab";
+    QTest::mouseClick(Tab(GUI_EFFECT_TRIM), Qt::LeftButton);
+
+    EffectsWidget* editor = m_controller->GetEffectsWidget();
+    EXPECT_EQ(m_controller->GetActivatedEditorId(), GUI_EFFECT_TRIM);
+    EXPECT_EQ(editor->GetStack()->currentWidget(), editor->GetTrimSettingsWidget());
+    EXPECT_EQ(editor->GetTrimSettingsWidget()->objectName(), "effectTrimWidget");
+    EXPECT_TRUE(editor->GetTrimSettingsWidget()->isAncestorOf(m_cut->GetSegmentPanel())) << "the segments are the tab's page";
+    EXPECT_TRUE(m_cut->isVisible());
+    EXPECT_TRUE(m_cut->GetTimeline()->isVisible());
+    EXPECT_FALSE(editor->GetActionApplyEffect()->isVisible());
+
+    MarkerAt(10 * S);
+    MarkerAt(20 * S);
+    auto rows = m_cut->GetSegmentPanel()->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    QTest::mouseClick(rows[1]->Button(Converter::Details::CutItemCollectionDelegate::Delete), Qt::LeftButton);
+    EXPECT_EQ(m_model.item->GetDestinationDuration(false), m_model.item->GetSourceDuration()) << "nothing committed yet";
+
+    QTest::mouseClick(Tab(GUI_EFFECT_ADJUST_COLORS), Qt::LeftButton);
+    EXPECT_FALSE(m_cut->isVisible());
+    EXPECT_NEAR(static_cast<double>(m_model.item->GetDestinationDuration(false)), 20.0 * S, 0.01 * S);
+    ASSERT_EQ(m_model.item->GetCutIntervals().size(), 3u);
+    EXPECT_TRUE(m_model.item->GetCutIntervals()[1].deleted);
+
+    // Back on the tab the fragments come back and the whole source plays while trimming.
+    QTest::mouseClick(Tab(GUI_EFFECT_TRIM), Qt::LeftButton);
+    EXPECT_EQ(m_cut->GetSegmentPanel()->Rows().size(), 3u);
+    EXPECT_EQ(m_model.item->GetDestinationDuration(false), m_model.item->GetSourceDuration());
+    // Reset on the tab removes every fragment and the cut.
+    editor->GetActionResetEffect()->click();
+    EXPECT_TRUE(m_model.item->GetCutIntervals().empty());
+    m_controller->HandlePlayerClose();
+    EXPECT_EQ(m_model.item->GetDestinationDuration(false), m_model.item->GetSourceDuration());
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
-// The hover thumbnail: a real frame decoded on the worker arrives on the GUI thread at the
-// thumbnail's size, the newest request wins, and the window stays over the track.
+// The hover thumbnail: a real frame decoded on the worker of the shared frame-viewer
+// controller arrives on the GUI thread at the thumbnail's size, and the window stays over
+// the track.
 #include "Engine/MediaProbe.h"
-#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/ThumbnailFrameController.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/TestPresets.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/FrameViewerController.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/FrameViewer.h"
+#include "src/Applications/Ostrane/Features/Item/Entities/DataItemProxy.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,8 +18,8 @@ namespace {
 
 using namespace Tavrin::Converter;
 
-struct Frames : Adapters::IFrameViewerObserver {
-    void OnFrameDone(const QImage& frame, Adapters::FrameType, std::int64_t time) override
+struct Frames : UseCases::IFrameViewerControllerObserver {
+    void OnFrameDone(const QImage& frame, UseCases::FrameType, std::int64_t time) override
     {
         images.push_back(frame);
         times.push_back(time);
@@ -31,11 +35,14 @@ TEST(FrameViewerTest, AFrameArrivesOnTheGuiThreadAtTheThumbnailSize)
     const QString clip = MakeMedia("hover.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=10:duration=3", "-c:v",
                                                  "libx264", "-preset", "ultrafast"});
     ASSERT_FALSE(clip.isEmpty());
-    Adapters::ThumbnailFrameController controller({142, 85});
+    auto item = std::make_shared<Entities::DataItemProxy>();
+    item->SetActiveItem(std::make_shared<DataItem>(ioPath::from(clip), VideoPreset()));
+    Adapters::FrameViewerController controller;
+    controller.SetPictureSize({Converter::Details::FrameViewer::kWidth, Converter::Details::FrameViewer::kHeight});
     Frames frames;
     controller.RegisterEventHandler(&frames);
-    controller.SetItem(ioPath::from(clip));
-    controller.RequestFrame(2000000, Adapters::FrameType::Input);
+    controller.SetItem(item);
+    controller.RequestFrame(2000000, UseCases::FRAME_SOURCE);
     QElapsedTimer guard;  // only against a hang
     guard.start();
     while (frames.images.empty() && guard.elapsed() < 60000)
@@ -48,6 +55,8 @@ TEST(FrameViewerTest, AFrameArrivesOnTheGuiThreadAtTheThumbnailSize)
     EXPECT_LE(image.width(), 142);
     EXPECT_LE(image.height(), 85);
     EXPECT_TRUE(image.width() == 142 || image.height() == 85) << "fits the thumbnail, aspect kept";
+    EXPECT_NEAR(static_cast<double>(image.width()) / image.height(), 320.0 / 180.0, 0.05);
+    EXPECT_FALSE(controller.IsBusy());
 }
 
 struct PlacementRow {

@@ -25,6 +25,7 @@ struct Request {
     std::int64_t timeUs = 0;
     FrameType type = UseCases::FRAME_SOURCE;
     std::vector<Engine::VideoStep> steps;  // of a processed frame
+    QSize fit;                             // empty: as decoded
 };
 
 }  // namespace
@@ -36,6 +37,7 @@ struct FrameViewerController::Impl {
     Resolution input{0, 0};
     int frameMode = 0;
     int outstanding = 0;  // GUI thread
+    QSize pictureSize;
 
     std::mutex mutex;
     std::condition_variable wake;
@@ -99,6 +101,8 @@ struct FrameViewerController::Impl {
                 queue.pop_front();
             }
             QImage image = Make(r);
+            if (!image.isNull() && !r.fit.isEmpty())
+                image = image.scaled(r.fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             forwarder.Forward([this, image = std::move(image), type = r.type, time = r.timeUs] {
                 --outstanding;
                 observers.ForEach([&](IFrameViewerControllerObserver* o) { o->OnFrameDone(image, type, time); });
@@ -152,6 +156,7 @@ void FrameViewerController::RequestFrame(std::int64_t timeUs, FrameType type)
     r.source = m_impl->item ? m_impl->item->GetSourcePath() : ioPath();
     r.timeUs = timeUs;
     r.type = type;
+    r.fit = m_impl->pictureSize;
     if (type == UseCases::FRAME_PROCESSED)
         r.steps = m_impl->Steps();
     ++m_impl->outstanding;
@@ -178,5 +183,7 @@ FrameViewerController::Resolution FrameViewerController::GetOutputResolution() c
 }
 
 bool FrameViewerController::IsBusy() const { return m_impl->outstanding > 0; }
+
+void FrameViewerController::SetPictureSize(const QSize& size) { m_impl->pictureSize = size; }
 
 }  // namespace Tavrin::Converter::Adapters

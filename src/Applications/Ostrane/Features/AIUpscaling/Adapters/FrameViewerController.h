@@ -2,9 +2,12 @@
 // Preview frames made on a worker thread of its own, through the conversion engine's frame
 // extractor: the source frame, or the frame enlarged as the settings say (FFmpeg's lanczos
 // scaler by the factor, or the super-resolution model). Answers reach the observers on the
-// GUI thread, one per request, in request order.
+// GUI thread, one per request, in request order. One controller serves the upscaling
+// window's comparison and the trim editor's hover thumbnail (pictures made to fit a size).
 #include "Core/PropagateConstPtr.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/UseCases/IFrameViewerController.h"
+
+#include <QSize>
 
 namespace Tavrin::Converter::Adapters {
 
@@ -29,6 +32,8 @@ public:
     Resolution GetInputResolution() const override;
     Resolution GetOutputResolution() const override;
     bool IsBusy() const override;
+    // Answers are scaled on the worker to fit the size, aspect kept; empty: as decoded.
+    void SetPictureSize(const QSize& size);
 
 private:
     struct Impl;

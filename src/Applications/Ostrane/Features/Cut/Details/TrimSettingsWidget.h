@@ -1,6 +1,10 @@
 #pragma once
-// The trim page's side page: the segment collection panel, then free space.
+// The Trim tab's page in the editor panel: the segment collection panel, then free space.
+// The panel outlives the page: the player's control panel builds its presenter from the
+// panel of the most recently built page, reached through GetCutItemCollectionPanel.
 #include <QWidget>
+
+#include <memory>
 
 namespace Tavrin::Converter::Details {
 class CutItemCollectionPanel;
@@ -12,7 +16,13 @@ class TrimSettingsWidget : public QWidget {
     Q_OBJECT
 public:
     explicit TrimSettingsWidget(QWidget* parent = nullptr);
-    Converter::Details::CutItemCollectionPanel* GetCutItemCollectionPanel() const { return m_panel; }
+    ~TrimSettingsWidget() override;
+
+    // The panel of the most recently built page; empty before the first page.
+    static std::shared_ptr<Converter::Details::CutItemCollectionPanel> GetCutItemCollectionPanel();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     Converter::Details::CutItemCollectionPanel* m_panel;

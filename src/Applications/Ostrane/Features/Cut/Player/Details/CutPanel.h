@@ -1,9 +1,11 @@
 #pragma once
-// The trim editor under the player's picture: the cut tools, the timeline with its markers
-// and the segments beside it, with Apply and Reset. It edits the item the player shows: the
-// fragments are kept on the item as they change, Apply writes the cut the conversion and
-// the Output view honour. A collapsed header opens and closes it. GUI thread.
+// The trim editor under the player's picture: the cut tools, the zoom, the time ruler and
+// the timeline with its markers; the segments are the Trim tab's panel in the editor.
+// It is the working part of the player's trim page: the page hands it the edited item
+// (the editor's working copy) and shows it while the Trim tab is open; the cut is
+// written into that item when the page commits it. GUI thread.
 #include "Core/PropagateConstPtr.h"
+#include "src/Applications/Ostrane/Player/ITrimEditor.h"
 
 #include <QFrame>
 
@@ -11,23 +13,26 @@
 #include <functional>
 #include <memory>
 
-class QPushButton;
-
 namespace Tavrin {
 class DataItem;
-class IDataItemSourceChangeable;
 class ITranscoder;
 class PlayerControlPanel;
 class DirectoryMediator;
 }  // namespace Tavrin
+
+namespace Tavrin::Converter::UseCases {
+class ICutPresenter;
+}
 
 namespace Tavrin::Converter::Details {
 
 class Timeline;
 class PlayerCutControls;
 class CutItemCollectionPanel;
+class ZoomSlider;
+class FrameViewer;
 
-class CutPanel : public QFrame {
+class CutPanel : public QFrame, public ITrimEditor {
     Q_OBJECT
 public:
     struct Services {
@@ -38,26 +43,30 @@ public:
         std::function<void()> saveFailed;
     };
 
-    CutPanel(PlayerControlPanel* playerPanel, IDataItemSourceChangeable& items, Services services, QWidget* parent = nullptr);
+    // The segment panel is the Trim tab's (built before); without one a panel of its own.
+    CutPanel(PlayerControlPanel* playerPanel, Services services, QWidget* parent = nullptr);
     ~CutPanel() override;
 
-    // The item the player shows; 0: none.
-    void SetItem(std::uint32_t uid);
-    void SetOpen(bool open);
-    bool IsOpen() const;
-    void SetPlaying(bool playing);
+    // The trim page's operations.
+    void SetActiveItem(const std::shared_ptr<DataItem>& item) override;
+    void RestoreTimelineIntervals() override;
+    void ClearTimelineIntervals() override;
+    void ResetAllIntervals() override;
+    void Reset() override;
+    void ApplyCut() override;
+    void ShowCutMarkers() override;
+    void HideCutMarkers() override;
+    void ClosePlayer() override;
+    bool IsCutState() const;
+    void SetPlaying(bool playing) override;
     void AddDestinationDirectoryMediator(DirectoryMediator* mediator);
+    std::shared_ptr<UseCases::ICutPresenter> GetCutPresenter() const override;
 
     Timeline* GetTimeline() const;
     PlayerCutControls* GetCutControls() const;
     CutItemCollectionPanel* GetSegmentPanel() const;
-    QPushButton* GetApplyButton() const;
-    QPushButton* GetResetButton() const;
-    QPushButton* GetToggleButton() const;
-
-signals:
-    // The item's cut was applied or removed.
-    void CutApplied(std::uint32_t uid);
+    ZoomSlider* GetZoomSlider() const;
+    FrameViewer* GetFrameViewer() const;
 
 private:
     struct Impl;

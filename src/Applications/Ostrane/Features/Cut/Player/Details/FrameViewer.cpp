@@ -1,5 +1,6 @@
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/FrameViewer.h"
 
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/FrameViewerController.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
 
 #include <QCursor>
@@ -12,8 +13,9 @@ namespace Tavrin::Converter::Details {
 FrameViewer::FrameViewer(Timeline* timeline, QWidget* parent)
     : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
       m_timeline(timeline),
-      m_controller(std::make_unique<Adapters::ThumbnailFrameController>(QSize(kWidth, kHeight)))
+      m_controller(std::make_unique<Adapters::FrameViewerController>())
 {
+    m_controller->SetPictureSize(QSize(kWidth, kHeight));
     setObjectName("frameViewer");
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_picture = new QLabel(this);
@@ -40,7 +42,14 @@ FrameViewer::~FrameViewer()
     m_controller->UnregisterEventHandler(this);
 }
 
-void FrameViewer::SetItem(const ioPath& source) { m_controller->SetItem(source); }
+void FrameViewer::SetItem(const std::shared_ptr<Entities::IItem>& item)
+{
+    m_waiting.reset();
+    if (item)
+        m_controller->SetItem(item);
+    else
+        m_controller->Reset();
+}
 
 QPoint FrameViewer::Placement(const QRect& area, int x, const QSize& size)
 {
@@ -58,7 +67,10 @@ void FrameViewer::OnMousePositionChanged(double relativeX, bool leftButtonDown)
     const std::int64_t start = m_timeline->GetZoomStart();
     const std::int64_t end = m_timeline->GetZoomEnd();
     const auto time = start + static_cast<std::int64_t>(relativeX * static_cast<double>(end - start));
-    m_controller->RequestFrame(time, Adapters::FrameType::Input);
+    if (m_controller->IsBusy())
+        m_waiting = time;
+    else
+        m_controller->RequestFrame(time, UseCases::FRAME_SOURCE);
     const QRect area(m_timeline->mapToGlobal(QPoint(0, 0)), m_timeline->size());
     move(Placement(area, m_timeline->mapFromGlobal(QCursor::pos()).x(), sizeHint()));
 }
@@ -66,11 +78,16 @@ void FrameViewer::OnMousePositionChanged(double relativeX, bool leftButtonDown)
 void FrameViewer::OnMouseLeft()
 {
     m_hovering = false;
+    m_waiting.reset();
     hide();
 }
 
-void FrameViewer::OnFrameDone(const QImage& frame, Adapters::FrameType, std::int64_t time)
+void FrameViewer::OnFrameDone(const QImage& frame, UseCases::FrameType, std::int64_t time)
 {
+    if (m_waiting && !m_controller->IsBusy()) {
+        m_controller->RequestFrame(*m_waiting, UseCases::FRAME_SOURCE);
+        m_waiting.reset();
+    }
     if (!m_hovering || frame.isNull())
         return;
     m_picture->setPixmap(QPixmap::fromImage(frame));

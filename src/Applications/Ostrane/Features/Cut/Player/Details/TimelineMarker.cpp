@@ -1,11 +1,16 @@
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/TimelineMarker.h"
 
 #include "Gui/AdvancedSliderThumb.h"
+#include "Gui/CustomStepTimeEdit.h"
 #include "GuiUtil/Hotkeys.h"
+#include "Util/TimeConversion.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace Tavrin::Converter::Details {
 
@@ -38,6 +43,19 @@ TimelineMarker::TimelineMarker(Type type, std::int64_t position, Timeline* timel
         m_observers.Execute(&Adapters::ITimelineMarkerEventObserver::OnDragFinished, m_type, m_id);
     });
 
+    if (playback) {
+        m_timeEdit = new ::Tavrin::GUI::CustomStepTimeEdit(timeline->window());
+        m_timeEdit->setObjectName("cutMarkerTimeEdit");
+        m_timeEdit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        m_timeEdit->setDisplayFormat("hh:mm:ss.zzz");
+        m_timeEdit->SetSectionSteps(QDateTimeEdit::MSecSection, 10);
+        m_timeEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        m_timeEdit->setKeyboardTracking(false);
+        connect(m_timeEdit, &QAbstractSpinBox::editingFinished, this, &TimelineMarker::OnTimeEdited, Qt::DirectConnection);
+        ShowTime();
+        timeline->installEventFilter(this);
+    }
+
     const Control control = playback ? Control::CutHere : Control::DeleteMark;
     auto* button = new QPushButton(timeline);
     button->setObjectName(playback ? "markerCutButton" : "markerDeleteButton");
@@ -65,6 +83,12 @@ TimelineMarker::~TimelineMarker() { DisconnectFromTimeline(); }
 
 void TimelineMarker::DisconnectFromTimeline()
 {
+    if (m_timeline)
+        m_timeline->removeEventFilter(this);
+    if (m_timeEdit) {
+        m_timeEdit->hide();
+        m_timeEdit->deleteLater();
+    }
     for (auto& [c, b] : m_buttons)
         if (b)
             b->deleteLater();
@@ -87,6 +111,7 @@ void TimelineMarker::OnThumbStepped(int value)
         return;
     const std::int64_t old = m_ms;
     m_ms = m_timeline->TimeOfValue(value);
+    ShowTime();
     PlaceButtons();
     if (old != m_ms)
         m_observers.Execute(&Adapters::ITimelineMarkerEventObserver::OnPositionChanged, old * 1000, m_ms * 1000, m_type, m_id);
@@ -109,13 +134,82 @@ void TimelineMarker::Replace()
         m_thumb->setValue(m_timeline->ValueOfTime(m_ms));
         m_timeline->placeThumb(m_thumb);
     }
+    ShowTime();
     PlaceButtons();
+}
+
+void TimelineMarker::SetTimeFormat(const QString& format)
+{
+    m_format = format;
+    ShowTime();
+}
+
+void TimelineMarker::ShowTime()
+{
+    if (!m_timeEdit || m_ms < 0)
+        return;
+    const QSignalBlocker block(m_timeEdit);
+    if (m_timeline)
+        m_timeEdit->setMaximumTime(::Tavrin::Util::AvTimeToQTime(m_timeline->GetMaxTime()));
+    m_timeEdit->setTime(::Tavrin::Util::AvTimeToQTime(m_ms * 1000));
+    m_timeEdit->adjustSize();
+}
+
+void TimelineMarker::PlaceTimeEdit()
+{
+    if (!m_timeEdit || !m_timeline || !m_thumb)
+        return;
+    QWidget* window = m_timeEdit->parentWidget();
+    if (!m_visible || !m_timeline->isVisible() || !window) {
+        m_timeEdit->hide();
+        return;
+    }
+    const QPoint thumb = m_thumb->mapTo(window, QPoint(0, 0));
+    const QPoint origin = m_timeline->mapTo(window, QPoint(0, 0));
+    const int margin = m_timeline->pixelMargin();
+    const int w = m_timeEdit->width();
+    const int x = std::max(origin.x() + margin - 8,
+                           std::min(origin.x() + m_timeline->width() - w - 2, thumb.x() + m_thumb->width() / 2 - w / 2));
+    m_timeEdit->move(x, origin.y() + m_timeline->height() + 2);
+    m_timeEdit->show();
+    m_timeEdit->raise();
+}
+
+void TimelineMarker::OnTimeEdited()
+{
+    if (!m_timeEdit)
+        return;
+    std::int64_t time = ::Tavrin::Util::QTimeToAvTime(m_timeEdit->time());
+    if (m_timeline && time > m_timeline->GetMaxTime()) {
+        time = m_timeline->GetMaxTime();
+        const QSignalBlocker block(m_timeEdit);
+        m_timeEdit->setTime(::Tavrin::Util::AvTimeToQTime(time));
+    }
+    m_observers.Execute(&Adapters::ITimelineMarkerEventObserver::OnTimeEditingFinished, time);
+}
+
+bool TimelineMarker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_timeline) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            PlaceTimeEdit();
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 void TimelineMarker::PlaceButtons()
 {
     if (!m_thumb)
         return;
+    PlaceTimeEdit();
     for (auto& [c, b] : m_buttons) {
         if (!b)
             continue;

@@ -1,7 +1,9 @@
 #pragma once
 // One marker of the cut timeline over a thumb of the slider, with its small button: "Cut here"
-// on the playback marker, "Delete mark" on a cut marker. Times in whole milliseconds.
+// on the playback marker, "Delete mark" on a cut marker. The playback marker also has a time
+// field under its thumb where a time can be typed or stepped. Times in whole milliseconds.
 #include "Gui/AdvancedSliderThumb.h"
+#include "Gui/CustomStepTimeEdit.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Adapters/ITimelineMarker.h"
 
 #include <QObject>
@@ -31,17 +33,25 @@ public:
     void SetReadOnly(bool readOnly) override;
     void SetControlState(Control control, State state, bool on) override;
     bool IsDragged() const override;
-    void SetTimeFormat(const QString& format) override { m_format = format; }
+    void SetTimeFormat(const QString& format) override;
 
     // Follows the zoom window: puts the thumb where the time now is, reporting nothing.
     void Replace();
     void DisconnectFromTimeline();
     ::Tavrin::Gui::AdvancedSliderThumb* Thumb() const { return m_thumb; }
     QPushButton* Button(Control control) const;
+    // The playback marker's time field under its thumb; null for a cut marker.
+    ::Tavrin::GUI::CustomStepTimeEdit* TimeEdit() const { return m_timeEdit; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnThumbStepped(int value);
     void PlaceButtons();
+    void ShowTime();
+    void PlaceTimeEdit();
+    void OnTimeEdited();
 
     Core::EventHandlerList<Adapters::ITimelineMarkerEventObserver> m_observers;
     Type m_type;
@@ -50,6 +60,7 @@ private:
     QString m_format = "hh:mm:ss";
     QPointer<Timeline> m_timeline;
     QPointer<::Tavrin::Gui::AdvancedSliderThumb> m_thumb;
+    QPointer<::Tavrin::GUI::CustomStepTimeEdit> m_timeEdit;
     std::map<Control, QPointer<QPushButton>> m_buttons;
     std::map<Control, bool> m_buttonVisible;
     std::map<Control, bool> m_buttonEnabled;

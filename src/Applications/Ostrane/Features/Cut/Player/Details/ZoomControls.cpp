@@ -18,7 +18,7 @@ ZoomSlider::ZoomSlider(QWidget* parent) : QFrame(parent)
     m_in = new QPushButton("+", this);
     m_in->setObjectName("zoomInButton");
     for (auto* b : {m_out, m_in}) {
-        b->setFixedSize(24, 24);
+        b->setFixedSize(28, 28);
         b->setFocusPolicy(Qt::NoFocus);
     }
     m_out->setToolTip(QCoreApplication::translate("TrimWindow", "Zoom out"));
