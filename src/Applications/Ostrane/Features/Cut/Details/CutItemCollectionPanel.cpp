@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -54,11 +55,18 @@ CutItemCollectionDelegate::CutItemCollectionDelegate(std::uint32_t index, std::i
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName("mainStackedWidget");
     // Page 0: kept or saved.
+    // The row's main button lies under its text, which lets the clicks through to it.
     auto* active = new QWidget;
-    auto* activeRow = new QHBoxLayout(active);
-    activeRow->setContentsMargins(8, 4, 8, 4);
+    auto* activeGrid = new QGridLayout(active);
+    activeGrid->setContentsMargins(0, 0, 0, 0);
+    auto* activeRow = new QHBoxLayout;
+    activeRow->setContentsMargins(6, 4, 4, 4);
+    activeRow->setSpacing(4);
+    activeGrid->addWidget(m_main, 0, 0);
+    activeGrid->addLayout(activeRow, 0, 0);
     auto* activeText = new QLabel(name + "\n" + bounds);
     activeText->setObjectName("activeIntervalLabel");
+    activeText->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_completed = new QLabel(QString::fromUtf8("✓"));
     m_completed->setObjectName("completedLabel");
     m_completed->hide();
@@ -66,6 +74,7 @@ CutItemCollectionDelegate::CutItemCollectionDelegate(std::uint32_t index, std::i
     m_save->setToolTip(Tr("Save segment") + " (Ctrl+S)");
     m_cut = SmallButton("cutIntervalButton", QString::fromUtf8("✕"), active);
     m_cut->setToolTip(Tr("Delete segment") + " (Del)");
+    m_cut->setFixedWidth(24);
     activeRow->addWidget(activeText, 1);
     activeRow->addWidget(m_completed);
     activeRow->addWidget(m_save);
@@ -73,7 +82,8 @@ CutItemCollectionDelegate::CutItemCollectionDelegate(std::uint32_t index, std::i
     // Page 1: deleted.
     auto* deleted = new QWidget;
     auto* deletedRow = new QHBoxLayout(deleted);
-    deletedRow->setContentsMargins(8, 4, 8, 4);
+    deletedRow->setContentsMargins(6, 4, 4, 4);
+    deletedRow->setSpacing(4);
     auto* deletedText = new QLabel(name + "\n" + bounds);
     deletedText->setObjectName("deletedIntervalLabel");
     deletedText->setEnabled(false);
@@ -83,7 +93,8 @@ CutItemCollectionDelegate::CutItemCollectionDelegate(std::uint32_t index, std::i
     // Page 2: saving.
     auto* saving = new QWidget;
     auto* savingRow = new QHBoxLayout(saving);
-    savingRow->setContentsMargins(8, 4, 8, 4);
+    savingRow->setContentsMargins(6, 4, 4, 4);
+    savingRow->setSpacing(4);
     auto* savingText = new QLabel(name);
     savingText->setObjectName("savingIntervalLabel");
     m_percent = new QLabel("0%");
@@ -104,7 +115,6 @@ CutItemCollectionDelegate::CutItemCollectionDelegate(std::uint32_t index, std::i
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
-    m_main->setParent(m_pages->widget(0));
     m_main->lower();
 
     connect(m_main, &QPushButton::clicked, this, [this] { emit Selected(m_index); });
@@ -150,7 +160,7 @@ void CutItemCollectionDelegate::SetControlEnabled(Control control, bool enabled)
 CutItemCollectionPanel::CutItemCollectionPanel(QWidget* parent) : QFrame(parent)
 {
     setObjectName("cutItemCollectionPanel");
-    setMinimumWidth(280);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_header = new QLabel(this);
     m_header->setObjectName("headerLabel");
     m_saveLabel = new QLabel(this);
@@ -171,6 +181,7 @@ CutItemCollectionPanel::CutItemCollectionPanel(QWidget* parent) : QFrame(parent)
     scroll->setObjectName("cutItemCollection");
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // rows fit the page's width
     m_rowsHost = new QWidget;
     m_rows = new QVBoxLayout(m_rowsHost);
     m_rows->setContentsMargins(0, 0, 0, 0);
@@ -180,7 +191,7 @@ CutItemCollectionPanel::CutItemCollectionPanel(QWidget* parent) : QFrame(parent)
     m_switch->addWidget(scroll);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_header);
     layout->addWidget(m_switch, 1);
     layout->addWidget(m_saveLabel);
