@@ -1,6 +1,7 @@
 // The trim editor's widgets on a real item, offscreen: markers set by key and by button,
 // a marker dragged with the mouse, segments deleted and restored, undo and redo by keys,
 // and the committed cut being the one the conversion uses.
+#include "Core/AppLocations.h"
 #include "Engine/MediaProbe.h"
 #include "Gui/AdvancedSliderThumb.h"
 #include "Proc/Settings/SettingsFilterCutController.h"
@@ -12,6 +13,7 @@
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/CutPanel.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerCutControls.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/ZoomControls.h"
 #include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/MediaFileItemRole.h"
 #include "src/Applications/Ostrane/Effect/EffectController.h"
@@ -24,6 +26,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QStyleOptionButton>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -313,6 +317,36 @@ TEST_F(TrimTabTest, TheTrimTabShowsTheCutEditorAndLeavingItCommitsTheCut)
     EXPECT_TRUE(m_model.item->GetCutIntervals().empty());
     m_controller->HandlePlayerClose();
     EXPECT_EQ(m_model.item->GetDestinationDuration(false), m_model.item->GetSourceDuration());
+}
+
+// With the program's theme the zoom buttons are square on the 4-pixel grid and their signs
+// fit inside them (the theme's button padding once left no room for them).
+TEST(ZoomButtonsTest, SquareWithTheirSignInsideUnderTheTheme)
+{
+    QString sheet;
+    for (const char* module : {"Ostrane_ThemeBase", "Ostrane_Editor_Cut"}) {
+        const ioPath path = Core::AppLocations::GetLocations().GetResourcesFolder() / "themes" / "Dark" / (std::string(module) + ".qss");
+        QFile file(path.toQString());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << module;
+        sheet += QString::fromUtf8(file.readAll());
+    }
+    QWidget window;
+    window.setStyleSheet(sheet);
+    auto* layout = new QVBoxLayout(&window);
+    auto* zoom = new Converter::Details::ZoomSlider(&window);
+    layout->addWidget(zoom);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QPushButton* button : {zoom->ZoomOutButton(), zoom->ZoomInButton()}) {
+        EXPECT_EQ(button->width(), button->height());
+        EXPECT_EQ(button->width() % 4, 0);
+        EXPECT_GE(button->width(), 28);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_GE(contents.width(), button->fontMetrics().horizontalAdvance(button->text())) << button->objectName().toStdString();
+    }
 }
 
 }  // namespace
