@@ -1,7 +1,7 @@
 // The upscaling window's widgets on the offscreen platform, and the window as the
 // upscaling-only start builds it.
 #include "App/Context/ApplicationContext.h"
-#include "Gui/TimeEdit.h"
+#include "Gui/CustomStepTimeEdit.h"
 #include "Gui/DragDropEventFilter.h"
 #include "Gui/Details/TimeScale.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingTimeScalePresenter.h"
@@ -141,7 +141,7 @@ struct MarkedWindow {
         window.Show();
         window.SetViewState(Entity::VIEW_LOADED);
         timeline = window.findChild<Details::AIUpscalingTimeline*>("timeline");
-        field = window.findChild<Gui::TimeEdit*>("cutMarkerTimeEdit");
+        field = window.findChild<GUI::CustomStepTimeEdit*>("cutMarkerTimeEdit");
         timeline->SetTimeBounds(0, 10000000);
         timeline->RegisterEventHandler(&recorder);
         QApplication::processEvents();
@@ -160,7 +160,7 @@ struct MarkedWindow {
 
     Details::AIUpscalingWindow window;
     Details::AIUpscalingTimeline* timeline = nullptr;
-    Gui::TimeEdit* field = nullptr;
+    GUI::CustomStepTimeEdit* field = nullptr;
     FractionRecorder recorder;
 };
 
@@ -173,6 +173,7 @@ TEST(TimeField, FloatsUnderTheMarkerOnlyWhileTheTimelineShows)
     EXPECT_EQ(w.field->displayFormat(), "hh:mm:ss.zzz");
     EXPECT_EQ(w.field->buttonSymbols(), QAbstractSpinBox::NoButtons);
     EXPECT_EQ(w.field->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(w.field->SectionStep(QDateTimeEdit::MSecSection), 10);
     EXPECT_TRUE(w.field->isVisible());
 
     w.timeline->SetPlaybackPosition(2500000);

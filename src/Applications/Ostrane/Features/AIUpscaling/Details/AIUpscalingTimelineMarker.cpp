@@ -1,7 +1,8 @@
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingTimelineMarker.h"
 
 #include "Gui/StyleHelpers.h"
-#include "Gui/TimeEdit.h"
+#include "Gui/CustomStepTimeEdit.h"
+#include "Util/TimeConversion.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingTimeline.h"
 
 #include <QEvent>
@@ -16,10 +17,6 @@ namespace {
 
 constexpr std::int64_t kNoTime = std::numeric_limits<std::int64_t>::min();
 
-constexpr std::int64_t kLastMsOfDay = 24LL * 3600 * 1000 - 1;  // where a QTime ends
-
-QTime MsToQTime(std::int64_t ms) { return QTime::fromMSecsSinceStartOfDay(static_cast<int>(std::clamp<std::int64_t>(ms, 0, kLastMsOfDay))); }
-
 }  // namespace
 
 struct AIUpscalingTimelineMarker::Impl {
@@ -30,7 +27,7 @@ struct AIUpscalingTimelineMarker::Impl {
     bool dragged = false;
     bool visible = true;
     QString timeFormat = "hh:mm:ss";
-    QPointer<::Tavrin::Gui::TimeEdit> timeEdit;
+    QPointer<::Tavrin::GUI::CustomStepTimeEdit> timeEdit;
 };
 
 AIUpscalingTimelineMarker::AIUpscalingTimelineMarker(std::int64_t time, AIUpscalingTimeline* timeline)
@@ -56,7 +53,8 @@ AIUpscalingTimelineMarker::AIUpscalingTimelineMarker(std::int64_t time, AIUpscal
     });
 
     d.window = timeline->window();
-    d.timeEdit = new ::Tavrin::Gui::TimeEdit(d.window);
+    d.timeEdit = new ::Tavrin::GUI::CustomStepTimeEdit(d.window);
+    d.timeEdit->SetSectionSteps(QDateTimeEdit::MSecSection, 10);
     d.timeEdit->setObjectName("cutMarkerTimeEdit");
     d.timeEdit->setAlignment(Qt::AlignCenter);
     d.timeEdit->setDisplayFormat("hh:mm:ss.zzz");
@@ -81,7 +79,7 @@ void AIUpscalingTimelineMarker::UnregisterEventHandler(Adapters::ITimelineMarker
 
 std::int64_t AIUpscalingTimelineMarker::GetPosition() const { return m_impl->positionMs * 1000; }
 bool AIUpscalingTimelineMarker::IsDragged() const { return m_impl->dragged; }
-::Tavrin::Gui::TimeEdit* AIUpscalingTimelineMarker::TimeEdit() const { return m_impl->timeEdit; }
+::Tavrin::GUI::CustomStepTimeEdit* AIUpscalingTimelineMarker::TimeEdit() const { return m_impl->timeEdit; }
 
 void AIUpscalingTimelineMarker::SetPosition(std::int64_t time)
 {
@@ -143,10 +141,10 @@ void AIUpscalingTimelineMarker::OnEditingFinished()
     Impl& d = *m_impl;
     if (!d.timeEdit)
         return;
-    std::int64_t t = static_cast<std::int64_t>(d.timeEdit->time().msecsSinceStartOfDay()) * 1000;
+    std::int64_t t = Util::QTimeToAvTime(d.timeEdit->time());
     if (d.timeline && t > d.timeline->GetMaxTime()) {
         t = d.timeline->GetMaxTime();
-        d.timeEdit->setTime(MsToQTime(t / 1000));
+        d.timeEdit->setTime(Util::AvTimeToQTime(t));
     }
     d.observers.Execute(&Adapters::ITimelineMarkerEventObserver::OnTimeEditingFinished, t);
 }
@@ -156,8 +154,8 @@ void AIUpscalingTimelineMarker::ShowTime(std::int64_t ms)
     if (m_impl->timeEdit) {
         // The end first: a field still bounded by a shorter file would cut the time.
         if (m_impl->timeline)
-            m_impl->timeEdit->setMaximumTime(MsToQTime(m_impl->timeline->GetMaxTime() / 1000));
-        m_impl->timeEdit->setTime(MsToQTime(ms));
+            m_impl->timeEdit->setMaximumTime(Util::AvTimeToQTime(m_impl->timeline->GetMaxTime()));
+        m_impl->timeEdit->setTime(Util::AvTimeToQTime(ms * 1000));
         m_impl->timeEdit->adjustSize();
     }
     PlaceTimeEdit();
@@ -173,7 +171,7 @@ void AIUpscalingTimelineMarker::PlaceTimeEdit()
         d.timeEdit->hide();
         return;
     }
-    d.timeEdit->setMaximumTime(MsToQTime(d.timeline->GetMaxTime() / 1000));
+    d.timeEdit->setMaximumTime(Util::AvTimeToQTime(d.timeline->GetMaxTime()));
     const QPoint thumb = d.timeline->mapTo(d.window, d.timeline->HandleRect().topLeft());
     const QPoint origin = d.timeline->mapTo(d.window, QPoint(0, 0));
     const int width = d.timeline->width();

@@ -7,8 +7,8 @@
 #include <QObject>
 #include <QPointer>
 
-namespace Tavrin::Gui {
-class TimeEdit;
+namespace Tavrin::GUI {
+class CustomStepTimeEdit;
 }
 
 namespace Tavrin::Converter::AIUpscaling::Details {
@@ -33,7 +33,7 @@ public:
     bool IsDragged() const override;
     void SetTimeFormat(const QString& format) override;
 
-    ::Tavrin::Gui::TimeEdit* TimeEdit() const;
+    ::Tavrin::GUI::CustomStepTimeEdit* TimeEdit() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
