@@ -37,6 +37,6 @@ set(MEDIALIST_SOURCES
     ${_ml}/Features/Item/Entities/ItemEditorProxy.cpp ${_ml}/Features/Item/Entities/ItemEditorProxy.h
   )
 tv_library(NAME MediaList SOURCES ${MEDIALIST_SOURCES}
-  DEPS Tavrin::App Tavrin::Transcoder Tavrin::ClientAPI Tavrin::Items Tavrin::Subtitles Tavrin::Gui Tavrin::GuiUtil Tavrin::Util Tavrin::UtilWidgets Tavrin::Conf Tavrin::Proc Tavrin::Core Tavrin::CoreManager
+  DEPS Tavrin::App Tavrin::Transcoder Tavrin::ClientAPI Tavrin::Items Tavrin::Subtitles Tavrin::Editor Tavrin::Gui Tavrin::GuiUtil Tavrin::Util Tavrin::UtilWidgets Tavrin::Conf Tavrin::Proc Tavrin::Core Tavrin::CoreManager
        Qt5::Widgets Boost::boost glog::glog)
 

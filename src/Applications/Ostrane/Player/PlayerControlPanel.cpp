@@ -1,5 +1,7 @@
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 
+#include "Editor/Details/SubtitleEditorPanelProxy.h"
+#include "Subtitles/Details/TrackEditorPanel.h"
 #include "Proc/Settings/SettingsFilterCutController.h"
 #include "Transcoder/DataItem.h"
 #include "src/Applications/Ostrane/Player/ITrimEditor.h"
@@ -183,6 +185,14 @@ void PlayerControlPanel::SetEditorActive()
                                 item->GetItemSettings(Proc::SettingsFilterCutController::CLASS_ID))
                           : nullptr;
     SetAppliedEffect(cut && cut->IsEnabled());
+    // The subtitle panel's dialogs hold the player's controls while they are open. The panel
+    // outlives this one, so the handler checks that the controls still exist.
+    if (auto* proxy = Converter::Editor::Details::SubtitleEditorPanelProxy::GetInstance())
+        if (const auto panel = proxy->GetEditingPanel())
+            panel->SetDisablePlayerControlPanelHandler([self = QPointer<PlayerControlPanel>(this)](bool enabled) {
+                if (self)
+                    self->setEnabled(enabled);
+            });
 }
 
 void PlayerControlPanel::SetEditorInactive()

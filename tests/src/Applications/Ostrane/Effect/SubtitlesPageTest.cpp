@@ -9,6 +9,7 @@
 #include "Transcoder/IDataItemSource.h"
 #include "Transcoder/Runner/JobBuilder.h"
 #include "Transcoder/TestPresets.h"
+#include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/Effect/EffectController.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
@@ -202,6 +203,22 @@ TEST_F(SubtitlesPage, BurningInWritesOneMixerWithTheLookOnEveryVideoStreamAndRes
     EXPECT_FALSE(Page()->IsAppliedEffect());
     ASSERT_GE(applied.count(), 2);
     EXPECT_FALSE(applied.last().at(0).toBool());
+}
+
+TEST_F(SubtitlesPage, ItsDialogHoldsThePlayerControlsOnceTheTrimTabHasBeenOpen)
+{
+    m_mediator->ActivateEffect(GUI_EFFECT_TRIM);
+    Open();
+    PlayerControlPanel* controls = m_controller->GetPlayerPlaybackControlPanel();
+    ASSERT_TRUE(controls);
+    bool heldDuringDialog = false;
+    Editor().SetFileChooser([&] {
+        heldDuringDialog = controls->testAttribute(Qt::WA_ForceDisabled);
+        return QString();
+    });
+    Editor().GetAddFileButton()->click();
+    EXPECT_TRUE(heldDuringDialog);
+    EXPECT_FALSE(controls->testAttribute(Qt::WA_ForceDisabled));
 }
 
 TEST_F(SubtitlesPage, AnAddedFileIsBurntInAndAFileThatIsNoSubtitlesIsRefused)
