@@ -451,6 +451,27 @@ void TranscoderModel::DuplicateItems(const std::vector<std::uint32_t>& uids)
         ScheduleLoad(toLoad);
 }
 
+void TranscoderModel::AddItemCopy(ItemPtr item)
+{
+    if (!item)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        if (m_impl->IsListedLocked(item->GetUid()))
+            return;
+    }
+    const ioPath name = item->GetOutputPath().filename();
+    const bool analysing = item->GetStatus() == DataItemStatusAnalyzing;
+    const auto added = AppendNewItems({item});
+    m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemAdded, added.front());
+    // Appending assigned a path by the destination rules; the item's own name is kept.
+    if (!name.empty())
+        UpdateDestFilePathForItem(added.front(), name);
+    PublishStatus();
+    if (analysing)
+        ScheduleLoad(added);
+}
+
 void TranscoderModel::AbortPendingActions()
 {
     MediaInfoExtractorQueue::Ptr queue;

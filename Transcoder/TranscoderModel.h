@@ -71,6 +71,9 @@ public:
     void ReorderItems(const std::vector<std::uint32_t>& uids);
     // Appends a new copy (own uid, same settings) of each item.
     void DuplicateItems(const std::vector<std::uint32_t>& uids);
+    // Appends an item made elsewhere (a fragment of a split item, say) and keeps the output
+    // file name it carries. An item whose uid is already listed is ignored.
+    void AddItemCopy(ItemPtr item);
     // Drops the media-information loads that have not started; those items stay analysing.
     void AbortPendingActions();
 

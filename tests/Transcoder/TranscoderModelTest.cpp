@@ -357,6 +357,25 @@ TEST_F(TranscoderModelTest, CopiesOfOneSourceHaveEqualInputFormats)
     EXPECT_TRUE(m_model.AreAllInputFormatsEqual());
 }
 
+TEST_F(TranscoderModelTest, AnAddedCopyKeepsItsOwnFileNameAndIsToldOnce)
+{
+    const auto uids = AddLoaded({Media::Mp4});
+    const auto original = m_model.GetItemByUid(uids.front());
+    auto copy = original->Clone(false);
+    const ioPath name("fragment_01.mp4");
+    copy->SetOutputPath(original->GetOutputPath().parent_path() / name);
+    m_gui.Clear();
+    m_model.AddItemCopy(copy);
+    m_model.AddItemCopy(copy);  // already listed: ignored
+    const auto after = m_model.GetItemUids();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after.back(), copy->GetUid());
+    EXPECT_EQ(m_model.GetItemByUid(copy->GetUid())->GetOutputPath().filename(), name);
+    EXPECT_EQ(original->GetOutputPath().parent_path(), copy->GetOutputPath().parent_path());
+    ASSERT_TRUE(WaitUntil([&] { return !m_gui.Named("added").empty(); }));
+    EXPECT_EQ(m_gui.Named("added").size(), 1u);
+}
+
 TEST_F(TranscoderModelTest, StatusFlagsFollowTheBatch)
 {
     AddLoaded({Media::Mp4});

@@ -5,6 +5,8 @@
 
 #include "Proc/Settings/SettingsEffectCrop.h"
 #include "Transcoder/DataItem.h"
+#include "src/Applications/Ostrane/Features/Cut/UseCases/CutItemSplitter.h"
+#include "src/Applications/Ostrane/Features/Item/Entities/DataItemProxy.h"
 #include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/Effect/AdjustAudioSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
@@ -416,6 +418,7 @@ void EffectController::OnDone()
         return;
     if (m_activeId == GUI_EFFECT_TRIM) {
         GetPlayerPlaybackControlPanel()->IntervalErased();
+        SplitIntoFragmentsIfAsked();
     } else if (NeedAsk()) {
         const int r = ShowApplyDialog();
         if (r == 0)
@@ -428,6 +431,19 @@ void EffectController::OnDone()
     if (const auto model = m_source.GetItemByUid(m_item->GetUid()))
         m_item = model->Clone(true);
     HandItemToTools();
+}
+
+void EffectController::SplitIntoFragmentsIfAsked()
+{
+    // Done on the Trim tab, not each time the tab is left, so one session adds one set.
+    const auto presenter = GetPlayerPlaybackControlPanel()->GetCutPresenter();
+    const auto model = m_source.GetItemByUid(m_item->GetUid());
+    const auto collection = m_itemCollection.lock();
+    if (!collection || !presenter || !model)
+        return;
+    auto item = std::make_shared<Converter::Entities::DataItemProxy>();
+    item->SetActiveItem(model);
+    Converter::UseCases::CutItemSplitter(item, presenter, nullptr, *collection).SplitCutIntervals();
 }
 
 void EffectController::HandlePlayerClose()

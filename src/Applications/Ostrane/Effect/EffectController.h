@@ -18,6 +18,10 @@
 
 class QStackedWidget;
 
+namespace Tavrin::Converter::Entities {
+class IItemCollection;
+}
+
 namespace Tavrin {
 
 class EffectsWidget;
@@ -62,6 +66,8 @@ public:
     void OnDone();
     void ResetEffectsForItem(std::uint32_t uid, const std::set<std::string>& ids);
     void HandlePlayerClose();
+    // Where an item cut into separate files puts its fragments' items; none: no split.
+    void SetItemCollection(std::weak_ptr<Converter::Entities::IItemCollection> collection) { m_itemCollection = std::move(collection); }
     void SetNormalizeVolumeMode();
     // The player's overlay: the pages placed on the picture become its listeners.
     void InitializeEffectCoordinator(QPointer<PlayerEffectCoordinator> coordinator);
@@ -99,6 +105,7 @@ signals:
 
 private:
     void InitEditors();
+    void SplitIntoFragmentsIfAsked();
     void InitCropAndRotate();
     void HandItemToTools();
     void OnItemChanged();
@@ -124,6 +131,7 @@ private:
     std::unique_ptr<Converter::UseCases::RotateInteractor> m_rotateInteractor;
     std::unique_ptr<Converter::UseCases::CropInteractor> m_cropInteractor;
     std::shared_ptr<Converter::Adapters::CropController> m_cropController;
+    std::weak_ptr<Converter::Entities::IItemCollection> m_itemCollection;
     std::shared_ptr<Converter::Adapters::CropPresenter> m_cropPresenter;
     std::string m_activeId;
 };

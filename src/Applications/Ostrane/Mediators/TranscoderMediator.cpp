@@ -1,4 +1,6 @@
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
+#include "src/Applications/Ostrane/Features/Cut/Adapters/ModelItemCollection.h"
+#include "src/Applications/Ostrane/Effect/EffectController.h"
 
 #include "src/Applications/Ostrane/Statistics/SaveIntervalStatisticsHandler.h"
 #include "src/Applications/Ostrane/Mediators/EffectMediator.h"
@@ -684,6 +686,9 @@ void TranscoderMediator::SetEffectMediator(EffectMediator& effects)
     connect(&effects, &EffectMediator::ApplyEffectToAll, m_listModel,
             [this](unsigned int uid, std::vector<std::string> ids) { m_listModel->ApplyEffectToAllItems(uid, std::move(ids)); });
     connect(&effects, &EffectMediator::SubtitlesIndexChanged, this, &TranscoderMediator::NeedToUpdateItem);
+    if (!m_itemCollection)
+        m_itemCollection = std::make_shared<Converter::Adapters::ModelItemCollection>(m_model);
+    effects.GetEffectController()->SetItemCollection(m_itemCollection);
 }
 
 std::shared_ptr<PresetsController> TranscoderMediator::GetPresetsController() const { return m_presetsController; }

@@ -34,6 +34,10 @@
 class MainForm;
 class TranscoderModelEventGUIAdapter;
 
+namespace Tavrin::Converter::Entities {
+class IItemCollection;
+}
+
 namespace Tavrin {
 
 class AccelerationCapabilitiesHandler;
@@ -211,6 +215,7 @@ private:
     std::shared_ptr<TranscoderFeaturesManager> m_featuresManager;
     std::unique_ptr<TranscoderFeaturesAdapter> m_featuresAdapter;
     std::optional<Core::ScopedEventRegistration<TranscoderModel, ITranscoderModelEvent>> m_featuresManagerRegistration;
+    std::shared_ptr<Converter::Entities::IItemCollection> m_itemCollection;  // fragments of split items
     std::optional<Core::ScopedEventRegistration<TranscoderFeaturesManager, ITranscoderFeaturesHandler>>
         m_featuresAdapterRegistration;
     std::shared_ptr<AccelerationCapabilitiesHandler> m_panelBadges;

@@ -9,6 +9,7 @@ target_sources(Ostrane PRIVATE
   ${_cut}/UseCases/ITranscoderController.h ${_cut}/UseCases/CutItemSplitter.cpp ${_cut}/UseCases/CutItemSplitter.h
   ${_cut}/UseCases/CutInteractor.cpp ${_cut}/UseCases/CutInteractor.h
   ${_cut}/Adapters/CutController.cpp ${_cut}/Adapters/CutController.h
+  ${_cut}/Adapters/ModelItemCollection.cpp ${_cut}/Adapters/ModelItemCollection.h
   ${_cut}/Adapters/IUndoRedoControls.h ${_cut}/Adapters/UndoRedoPresenter.cpp ${_cut}/Adapters/UndoRedoPresenter.h
   ${_cut}/Adapters/ICutItemPanelPresenter.h ${_cut}/Adapters/CutPresenter.cpp ${_cut}/Adapters/CutPresenter.h
   ${_cut}/Adapters/TranscoderController.cpp ${_cut}/Adapters/TranscoderController.h

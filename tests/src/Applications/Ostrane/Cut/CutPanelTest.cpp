@@ -9,6 +9,7 @@
 #include "Transcoder/IDataItemSource.h"
 #include "Transcoder/TestPresets.h"
 #include "src/Applications/Ostrane/Features/Cut/Details/CutItemCollectionPanel.h"
+#include "src/Applications/Ostrane/Features/Cut/Entities/IItemCollection.h"
 #include "src/Applications/Ostrane/Features/Cut/Details/TrimSettingsWidget.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/CutPanel.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerCutControls.h"
@@ -32,6 +33,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -317,6 +319,45 @@ TEST_F(TrimTabTest, TheTrimTabShowsTheCutEditorAndLeavingItCommitsTheCut)
     EXPECT_TRUE(m_model.item->GetCutIntervals().empty());
     m_controller->HandlePlayerClose();
     EXPECT_EQ(m_model.item->GetDestinationDuration(false), m_model.item->GetSourceDuration());
+}
+
+struct CollectedItems : Converter::Entities::IItemCollection {
+    std::vector<std::shared_ptr<DataItem>> added;
+    int removed = 0;
+    void AddItem(const std::shared_ptr<DataItem>& item, const std::shared_ptr<DataItem>&) override { added.push_back(item); }
+    void RemoveItem(const std::shared_ptr<DataItem>&) override { ++removed; }
+};
+
+TEST_F(TrimTabTest, DoneWithSeparateFilesAddsOneItemPerKeptFragment)
+{
+    const auto collected = std::make_shared<CollectedItems>();
+    m_controller->SetItemCollection(collected);
+    QTest::mouseClick(Tab(GUI_EFFECT_TRIM), Qt::LeftButton);
+    MarkerAt(10 * S);
+    MarkerAt(20 * S);
+    auto rows = m_cut->GetSegmentPanel()->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    QTest::mouseClick(rows[1]->Button(Converter::Details::CutItemCollectionDelegate::Delete), Qt::LeftButton);
+    auto* separate = m_cut->GetSegmentPanel()->findChild<QRadioButton*>("separateSaveButton");
+    ASSERT_TRUE(separate);
+    separate->click();
+    // Leaving the tab commits the cut but splits nothing: one session adds one set.
+    QTest::mouseClick(Tab(GUI_EFFECT_ADJUST_COLORS), Qt::LeftButton);
+    EXPECT_TRUE(collected->added.empty());
+    QTest::mouseClick(Tab(GUI_EFFECT_TRIM), Qt::LeftButton);
+    m_controller->OnDone();
+
+    ASSERT_EQ(collected->added.size(), 2u);
+    const std::string ext = m_model.item->GetOutputPath().extension().utf8string();
+    const char* suffixes[] = {"_01", "_03"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& part = collected->added[i];
+        EXPECT_NE(part->GetUid(), m_model.item->GetUid());
+        const std::string name = part->GetOutputPath().filename().utf8string();
+        EXPECT_EQ(name.substr(name.size() - ext.size() - 3), std::string(suffixes[i]) + ext) << name;
+        EXPECT_NEAR(static_cast<double>(part->GetDestinationDuration(false)), 10.0 * S, 0.05 * S) << name;
+    }
+    EXPECT_EQ(collected->removed, 0) << "the original item stays";
 }
 
 // With the program's theme the zoom buttons are square on the 4-pixel grid and their signs
