@@ -1,5 +1,6 @@
 // The runner and the capability manager on real generated media, a real model and the
 // shipped preset catalogue; outputs are checked by probing and decoding them.
+#include "ShippedPresetsTest.h"
 #include "ClientAPI/PresetStorage.h"
 #include "Core/AppLocations.h"
 #include "Core/FileUtils.h"
@@ -74,21 +75,8 @@ struct RunOutcome {
     std::vector<std::pair<int, int>> progress;
 };
 
-class RunnerTest : public testing::Test {
+class RunnerTest : public Tavrin::Test::ShippedPresetsTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_store = ClientAPI::PresetStorage::Create();
-        s_userDir = new QTemporaryDir;
-        const ioPath presets = Core::AppLocations::GetLocations().GetResourcesFolder() / "presets" / "Presets.json";
-        s_store->LoadPresets(presets, ioPath::from(s_userDir->filePath("User.json")));
-    }
-    static void TearDownTestSuite()
-    {
-        s_store.reset();
-        delete s_userDir;
-    }
-
     void SetUp() override
     {
         m_queue = MediaInfoExtractorQueue::Create(m_model);
@@ -152,8 +140,6 @@ protected:
 
     QStringList OutputFiles() const { return QDir(m_out.path()).entryList(QDir::Files); }
 
-    static inline boost::intrusive_ptr<ClientAPI::PresetStorage> s_store;
-    static inline QTemporaryDir* s_userDir = nullptr;
     TranscoderModel m_model;
     MediaInfoExtractorQueue::Ptr m_queue;
     QTemporaryDir m_out;

@@ -1,5 +1,6 @@
 // Subtitles of an item converted for real: burnt-in lines change the picture where they
 // are drawn, at the time they are due; a kept subtitle track is a stream of the output.
+#include "ShippedPresetsTest.h"
 #include "ClientAPI/PresetStorage.h"
 #include "Core/AppLocations.h"
 #include "Engine/MediaProbe.h"
@@ -73,21 +74,8 @@ double Difference(const QImage& a, const QImage& b, double top, double bottom)
     return sum / std::max(n, 1);
 }
 
-class SubtitlesTest : public testing::Test {
+class SubtitlesTest : public Tavrin::Test::ShippedPresetsTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_store = ClientAPI::PresetStorage::Create();
-        s_userDir = new QTemporaryDir;
-        const ioPath presets = Core::AppLocations::GetLocations().GetResourcesFolder() / "presets" / "Presets.json";
-        s_store->LoadPresets(presets, ioPath::from(s_userDir->filePath("User.json")));
-    }
-    static void TearDownTestSuite()
-    {
-        s_store.reset();
-        delete s_userDir;
-    }
-
     void SetUp() override
     {
         m_queue = MediaInfoExtractorQueue::Create(m_model);
@@ -160,8 +148,6 @@ protected:
         return plain;
     }
 
-    static inline boost::intrusive_ptr<ClientAPI::PresetStorage> s_store;
-    static inline QTemporaryDir* s_userDir = nullptr;
     TranscoderModel m_model;
     MediaInfoExtractorQueue::Ptr m_queue;
     QTemporaryDir m_out;
