@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QThreadStorage>
 
+#include <algorithm>
+
 namespace Tavrin::Util {
 namespace {
 
@@ -63,6 +65,14 @@ bool TurnBudget::Left()
 {
     const PassMarker& marker = Marker();
     return marker.open && Clock::now() < marker.deadline;
+}
+
+TurnBudget::Clock::duration TurnBudget::Remaining()
+{
+    const PassMarker& marker = Marker();
+    if (!marker.open)
+        return Clock::duration::zero();
+    return std::max(Clock::duration::zero(), marker.deadline - Clock::now());
 }
 
 int TurnBudget::LowPriority() { return Qt::LowEventPriority; }

@@ -15,12 +15,16 @@ namespace Tavrin::Util {
 class TurnBudget {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::milliseconds kBudget{8};
+    // Half of a 16 ms frame: Qt's GLib dispatcher runs two passes of posted events before
+    // it lets timers and input in again, so two budgets lie between those turns.
+    static constexpr std::chrono::milliseconds kBudget{4};
 
     // Opens this pass's budget if none is open; false when it is already spent.
     static bool Start();
     // Time remains in this pass's budget.
     static bool Left();
+    // What remains of this pass's budget (zero when none is open).
+    static Clock::duration Remaining();
     static int LowPriority();
     static int NormalPriority();
 };

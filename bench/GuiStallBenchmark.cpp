@@ -30,6 +30,8 @@
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
 #include "src/Applications/Ostrane/Presets/IPresetsWidget.h"
 #include "src/Applications/Ostrane/Presets/PresetsController.h"
+#include "src/Applications/Ostrane/MediaFileItemRole.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 
 #include <QApplication>
 #include <QDir>
@@ -310,7 +312,8 @@ QStringList MakeMany(const QStringList& clips, const QString& folder, int count)
     return out;
 }
 
-// Every row in the list's visible part has its row widget: what the user sees is built.
+// Every row in the list's visible part has its row widget, with its main page once its
+// file has loaded: what the user sees is built.
 bool VisibleRowsBuilt(QListView& view)
 {
     QAbstractItemModel* model = view.model();
@@ -320,7 +323,14 @@ bool VisibleRowsBuilt(QListView& view)
         const QRect place = view.visualRect(index);
         if (place.top() > visible.bottom())
             break;
-        if (place.intersects(visible) && !view.indexWidget(index))
+        if (!place.intersects(visible))
+            continue;
+        // A row of a loaded file shows its main page, not the loading one.
+        auto* widget = qobject_cast<DataItemWidget*>(view.indexWidget(index));
+        if (!widget)
+            return false;
+        const QVariant status = index.data(StatusRole);
+        if (widget->IsSimpleMode() && status.isValid() && status.toInt() != DataItemStatusAnalyzing)
             return false;
     }
     return true;

@@ -3,7 +3,9 @@
 // through the program's style sheet), a refresh, and its first paint. Rows are made one
 // after another in one shown list, as the orchestrator opens them.
 //
-//   RowBuildBenchmark [--rows N] [--no-style]
+//   RowBuildBenchmark [--rows N] [--no-style] [--steps]
+//
+// --steps builds the main page in steps, as the list does, and times each step.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "App/LookAndFeel/ILookAndFeelManager.h"
@@ -95,11 +97,14 @@ int main(int argc, char** argv)
     FLAGS_minloglevel = 2;
     int rows = 30;
     bool style = true;
+    bool steps = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--rows") && i + 1 < argc)
             rows = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--no-style"))
             style = false;
+        else if (!std::strcmp(argv[i], "--steps"))
+            steps = true;
     }
     QApplication app(argc, argv);
     RegisterMediaListMetaTypes();
@@ -118,6 +123,7 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
 
     std::vector<double> make, build, refresh, paint;
+    std::vector<std::vector<double>> stepTimes;
     for (int n = 0; n < rows; ++n) {
         auto* item = new QStandardItem;
         item->setData(static_cast<uint>(n + 1), ItemUidRole);
@@ -130,10 +136,22 @@ int main(int argc, char** argv)
             row = new DataItemWidget(model.index(n, 0), &list);
             row->setGeometry(0, (n % 8) * 96, 1200, 96);
             row->show();
+            row->SetBuildInSteps(steps);
             row->Update();
         }));
         SetReadyVideo(*item, n);
-        build.push_back(TimeCpu([&] { row->Update(); }));
+        double total = TimeCpu([&] { row->Update(); });
+        for (std::size_t step = 0; steps && row->IsSimpleMode(); ++step) {
+            if (stepTimes.size() <= step)
+                stepTimes.emplace_back();
+            bool more = true;
+            const double ms = TimeCpu([&] { more = row->BuildNextStep(); });
+            stepTimes[step].push_back(ms);
+            total += ms;
+            if (!more)
+                break;
+        }
+        build.push_back(total);
         item->setData(QVariant::fromValue(SizePair(1250000, 1250000)), OutputSizeRole);
         refresh.push_back(TimeCpu([&] { row->Update(); }));
         paint.push_back(TimeCpu([&] { row->repaint(); }));
@@ -143,6 +161,8 @@ int main(int argc, char** argv)
                 style ? "Dark theme" : "no style sheet");
     std::printf("  made on the loading page  %7.2f / %7.2f\n", Median(make), Max(make));
     std::printf("  first full build          %7.2f / %7.2f\n", Median(build), Max(build));
+    for (std::size_t step = 0; step < stepTimes.size(); ++step)
+        std::printf("    step %zu                  %7.2f / %7.2f\n", step + 1, Median(stepTimes[step]), Max(stepTimes[step]));
     std::printf("  refresh                   %7.2f / %7.2f\n", Median(refresh), Max(refresh));
     std::printf("  first paint               %7.2f / %7.2f\n", Median(paint), Max(paint));
     return 0;

@@ -22,6 +22,7 @@ set(MEDIALIST_SOURCES
     ${_ml}/TranscoderDataItemWidget/ConversionStatusInformator.cpp ${_ml}/TranscoderDataItemWidget/ConversionStatusInformator.h
     ${_ml}/TranscoderDataItemWidget/DataItemDelegate.cpp ${_ml}/TranscoderDataItemWidget/DataItemDelegate.h
     ${_ml}/TranscoderDataItemWidget/DataItemWidget.cpp ${_ml}/TranscoderDataItemWidget/DataItemWidget.h
+    ${_ml}/TranscoderDataItemWidget/RowPageBuilder.cpp ${_ml}/TranscoderDataItemWidget/RowPageBuilder.h
     ${_ml}/TranscoderDataItemWidget/ItemListHeader.cpp ${_ml}/TranscoderDataItemWidget/ItemListHeader.h
     ${_ml}/TranscoderDataItemWidget/ItemTableContainer.cpp ${_ml}/TranscoderDataItemWidget/ItemTableContainer.h
     ${_ml}/TranscoderDataItemWidget/StatusWidget.cpp ${_ml}/TranscoderDataItemWidget/StatusWidget.h

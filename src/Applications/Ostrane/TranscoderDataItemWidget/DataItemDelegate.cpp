@@ -11,6 +11,8 @@ DataItemDelegate::DataItemDelegate(QObject* parent)
     : QStyledItemDelegate(parent), m_sizeTemplate(std::make_unique<DataItemWidget>(QModelIndex(), nullptr))
 {
     InitMediaListResources();
+    // The first row's main page took 40 ms and more, nearly all of it paid once per run.
+    DataItemWidget(QModelIndex()).BuildMainPage();
     connect(this, &DataItemDelegate::BlockingInterfaceSignal, this, [this](bool block) { m_blocked = block; });
 }
 
@@ -65,6 +67,9 @@ QWidget* DataItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     connect(self, &DataItemDelegate::BlockingInterfaceSignal, row, &DataItemWidget::OnBlockInterface);
     connect(self, &DataItemDelegate::ThemeChanged, row, &DataItemWidget::OnThemeChanged);
     connect(self, &DataItemDelegate::NeedToUpdateItem, row, &DataItemWidget::UpdateWidgetByUid);
+    // In a list the main page is built in steps, so a thousand rows loading never hold the
+    // window for long.
+    row->SetBuildInSteps(true);
     row->Update();
     if (m_blocked)
         row->OnBlockInterface(true);

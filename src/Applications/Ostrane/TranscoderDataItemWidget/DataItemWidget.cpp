@@ -18,6 +18,7 @@
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForMediaStreams.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ConversionStatusInformator.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemTableContainer.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/RowPageBuilder.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/StatusWidget.h"
 
 #include <QCheckBox>
@@ -79,6 +80,22 @@ bool IsUnreadable(const QVariant& status)
 {
     const int s = status.isValid() ? status.toInt() : -1;
     return s == DataItemStatusCannotOpen || s == DataItemStatusDamaged;
+}
+
+GUI::MFrame* MakeInfoFrame(QWidget* parent, const char* name, QLabel*& icon, const char* iconName,
+                           Gui::ExtendedLabel*& value, const char* valueName)
+{
+    auto* frame = new GUI::MFrame(parent, QString::fromLatin1(name));
+    frame->setSizePolicy(CellPolicy, QSizePolicy::Fixed);
+    icon = MakeLabel(frame, iconName);
+    value = MakeExtendedLabel(frame, valueName);
+    value->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    auto* box = Zero(new QHBoxLayout(frame));
+    box->setSizeConstraint(QLayout::SetMinimumSize);
+    box->addWidget(icon, 0);
+    box->addWidget(value, 1);
+    box->addStretch();
+    return frame;
 }
 
 bool HasStreams(const QVariant& list) { return list.isValid() && list.toStringList().size() >= 2; }
@@ -154,6 +171,14 @@ struct DataItemWidget::UI {
 
     explicit UI(QWidget* owner);
     void CreateMainUI(QWidget* owner, const QModelIndex& index);
+    // The main page in parts, each a step of a page built in steps: the page with its
+    // column frames, then what fills each column.
+    void CreatePage();
+    void CreateLeft();
+    void CreateMiddle();
+    void CreateOutputDetails();
+    void CreateRight();
+    void FinishMainUI(QWidget* owner);
     void UpdateTranslation(QWidget* owner);
 };
 
@@ -183,9 +208,25 @@ DataItemWidget::UI::UI(QWidget* owner)
 
 void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
 {
-    mainModeFrame = new ItemTableContainer(owner);
-    mainModeFrame->setObjectName(QStringLiteral("mainModeFrame"));
+    CreatePage();
+    CreateLeft();
+    CreateMiddle();
+    CreateOutputDetails();
+    CreateRight();
+    FinishMainUI(owner);
+}
 
+void DataItemWidget::UI::CreatePage()
+{
+    // Made in the stack (hidden until shown), so no widget of it changes parent later: a
+    // new parent re-applies the style to the whole subtree.
+    mainModeFrame = new ItemTableContainer(containerStackWidget);
+    mainModeFrame->setObjectName(QStringLiteral("mainModeFrame"));
+    containerStackWidget->addWidget(mainModeFrame);
+}
+
+void DataItemWidget::UI::CreateLeft()
+{
     // Left frame: check box, preview with its overlay controls, the source's information.
     selectItemCheckBox = new QCheckBox(mainModeFrame);
     selectItemCheckBox->setObjectName(QStringLiteral("selectItemCheckBox"));
@@ -224,20 +265,6 @@ void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
     previewOverlayLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     previewOverlayLabel->raise();
 
-    auto infoFrame = [](QWidget* parent, const char* name, QLabel*& icon, const char* iconName,
-                        Gui::ExtendedLabel*& value, const char* valueName) {
-        auto* frame = new GUI::MFrame(parent, QString::fromLatin1(name));
-        frame->setSizePolicy(CellPolicy, QSizePolicy::Fixed);
-        icon = MakeLabel(frame, iconName);
-        value = MakeExtendedLabel(frame, valueName);
-        value->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-        auto* box = Zero(new QHBoxLayout(frame));
-        box->setSizeConstraint(QLayout::SetMinimumSize);
-        box->addWidget(icon, 0);
-        box->addWidget(value, 1);
-        box->addStretch();
-        return frame;
-    };
 
     beforeConversionInfoFrame = new GUI::MFrame(mainModeFrame, QStringLiteral("beforeConversionInfoFrame"));
     beforeConversionInfoFrame->setSizePolicy(CellPolicy, QSizePolicy::Fixed);
@@ -246,13 +273,13 @@ void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
     inputFileName = MakeExtendedLabel(inputFileNameFrame, "inputFileName");
     inputFileName->SetElideMode(Gui::ExtendedLabel::ElideMiddle);
     Zero(new QHBoxLayout(inputFileNameFrame))->addWidget(inputFileName);
-    inputFileContainerFrame = infoFrame(beforeConversionInfoFrame, "inputFileContainerFrame", inputFileContainerIcon,
+    inputFileContainerFrame = MakeInfoFrame(beforeConversionInfoFrame, "inputFileContainerFrame", inputFileContainerIcon,
                                         "inputFileContainerIcon", inputFileContainer, "inputFileContainer");
-    inputFileSizeFrame = infoFrame(beforeConversionInfoFrame, "inputFileSizeFrame", inputFileSizeIcon,
+    inputFileSizeFrame = MakeInfoFrame(beforeConversionInfoFrame, "inputFileSizeFrame", inputFileSizeIcon,
                                    "inputFileSizeIcon", inputFileSize, "inputFileSize");
-    inputFileResolutionFrame = infoFrame(beforeConversionInfoFrame, "inputFileResolutionFrame", inputFileResolutionIcon,
+    inputFileResolutionFrame = MakeInfoFrame(beforeConversionInfoFrame, "inputFileResolutionFrame", inputFileResolutionIcon,
                                          "inputFileResolutionIcon", inputFileResolution, "inputFileResolution");
-    inputFileCodecFrame = infoFrame(beforeConversionInfoFrame, "inputFileCodecFrame", inputFileCodecIcon,
+    inputFileCodecFrame = MakeInfoFrame(beforeConversionInfoFrame, "inputFileCodecFrame", inputFileCodecIcon,
                                     "inputFileCodecIcon", inputFileCodec, "inputFileCodec");
     auto* beforeGrid = new QGridLayout(beforeConversionInfoFrame);
     beforeGrid->setContentsMargins(0, 0, 0, 0);
@@ -272,7 +299,10 @@ void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
     left->addWidget(videoPreview);
     left->addWidget(beforeConversionInfoFrame);
     mainModeFrame->FillLeftFrame(left);
+}
 
+void DataItemWidget::UI::CreateMiddle()
+{
     transitionArrow = MakeLabel(mainModeFrame, "transitionArrow");
     transitionArrow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* middle = Zero(new QHBoxLayout);
@@ -297,8 +327,15 @@ void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
     nameBox->addWidget(outputFileName, 0);
     nameBox->addWidget(outputFileNameEditButton, 0, Qt::AlignLeft | Qt::AlignVCenter);
     nameBox->addStretch(1);
-    outputFileContainerFrame = infoFrame(outputParent, "outputFileContainerFrame", outputFileContainerIcon,
+    outputFileContainerFrame = MakeInfoFrame(outputParent, "outputFileContainerFrame", outputFileContainerIcon,
                                          "outputFileContainerIcon", outputFileContainer, "outputFileContainer");
+    outputFileResolutionFrame = MakeInfoFrame(outputParent, "outputFileResolutionFrame", outputFileResolutionIcon,
+                                          "outputFileResolutionIcon", outputFileResolution, "outputFileResolution");
+}
+
+void DataItemWidget::UI::CreateOutputDetails()
+{
+    auto* outputParent = mainModeFrame->GetMiddleFrameFirst();
     outputFileSizeFrame = new GUI::MFrame(outputParent, QStringLiteral("outputFileSizeFrame"));
     outputFileSizeFrame->setSizePolicy(CellPolicy, QSizePolicy::Fixed);
     outputQualityWidget = new GUI::ComboBoxButton(outputFileSizeFrame);
@@ -307,8 +344,6 @@ void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
     sizeBox->setSizeConstraint(QLayout::SetMinimumSize);
     sizeBox->addWidget(outputQualityWidget);
     sizeBox->addStretch();
-    outputFileResolutionFrame = infoFrame(outputParent, "outputFileResolutionFrame", outputFileResolutionIcon,
-                                          "outputFileResolutionIcon", outputFileResolution, "outputFileResolution");
     audioStreamsFrame = new GUI::MFrame(outputParent, QStringLiteral("audioStreamsFrame"));
     audioStreamsFrame->setSizePolicy(CellPolicy, QSizePolicy::Fixed);
     audioStreamsWidget = new ComboBoxForMediaStreams(audioStreamsFrame);
@@ -330,7 +365,10 @@ void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
     outputGrid->setColumnStretch(0, 2);
     outputGrid->setColumnStretch(1, 3);
     mainModeFrame->FillFirstMiddleFrame(outputGrid);
+}
 
+void DataItemWidget::UI::CreateRight()
+{
     // Right frame: status, edit and delete.
     auto* right = mainModeFrame->GetRightFrame();
     statusWidget = new Converter::StatusWidget(right);
@@ -353,17 +391,18 @@ void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
     rightBox->addLayout(statusColumn);
     rightBox->addLayout(deleteColumn);
     mainModeFrame->FillRightFrame(rightBox);
+    informator = std::make_unique<ConversionStatusInformator>(statusWidget, nullptr);
+}
 
+void DataItemWidget::UI::FinishMainUI(QWidget* owner)
+{
     for (QWidget* w : std::initializer_list<QWidget*>{selectItemCheckBox, starButton, playButton, outputFileNameEditButton,
                                                      outputQualityWidget, editItemButton, deleteItemButton})
         w->setFocusPolicy(Qt::NoFocus);
     for (QPushButton* b : {playButton, deleteItemButton, static_cast<QPushButton*>(editItemButton)})
         b->setAutoDefault(false);
-
-    containerStackWidget->addWidget(mainModeFrame);
     simpleMode = false;
     UpdateTranslation(owner);
-    informator = std::make_unique<ConversionStatusInformator>(statusWidget, nullptr);
 }
 
 void DataItemWidget::UI::UpdateTranslation(QWidget*)
@@ -437,6 +476,15 @@ void DataItemWidget::Update()
     }
     const QVariant status = Role(StatusRole);
     if (m_ui->simpleMode && status.isValid() && status.toInt() != DataItemStatusAnalyzing) {
+        if (m_buildInSteps) {
+            if (m_buildStep < 0) {
+                m_buildStep = 0;
+                RowPageBuilder::Instance().Enqueue(this);
+            }
+            // The last step refreshes the whole row from the item as it is then.
+            UpdateFileInfo();
+            return;
+        }
         CreateFullModeUI();
         // What the style sheet selects by goes in before the new page's one polish, which
         // would otherwise be redone for each of them; the texts after it, measured in the
@@ -486,8 +534,78 @@ void DataItemWidget::CreateFullModeUI()
     if (!m_ui->simpleMode)
         return;
     m_ui->CreateMainUI(this, m_index);
+    m_ui->starButton->hide();
+    ConnectMainUI();
+}
+
+void DataItemWidget::BuildMainPage()
+{
+    CreateFullModeUI();
+    ensurePolished();
+}
+
+namespace {
+
+// Polishes what was added to an already polished frame: parents before their children,
+// as one polish of the whole page goes.
+void PolishChildren(QWidget* frame)
+{
+    for (QObject* child : frame->children())
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            widget->ensurePolished();
+}
+
+}  // namespace
+
+bool DataItemWidget::BuildNextStep()
+{
+    if (m_buildStep < 0 || !m_ui->simpleMode)
+        return false;
+    if (!m_index.isValid()) {
+        // The row was removed: its widget goes with the view's next layout.
+        m_buildStep = -1;
+        return false;
+    }
     auto& ui = *m_ui;
-    ui.starButton->hide();
+    // What the style sheet selects by goes in before each part's polish, as in one go.
+    switch (m_buildStep++) {
+    case 0:
+        ui.CreatePage();
+        ui.mainModeFrame->ensurePolished();
+        return true;
+    case 1:
+        ui.CreateLeft();
+        UpdateInputFileStreamIcons();
+        PolishChildren(ui.mainModeFrame->GetLeftFrame());
+        return true;
+    case 2:
+        ui.CreateMiddle();
+        UpdateOutputFileStreamIcons();
+        PolishChildren(ui.mainModeFrame->GetMiddleLabelFrame());
+        PolishChildren(ui.mainModeFrame->GetMiddleFrameFirst());
+        return true;
+    case 3:
+        ui.CreateOutputDetails();
+        PolishChildren(ui.mainModeFrame->GetMiddleFrameFirst());
+        return true;
+    case 4:
+        ui.CreateRight();
+        UpdateConversionStatus();
+        PolishChildren(ui.mainModeFrame->GetRightFrame());
+        return true;
+    default:
+        ui.FinishMainUI(this);
+        ui.starButton->hide();
+        ConnectMainUI();
+        m_buildStep = -1;
+        Update();
+        return false;
+    }
+}
+
+void DataItemWidget::ConnectMainUI()
+{
+    auto& ui = *m_ui;
     connect(ui.informator.get(), &ConversionStatusInformator::OpenAudioEditor, this, &DataItemWidget::OpenAudioEditor);
     // Only the user's click is an edit: a refresh that sets the box tells nobody.
     connect(ui.selectItemCheckBox, &QCheckBox::clicked, this, [this](bool checked) { OnSelectItemRequested(checked); });
@@ -628,7 +746,7 @@ void DataItemWidget::UpdatePreview()
 
 void DataItemWidget::UpdateConversionStatus()
 {
-    if (m_ui->simpleMode)
+    if (!m_ui->informator)
         return;
     const QVariant status = Role(StatusRole);
     if (!status.isValid())
@@ -691,7 +809,7 @@ void DataItemWidget::UpdateSelectedItem()
 
 void DataItemWidget::UpdateInputFileStreamIcons()
 {
-    if (m_ui->simpleMode || !Role(InputContainerNameRole).isValid())
+    if (!m_ui->inputFileContainerIcon || !Role(InputContainerNameRole).isValid())
         return;
     const bool v = HasStreams(Role(VideoStreamListRole));
     const bool a = HasStreams(Role(AudioStreamListRole));
@@ -711,7 +829,7 @@ void DataItemWidget::UpdateInputFileStreamIcons()
 
 void DataItemWidget::UpdateOutputFileStreamIcons()
 {
-    if (m_ui->simpleMode || !Role(OutputContainerNameRole).isValid())
+    if (!m_ui->outputFileContainerIcon || !Role(OutputContainerNameRole).isValid())
         return;
     const std::string container = Lower(Role(OutputContainerNameRole));
     const bool audio = Conf::IsAudioContainer(container);

@@ -44,6 +44,14 @@ public:
     void SetPreviewInvalid(const QPixmap& pixmap) { m_previewInvalid = pixmap; }
 
     void Update();
+    // The main page is then built a step at a time by RowPageBuilder once the file has
+    // loaded (the loading page shows meanwhile), not at once inside Update().
+    void SetBuildInSteps(bool steps) { m_buildInSteps = steps; }
+    // One step of the main page; false once the page is done (or the row has no item).
+    bool BuildNextStep();
+    // The main page at once, whatever the item says: start-up makes one and drops it, so the
+    // first file's row does not pay for code and caches met for the first time.
+    void BuildMainPage();
     void PrepareToRename();
     bool IsSimpleMode() const;
     const UI& GetUI() const;
@@ -93,6 +101,7 @@ private:
     QVariant Role(int role) const;
     uint32_t Uid() const;
     void CreateFullModeUI();
+    void ConnectMainUI();
     void ShowMainPage();
     void UpdateFileInfo();
     void UpdatePreview();
@@ -119,6 +128,8 @@ private:
     bool m_updating = false;
     int m_rowState = 1;
     bool m_blocked = false;
+    bool m_buildInSteps = false;
+    int m_buildStep = -1;  // the next step while the main page is being built in steps
 };
 
 // Sets the label's maximum size to its whole text in its own font (width + 4).

@@ -9,6 +9,7 @@
 #include "src/Applications/Ostrane/DragDropListView.h"
 #include "src/Applications/Ostrane/MediaFileItemRole.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/RowPageBuilder.h"
 #include "src/Applications/Ostrane/Tutorials/TutorialIds.h"
 #include "src/Applications/Ostrane/Tutorials/TutorialTargets.h"
 #include "src/Applications/Ostrane/Utils/LogicError.h"
@@ -141,6 +142,8 @@ private:
             QObject::connect(rows, &QAbstractItemModel::modelReset, &m_context, later),
             QObject::connect(rows, &QAbstractItemModel::layoutChanged, &m_context, later),
             QObject::connect(rows, &QAbstractItemModel::dataChanged, &m_context, later),
+            // A row's main page may be done after the last change of its item.
+            QObject::connect(&RowPageBuilder::Instance(), &RowPageBuilder::PageBuilt, &m_context, later),
         };
     }
 

@@ -14,6 +14,7 @@
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/StatusWidget.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace Tavrin::Test {
 namespace {
@@ -471,6 +474,94 @@ TEST_F(RowFixture, TheStreamIconsTakeTheStyleOfTheirHintAtOnceAndLater)
     row.Update();
     EXPECT_EQ(icon->minimumWidth(), 44);
     qApp->setStyleSheet(QString());
+}
+
+// A page built in steps, as the list builds it, is the page built at once: the same
+// widgets in the same places with the same style.
+class RowStepsTest : public RowFixture {
+protected:
+    void SetUp() override
+    {
+        RowFixture::SetUp();
+        QFile items(QStringLiteral(TRANSVELOR_SOURCE_ROOT "/resources/themes/Dark/Ostrane_MainForm_Items.qss"));
+        ASSERT_TRUE(items.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(items.readAll()) +
+                            QStringLiteral("QLabel#inputFileName, QLabel#inputFileSize { font-weight: bold; }"));
+        GivenReadyVideo();
+    }
+    void TearDown() override { qApp->setStyleSheet(QString()); }
+
+    std::unique_ptr<DataItemWidget> MakeRow(bool steps)
+    {
+        auto row = std::make_unique<DataItemWidget>(m_model.index(0, 0));
+        row->resize(1000, 96);
+        row->SetBuildInSteps(steps);
+        row->show();
+        row->Update();
+        return row;
+    }
+
+    // The main page's widgets by name.
+    static std::map<QString, QWidget*> Named(QWidget& row)
+    {
+        std::map<QString, QWidget*> named;
+        for (QWidget* w : row.findChild<QWidget*>(QStringLiteral("mainModeFrame"))->findChildren<QWidget*>())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("qt_")))
+                named[w->objectName()] = w;
+        return named;
+    }
+};
+
+TEST_F(RowStepsTest, APageBuiltInStepsIsThePageBuiltAtOnce)
+{
+    const auto once = MakeRow(false);
+    const auto inSteps = MakeRow(true);
+    EXPECT_FALSE(once->IsSimpleMode());
+    // The loading page shows until the builder's turns have made the page.
+    EXPECT_TRUE(inSteps->IsSimpleMode());
+    ASSERT_TRUE(WaitFor([&] { return !inSteps->IsSimpleMode(); }));
+    QApplication::processEvents();
+
+    const auto expected = Named(*once), actual = Named(*inSteps);
+    ASSERT_GT(expected.size(), 40u);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (const auto& [name, widget] : expected) {
+        const auto it = actual.find(name);
+        ASSERT_NE(it, actual.end()) << name.toStdString();
+        const QWidget* other = it->second;
+        const std::string what = name.toStdString();
+        EXPECT_EQ(other->font(), widget->font()) << what;
+        EXPECT_EQ(other->palette().color(QPalette::WindowText), widget->palette().color(QPalette::WindowText)) << what;
+        EXPECT_EQ(other->palette().color(QPalette::Window), widget->palette().color(QPalette::Window)) << what;
+        EXPECT_EQ(other->property("styleHint"), widget->property("styleHint")) << what;
+        EXPECT_EQ(other->isVisibleTo(inSteps.get()), widget->isVisibleTo(once.get())) << what;
+        EXPECT_EQ(other->geometry(), widget->geometry()) << what;
+        EXPECT_EQ(other->parentWidget()->objectName(), widget->parentWidget()->objectName()) << what;
+    }
+    // The style sheet did style the page.
+    EXPECT_TRUE(actual.at(QStringLiteral("inputFileSize"))->font().bold());
+    EXPECT_EQ(actual.at(QStringLiteral("inputFileSize"))->font().pixelSize(), 12);
+    EXPECT_EQ(actual.at(QStringLiteral("inputFileContainerIcon"))->property("styleHint").toString(), "videContainer");
+}
+
+TEST_F(RowStepsTest, ARowGoneOrRemovedWhileItsPageIsMadeLeavesTheOthersToBeBuilt)
+{
+    m_model.appendRow(new QStandardItem);
+    for (int role : {int(ItemUidRole), int(StatusRole), int(InputContainerNameRole), int(OutputContainerNameRole),
+                     int(VideoStreamListRole), int(AudioStreamListRole)})
+        m_model.item(1)->setData(m_model.item(0)->data(role), role);
+    m_model.item(1)->setData(8U, ItemUidRole);
+    auto gone = MakeRow(true);
+    auto removed = MakeRow(true);
+    auto kept = std::make_unique<DataItemWidget>(m_model.index(1, 0));
+    kept->SetBuildInSteps(true);
+    kept->show();
+    kept->Update();
+    gone.reset();
+    m_model.removeRow(0);
+    ASSERT_TRUE(WaitFor([&] { return !kept->IsSimpleMode(); }));
+    EXPECT_TRUE(removed->IsSimpleMode());
+    EXPECT_NE(kept->findChild<QWidget*>(QStringLiteral("editItemButton")), nullptr);
 }
 
 // The rows of a real list, through the delegate, from loading to their information.
