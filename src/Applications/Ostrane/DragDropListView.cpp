@@ -165,6 +165,48 @@ void DragDropListView::startDrag(Qt::DropActions supportedActions)
     drag->exec(supportedActions, Qt::MoveAction);
 }
 
+// QListView answers every data change with a layout of all rows (a size hint each) and a
+// repaint of all it shows; a row whose height stays needs only its own repaint, which
+// QAbstractItemView's handling does.
+void DragDropListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles)
+{
+    if (KeepsRowHeights(topLeft, bottomRight))
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    else
+        QListView::dataChanged(topLeft, bottomRight, roles);
+}
+
+// A row's laid-out height is read back from the static layout: rows follow each other
+// two spacings apart, and the contents end one spacing below the last. Anything else
+// (hidden rows, wrapping, a grid, many rows) takes the full layout.
+bool DragDropListView::KeepsRowHeights(const QModelIndex& topLeft, const QModelIndex& bottomRight) const
+{
+    constexpr int kMostRows = 16;
+    QAbstractItemModel* itemModel = model();
+    if (!itemModel || !topLeft.isValid() || !bottomRight.isValid() || topLeft.parent() != rootIndex()
+        || viewMode() != ListMode || flow() != TopToBottom || isWrapping() || gridSize().isValid()
+        || topLeft.column() > modelColumn() || bottomRight.column() < modelColumn()
+        || bottomRight.row() - topLeft.row() >= kMostRows)
+        return false;
+    const int rows = itemModel->rowCount(rootIndex());
+    const int gap = spacing();
+    const QStyleOptionViewItem option = viewOptions();
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        if (isRowHidden(row) || (row + 1 < rows && isRowHidden(row + 1)))
+            return false;
+        const QModelIndex index = itemModel->index(row, modelColumn(), rootIndex());
+        const QRect place = rectForIndex(index);
+        if (!place.isValid())
+            return false;
+        const int end = row + 1 < rows ? rectForIndex(itemModel->index(row + 1, modelColumn(), rootIndex())).top() - gap
+                                       : contentsSize().height();
+        QAbstractItemDelegate* delegate = itemDelegate(index);
+        if (!delegate || end - place.top() - gap != delegate->sizeHint(option, index).height())
+            return false;
+    }
+    return true;
+}
+
 void DragDropListView::OnElementDropped(QModelIndex index)
 {
     if (!selectionModel())

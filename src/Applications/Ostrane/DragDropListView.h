@@ -2,7 +2,8 @@
 // The main window's media list. Files dragged in from outside go to the registered drop
 // observers instead of the model; a row dragged inside the list reorders the list through
 // the model, with a picture of its row widget. It paints its own background and reports
-// current-row, scroll and scroll-bar changes. GUI thread only.
+// current-row, scroll and scroll-bar changes. A data change lays the rows out again only
+// when a changed row's size hint no longer matches its laid-out height. GUI thread only.
 #include <QColor>
 #include <QList>
 #include <QListView>
@@ -43,6 +44,8 @@ protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QVector<int>& roles = QVector<int>()) override;
 
 private slots:
     void OnElementDropped(QModelIndex index);
@@ -50,6 +53,8 @@ private slots:
 private:
     // True when an observer accepts one of the event's files.
     bool AcceptsFileDrag(const QMimeData* data) const;
+    // True when every changed row is laid out at the height its size hint asks now.
+    bool KeepsRowHeights(const QModelIndex& topLeft, const QModelIndex& bottomRight) const;
 
     QList<Tavrin::Gui::IDragDropEventFilterObserver*> m_observers;
     QColor m_backgroundColor;
