@@ -12,9 +12,17 @@ extern "C" {
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <exception>
 #include <mutex>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace Tavrin {
 
@@ -37,6 +45,24 @@ struct MediaInfoExtractorQueue::Impl {
 
 namespace {
 
+// Files are analysed with a thread per core: below normal priority, so the window's thread
+// gets a core at once when it has work, rather than after a worker's time slice.
+void LowerThisThreadsPriorityOnce()
+{
+#ifdef __linux__
+    thread_local bool lowered = false;
+    if (lowered)
+        return;
+    lowered = true;
+    // On Linux the nice value belongs to the thread.
+    const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, tid);
+    if (errno == 0 && setpriority(PRIO_PROCESS, tid, std::min(nice + 5, 19)) != 0)
+        VLOG(1) << "Could not lower the priority of a media analysis thread";
+#endif
+}
+
 // One request. Counted from construction to destruction, so a request the pool drops
 // unrun (QThreadPool::clear deletes it) is uncounted too.
 class ExtractionTask : public QRunnable {
@@ -54,6 +80,7 @@ public:
 
     void run() override
     {
+        LowerThisThreadsPriorityOnce();
         if (m_abort.load())
             return;
         const std::shared_ptr<DataItem> item = m_source.GetItemByUid(m_uid);

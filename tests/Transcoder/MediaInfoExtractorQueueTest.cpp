@@ -10,10 +10,17 @@
 #include <QThread>
 
 #include <atomic>
+#include <cerrno>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -93,6 +100,27 @@ TEST_F(MediaInfoExtractorQueueTest, FillsItemsOnWorkersAndSkipsItemsGoneBeforeTh
     EXPECT_EQ(m_source.GetItemByUid(good)->GetStatus(), DataItemStatusReady);
     EXPECT_EQ(m_source.GetItemByUid(bad)->GetStatus(), DataItemStatusCannotOpen);
 }
+
+#ifdef __linux__
+// The analysis threads yield to the window's thread: they run at a higher nice value.
+TEST_F(MediaInfoExtractorQueueTest, AnalysisRunsBelowTheCallersPriority)
+{
+    errno = 0;
+    const int callers = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    ASSERT_EQ(errno, 0);
+    if (callers >= 19)
+        GTEST_SKIP() << "already at the lowest priority";
+    std::atomic<int> workers{-100};
+    m_queue->Enqueue(m_source.Add(Media::Mp4), [&](std::uint32_t) {
+        workers = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (workers.load() == -100 && timer.elapsed() < 10000)
+        QThread::msleep(5);
+    EXPECT_GT(workers.load(), callers);
+}
+#endif
 
 TEST_F(MediaInfoExtractorQueueTest, RemoveAllDropsWhatHasNotStarted)
 {
