@@ -16,6 +16,7 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace Tavrin::Converter {
@@ -47,17 +48,55 @@ QIcon CancelIcon()
 
 }  // namespace
 
-struct FilePreloadingWidget::Impl {
+struct FilePreloadingWidget::Impl : QObject {
     QLabel* title = nullptr;
     QLabel* counter = nullptr;
     QProgressBar* progress = nullptr;
     QPushButton* cancel = nullptr;
     QColor accent;
+    unsigned long total = 0;
+    unsigned long fittedTotal = 0;  // the total the counter's size was made for; 0: none
+    bool fitted = false;
 
     void Retranslate()
     {
         title->setText(Tr("Analyzing files..."));
         cancel->setToolTip(Tr("Cancel loading"));
+    }
+
+    QString CounterText(const QString& current, unsigned long all) const
+    {
+        return QStringLiteral("<span style=\"color: %1 \">%2</span>/%3").arg(accent.name(), current, TwoDigits(all));
+    }
+
+    // Each loaded file changes the counter; a label that changes its size asks the whole
+    // window for a new layout. The counter keeps one fixed size for a total instead: that of
+    // its widest number, with the text to the right where it ended before.
+    void FitCounter()
+    {
+        if (fitted && fittedTotal == total)
+            return;
+        const QString shown = counter->text();
+        const int digits = std::max(2, static_cast<int>(QString::number(total).size()));
+        QSize widest;
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            counter->setText(CounterText(QString(digits, QLatin1Char(digit)), total));
+            widest = widest.expandedTo(counter->sizeHint());
+        }
+        counter->setText(shown);
+        counter->setFixedSize(widest);
+        fittedTotal = total;
+        fitted = true;
+    }
+
+    // The style sheet sets the counter's font when it is polished: the fit is made again.
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) && fitted) {
+            fitted = false;
+            FitCounter();
+        }
+        return false;
     }
 };
 
@@ -90,6 +129,8 @@ FilePreloadingWidget::FilePreloadingWidget(QWidget* parent) : QWidget(parent), m
     m_impl->counter = new QLabel(labelsAndProgressFrame);
     m_impl->counter->setObjectName("loadedItemCountLabel");
     m_impl->counter->setTextFormat(Qt::RichText);
+    m_impl->counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_impl->counter->installEventFilter(m_impl.get());
     labelsLayout->addWidget(m_impl->title, 0, Qt::AlignBottom);
     labelsLayout->addStretch();
     labelsLayout->addWidget(m_impl->counter, 0, Qt::AlignBottom);
@@ -116,8 +157,9 @@ FilePreloadingWidget::~FilePreloadingWidget() = default;
 
 void FilePreloadingWidget::SetLoadedItemCount(unsigned long current, unsigned long total)
 {
-    m_impl->counter->setText(QStringLiteral("<span style=\"color: %1 \">%2</span>/%3")
-                                 .arg(m_impl->accent.name(), TwoDigits(current), TwoDigits(total)));
+    m_impl->total = total;
+    m_impl->FitCounter();
+    m_impl->counter->setText(m_impl->CounterText(TwoDigits(current), total));
 }
 
 void FilePreloadingWidget::SetProgressRange(int minimum, int maximum) { m_impl->progress->setRange(minimum, maximum); }

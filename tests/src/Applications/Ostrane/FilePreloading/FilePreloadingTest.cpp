@@ -5,6 +5,7 @@
 #include "src/Applications/Ostrane/FilePreloading/FilePreloadingWidget.h"
 
 #include <QFile>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
@@ -62,6 +63,55 @@ TEST(FilePreloadingWidgetTest, TheStyleSheetGivesTheAccentColour)
     EXPECT_EQ(widget->GetAccentColor(), QColor("#94A6FF"));
     widget->SetLoadedItemCount(2, 5);
     EXPECT_TRUE(widget->findChild<QLabel*>("loadedItemCountLabel")->text().startsWith("<span style=\"color: #94a6ff \">02"));
+}
+
+// Counts the layout requests that reach a widget.
+class LayoutRequestCounter : public QObject {
+public:
+    explicit LayoutRequestCounter(QWidget& watched) { watched.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+// Each loaded file moves the counter on; the window around the overlay is not laid out
+// again for it, and the counter's right edge and the whole of its text stay in place.
+TEST(FilePreloadingWidgetTest, TheCounterMovesOnWithoutLayingTheWindowOutAgain)
+{
+    QFile qss(TRANSVELOR_SOURCE_ROOT "/resources/themes/Dark/Ostrane_MainForm_FilePreloading.qss");
+    ASSERT_TRUE(qss.open(QIODevice::ReadOnly));
+    QWidget window;
+    window.setStyleSheet(QString::fromUtf8(qss.readAll()));
+    auto* box = new QHBoxLayout(&window);
+    auto* widget = new FilePreloadingWidget(&window);
+    box->addWidget(widget);
+    window.resize(600, 80);
+    constexpr unsigned long kTotal = 120;
+    widget->SetProgressRange(0, static_cast<int>(kTotal));
+    widget->SetLoadedItemCount(1, kTotal);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    auto* counter = widget->findChild<QLabel*>("loadedItemCountLabel");
+    ASSERT_NE(counter, nullptr);
+    const int right = counter->geometry().right();
+
+    LayoutRequestCounter requests(window);
+    for (unsigned long current = 2; current <= kTotal; ++current) {
+        widget->SetLoadedItemCount(current, kTotal);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter->geometry().right(), right) << current;
+        EXPECT_GE(counter->width(), counter->sizeHint().width()) << current;
+    }
+    EXPECT_EQ(requests.count, 0);
+    EXPECT_TRUE(counter->alignment() & Qt::AlignRight);
 }
 
 TEST(FilePreloadingWidgetTest, TheCancelButtonHasNoTextATooltipAndReportsTheCancel)
