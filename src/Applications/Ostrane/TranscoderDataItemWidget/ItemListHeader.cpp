@@ -57,6 +57,71 @@ GUI::MFrame* Cell(QWidget* parent, const char* name, std::initializer_list<QWidg
     return cell;
 }
 
+// A value label (a count, a size) whose size follows its text asks the whole window for
+// a new layout at each new value. Held at the size its layout gave it, it only repaints;
+// a text that needs more room widens it once, and a new font or style lets it go to be
+// laid out and held again.
+class SizeHolder : public QObject {
+public:
+    explicit SizeHolder(QLabel& label) : QObject(&label), m_label(label) { label.installEventFilter(this); }
+
+    // A width of its own (0: its text's); the height is always the one it was laid out at.
+    void SetWidth(int width)
+    {
+        m_width = width;
+        if (width > 0)
+            m_label.setFixedWidth(width);
+    }
+
+    // After a new text.
+    void Fit()
+    {
+        if (!m_held || m_width > 0)
+            return;
+        const int needed = m_label.sizeHint().width();
+        if (needed > m_label.width())
+            m_label.setFixedSize(needed, m_label.height());
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Resize:
+            if (m_label.isVisible()) {
+                m_label.setFixedSize(m_label.size());
+                m_held = true;
+            }
+            break;
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            if (m_held) {
+                m_held = false;
+                m_label.setMinimumSize(m_width, 0);
+                m_label.setMaximumSize(m_width > 0 ? m_width : QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QLabel& m_label;
+    int m_width = 0;
+    bool m_held = false;
+};
+
+SizeHolder* Holder(QLabel* label) { return label->findChild<SizeHolder*>(QString(), Qt::FindDirectChildrenOnly); }
+
+void SetHeldText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    if (SizeHolder* holder = Holder(label))
+        holder->Fit();
+}
+
 }  // namespace
 
 struct ItemListHeader::Impl {
@@ -99,19 +164,18 @@ struct ItemListHeader::Impl {
     }
     void RefreshCounters()
     {
-        m_textFileTotalNormalModeLabel->setText(
-            Line(selectedCaption, QStringLiteral("%1/%2").arg(selected).arg(total)));
-        m_textFileTotalJoinModeLabel->setText(Line(selectedCaption, QString::number(total)));
+        SetHeldText(m_textFileTotalNormalModeLabel, Line(selectedCaption, QStringLiteral("%1/%2").arg(selected).arg(total)));
+        SetHeldText(m_textFileTotalJoinModeLabel, Line(selectedCaption, QString::number(total)));
     }
     void RefreshCounterWidth()
     {
         const QFontMetrics fm(m_textFileTotalNormalModeLabel->font());
-        m_textFileTotalNormalModeLabel->setFixedWidth(
-            fm.horizontalAdvance(QStringLiteral("%1 %2/%3").arg(selectedCaption).arg(total).arg(total)) + 16);
+        Holder(m_textFileTotalNormalModeLabel)
+            ->SetWidth(fm.horizontalAdvance(QStringLiteral("%1 %2/%3").arg(selectedCaption).arg(total).arg(total)) + 16);
     }
-    void RefreshNormalSize() { m_textOutputSizeNormalModeLabel->setText(Line(outputSizeCaption, normalOutputSize)); }
-    void RefreshJoinSize() { m_textOutputSizeJoinModeLabel->setText(Line(outputSizeCaption, joinOutputSize)); }
-    void RefreshDuration() { m_textDurationLabel->setText(Line(durationCaption, duration)); }
+    void RefreshNormalSize() { SetHeldText(m_textOutputSizeNormalModeLabel, Line(outputSizeCaption, normalOutputSize)); }
+    void RefreshJoinSize() { SetHeldText(m_textOutputSizeJoinModeLabel, Line(outputSizeCaption, joinOutputSize)); }
+    void RefreshDuration() { SetHeldText(m_textDurationLabel, Line(durationCaption, duration)); }
     void Retranslate()
     {
         selectedCaption = Tr("Selected Files:");
@@ -146,6 +210,9 @@ ItemListHeader::ItemListHeader(QWidget* parent) : GUI::MFrame(parent), m_impl(st
     d.m_joinFileNameButton = Named(new GUI::DropDownButton(this), "m_joinFileNameButton");
     d.m_joinFileNameLabel = Named(new Gui::ExtendedLabel(this), "m_joinFileNameLabel");
     d.informator = std::make_unique<ConversionStatusInformator>(d.m_statusWidget, nullptr);
+    for (QLabel* value : {d.m_textFileTotalNormalModeLabel, d.m_textOutputSizeNormalModeLabel, d.m_textFileTotalJoinModeLabel,
+                          d.m_textOutputSizeJoinModeLabel, d.m_textDurationLabel})
+        new SizeHolder(*value);
 
     // Normal page.
     auto* normal = new ItemTableContainer(d.m_stackedWidget);

@@ -10,12 +10,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +222,66 @@ TEST_F(HeaderTest, TheStyleReachesEveryCaption)
     m_header.SetOutputSizeVisible(false);
     EXPECT_TRUE(Label("textOutputSizeNormalModeLabel")->isHidden());
     EXPECT_FALSE(Label("textFileTotalNormalModeLabel")->isHidden());
+}
+
+// Counts the layout requests that reach a widget.
+class LayoutRequestCounter : public QObject {
+public:
+    explicit LayoutRequestCounter(QWidget& watched) { watched.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+// While files load, the counter and the total size change again and again. Once the labels
+// have shown a value, showing it again does not lay the window out again; the texts are
+// never cut and stay where they were.
+TEST(HeaderValues, ChangeWithoutLayingTheWindowOutAgain)
+{
+    QFile qss(TRANSVELOR_SOURCE_ROOT "/resources/themes/Dark/Ostrane_MainForm_Items.qss");
+    ASSERT_TRUE(qss.open(QIODevice::ReadOnly));
+    QWidget window;
+    window.setStyleSheet(QString::fromUtf8(qss.readAll()));
+    auto* box = new QVBoxLayout(&window);
+    auto* header = new ItemListHeader(&window);
+    box->addWidget(header);
+    box->addStretch();
+    window.resize(1000, 120);
+    header->SetTotalFilesCount(1000);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* counter = header->findChild<QLabel*>(QStringLiteral("textFileTotalNormalModeLabel"));
+    auto* size = header->findChild<QLabel*>(QStringLiteral("textOutputSizeNormalModeLabel"));
+    ASSERT_TRUE(counter && size);
+    const auto show = [&](int i) {
+        header->SetSelectedFilesCount(static_cast<size_t>(i * 7 % 1000));
+        header->SetNormalOutputSize(QStringLiteral("%1 MB").arg(i * 37 % 1000 + 0.1 * (i % 10), 0, 'f', 1));
+        QCoreApplication::processEvents();
+    };
+    for (int i = 0; i < 200; ++i)
+        show(i);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const QRect counterPlace = counter->geometry();
+    const int sizeTop = size->y(), sizeLeft = size->x(), sizeHeight = size->height();
+
+    LayoutRequestCounter requests(window);
+    for (int i = 0; i < 200; ++i) {
+        show(i);
+        EXPECT_EQ(counter->geometry(), counterPlace) << i;
+        EXPECT_GE(counter->width(), counter->sizeHint().width()) << i;
+        EXPECT_EQ(size->y(), sizeTop) << i;
+        EXPECT_EQ(size->x(), sizeLeft) << i;
+        EXPECT_EQ(size->height(), sizeHeight) << i;
+        EXPECT_GE(size->width(), size->sizeHint().width()) << i;
+    }
+    EXPECT_EQ(requests.count, 0);
 }
 
 TEST(ItemTableContainer, RowAndHeaderColumnsLineUp)
