@@ -16,6 +16,9 @@ ComboBoxButton::ComboBoxButton(QWidget* parent) : DropDownButton(parent)
 
 void ComboBoxButton::SetButtonText(const QString& text)
 {
+    // The same text again changes nothing: no new layout of the window around it.
+    if (text == m_fullText)
+        return;
     m_fullText = text;
     updateGeometry();
     Elide();

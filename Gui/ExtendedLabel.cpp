@@ -25,6 +25,9 @@ ExtendedLabel::ExtendedLabel(QWidget* parent) : QLabel(parent)
 
 void ExtendedLabel::SetOriginalText(const QString& text)
 {
+    // The same text again changes nothing: no new layout of the window around it.
+    if (text == m_original)
+        return;
     m_original = text;
     updateGeometry();
     Refresh();

@@ -858,6 +858,7 @@ void DataItemWidget::UpdateFileStreams()
     m_updating = true;
     const QVariant selected = Role(SelectedAudioStreamsRole);
     const QVariant limit = Role(AudioStreamsLimitRole);
+    ui.audioStreamsWidget->HoldText(true);
     ui.audioStreamsWidget->setOnlyAudioAvailable(!v || outputAudio);
     // A limit of 0 means the format takes any number of tracks.
     const bool enabled = a && limit.isValid() && limit.toLongLong() >= 0;
@@ -875,6 +876,7 @@ void DataItemWidget::UpdateFileStreams()
         if (selected.isValid())
             ui.audioStreamsWidget->setCurrentIndexes(selected.toList());
     }
+    ui.audioStreamsWidget->HoldText(false);
     auto text = [](const QVariant& value, const char* fallback) {
         return value.isValid() ? value.toString() : Tr(fallback);
     };

@@ -56,8 +56,17 @@ void ComboBoxForMediaStreams::SetAudioEnabled(bool enabled)
 
 void ComboBoxForMediaStreams::HideDropDown() { m_panel->hide(); }
 
+void ComboBoxForMediaStreams::HoldText(bool hold)
+{
+    m_textHeld = hold;
+    if (!hold)
+        RefreshText();
+}
+
 void ComboBoxForMediaStreams::RefreshText()
 {
+    if (m_textHeld)
+        return;
     QStringList names;
     if (m_buttonNames.size() == m_panel->GetStreams().size()) {
         for (int i : m_panel->GetCheckedIndexes())

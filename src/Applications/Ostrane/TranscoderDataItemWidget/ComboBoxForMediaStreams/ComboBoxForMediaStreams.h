@@ -32,6 +32,10 @@ public:
     // Without them, or when their number differs, the panel's names are used.
     void setButtonNames(const QStringList& names);
     StreamsPanel* GetPanel() const;
+    // While held the button keeps its text, and takes the final one when released: a
+    // refresh sets the tracks, then their choice, and the texts in between would each lay
+    // the window out again.
+    void HoldText(bool hold);
 
 signals:
     void currentIndexesChanged(QVector<int> indexes);
@@ -46,6 +50,7 @@ private:
 
     std::unique_ptr<StreamsPanel> m_panel;
     bool m_audioEnabled = false;
+    bool m_textHeld = false;
     QStringList m_buttonNames;
 };
 

@@ -15,6 +15,8 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Tavrin {
 
 namespace {
@@ -120,6 +122,16 @@ int StreamsPanel::EffectiveLimit() const { return m_limit > 0 ? m_limit : 214748
 void StreamsPanel::setItems(const QStringList& names)
 {
     m_noAudio->setText(QCoreApplication::translate("Tavrin::StreamsPanel", "No audio"));
+    if (names.size() == m_streams.size() &&
+        std::equal(names.begin(), names.end(), m_streams.begin(),
+                   [](const QString& name, const StreamData& stream) { return name == stream.name; })) {
+        // The same tracks: the panel as a new one would be, without making its rows again
+        // (every refresh of the row did, and laid the window out anew).
+        CheckOnly({});
+        m_group->setExclusive(EffectiveLimit() == 1);
+        RefreshLimitMessage();
+        return;
+    }
     while (auto* child = m_ui->streamsLayout->takeAt(0)) {
         if (auto* row = child->layout()) {
             while (auto* inner = row->takeAt(0)) {

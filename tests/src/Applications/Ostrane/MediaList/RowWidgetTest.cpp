@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
@@ -562,6 +563,53 @@ TEST_F(RowStepsTest, ARowGoneOrRemovedWhileItsPageIsMadeLeavesTheOthersToBeBuilt
     ASSERT_TRUE(WaitFor([&] { return !kept->IsSimpleMode(); }));
     EXPECT_TRUE(removed->IsSimpleMode());
     EXPECT_NE(kept->findChild<QWidget*>(QStringLiteral("editItemButton")), nullptr);
+}
+
+// Counts what a row's widgets are sent: layout requests and paints.
+class RowEventCounter : public QObject {
+public:
+    explicit RowEventCounter(QWidget& row) : m_row(row) { qApp->installEventFilter(this); }
+    ~RowEventCounter() override { qApp->removeEventFilter(this); }
+    std::map<QString, int> layouts, paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == &m_row || m_row.isAncestorOf(widget))) {
+            const QString name = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                                 : widget->objectName();
+            if (event->type() == QEvent::LayoutRequest)
+                ++layouts[name];
+            if (event->type() == QEvent::Paint)
+                ++paints[name];
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_row;
+};
+
+TEST_F(RowFixture, ARefreshWithNothingChangedNeitherLaysOutNorRepaintsTheRow)
+{
+    GivenReadyVideo();
+    Set(PreviewTypeRole, QVariant());
+    QImage frame(160, 120, QImage::Format_RGB32);
+    frame.fill(Qt::darkCyan);
+    Set(PreviewRole, QVariant::fromValue(QPixmap::fromImage(frame)));
+    DataItemWidget& row = Row();
+    // Settled: its layouts done and painted.
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    RowEventCounter counter(row);
+    row.Update();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    for (const auto& [name, count] : counter.layouts)
+        ADD_FAILURE() << "layout request for " << name.toStdString() << " x" << count;
+    for (const auto& [name, count] : counter.paints)
+        ADD_FAILURE() << "paint of " << name.toStdString() << " x" << count;
 }
 
 // The rows of a real list, through the delegate, from loading to their information.
