@@ -698,6 +698,15 @@ void DataItemWidget::UpdateContainerAndCodecLabel()
         QStringLiteral("%1 · %2").arg(m_ui->outputContainerText, m_ui->outputCodecText));
 }
 
+void DataItemWidget::ShowPreview(const QPixmap& picture)
+{
+    // The same picture again would lay the row out and paint it anew.
+    if (picture.cacheKey() == m_shownPreviewKey)
+        return;
+    m_shownPreviewKey = picture.cacheKey();
+    m_ui->videoPreview->setPixmap(picture);
+}
+
 void DataItemWidget::UpdatePreview()
 {
     if (m_ui->simpleMode)
@@ -711,18 +720,18 @@ void DataItemWidget::UpdatePreview()
     const bool video = Role(HasVideoEffectsRole).toBool();
     const bool audio = Role(HasAudioEffectsRole).toBool();
     switch (type.toInt()) {
-    case NoPreview: ui.videoPreview->setPixmap(m_previewInvalid); break;
+    case NoPreview: ShowPreview(m_previewInvalid); break;
     case VideoIcon:
-        ui.videoPreview->setPixmap(m_previewVideo);
+        ShowPreview(m_previewVideo);
         ui.starButton->setVisible(video || audio);
         ui.playButton->show();
         break;
     case AudioIcon:
-        ui.videoPreview->setPixmap(m_previewAudio);
+        ShowPreview(m_previewAudio);
         ui.starButton->setVisible(audio);
         ui.playButton->show();
         break;
-    case OtherIcon: ui.videoPreview->setPixmap(m_previewUnknown); break;
+    case OtherIcon: ShowPreview(m_previewUnknown); break;
     default: {
         const QVariant preview = Role(PreviewRole);
         const QPixmap frame = preview.isValid() ? preview.value<QPixmap>() : QPixmap();
@@ -734,11 +743,11 @@ void DataItemWidget::UpdatePreview()
                 m_scaledPreviewKey = frame.cacheKey();
                 m_scaledPreviewSize = size;
             }
-            ui.videoPreview->setPixmap(m_scaledPreview);
+            ShowPreview(m_scaledPreview);
             ui.starButton->setVisible(video || audio);
             ui.playButton->show();
         } else {
-            ui.videoPreview->setPixmap(m_previewInvalid);
+            ShowPreview(m_previewInvalid);
         }
     }
     }

@@ -105,6 +105,7 @@ private:
     void ShowMainPage();
     void UpdateFileInfo();
     void UpdatePreview();
+    void ShowPreview(const QPixmap& picture);
     void UpdateConversionStatus();
     void UpdateOutputFileSize();
     void UpdateSelectedItem();
@@ -123,6 +124,7 @@ private:
     QPixmap m_scaledPreview;
     qint64 m_scaledPreviewKey = 0;
     QSize m_scaledPreviewSize;
+    qint64 m_shownPreviewKey = 0;
     PropagateConstPtr<UI> m_ui;
     QPersistentModelIndex m_index;
     bool m_updating = false;

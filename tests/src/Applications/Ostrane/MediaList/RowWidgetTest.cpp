@@ -594,14 +594,17 @@ private:
 TEST_F(RowFixture, ARefreshWithNothingChangedNeitherLaysOutNorRepaintsTheRow)
 {
     GivenReadyVideo();
-    Set(PreviewTypeRole, QVariant());
+    Set(PreviewTypeRole, QVariant::fromValue(FramePreview));
     QImage frame(160, 120, QImage::Format_RGB32);
     frame.fill(Qt::darkCyan);
     Set(PreviewRole, QVariant::fromValue(QPixmap::fromImage(frame)));
-    DataItemWidget& row = Row();
-    // Settled: its layouts done and painted.
-    for (int i = 0; i < 10; ++i)
-        QApplication::processEvents();
+    // Settled: laid out, the preview scaled to its laid-out size, painted.
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        Row();
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+    }
+    DataItemWidget& row = *m_row;
     RowEventCounter counter(row);
     row.Update();
     for (int i = 0; i < 3; ++i)
