@@ -113,12 +113,10 @@ private:
     bool m_held = false;
 };
 
-SizeHolder* Holder(QLabel* label) { return label->findChild<SizeHolder*>(QString(), Qt::FindDirectChildrenOnly); }
-
-void SetHeldText(QLabel* label, const QString& text)
+void SetHeldText(QLabel* label, SizeHolder* holder, const QString& text)
 {
     label->setText(text);
-    if (SizeHolder* holder = Holder(label))
+    if (holder)
         holder->Fit();
 }
 
@@ -149,6 +147,8 @@ struct ItemListHeader::Impl {
     GUI::DropDownButton* m_joinFileNameButton = nullptr;
     Gui::ExtendedLabel* m_joinFileNameLabel = nullptr;
     QStackedWidget* m_stackedWidget = nullptr;
+    SizeHolder* counterHolder = nullptr;
+    SizeHolder* sizeHolder = nullptr;
     std::unique_ptr<ConversionStatusInformator> informator;
 
     QString Styled(const QString& caption) const
@@ -164,18 +164,22 @@ struct ItemListHeader::Impl {
     }
     void RefreshCounters()
     {
-        SetHeldText(m_textFileTotalNormalModeLabel, Line(selectedCaption, QStringLiteral("%1/%2").arg(selected).arg(total)));
-        SetHeldText(m_textFileTotalJoinModeLabel, Line(selectedCaption, QString::number(total)));
+        SetHeldText(m_textFileTotalNormalModeLabel, counterHolder,
+                    Line(selectedCaption, QStringLiteral("%1/%2").arg(selected).arg(total)));
+        m_textFileTotalJoinModeLabel->setText(Line(selectedCaption, QString::number(total)));
     }
     void RefreshCounterWidth()
     {
         const QFontMetrics fm(m_textFileTotalNormalModeLabel->font());
-        Holder(m_textFileTotalNormalModeLabel)
-            ->SetWidth(fm.horizontalAdvance(QStringLiteral("%1 %2/%3").arg(selectedCaption).arg(total).arg(total)) + 16);
+        counterHolder->SetWidth(
+            fm.horizontalAdvance(QStringLiteral("%1 %2/%3").arg(selectedCaption).arg(total).arg(total)) + 16);
     }
-    void RefreshNormalSize() { SetHeldText(m_textOutputSizeNormalModeLabel, Line(outputSizeCaption, normalOutputSize)); }
-    void RefreshJoinSize() { SetHeldText(m_textOutputSizeJoinModeLabel, Line(outputSizeCaption, joinOutputSize)); }
-    void RefreshDuration() { SetHeldText(m_textDurationLabel, Line(durationCaption, duration)); }
+    void RefreshNormalSize()
+    {
+        SetHeldText(m_textOutputSizeNormalModeLabel, sizeHolder, Line(outputSizeCaption, normalOutputSize));
+    }
+    void RefreshJoinSize() { m_textOutputSizeJoinModeLabel->setText(Line(outputSizeCaption, joinOutputSize)); }
+    void RefreshDuration() { m_textDurationLabel->setText(Line(durationCaption, duration)); }
     void Retranslate()
     {
         selectedCaption = Tr("Selected Files:");
@@ -210,9 +214,10 @@ ItemListHeader::ItemListHeader(QWidget* parent) : GUI::MFrame(parent), m_impl(st
     d.m_joinFileNameButton = Named(new GUI::DropDownButton(this), "m_joinFileNameButton");
     d.m_joinFileNameLabel = Named(new Gui::ExtendedLabel(this), "m_joinFileNameLabel");
     d.informator = std::make_unique<ConversionStatusInformator>(d.m_statusWidget, nullptr);
-    for (QLabel* value : {d.m_textFileTotalNormalModeLabel, d.m_textOutputSizeNormalModeLabel, d.m_textFileTotalJoinModeLabel,
-                          d.m_textOutputSizeJoinModeLabel, d.m_textDurationLabel})
-        new SizeHolder(*value);
+    // Only where nothing follows that would move with a narrower text: the counter has its
+    // own width, and a stretch follows the size. The join bar's cells close up on each other.
+    d.counterHolder = new SizeHolder(*d.m_textFileTotalNormalModeLabel);
+    d.sizeHolder = new SizeHolder(*d.m_textOutputSizeNormalModeLabel);
 
     // Normal page.
     auto* normal = new ItemTableContainer(d.m_stackedWidget);
