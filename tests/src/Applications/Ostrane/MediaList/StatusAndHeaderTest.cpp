@@ -264,8 +264,10 @@ TEST(HeaderValues, ChangeWithoutLayingTheWindowOutAgain)
         header->SetNormalOutputSize(QStringLiteral("%1 MB").arg(i * 37 % 1000 + 0.1 * (i % 10), 0, 'f', 1));
         QCoreApplication::processEvents();
     };
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 200; ++i) {
         show(i);
+        EXPECT_GE(size->width(), size->sizeHint().width()) << "a longer size widens its label: " << i;
+    }
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     const QRect counterPlace = counter->geometry();
