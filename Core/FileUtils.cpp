@@ -5,6 +5,8 @@
 
 #include <glog/logging.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -19,12 +21,20 @@ bool FileExists(const ioPath& path)
     return path.exists();
 }
 
+std::optional<FileIdentity> GetFileIdentity(const ioPath& path)
+{
+    if (path.empty())
+        return std::nullopt;
+    struct stat st {};
+    if (::stat(path.native().c_str(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 bool IsSameFile(const ioPath& a, const ioPath& b)
 {
-    if (a.empty() || b.empty())
-        return false;
-    std::error_code ec;
-    return fs::equivalent(a.native(), b.native(), ec) && !ec;
+    const auto first = GetFileIdentity(a);
+    return first && GetFileIdentity(b) == first;
 }
 
 bool RemoveFile(const ioPath& path)

@@ -2,7 +2,9 @@
 // File and text helpers of the engine.
 #include "Core/ioPath.h"
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +13,18 @@ namespace Tavrin::Core {
 
 // True when the path names an existing file or folder.
 bool FileExists(const ioPath& path);
+
+// The file a path leads to (symbolic links followed): its device and inode.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileIdentity& a, const FileIdentity& b) { return a.device == b.device && a.inode == b.inode; }
+    friend bool operator!=(const FileIdentity& a, const FileIdentity& b) { return !(a == b); }
+};
+// Empty when the path leads to no file (missing, a dangling link, unreadable folder).
+// One stat: a path that leads nowhere is the same file as none, so callers comparing one
+// path against many ask this first and look at the others only when it has a value.
+std::optional<FileIdentity> GetFileIdentity(const ioPath& path);
 
 // True when both paths name one existing file, however each is written (".", "..",
 // symbolic links, hard links): the same device and inode.

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using namespace Tavrin;
 
@@ -95,6 +96,66 @@ TEST(FileUtilsTest, RemoveAndExist)
     EXPECT_FALSE(Core::FileExists(file));
     EXPECT_TRUE(Core::RemoveFile(file));
 }
+
+// One file reached several ways, a second file, and paths that lead nowhere.
+struct SameFileRow {
+    const char* name;
+    std::string a, b;  // relative to the folder of the fixture below
+    bool same;
+};
+
+void PrintTo(const SameFileRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class SameFileTable : public testing::TestWithParam<SameFileRow> {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<QTemporaryDir>();
+        const std::filesystem::path root = s_dir->path().toStdString();
+        std::filesystem::create_directory(root / "dir");
+        Touch(ioPath(root / "dir" / "x.mp4"));
+        Touch(ioPath(root / "dir" / "other.mp4"));
+        std::filesystem::create_hard_link(root / "dir" / "x.mp4", root / "hard.mp4");
+        std::filesystem::create_symlink(root / "dir" / "x.mp4", root / "soft.mp4");
+        std::filesystem::create_symlink(root / "dir" / "missing.mp4", root / "dangling.mp4");
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+    static ioPath At(const std::string& relative)
+    {
+        return relative.empty() ? ioPath() : ioPath(std::filesystem::path(s_dir->path().toStdString()) / relative);
+    }
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+};
+
+TEST_P(SameFileTable, OneFileHoweverItIsReached)
+{
+    const ioPath a = At(GetParam().a), b = At(GetParam().b);
+    EXPECT_EQ(Core::IsSameFile(a, b), GetParam().same);
+    EXPECT_EQ(Core::IsSameFile(b, a), GetParam().same);
+    // Leading nowhere is what lets a caller skip the other paths.
+    const auto identity = Core::GetFileIdentity(a);
+    if (!identity)
+        EXPECT_FALSE(GetParam().same);
+    else
+        EXPECT_EQ(identity == Core::GetFileIdentity(b), GetParam().same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SameFileTable,
+    testing::Values(SameFileRow{"Itself", "dir/x.mp4", "dir/x.mp4", true},
+                    SameFileRow{"DotFolder", "dir/./x.mp4", "dir/x.mp4", true},
+                    SameFileRow{"UpAndBack", "dir/../dir/x.mp4", "dir/x.mp4", true},
+                    SameFileRow{"HardLink", "hard.mp4", "dir/x.mp4", true},
+                    SameFileRow{"SymbolicLink", "soft.mp4", "dir/x.mp4", true},
+                    SameFileRow{"OtherFile", "dir/other.mp4", "dir/x.mp4", false},
+                    SameFileRow{"Missing", "dir/missing.mp4", "dir/x.mp4", false},
+                    SameFileRow{"BothMissing", "dir/missing.mp4", "dir/missing.mp4", false},
+                    SameFileRow{"DanglingLink", "dangling.mp4", "dir/missing.mp4", false},
+                    SameFileRow{"Empty", "", "dir/x.mp4", false}),
+    [](const testing::TestParamInfo<SameFileRow>& row) { return row.param.name; });
 
 TEST(FileUtilsTest, DirectoryMapGroupsInOrder)
 {
