@@ -197,6 +197,15 @@ DataItem::DataItem(const ioPath& source, PresetPtr preset)
         m_impl->trimmed = TrimmedPreset(*m_impl->preset);
 }
 
+DataItem::DataItem(const ioPath& source, PresetPtr preset, const TrimmedPreset& trimmed)
+    : m_uid(NextUid()), m_subtitles(std::make_unique<SubtitlesManager>()), m_impl(MakePropagateConst<Impl>())
+{
+    m_impl->source = source;
+    m_impl->preset = std::move(preset);
+    if (m_impl->preset)
+        m_impl->trimmed = trimmed;
+}
+
 DataItem::DataItem(std::uint32_t uid)
     : m_uid(uid), m_subtitles(std::make_unique<SubtitlesManager>()), m_impl(MakePropagateConst<Impl>())
 {
@@ -355,6 +364,12 @@ std::string DataItem::GetTitle() const
     if (m_impl->dvd && !m_impl->dvdLabel.empty())
         return m_impl->dvdLabel;
     return m_impl->source.stem().utf8string();
+}
+
+bool DataItem::HasSourcePath(const ioPath& path) const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->source == path;
 }
 
 ioPath DataItem::GetSourcePath() const

@@ -63,6 +63,9 @@ public:
 
     // A new item with a fresh uid, status 0 (analysing), checked.
     DataItem(const ioPath& source, PresetPtr preset);
+    // The same with the trimmed preset already made of that preset, so that many new items
+    // share one (a copy costs nothing until an item changes its own).
+    DataItem(const ioPath& source, PresetPtr preset, const TrimmedPreset& trimmed);
     ~DataItem();
     DataItem(const DataItem&) = delete;
     DataItem& operator=(const DataItem&) = delete;
@@ -94,6 +97,8 @@ public:
     std::string GetTitle() const;
 
     ioPath GetSourcePath() const;
+    // GetSourcePath() == path, without the copy.
+    bool HasSourcePath(const ioPath& path) const;
     // The DVD title's parts; empty for a plain file.
     std::vector<ioPath> GetSourceParts() const;
     ioPath GetOutputPath() const;

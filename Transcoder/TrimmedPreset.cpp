@@ -17,9 +17,29 @@ const std::string& CodecKeyFor(const Core::Property& stream)
     return stream.ChildExists(IPreset::KEY_FILTER_VIDEO_CODEC) ? IPreset::KEY_FILTER_VIDEO_CODEC : IPreset::KEY_FILTER_AUDIO_CODEC;
 }
 
+const Core::Property* CodecIn(const Core::Property& format, int stream)
+{
+    if (stream < 0)
+        return nullptr;
+    const Core::Property* streams = format.FindChild(IPreset::KEY_STREAMS);
+    if (!streams || static_cast<std::size_t>(stream) >= streams->GetChildCount())
+        return nullptr;
+    const Core::Property& s = streams->GetChild(static_cast<std::size_t>(stream));
+    return s.FindChild(CodecKeyFor(s));
+}
+
+const std::shared_ptr<Core::Property>& EmptyFormat()
+{
+    static const auto empty = std::make_shared<Core::Property>();
+    return empty;
+}
+
 }  // namespace
 
-TrimmedPreset::TrimmedPreset(const Conf::IPreset& preset) : m_format(preset.GetProperty()), m_original(m_format)
+TrimmedPreset::TrimmedPreset() : m_format(EmptyFormat()), m_original(EmptyFormat()) {}
+
+TrimmedPreset::TrimmedPreset(const Conf::IPreset& preset)
+    : m_format(std::make_shared<Core::Property>(preset.GetProperty())), m_original(m_format)
 {
     for (std::size_t i = 0; i < preset.GetStreamCount(); ++i) {
         const auto kind = preset.GetStreamKind(i);
@@ -32,24 +52,28 @@ TrimmedPreset::TrimmedPreset(const Conf::IPreset& preset) : m_format(preset.GetP
 
 std::string TrimmedPreset::GetFormatId() const
 {
-    const Core::Property* c = m_format.FindChild(Conf::IFormatFile::TAG_CONTAINER);
+    const Core::Property* c = m_format->FindChild(Conf::IFormatFile::TAG_CONTAINER);
     return c && c->GetValueType() == Core::Property::ValueType::String ? c->GetString() : std::string();
+}
+
+Core::Property& TrimmedPreset::OwnFormat()
+{
+    // Only this value can reach a tree it alone holds, so the count cannot rise meanwhile.
+    if (m_format.use_count() != 1)
+        m_format = std::make_shared<Core::Property>(*m_format);
+    return *m_format;
 }
 
 Core::Property* TrimmedPreset::CodecOf(int stream)
 {
-    return const_cast<Core::Property*>(static_cast<const TrimmedPreset&>(*this).CodecOf(stream));
+    if (!CodecIn(*m_format, stream))
+        return nullptr;
+    return const_cast<Core::Property*>(CodecIn(OwnFormat(), stream));
 }
 
 const Core::Property* TrimmedPreset::CodecOf(int stream) const
 {
-    if (stream < 0)
-        return nullptr;
-    const Core::Property* streams = m_format.FindChild(IPreset::KEY_STREAMS);
-    if (!streams || static_cast<std::size_t>(stream) >= streams->GetChildCount())
-        return nullptr;
-    const Core::Property& s = streams->GetChild(static_cast<std::size_t>(stream));
-    return s.FindChild(CodecKeyFor(s));
+    return CodecIn(*m_format, stream);
 }
 
 Core::Property* TrimmedPreset::MainCodec()
@@ -173,9 +197,7 @@ void TrimmedPreset::ResetBitrateSettings()
     Core::Property* c = CodecOf(main);
     if (!c)
         return;
-    TrimmedPreset original = *this;
-    original.m_format = m_original;
-    const Core::Property* o = original.CodecOf(main);
+    const Core::Property* o = CodecIn(*m_original, main);
     for (const std::string& key : {IFormatCodec::TAG_BITRATE_MODE, IFormatCodec::TAG_BITRATE, IFormatCodec::TAG_QUALITY}) {
         c->RemoveChild(key);
         if (const Core::Property* v = o ? o->FindChild(key) : nullptr)

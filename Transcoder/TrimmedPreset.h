@@ -1,7 +1,8 @@
 #pragma once
 // The output settings of one item: a copy of its preset's format description that the
 // item's quality editors may change (bitrate mode, bitrate, quality) without touching
-// the shared preset. A value: copied and assigned whole.
+// the shared preset. A value: copied and assigned whole. Copies share the description
+// until one of them changes it, so one made per item or per estimate costs no tree copy.
 //
 // The main stream is the first video stream, or the first audio stream when the
 // preset has no video; the bitrate operations act on it.
@@ -21,13 +22,13 @@ public:
     static inline const std::string TAG_VBR_QUALITY = "vbrQuality";  // 1..100, user's scale
     static inline const std::string TAG_CUSTOM_BITRATE = "customBitrate";
 
-    TrimmedPreset() = default;
+    TrimmedPreset();
     explicit TrimmedPreset(const Conf::IPreset& preset);
 
-    bool IsEmpty() const { return m_format.GetChildCount() == 0; }
+    bool IsEmpty() const { return m_format->GetChildCount() == 0; }
     // The format description (container id under IFormatFile::TAG_CONTAINER, streams under
-    // IPreset::KEY_STREAMS).
-    const Core::Property& GetFormat() const { return m_format; }
+    // IPreset::KEY_STREAMS). Valid while this value lives unchanged.
+    const Core::Property& GetFormat() const { return *m_format; }
     std::string GetFormatId() const;
 
     bool HasVideo() const { return m_video >= 0; }
@@ -64,18 +65,24 @@ public:
 
     friend bool operator==(const TrimmedPreset& a, const TrimmedPreset& b)
     {
-        return a.m_format == b.m_format && a.m_original == b.m_original;
+        return (a.m_format == b.m_format || *a.m_format == *b.m_format)
+            && (a.m_original == b.m_original || *a.m_original == *b.m_original);
     }
     friend bool operator!=(const TrimmedPreset& a, const TrimmedPreset& b) { return !(a == b); }
 
 private:
+    using Tree = std::shared_ptr<Core::Property>;
+
+    // The description to change: this value's own copy, made when it was still shared.
+    Core::Property& OwnFormat();
     Core::Property* MainCodec();
     const Core::Property* MainCodec() const;
     Core::Property* CodecOf(int stream);
     const Core::Property* CodecOf(int stream) const;
 
-    Core::Property m_format;
-    Core::Property m_original;  // the preset's own description, for ResetBitrateSettings
+    // Never null; never changed while shared with another value.
+    Tree m_format;
+    Tree m_original;  // the preset's own description, for ResetBitrateSettings; never changed
     int m_video = -1;           // stream positions; -1 when absent
     int m_audio = -1;
 };

@@ -206,4 +206,36 @@ TEST(TrimmedPreset, BitrateEditsTouchTheCopyOnlyAndResetRestoresThePreset)
     EXPECT_FALSE(trimmed.GetVBRQuality().has_value());
 }
 
+// Items made with one trimmed preset (as a list is added) each edit their own.
+TEST(TrimmedPreset, ItemsSharingOneKeepTheirEditsApart)
+{
+    const auto preset = Tavrin::Test::VideoPreset();
+    const TrimmedPreset shared(*preset);
+    DataItem first(ioPath("/tmp/a.mp4"), preset, shared);
+    DataItem second(ioPath("/tmp/b.mp4"), preset, shared);
+    EXPECT_EQ(first.GetTrimmedPreset(), TrimmedPreset(*preset));
+    EXPECT_EQ(first.GetOutputContainerId(), "mp4");
+
+    TrimmedPreset edited = first.GetTrimmedPreset();
+    edited.SetCBR(750000);
+    Core::Property codec = edited.GetAudioSettings();
+    codec.SetChildT(Conf::IFormatCodec::TAG_BITRATE, std::int64_t{96000});
+    edited.SetAudioSettings(codec);
+    first.SetTrimmedPreset(edited);
+
+    EXPECT_EQ(first.GetTrimmedPreset().GetVideoSettings()[Conf::IFormatCodec::TAG_BITRATE].GetInt64(), 750000);
+    EXPECT_EQ(first.GetTrimmedPreset().GetAudioSettings()[Conf::IFormatCodec::TAG_BITRATE].GetInt64(), 96000);
+    for (const TrimmedPreset& untouched : {second.GetTrimmedPreset(), shared}) {
+        EXPECT_EQ(untouched.GetVideoSettings()[Conf::IFormatCodec::TAG_BITRATE].GetInt64(), 2000000);
+        EXPECT_FALSE(untouched.GetAudioSettings().ChildExists(Conf::IFormatCodec::TAG_BITRATE));
+        EXPECT_FALSE(untouched.IsCustomBitrate());
+    }
+    EXPECT_EQ(second.GetTrimmedPreset(), TrimmedPreset(*preset));
+    // The edited item's reset goes back to the preset, not to what another item holds.
+    edited.ResetBitrateSettings();
+    EXPECT_EQ(edited.GetVideoSettings()[Conf::IFormatCodec::TAG_BITRATE].GetInt64(), 2000000);
+    // An item without a preset has none, whatever it was handed.
+    EXPECT_TRUE(DataItem(ioPath("/tmp/c.mp4"), nullptr, shared).GetTrimmedPreset().IsEmpty());
+}
+
 }  // namespace
