@@ -16,6 +16,7 @@ extern "C" {
 #include <atomic>
 #include <cerrno>
 #include <exception>
+#include <iterator>
 #include <mutex>
 
 #ifdef __linux__
@@ -26,8 +27,11 @@ extern "C" {
 
 namespace Tavrin {
 
-struct MediaInfoExtractorQueue::Impl {
-    explicit Impl(const IDataItemSource& src) : source(src)
+namespace {
+
+// What the queue's requests share with it.
+struct QueueState {
+    explicit QueueState(const IDataItemSource& src) : source(src)
     {
         // The CPUs this process may run on: Qt 5's ideal count ignores the affinity mask.
         pool.setMaxThreadCount(std::max(1, av_cpu_count()));
@@ -39,8 +43,15 @@ struct MediaInfoExtractorQueue::Impl {
     std::atomic<bool> abort{false};
     std::atomic<bool> shutDown{false};
     std::atomic<int> outstanding{0};  // requests queued or running
+    std::atomic<unsigned> generation{0};  // one more at each RemoveAll: requests of before are dropped
     std::atomic<long long> timeoutMs{20000};
     std::atomic<bool> detectLowVolume{true};
+};
+
+}  // namespace
+
+struct MediaInfoExtractorQueue::Impl : QueueState {
+    using QueueState::QueueState;
 };
 
 namespace {
@@ -67,11 +78,11 @@ void LowerThisThreadsPriorityOnce()
 // unrun (QThreadPool::clear deletes it) is uncounted too.
 class ExtractionTask : public QRunnable {
 public:
-    ExtractionTask(const IDataItemSource& source, std::atomic<bool>& abort, std::atomic<int>& outstanding,
-                   const std::atomic<bool>& detectLowVolume, std::chrono::milliseconds timeout, std::uint32_t uid,
+    ExtractionTask(QueueState& queue, unsigned generation, std::uint32_t uid,
                    MediaInfoExtractorQueue::Completion done)
-        : m_source(source), m_abort(abort), m_outstanding(outstanding), m_detectLowVolume(detectLowVolume), m_timeout(timeout),
-          m_uid(uid), m_done(std::move(done))
+        : m_source(queue.source), m_abort(queue.abort), m_outstanding(queue.outstanding), m_generation(queue.generation),
+          m_detectLowVolume(queue.detectLowVolume), m_timeout(queue.timeoutMs.load()), m_enqueuedIn(generation), m_uid(uid),
+          m_done(std::move(done))
     {
         m_outstanding.fetch_add(1);
         setAutoDelete(true);
@@ -81,7 +92,7 @@ public:
     void run() override
     {
         LowerThisThreadsPriorityOnce();
-        if (m_abort.load())
+        if (m_abort.load() || m_generation.load() != m_enqueuedIn)
             return;
         const std::shared_ptr<DataItem> item = m_source.GetItemByUid(m_uid);
         if (!item)
@@ -121,9 +132,43 @@ private:
     const IDataItemSource& m_source;
     std::atomic<bool>& m_abort;
     std::atomic<int>& m_outstanding;
+    const std::atomic<unsigned>& m_generation;
     const std::atomic<bool>& m_detectLowVolume;
     std::chrono::milliseconds m_timeout;
+    unsigned m_enqueuedIn;
     std::uint32_t m_uid;
+    MediaInfoExtractorQueue::Completion m_done;
+};
+
+// A list of requests handed over at once, turned into one request each on a worker (the
+// pool's locking and its thread starts stay off the caller's thread). Counts its requests
+// until each has its own, so the queue never looks idle in between.
+class ListTask : public QRunnable {
+public:
+    ListTask(QueueState& queue, std::vector<std::uint32_t> uids, MediaInfoExtractorQueue::Completion done)
+        : m_queue(queue), m_generation(queue.generation.load()), m_uids(std::move(uids)), m_done(std::move(done))
+    {
+        m_queue.outstanding.fetch_add(static_cast<int>(m_uids.size()));
+        setAutoDelete(true);
+    }
+    ~ListTask() override { m_queue.outstanding.fetch_sub(static_cast<int>(m_uids.size() - m_handedOver)); }
+
+    void run() override
+    {
+        LowerThisThreadsPriorityOnce();
+        for (; m_handedOver < m_uids.size(); ++m_handedOver) {
+            if (m_queue.abort.load() || m_queue.generation.load() != m_generation)
+                return;
+            m_queue.pool.start(new ExtractionTask(m_queue, m_generation, m_uids[m_handedOver], m_done));
+            m_queue.outstanding.fetch_sub(1);
+        }
+    }
+
+private:
+    QueueState& m_queue;
+    unsigned m_generation;
+    std::vector<std::uint32_t> m_uids;
+    std::size_t m_handedOver = 0;
     MediaInfoExtractorQueue::Completion m_done;
 };
 
@@ -145,12 +190,24 @@ void MediaInfoExtractorQueue::Enqueue(std::uint32_t uid, Completion done)
 {
     if (uid == 0 || m_impl->shutDown.load())
         return;
-    m_impl->pool.start(new ExtractionTask(m_impl->source, m_impl->abort, m_impl->outstanding, m_impl->detectLowVolume,
-                                          std::chrono::milliseconds(m_impl->timeoutMs.load()), uid, std::move(done)));
+    m_impl->pool.start(new ExtractionTask(*m_impl, m_impl->generation.load(), uid, std::move(done)));
+}
+
+void MediaInfoExtractorQueue::Enqueue(const std::vector<std::uint32_t>& uids, Completion done)
+{
+    if (m_impl->shutDown.load())
+        return;
+    std::vector<std::uint32_t> requests;
+    requests.reserve(uids.size());
+    std::copy_if(uids.begin(), uids.end(), std::back_inserter(requests), [](std::uint32_t uid) { return uid != 0; });
+    if (!requests.empty())
+        m_impl->pool.start(new ListTask(*m_impl, std::move(requests), std::move(done)));
 }
 
 void MediaInfoExtractorQueue::RemoveAll()
 {
+    // Requests a list task hands over after the clear are dropped by their generation.
+    m_impl->generation.fetch_add(1);
     m_impl->pool.clear();
 }
 

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace Tavrin {
 
@@ -32,6 +33,9 @@ public:
     MediaInfoExtractorQueue& operator=(const MediaInfoExtractorQueue&) = delete;
 
     void Enqueue(std::uint32_t uid, Completion done);
+    // The same for each uid in order, with one completion for all. The caller only hands the
+    // list over: a worker turns it into requests, so a long list costs the caller one call.
+    void Enqueue(const std::vector<std::uint32_t>& uids, Completion done);
     // Drops every pending request; running ones finish.
     void RemoveAll();
     // True while a request is pending or running.

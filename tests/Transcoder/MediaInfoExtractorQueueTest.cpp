@@ -15,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -63,9 +64,20 @@ bool WaitIdle(const MediaInfoExtractorQueue& queue)
     return !queue.IsBusy();
 }
 
-class MediaInfoExtractorQueueTest : public testing::Test {
+// Each test enqueues one request at a time, or all as one list (GetParam()).
+class MediaInfoExtractorQueueTest : public testing::TestWithParam<bool> {
 protected:
     void TearDown() override { m_queue->Shutdown(); }
+
+    void EnqueueAll(const std::vector<std::uint32_t>& uids)
+    {
+        if (GetParam()) {
+            m_queue->Enqueue(uids, Record());
+            return;
+        }
+        for (std::uint32_t uid : uids)
+            m_queue->Enqueue(uid, Record());
+    }
 
     FakeSource m_source;
     MediaInfoExtractorQueue::Ptr m_queue = MediaInfoExtractorQueue::Create(m_source);
@@ -83,16 +95,13 @@ protected:
     }
 };
 
-TEST_F(MediaInfoExtractorQueueTest, FillsItemsOnWorkersAndSkipsItemsGoneBeforeTheirTurn)
+TEST_P(MediaInfoExtractorQueueTest, FillsItemsOnWorkersAndSkipsItemsGoneBeforeTheirTurn)
 {
     const std::uint32_t good = m_source.Add(Media::Mp4);
     const std::uint32_t bad = m_source.Add(Media::ZeroByte);
     const std::uint32_t gone = m_source.Add(Media::Mkv);
     m_source.Remove(gone);
-    m_queue->Enqueue(good, Record());
-    m_queue->Enqueue(bad, Record());
-    m_queue->Enqueue(gone, Record());
-    m_queue->Enqueue(0, Record());
+    EnqueueAll({good, bad, gone, 0});
     ASSERT_TRUE(WaitIdle(*m_queue));
     std::lock_guard<std::mutex> lock(m_mutex);
     EXPECT_EQ(m_done, (std::set<std::uint32_t>{good, bad}));
@@ -103,7 +112,7 @@ TEST_F(MediaInfoExtractorQueueTest, FillsItemsOnWorkersAndSkipsItemsGoneBeforeTh
 
 #ifdef __linux__
 // The analysis threads yield to the window's thread: they run at a higher nice value.
-TEST_F(MediaInfoExtractorQueueTest, AnalysisRunsBelowTheCallersPriority)
+TEST_P(MediaInfoExtractorQueueTest, AnalysisRunsBelowTheCallersPriority)
 {
     errno = 0;
     const int callers = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
@@ -111,9 +120,12 @@ TEST_F(MediaInfoExtractorQueueTest, AnalysisRunsBelowTheCallersPriority)
     if (callers >= 19)
         GTEST_SKIP() << "already at the lowest priority";
     std::atomic<int> workers{-100};
-    m_queue->Enqueue(m_source.Add(Media::Mp4), [&](std::uint32_t) {
-        workers = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
-    });
+    const auto done = [&](std::uint32_t) { workers = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))); };
+    const std::uint32_t uid = m_source.Add(Media::Mp4);
+    if (GetParam())
+        m_queue->Enqueue(std::vector<std::uint32_t>{uid}, done);
+    else
+        m_queue->Enqueue(uid, done);
     QElapsedTimer timer;
     timer.start();
     while (workers.load() == -100 && timer.elapsed() < 10000)
@@ -122,34 +134,49 @@ TEST_F(MediaInfoExtractorQueueTest, AnalysisRunsBelowTheCallersPriority)
 }
 #endif
 
-TEST_F(MediaInfoExtractorQueueTest, RemoveAllDropsWhatHasNotStarted)
+TEST_P(MediaInfoExtractorQueueTest, RemoveAllDropsWhatHasNotStarted)
 {
     std::vector<std::uint32_t> uids;
     for (int i = 0; i < 64; ++i)
         uids.push_back(m_source.Add(Media::MultiTrackMkv));
-    for (std::uint32_t uid : uids)
-        m_queue->Enqueue(uid, Record());
+    EnqueueAll(uids);
     m_queue->RemoveAll();
     ASSERT_TRUE(WaitIdle(*m_queue));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        EXPECT_LT(m_done.size(), uids.size());
+        for (std::uint32_t uid : uids) {
+            const bool loaded = m_source.GetItemByUid(uid)->GetStatus() != DataItemStatusAnalyzing;
+            EXPECT_EQ(loaded, m_done.count(uid) == 1) << "a request either ran whole or not at all";
+        }
+    }
+    // Requests made after the removal all run.
+    const std::vector<std::uint32_t> later = {m_source.Add(Media::Mp4), m_source.Add(Media::Mkv)};
+    EnqueueAll(later);
+    ASSERT_TRUE(WaitIdle(*m_queue));
     std::lock_guard<std::mutex> lock(m_mutex);
-    EXPECT_LT(m_done.size(), uids.size());
-    for (std::uint32_t uid : uids) {
-        const bool loaded = m_source.GetItemByUid(uid)->GetStatus() != DataItemStatusAnalyzing;
-        EXPECT_EQ(loaded, m_done.count(uid) == 1) << "a request either ran whole or not at all";
+    for (std::uint32_t uid : later) {
+        EXPECT_EQ(m_done.count(uid), 1u);
+        EXPECT_EQ(m_source.GetItemByUid(uid)->GetStatus(), DataItemStatusReady);
     }
 }
 
-TEST_F(MediaInfoExtractorQueueTest, ShutdownWaitsAndRefusesLaterRequests)
+TEST_P(MediaInfoExtractorQueueTest, ShutdownWaitsAndRefusesLaterRequests)
 {
+    std::vector<std::uint32_t> uids;
     for (int i = 0; i < 16; ++i)
-        m_queue->Enqueue(m_source.Add(Media::Mp4), Record());
+        uids.push_back(m_source.Add(Media::Mp4));
+    EnqueueAll(uids);
     m_queue->Shutdown();
     EXPECT_FALSE(m_queue->IsBusy());
     const std::uint32_t late = m_source.Add(Media::Mp4);
-    m_queue->Enqueue(late, Record());
+    EnqueueAll({late});
     EXPECT_FALSE(m_queue->IsBusy());
     QThread::msleep(50);
     EXPECT_EQ(m_source.GetItemByUid(late)->GetStatus(), DataItemStatusAnalyzing);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, MediaInfoExtractorQueueTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& way) { return way.param ? "AsOneList" : "OneByOne"; });
 
 }  // namespace
