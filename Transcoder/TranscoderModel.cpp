@@ -9,14 +9,38 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <tuple>
+#include <unordered_set>
 
 namespace Tavrin {
 namespace {
 
 using ItemPtr = TranscoderModel::ItemPtr;
+
+// Hashed as std::filesystem compares: part by part, so "a//b" and "a/b" are one name.
+struct PathHash {
+    std::size_t operator()(const ioPath& p) const noexcept { return std::filesystem::hash_value(p.native()); }
+    std::size_t operator()(const ioPath* p) const noexcept { return (*this)(*p); }
+};
+struct PathPointeeEqual {
+    bool operator()(const ioPath* a, const ioPath* b) const noexcept { return *a == *b; }
+};
+using PathSet = std::unordered_set<ioPath, PathHash>;
+// Paths kept elsewhere, unchanged while the set is in use.
+using PathRefSet = std::unordered_set<const ioPath*, PathHash, PathPointeeEqual>;
+
+bool Contains(const PathSet& set, const ioPath& path)
+{
+    return set.count(path) > 0;
+}
+
+bool Contains(const PathRefSet& set, const ioPath& path)
+{
+    return set.count(&path) > 0;
+}
 
 std::string ExtensionFor(const DataItem& item)
 {
@@ -87,6 +111,17 @@ struct TranscoderModel::Impl {
     std::set<std::uint32_t> loading;          // uids whose media information is scheduled
     std::vector<std::uint32_t> waiting;       // scheduled before a queue was set
 
+    // What the last assignment gave each listed item, in list order. While every item still
+    // has it and the assignment was settled (no custom path had to move off a source) with
+    // the order unchanged since, an append of items without custom paths gives the earlier
+    // items what they have, so only the new ones need names.
+    struct Assigned {
+        ioPath path;
+        bool custom = false;
+    };
+    std::vector<Assigned> assigned;
+    bool assignedSettled = true;  // an empty list is
+
     Core::EventHandlerList<ITranscoderModelEvent> handlers;
     std::atomic<bool> statusPublishing{false};
     std::atomic<bool> statusDirty{false};
@@ -129,26 +164,76 @@ struct TranscoderModel::Impl {
     // source itself, so no conversion overwrites its own input or another's output.
     void AssignOutputPathsLocked()
     {
-        std::set<ioPath> used;
+        PathSet used;
+        used.reserve(items.size());
         for (const auto& item : items)
             if (item->IsOutputPathCustom())
                 used.insert(item->GetOutputPath());
+        bool settled = true;
+        assigned.clear();
+        assigned.reserve(items.size());
         for (const auto& item : items) {
             if (item->IsOutputPathCustom()) {
-                const ioPath custom = item->GetOutputPath();
+                ioPath custom = item->GetOutputPath();
                 if (IsSourceLocked(custom, *item)) {
-                    item->SetOutputPath(NotSourceLocked(custom, *item, used));
-                    used.insert(item->GetOutputPath());
+                    custom = NotSourceLocked(custom, *item, used);
+                    item->SetOutputPath(custom);
+                    used.insert(custom);
+                    settled = false;
                 }
+                assigned.push_back({std::move(custom), true});
                 continue;
             }
-            item->SetOutputPath(MakeUniqueLocked(*item, used));
-            used.insert(item->GetOutputPath());
+            ioPath output = MakeUniqueLocked(*item, used);
+            item->SetOutputPath(output);
+            used.insert(output);
+            assigned.push_back({std::move(output), false});
         }
+        assignedSettled = settled;
+        AssignJoinedOutputPathLocked();
+    }
+
+    // After items[firstNew..] were appended: the same paths as AssignOutputPathsLocked, which
+    // it falls back to when the earlier items' names may not stand as they are.
+    void AssignAppendedOutputPathsLocked(std::size_t firstNew)
+    {
+        if (!EarlierPathsStandLocked(firstNew)) {
+            AssignOutputPathsLocked();
+            return;
+        }
+        assigned.reserve(items.size());  // the set points into it
+        PathRefSet used;
+        used.reserve(items.size());
+        for (const auto& a : assigned)
+            used.insert(&a.path);
+        for (std::size_t i = firstNew; i < items.size(); ++i) {
+            DataItem& item = *items[i];
+            assigned.push_back({MakeUniqueLocked(item, used), false});
+            item.SetOutputPath(assigned.back().path);
+            used.insert(&assigned.back().path);
+        }
+        AssignJoinedOutputPathLocked();
+    }
+
+    bool EarlierPathsStandLocked(std::size_t firstNew) const
+    {
+        if (!assignedSettled || assigned.size() != firstNew || firstNew > items.size())
+            return false;
+        for (std::size_t i = firstNew; i < items.size(); ++i)
+            if (items[i]->IsOutputPathCustom())
+                return false;
+        for (std::size_t i = 0; i < firstNew; ++i)
+            if (items[i]->IsOutputPathCustom() != assigned[i].custom || items[i]->GetOutputPath() != assigned[i].path)
+                return false;
+        return true;
+    }
+
+    void AssignJoinedOutputPathLocked()
+    {
         if (joined) {
             const ItemPtr first = items.empty() ? nullptr : items.front();
             if (first) {
-                std::set<ioPath> none;
+                PathSet none;
                 joined->SetOutputPath(MakeUniqueLocked(*first, none, joined.get()));
             } else {
                 joined->SetOutputPath(ioPath());
@@ -165,27 +250,32 @@ struct TranscoderModel::Impl {
     // text or as the same file reached another way ("dir/.", "dir/../dir", a symbolic link).
     bool IsSourceLocked(const ioPath& path, const DataItem& item) const
     {
-        auto names = [&](const DataItem& i) {
-            const ioPath source = i.GetSourcePath();
-            return path == source || Core::IsSameFile(path, source);
-        };
-        if (joined && &item == joined.get())
-            return std::any_of(items.begin(), items.end(), [&](const ItemPtr& i) { return names(*i); });
-        return names(item);
+        const bool ofAll = joined && &item == joined.get();
+        auto spells = [&](const DataItem& i) { return i.HasSourcePath(path); };
+        if (ofAll ? std::any_of(items.begin(), items.end(), [&](const ItemPtr& i) { return spells(*i); }) : spells(item))
+            return true;
+        // A path that leads to no file is no source however that is written: one look at the
+        // disk for a free name, the sources only for a name that is taken.
+        const auto file = Core::GetFileIdentity(path);
+        if (!file)
+            return false;
+        auto leadsTo = [&](const DataItem& i) { return Core::GetFileIdentity(i.GetSourcePath()) == file; };
+        return ofAll ? std::any_of(items.begin(), items.end(), [&](const ItemPtr& i) { return leadsTo(*i); }) : leadsTo(item);
     }
 
     // The path, or the first "<name>_<n>.<ext>" beside it that is neither used nor a source.
-    ioPath NotSourceLocked(const ioPath& path, const DataItem& item, const std::set<ioPath>& used) const
+    ioPath NotSourceLocked(const ioPath& path, const DataItem& item, const PathSet& used) const
     {
         const std::string stem = path.stem().utf8string(), ext = path.extension().utf8string();
         ioPath candidate = path;
-        for (int n = 1; used.count(candidate) || IsSourceLocked(candidate, item); ++n)
+        for (int n = 1; Contains(used, candidate) || IsSourceLocked(candidate, item); ++n)
             candidate = path.parent_path() / ioPath(stem + "_" + std::to_string(n) + ext);
         return candidate;
     }
 
     // A free name for the item's output; owner (the item when null) is whose sources it must not be.
-    ioPath MakeUniqueLocked(const DataItem& item, const std::set<ioPath>& used, const DataItem* owner = nullptr) const
+    template <class Used>
+    ioPath MakeUniqueLocked(const DataItem& item, const Used& used, const DataItem* owner = nullptr) const
     {
         const ioPath folder = FolderForLocked(item);
         const std::string title = item.GetTitle();
@@ -197,7 +287,7 @@ struct TranscoderModel::Impl {
             return folder / ioPath(name);
         };
         ioPath candidate = nameFor(0);
-        for (int n = 1; used.count(candidate) || IsSourceLocked(candidate, owner ? *owner : item); ++n)
+        for (int n = 1; Contains(used, candidate) || IsSourceLocked(candidate, owner ? *owner : item); ++n)
             candidate = nameFor(n);
         return candidate;
     }
@@ -265,8 +355,8 @@ void TranscoderModel::SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Ptr q
         if (queue)
             waiting.swap(m_impl->waiting);
     }
-    for (std::uint32_t uid : waiting)
-        queue->Enqueue(uid, [this](std::uint32_t done) { OnLoaded(done); });
+    if (!waiting.empty())
+        queue->Enqueue(waiting, [this](std::uint32_t done) { OnLoaded(done); });
 }
 
 void TranscoderModel::ScheduleLoad(const std::vector<std::uint32_t>& uids)
@@ -280,8 +370,10 @@ void TranscoderModel::ScheduleLoad(const std::vector<std::uint32_t>& uids)
     }
     if (!queue)
         return;
-    for (std::uint32_t uid : uids)
-        queue->Enqueue(uid, [this](std::uint32_t done) { OnLoaded(done); });
+    if (uids.size() == 1)
+        queue->Enqueue(uids.front(), [this](std::uint32_t done) { OnLoaded(done); });
+    else
+        queue->Enqueue(uids, [this](std::uint32_t done) { OnLoaded(done); });
 }
 
 void TranscoderModel::OnLoaded(std::uint32_t uid)
@@ -301,32 +393,39 @@ void TranscoderModel::OnLoaded(std::uint32_t uid)
     PublishStatus();
 }
 
-std::vector<std::uint32_t> TranscoderModel::AppendNewItems(std::vector<ItemPtr> items)
+std::vector<std::uint32_t> TranscoderModel::AppendNewItems(std::vector<ItemPtr> items, bool newFiles)
 {
     std::vector<std::uint32_t> uids;
+    uids.reserve(items.size());
     std::lock_guard<std::mutex> lock(m_impl->mutex);
+    const std::size_t firstNew = m_impl->items.size();
+    m_impl->items.reserve(firstNew + items.size());
     for (auto& item : items) {
         uids.push_back(item->GetUid());
         if (item->GetStatus() == DataItemStatusAnalyzing)
-            m_impl->loading.insert(item->GetUid());
+            m_impl->loading.insert(m_impl->loading.end(), item->GetUid());
         m_impl->items.push_back(std::move(item));
     }
-    m_impl->AssignOutputPathsLocked();
+    if (newFiles)
+        m_impl->AssignAppendedOutputPathsLocked(firstNew);
+    else
+        m_impl->AssignOutputPathsLocked();
     return uids;
 }
 
-TranscoderModel::ItemPtr TranscoderModel::MakeItem(const ioPath& path, PresetPtr preset) const
+TranscoderModel::PresetPtr TranscoderModel::PresetOrGeneral(PresetPtr preset) const
 {
     if (!preset) {
         std::lock_guard<std::mutex> lock(m_impl->mutex);
         preset = m_impl->generalPreset;
     }
-    return std::make_shared<DataItem>(path, std::move(preset));
+    return preset;
 }
 
 void TranscoderModel::AddItem(const ioPath& path, PresetPtr preset)
 {
-    const auto uids = AppendNewItems({MakeItem(path, std::move(preset))});
+    preset = PresetOrGeneral(std::move(preset));
+    const auto uids = AppendNewItems({std::make_shared<DataItem>(path, std::move(preset))}, true);
     m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemAdded, uids.front());
     PublishStatus();
     ScheduleLoad(uids);
@@ -337,11 +436,14 @@ void TranscoderModel::AddListItems(const std::vector<ioPath>& paths, PresetPtr p
     if (paths.empty())
         return;
     VLOG(1) << "Adding " << paths.size() << " files from " << commonFolder;
+    preset = PresetOrGeneral(std::move(preset));
+    // One trimmed preset for all: the items share it until one of them is edited.
+    const TrimmedPreset trimmed = preset ? TrimmedPreset(*preset) : TrimmedPreset();
     std::vector<ItemPtr> items;
     items.reserve(paths.size());
     for (const auto& p : paths)
-        items.push_back(MakeItem(p, preset));
-    const auto uids = AppendNewItems(std::move(items));
+        items.push_back(std::make_shared<DataItem>(p, preset, trimmed));
+    const auto uids = AppendNewItems(std::move(items), true);
     m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemListAdded, uids);
     PublishStatus();
     ScheduleLoad(uids);
@@ -361,9 +463,9 @@ void TranscoderModel::AddDVD(const ioPath& folder, PresetPtr preset, DvdFailureC
             failed(folder, Proc::CANT_OPEN_FILE);
         return;
     }
-    ItemPtr item = MakeItem(folder, std::move(preset));
+    ItemPtr item = std::make_shared<DataItem>(folder, PresetOrGeneral(std::move(preset)));
     item->SetDvdTitle(title->parts, title->label);
-    const auto uids = AppendNewItems({item});
+    const auto uids = AppendNewItems({item}, true);
     m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemAdded, uids.front());
     PublishStatus();
     ScheduleLoad(uids);
@@ -422,6 +524,8 @@ void TranscoderModel::ReorderItems(const std::vector<std::uint32_t>& uids)
         if (!taken.count(item->GetUid()))
             ordered.push_back(item);
     m_impl->items.swap(ordered);
+    // The names stay; a later assignment starts from the new order.
+    m_impl->assignedSettled = false;
 }
 
 void TranscoderModel::DuplicateItems(const std::vector<std::uint32_t>& uids)
@@ -443,7 +547,7 @@ void TranscoderModel::DuplicateItems(const std::vector<std::uint32_t>& uids)
     for (const auto& c : copies)
         if (c->GetStatus() == DataItemStatusAnalyzing)
             toLoad.push_back(c->GetUid());
-    const auto added = AppendNewItems(std::move(copies));
+    const auto added = AppendNewItems(std::move(copies), false);
     for (std::uint32_t uid : added)
         m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemAdded, uid);
     PublishStatus();
@@ -462,7 +566,7 @@ void TranscoderModel::AddItemCopy(ItemPtr item)
     }
     const ioPath name = item->GetOutputPath().filename();
     const bool analysing = item->GetStatus() == DataItemStatusAnalyzing;
-    const auto added = AppendNewItems({item});
+    const auto added = AppendNewItems({item}, false);
     m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemAdded, added.front());
     // Appending assigned a path by the destination rules; the item's own name is kept.
     if (!name.empty())
@@ -684,6 +788,7 @@ void TranscoderModel::UpdateDestFilePathForItem(std::uint32_t uid, const ioPath&
         // A custom name may be the source's own: the source is kept, the output takes a free name.
         item->SetOutputPath(m_impl->NotSourceLocked(target, *item, {}));
         item->SetOutputPathCustom(true);
+        m_impl->assignedSettled = false;
     }
     NotifyItemChanged(uid);
 }

@@ -139,8 +139,10 @@ public:
     void OnAllTranscodingAborted(const std::vector<ioPath>& outputs);
 
 private:
-    ItemPtr MakeItem(const ioPath& path, PresetPtr preset) const;
-    std::vector<std::uint32_t> AppendNewItems(std::vector<ItemPtr> items);
+    PresetPtr PresetOrGeneral(PresetPtr preset) const;
+    // newFiles: items just made for files, without custom paths; the earlier items' names
+    // then stand and only the new ones are named. Otherwise every name is assigned again.
+    std::vector<std::uint32_t> AppendNewItems(std::vector<ItemPtr> items, bool newFiles);
     void ScheduleLoad(const std::vector<std::uint32_t>& uids);
     void OnLoaded(std::uint32_t uid);
     void PublishStatus();

@@ -1,5 +1,6 @@
 #include "Transcoder/TranscoderModel.h"
 
+#include "Core/FileUtils.h"
 #include "Proc/Settings/SettingsEffectCrop.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/ExtraMedia.h"
@@ -12,11 +13,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -559,5 +563,136 @@ TEST_F(TranscoderModelTest, ItemsAreSafeToReadWhileTheyLoad)
     reader.join();
     EXPECT_EQ(m_model.GetReadyItemCount(), paths.size());
 }
+
+// Output names given at an append against those of assigning every name again. The
+// files exist (names are checked against the disk) but are never loaded.
+enum class Between { Nothing, CustomName, CustomNameOnItsSource, Reorder, PathChangedElsewhere, ThirdAdd };
+
+struct NamingRow {
+    const char* name;
+    bool sameAsSource;
+    std::vector<std::string> first, second;  // sources, relative to the fixture's folder
+    Between between;
+    std::vector<std::string> expected;  // every item's output after the second add, list order; none: not checked
+};
+
+void PrintTo(const NamingRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class AppendNaming : public testing::TestWithParam<NamingRow> {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<QTemporaryDir>();
+        const std::filesystem::path root = s_dir->path().toStdString();
+        for (const char* folder : {"a", "b", "c", "s", "out"})
+            std::filesystem::create_directory(root / folder);
+        for (const char* file : {"a/clip.mp4", "a/other.mp4", "a/other.mkv", "b/clip.mkv", "c/clip.mp4", "c/link.mkv",
+                                 "c/clip_1.mp4", "s/v.mkv", "s/w.mp4"})
+            QFile(QString::fromStdString((root / file).string())).open(QIODevice::WriteOnly);
+        // s/v.mp4 is s/v.mkv under another name; out/link.mp4 leads to c/link.mkv.
+        std::filesystem::create_hard_link(root / "s/v.mkv", root / "s/v.mp4");
+        std::filesystem::create_symlink(root / "c/link.mkv", root / "out/link.mp4");
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    static ioPath At(const std::string& relative) { return ioPath(std::filesystem::path(s_dir->path().toStdString()) / relative); }
+    static std::vector<ioPath> Paths(const std::vector<std::string>& relative)
+    {
+        std::vector<ioPath> out;
+        for (const auto& r : relative)
+            out.push_back(At(r));
+        return out;
+    }
+    static std::vector<ioPath> Outputs(const TranscoderModel& model)
+    {
+        std::vector<ioPath> out;
+        for (std::uint32_t uid : model.GetItemUids())
+            out.push_back(model.GetItemByUid(uid)->GetOutputPath());
+        out.push_back(model.GetItemByUid(model.GetJoinedItemUid())->GetOutputPath());
+        return out;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+};
+
+TEST_P(AppendNaming, AnAppendNamesAsAssigningEveryNameAgainWould)
+{
+    const NamingRow& row = GetParam();
+    TranscoderModel model;  // no queue: nothing loads
+    model.SetDestinationTheSameAsSource(row.sameAsSource);
+    model.SetDestinationDirectoryPath(At("out"), false);
+    model.SetJoinModeEnabled(true);
+    const auto preset = Tavrin::Test::VideoPreset();
+    model.AddListItems(Paths(row.first), preset, "");
+    const auto firstUids = model.GetItemUids();
+    switch (row.between) {
+    case Between::Nothing:
+        break;
+    case Between::CustomName:
+        model.UpdateDestFilePathForItem(firstUids.back(), ioPath("clip.mp4"));
+        break;
+    case Between::CustomNameOnItsSource:
+        model.UpdateDestFilePathForItem(firstUids.front(), model.GetItemByUid(firstUids.front())->GetSourcePath());
+        break;
+    case Between::Reorder:
+        model.ReorderItems({firstUids.back()});
+        break;
+    case Between::PathChangedElsewhere:  // as a batch does when the chosen file exists
+        model.GetItemByUid(firstUids.front())->SetOutputPath(At("out/clip (1).mp4"));
+        break;
+    case Between::ThirdAdd:
+        model.AddItem(At("a/clip.mp4"), preset);
+        break;
+    }
+    if (row.second.size() == 1)
+        model.AddItem(At(row.second.front()), preset);
+    else
+        model.AddListItems(Paths(row.second), preset, "");
+
+    const auto appended = Outputs(model);
+    model.UpdateDestFilePathForItems();
+    EXPECT_EQ(appended, Outputs(model)) << "the joined output last";
+    if (!row.expected.empty()) {
+        EXPECT_EQ(std::vector<ioPath>(appended.begin(), appended.end() - 1), Paths(row.expected));
+    }
+    for (std::uint32_t uid : model.GetItemUids()) {
+        const auto item = model.GetItemByUid(uid);
+        EXPECT_FALSE(Core::IsSameFile(item->GetOutputPath(), item->GetSourcePath())) << item->GetOutputPath();
+    }
+    // The joined output is no listed source in any spelling.
+    const ioPath joined = appended.back();
+    for (std::uint32_t uid : model.GetItemUids())
+        EXPECT_FALSE(Core::IsSameFile(joined, model.GetItemByUid(uid)->GetSourcePath())) << joined;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AppendNaming,
+    testing::Values(
+        NamingRow{"ClashesBetweenNewAndEarlierItems", false, {"a/clip.mp4", "b/clip.mkv"}, {"c/clip.mp4", "a/other.mp4", "b/clip.mkv"},
+                  Between::Nothing, {"out/clip.mp4", "out/clip_1.mp4", "out/clip_2.mp4", "out/other.mp4", "out/clip_3.mp4"}},
+        // Beside the sources: a new name that is the item's own source, or the source under
+        // another name (a hard link), moves on.
+        NamingRow{"SameAsSourceFolder", true, {"a/clip.mp4", "a/other.mp4"}, {"c/clip.mp4", "s/v.mkv", "s/w.mp4"}, Between::Nothing,
+                  {"a/clip_1.mp4", "a/other_1.mp4", "c/clip_1.mp4", "s/v_1.mp4", "s/w_1.mp4"}},
+        NamingRow{"NewNameIsAnEarlierItemsSource", true, {"a/clip.mp4", "a/other.mp4"}, {"a/other.mkv", "c/clip.mp4"}, Between::Nothing, {}},
+        NamingRow{"NewNameLeadsToItsSourceThroughALink", false, {"a/clip.mp4"}, {"c/link.mkv", "c/clip.mp4"}, Between::Nothing,
+                  {"out/clip.mp4", "out/link_1.mp4", "out/clip_1.mp4"}},
+        NamingRow{"OneFileAfterAList", false, {"a/clip.mp4", "b/clip.mkv"}, {"c/clip.mp4"}, Between::Nothing,
+                  {"out/clip.mp4", "out/clip_1.mp4", "out/clip_2.mp4"}},
+        NamingRow{"ThreeAppends", true, {"a/clip.mp4"}, {"a/clip.mp4", "a/other.mp4"}, Between::ThirdAdd,
+                  {"a/clip_1.mp4", "a/clip_2.mp4", "a/clip_3.mp4", "a/other_1.mp4"}},
+        // Where an earlier name may have to change, every name is assigned again.
+        NamingRow{"AfterACustomName", false, {"a/clip.mp4", "b/other.mkv", "a/other.mp4"}, {"c/clip.mp4", "b/clip.mkv"},
+                  Between::CustomName, {"out/clip_1.mp4", "out/other.mp4", "out/clip.mp4", "out/clip_2.mp4", "out/clip_3.mp4"}},
+        NamingRow{"AfterACustomNameThatIsItsSource", true, {"a/clip.mp4", "c/clip.mp4"}, {"s/w.mp4"},
+                  Between::CustomNameOnItsSource, {"a/clip_1.mp4", "c/clip_1.mp4", "s/w_1.mp4"}},
+        NamingRow{"AfterAReorder", false, {"a/clip.mp4", "b/clip.mkv"}, {"c/clip.mp4"}, Between::Reorder,
+                  {"out/clip.mp4", "out/clip_1.mp4", "out/clip_2.mp4"}},
+        NamingRow{"AfterAPathChangedElsewhere", false, {"a/clip.mp4", "b/clip.mkv"}, {"c/clip.mp4"}, Between::PathChangedElsewhere,
+                  {"out/clip.mp4", "out/clip_1.mp4", "out/clip_2.mp4"}}),
+    [](const testing::TestParamInfo<NamingRow>& row) { return row.param.name; });
 
 }  // namespace
