@@ -3,7 +3,13 @@
 #include "Core/ioPath.h"
 #include "Proc/ProcException.h"
 
+#include <pthread.h>
+
 #include <atomic>
+#include <exception>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 namespace Tavrin::Proc::Onnx {
 
@@ -12,6 +18,52 @@ namespace {
 std::unique_ptr<Ort::Env> g_ortEnv;
 std::atomic<Ort::Env*> g_ortEnvPtr{nullptr};
 
+std::size_t CommandLineLength()
+{
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    return static_cast<std::size_t>(std::distance(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+struct Call {
+    std::function<void()> body;
+    std::exception_ptr error;
+};
+
+void* RunCall(void* argument)
+{
+    auto* call = static_cast<Call*>(argument);
+    try {
+        call->body();
+    } catch (...) {
+        call->error = std::current_exception();
+    }
+    return nullptr;
+}
+
+// onnxruntime reads the process's command line when its environment is made, recursing
+// about 300 bytes of stack per character: a thousand files handed over on the command
+// line overflowed the main thread's 8 MB. The environment is made on a thread with room
+// for this process's command line.
+void RunWithRoomForTheCommandLine(std::function<void()> body)
+{
+    const std::size_t stack = (8u << 20) + 1024 * CommandLineLength();
+    Call call{std::move(body), nullptr};
+    pthread_attr_t attributes;
+    pthread_t thread;
+    bool started = false;
+    if (pthread_attr_init(&attributes) == 0) {
+        started = pthread_attr_setstacksize(&attributes, stack) == 0 &&
+                  pthread_create(&thread, &attributes, &RunCall, &call) == 0;
+        pthread_attr_destroy(&attributes);
+    }
+    if (started)
+        pthread_join(thread, nullptr);
+    else
+        RunCall(&call);
+    if (call.error)
+        std::rethrow_exception(call.error);
+}
+
 }  // namespace
 
 void InitializeOrtEnv()
@@ -19,7 +71,7 @@ void InitializeOrtEnv()
     if (g_ortEnv)
         TAVRIN_THROW(AlgorithmException, "Onnxruntime environment already initialized.");
     EnsureOrtApi();
-    g_ortEnv = std::make_unique<Ort::Env>();
+    RunWithRoomForTheCommandLine([] { g_ortEnv = std::make_unique<Ort::Env>(); });
     g_ortEnvPtr = g_ortEnv.get();
 }
 

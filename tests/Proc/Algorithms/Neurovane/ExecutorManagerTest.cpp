@@ -11,6 +11,13 @@
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Tavrin::Proc::Onnx {
 namespace {
@@ -178,6 +185,35 @@ TEST(ExecutorManagerHolder, InitialisesOnceAndThroughTheCoreRegistry)
     Core::Utils::CoreInitExtension::RunDeinits(started);
     EXPECT_EQ(OrtEnvInstance(), nullptr);
     EXPECT_EQ(MessageOf([] { GetExecutorManager(); }), "Executor manager not initialized.");
+}
+
+
+// A file manager hands a thousand selected files over on the command line; the process
+// must start with them under the usual 8 MB stack (the environment is made at load).
+TEST(ExecutorManagerHolder, AProcessStartsWithAThousandLongFileNamesOnItsCommandLine)
+{
+    std::vector<std::string> arguments{"/proc/self/exe", "--gtest_filter=NoSuchTest.Nothing"};
+    for (int i = 0; i < 1000; ++i)
+        arguments.push_back("/home/someone/Videos/a folder with a long name/a rather long file name number " +
+                            std::to_string(i) + ".mp4");
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit stack{8u << 20, 8u << 20};
+        setrlimit(RLIMIT_STACK, &stack);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
