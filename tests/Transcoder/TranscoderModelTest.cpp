@@ -27,6 +27,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -550,13 +551,18 @@ TEST_F(TranscoderModelTest, ItemsAreSafeToReadWhileTheyLoad)
     std::vector<ioPath> paths(24, PathOf(Media::MultiTrackMkv));
     m_model.AddListItems(paths, Tavrin::Test::VideoPreset(), "");
     std::atomic<bool> stop{false};
+    // Reads again and again, as the window does, but leaves the cores to the loading
+    // threads in between: they run below normal priority, and a reader that never paused
+    // starved them on a loaded machine.
     std::thread reader([&] {
-        while (!stop.load())
+        while (!stop.load()) {
             for (const auto& item : m_model.GetCheckedItems()) {
                 (void)item->GetAudioStreamsInfo();
                 (void)item->GetPreviewFrame();
                 (void)item->GetTitle();
             }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
     });
     EXPECT_TRUE(WaitForLoaded());
     stop.store(true);
