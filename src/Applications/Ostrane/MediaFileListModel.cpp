@@ -9,8 +9,11 @@
 #include "Transcoder/TranscoderModel.h"
 #include "Transcoder/TranscoderModelEventGUIAdapter.h"
 #include "src/Applications/Ostrane/Constants.h"
+#include "Util/TurnBudget.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMimeData>
 
@@ -293,13 +296,88 @@ void MediaFileListModel::OnAllTranscodingAborted(const std::vector<ioPath>& outp
 
 // --- commands ---
 
-void MediaFileListModel::AddItem(const ioPath& file, Conf::IPresetPtr preset) { m_model.AddItem(file, std::move(preset)); }
+namespace {
+
+// A hundred files go to the engine in about 2 ms; a larger add goes a hundred at a time,
+// the first at once and the rest within the GUI thread's shared budget per pass, so adding
+// a thousand files never holds the window for long.
+constexpr std::size_t kAddPart = 100;
+
+QEvent::Type AddPartEventType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+}  // namespace
+
+void MediaFileListModel::AddItem(const ioPath& file, Conf::IPresetPtr preset)
+{
+    // After the files of an earlier add, as they were asked for.
+    FinishPendingAdds();
+    m_model.AddItem(file, std::move(preset));
+}
+
+void MediaFileListModel::customEvent(QEvent* event)
+{
+    if (event->type() == AddPartEventType())
+        AddPendingParts(false);
+    else
+        QAbstractListModel::customEvent(event);
+}
+
+void MediaFileListModel::AddPendingParts(bool first)
+{
+    if (!first) {
+        m_addPartPosted = false;
+        if (!Util::TurnBudget::Start()) {
+            m_addPartPosted = true;
+            QCoreApplication::postEvent(this, new QEvent(AddPartEventType()), Util::TurnBudget::NormalPriority());
+            return;
+        }
+    }
+    while (!m_pendingAdds.empty()) {
+        PendingAdd& add = m_pendingAdds.front();
+        const std::size_t count = std::min(kAddPart, add.files.size() - add.next);
+        const std::vector<ioPath> part(add.files.begin() + static_cast<std::ptrdiff_t>(add.next),
+                                       add.files.begin() + static_cast<std::ptrdiff_t>(add.next + count));
+        add.next += count;
+        const Conf::IPresetPtr preset = add.preset;
+        const std::string common = add.common;
+        if (add.next >= add.files.size())
+            m_pendingAdds.pop_front();
+        m_model.AddListItems(part, preset, common);
+        // The first part is the caller's; the rest take their turns.
+        if (first || !Util::TurnBudget::Left())
+            break;
+    }
+    if (!m_pendingAdds.empty() && !m_addPartPosted) {
+        m_addPartPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(AddPartEventType()), Util::TurnBudget::LowPriority());
+    }
+}
+
+void MediaFileListModel::FinishPendingAdds()
+{
+    while (!m_pendingAdds.empty()) {
+        PendingAdd add = std::move(m_pendingAdds.front());
+        m_pendingAdds.pop_front();
+        m_model.AddListItems(std::vector<ioPath>(add.files.begin() + static_cast<std::ptrdiff_t>(add.next), add.files.end()),
+                             add.preset, add.common);
+    }
+}
 
 void MediaFileListModel::AddListItems(const std::vector<ioPath>& files, Conf::IPresetPtr preset,
                                       const QString& commonPath)
 {
     const std::string common = commonPath.toUtf8().toStdString();
-    m_model.AddListItems(files, std::move(preset), common);
+    if (!files.empty()) {
+        const bool waiting = !m_pendingAdds.empty();
+        m_pendingAdds.push_back({files, 0, std::move(preset), common});
+        // Behind an add still going, this one waits its turn.
+        if (!waiting)
+            AddPendingParts(true);
+    }
     if (files.empty()) {
         emit NeedToTrackFolderAdded(0, false);
         return;
@@ -315,6 +393,7 @@ void MediaFileListModel::AddListItems(const std::vector<ioPath>& files, Conf::IP
 
 void MediaFileListModel::AddDVD(const ioPath& folder, Conf::IPresetPtr preset)
 {
+    FinishPendingAdds();
     m_model.AddDVD(folder, std::move(preset),
                    [this](const ioPath& f, Proc::TranscodingErrors error) { NotifyDVDAddingFailed(f, error); });
 }
@@ -361,6 +440,8 @@ void MediaFileListModel::RemoveItem(QPersistentModelIndex index)
 
 void MediaFileListModel::RemoveAllFiles()
 {
+    // Files of an add not handed over yet go too.
+    m_pendingAdds.clear();
     emit ItemAboutToRemove(0);
     const int s = Shift();
     const bool any = !m_items.empty();

@@ -18,6 +18,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -134,10 +135,23 @@ public slots:
     void OnApplyBitrateToAllRequested(uint32_t itemUid);
     void OnSelectAllFilesRequested(bool selected);
 
+protected:
+    void customEvent(QEvent* event) override;
+
 private slots:
     void OnDataChanged(QModelIndex topLeft, QModelIndex bottomRight);
 
 private:
+    // The files of an add not handed to the engine yet.
+    struct PendingAdd {
+        std::vector<ioPath> files;
+        std::size_t next = 0;
+        Conf::IPresetPtr preset;
+        std::string common;
+    };
+    void AddPendingParts(bool first);
+    void FinishPendingAdds();
+
     int Shift() const;
     void SelectionUpdate();
     void PrepareReadyItem(MediaFileDataHelper& helper);
@@ -151,6 +165,8 @@ private:
     std::unique_ptr<MediaFileDataHelper> m_joinedHelper;
     std::unique_ptr<EffectListController> m_effectListController;
     std::vector<std::uint32_t> m_selectionBeforeJoin;
+    std::deque<PendingAdd> m_pendingAdds;
+    bool m_addPartPosted = false;
     // Last, so it ends first: no engine event reaches a model whose parts are going; calls
     // still queued in the adapter die with it.
     std::optional<Core::ScopedEventRegistration<TranscoderModel, ITranscoderModelEvent>> m_adapterRegistration;

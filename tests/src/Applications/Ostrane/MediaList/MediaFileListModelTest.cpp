@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace Tavrin::Test {
 namespace {
@@ -49,6 +50,47 @@ TEST_F(ListModelTest, AnAddedFileBecomesARowThatLoads)
     ASSERT_TRUE(WaitFor([&] { return changed.count() > 0 && Data(uid, StatusRole).toInt() == DataItemStatusReady; }));
     EXPECT_EQ(Data(uid, ItemStateRole).toInt(), Normal);
     EXPECT_EQ(Data(uid, AudioStreamListRole).toStringList().size(), 2);
+}
+
+// A large add returns at once and its files reach the engine whole and in the order
+// asked, also when a single file or another add comes while it goes on; "remove all"
+// takes the files not handed over yet too.
+TEST_F(ListModelTest, ALargeAddArrivesWholeAndInOrderAndRemoveAllTakesItsRest)
+{
+    m_model.SetMediaInfoExtractionQueue(nullptr);
+    QTemporaryDir dir;
+    auto names = [&](const char* stem, int count) {
+        std::vector<ioPath> paths;
+        for (int i = 0; i < count; ++i)
+            paths.push_back(ioPath::from(dir.filePath(QStringLiteral("%1_%2.mp4").arg(stem).arg(i)).toStdString()));
+        return paths;
+    };
+    const auto first = names("first", 250), second = names("second", 150);
+    const ioPath single = ioPath::from(dir.filePath(QStringLiteral("single.mp4")).toStdString());
+    QSignalSpy tracked(m_list.get(), &MediaFileListModel::NeedToTrackFolderAdded);
+
+    m_list->AddListItems(first, VideoPreset(), dir.path());
+    EXPECT_LT(m_model.GetItemCount(), first.size()) << "the call did all the work";
+    m_list->AddItem(single, VideoPreset());
+    m_list->AddListItems(second, VideoPreset(), dir.path());
+    ASSERT_TRUE(WaitFor([&] { return m_model.GetItemCount() == 401 && m_list->GetItemCount() == 401; }));
+    std::vector<ioPath> expected = first;
+    expected.push_back(single);
+    expected.insert(expected.end(), second.begin(), second.end());
+    std::vector<ioPath> actual;
+    for (std::uint32_t uid : m_model.GetItemUids())
+        actual.push_back(m_model.GetItemByUid(uid)->GetSourcePath());
+    EXPECT_EQ(actual, expected);
+    ASSERT_EQ(tracked.count(), 2);
+    EXPECT_EQ(tracked.at(0).at(0).toInt(), 250);
+    EXPECT_EQ(tracked.at(1).at(0).toInt(), 150);
+
+    m_list->RemoveAllFiles();
+    m_list->AddListItems(names("third", 300), VideoPreset(), dir.path());
+    m_list->RemoveAllFiles();
+    Drain();
+    EXPECT_EQ(m_model.GetItemCount(), 0u);
+    EXPECT_EQ(m_list->GetItemCount(), 0u);
 }
 
 TEST_F(ListModelTest, TheDragPayloadIsTheRowsUidsBigEndian)
