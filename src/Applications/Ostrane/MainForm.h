@@ -46,6 +46,7 @@ class SettingsDialog;
 class ToolTipWidget;
 class TranscoderModel;
 namespace App {
+class LookAndFeelHandler;
 class IApplicationRegistryProvider;
 class ILinksManager;
 class ISettingsManager;
@@ -120,6 +121,9 @@ public:
     Tavrin::MinimizePanelButton* GetMinimizePanelButton() const { return m_minimizePanelButton; }
     Tavrin::SettingsDialog* GetSettingsDialog();
     QMenu* GetLocaleMenu() const { return m_languageMenu; }
+    // Not owned; the window asks it to rename its entries on a language change. Filled,
+    // the language menu shows in the settings menu.
+    void SetLookAndFeelHandler(Tavrin::App::LookAndFeelHandler* handler);
     QWidget* GetAiFeatureButton();
     // A modal warning over the window with an Ok button; the caption is not shown. Plain
     // text unless the caller built markup whose outside texts it escaped.
@@ -349,6 +353,7 @@ private:
     bool m_watchFolderMode = false;
     QMenu* m_trayMenu = nullptr;
     QMenu* m_languageMenu = nullptr;
+    QPointer<Tavrin::App::LookAndFeelHandler> m_lookAndFeelHandler;
     QMenu* m_addMediaMenu = nullptr;
     QMenu* m_settingsMenu = nullptr;
     QMenu* m_shareMenu = nullptr;

@@ -1,5 +1,7 @@
 #include "src/Applications/Ostrane/MainForm.h"
 
+#include "App/LookAndFeel/LookAndFeelHandler.h"
+
 #include "App/Application.h"
 #include "App/Lifetime/ILifetimeManager.h"
 #include "App/Opengl/Opengl.h"
@@ -309,6 +311,12 @@ bool MainForm::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
+void MainForm::SetLookAndFeelHandler(Tavrin::App::LookAndFeelHandler* handler)
+{
+    m_lookAndFeelHandler = handler;
+    InitSettingsMenu();
+}
+
 void MainForm::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange && m_ui) {
@@ -316,6 +324,8 @@ void MainForm::changeEvent(QEvent* event)
         UpdateWindowTitle();
         m_progressToolTip = QCoreApplication::translate("Tavrin::MainForm", "%1%").arg(m_progress.percent);
         m_languageMenu->setTitle(QCoreApplication::translate("MainFormClass", "Language"));
+        if (m_lookAndFeelHandler)
+            m_lookAndFeelHandler->Refresh();
         UpdateDragFilesAreaText();
         InitTrayMenu();
         InitSettingsMenu();

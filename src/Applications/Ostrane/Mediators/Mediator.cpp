@@ -4,6 +4,7 @@
 #include "App/Customization/ICustomizationManager.h"
 #include "App/Hotkeys/HotkeyManager.h"
 #include "App/LookAndFeel/ILookAndFeelManager.h"
+#include "App/LookAndFeel/LookAndFeelHandler.h"
 #include "Core/AppLocations.h"
 #include "Core/DataInputString.h"
 #include "Core/PropertySerializer.h"
@@ -66,8 +67,14 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
     });
     m_lookAndFeel = App::Application::GetLookAndFeel();
     if (m_lookAndFeel) {
+        m_lookAndFeelHandler =
+            std::make_unique<App::LookAndFeelHandler>(*m_lookAndFeel, m_mainForm.GetLocaleMenu(), nullptr, nullptr);
+        m_lookAndFeelHandler->SetLocaleList(m_lookAndFeel->GetLocaleList());
         if (const auto customization = App::Application::GetCustomizationManager())
             customization->SetCurrentLocale(m_lookAndFeel->GetCurrentLocale());
+        m_lookAndFeelHandler->SelectLocale(m_lookAndFeel->GetCurrentLocale());
+        m_lookAndFeelHandler->SelectTheme(m_lookAndFeel->GetCurrentTheme());
+        m_mainForm.SetLookAndFeelHandler(m_lookAndFeelHandler.get());
         m_lookAndFeel->RegisterEventHandler(this);
     }
     m_fileStorage = Converter::FileStorageFactory::GetInstance().GetFileStorageController();
@@ -79,6 +86,8 @@ Mediator::~Mediator()
 {
     if (m_lookAndFeel)
         m_lookAndFeel->UnregisterEventHandler(this);
+    m_mainForm.SetLookAndFeelHandler(nullptr);
+    m_lookAndFeelHandler.reset();
     m_mainForm.SaveGeometry();
     m_playerMediator.reset();
     m_transcoderMediator.reset();
@@ -161,6 +170,8 @@ void Mediator::OnLocaleChanged(const std::string& locale)
     }
     if (const auto product = App::Application::GetProductSettingsManager())
         product->SetString(App::ILookAndFeelManager::locale, locale);
+    if (m_lookAndFeelHandler)
+        m_lookAndFeelHandler->SelectLocale(locale);
     if (m_transcoderMediator)
         m_transcoderMediator->UpdateDestinationList();
 }

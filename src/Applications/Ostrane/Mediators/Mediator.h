@@ -20,6 +20,7 @@ class TranscoderModel;
 namespace App {
 class ILaunchTypeProcessor;
 class ILookAndFeelManager;
+class LookAndFeelHandler;
 class HotkeyManager;
 }
 namespace Converter {
@@ -73,6 +74,7 @@ private:
     ioPath m_statisticDumpPath;
     std::shared_ptr<App::ILaunchTypeProcessor> m_launchType;
     std::shared_ptr<App::ILookAndFeelManager> m_lookAndFeel;
+    std::unique_ptr<App::LookAndFeelHandler> m_lookAndFeelHandler;  // serves the window's language menu
     std::shared_ptr<App::HotkeyManager> m_hotkeys;
     std::shared_ptr<Converter::IFileStorage> m_fileStorage;
     std::shared_ptr<TranscoderMediator> m_transcoderMediator;
