@@ -123,23 +123,25 @@ protected:
     }
 
     // Runs the GUI thread's event loop until the condition holds (ten seconds at most).
-    static bool WaitUntil(const std::function<bool()>& done)
+    static bool WaitUntil(const std::function<bool()>& done, qint64 timeoutMs = 10000)
     {
         QElapsedTimer timer;
         timer.start();
-        while (!done() && timer.elapsed() < 10000)
+        while (!done() && timer.elapsed() < timeoutMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return done();
     }
 
     // Waits until loading is over and the GUI thread has received everything.
-    bool WaitForLoaded()
+    bool WaitForLoaded(qint64 timeoutMs = 10000)
     {
-        return WaitUntil([this] {
-            const auto s = m_gui.Named("status");
-            return (m_model.GetStatus() & TranscoderModel::StatusLoading) == 0 && !s.empty()
-                && (s.back().status & TranscoderModel::StatusLoading) == 0;
-        });
+        return WaitUntil(
+            [this] {
+                const auto s = m_gui.Named("status");
+                return (m_model.GetStatus() & TranscoderModel::StatusLoading) == 0 && !s.empty()
+                    && (s.back().status & TranscoderModel::StatusLoading) == 0;
+            },
+            timeoutMs);
     }
 
     std::vector<std::uint32_t> AddLoaded(const std::vector<Media>& media)
@@ -564,7 +566,9 @@ TEST_F(TranscoderModelTest, ItemsAreSafeToReadWhileTheyLoad)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
-    EXPECT_TRUE(WaitForLoaded());
+    // What is checked is safety, not speed: the loading threads run below normal priority
+    // and get little time on a machine that is busy otherwise (a sanitizer run beside a build).
+    EXPECT_TRUE(WaitForLoaded(60000));
     stop.store(true);
     reader.join();
     EXPECT_EQ(m_model.GetReadyItemCount(), paths.size());
