@@ -1,7 +1,5 @@
 // Saving fragments, splitting and converting a cut item with the real engine on files made
 // at test time; what comes out is read back by probing and decoding it.
-#include "ClientAPI/PresetStorage.h"
-#include "Core/AppLocations.h"
 #include "Engine/MediaProbe.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/MediaInfoExtractorQueue.h"
@@ -14,6 +12,7 @@
 #include "src/Applications/Ostrane/Features/Cut/UseCases/ICutControllerFactory.h"
 #include "src/Applications/Ostrane/Features/Item/Entities/DataItemProxy.h"
 #include "support/MediaFixture.h"
+#include "tests/Transcoder/Runner/ShippedPresetsTest.h"
 
 #include "CutFakes.h"
 
@@ -91,21 +90,8 @@ std::vector<std::string> Ending(const std::vector<std::string>& events)
     return out;
 }
 
-class CutSaveTest : public testing::Test {
+class CutSaveTest : public ShippedPresetsTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_store = ClientAPI::PresetStorage::Create();
-        s_userDir = new QTemporaryDir;
-        const ioPath presets = Core::AppLocations::GetLocations().GetResourcesFolder() / "presets" / "Presets.json";
-        s_store->LoadPresets(presets, ioPath::from(s_userDir->filePath("User.json")));
-    }
-    static void TearDownTestSuite()
-    {
-        s_store.reset();
-        delete s_userDir;
-    }
-
     void SetUp() override
     {
         m_queue = MediaInfoExtractorQueue::Create(m_model);
@@ -158,8 +144,6 @@ protected:
         return o.folders.begin()->second.front();
     }
 
-    static inline boost::intrusive_ptr<ClientAPI::PresetStorage> s_store;
-    static inline QTemporaryDir* s_userDir = nullptr;
     TranscoderModel m_model;
     MediaInfoExtractorQueue::Ptr m_queue;
     QTemporaryDir m_out;
