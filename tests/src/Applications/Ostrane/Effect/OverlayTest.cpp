@@ -2,6 +2,7 @@
 // between the preview and the item's pixels, the presenters' reading of the pages' records,
 // the rendering with transparency, the mouse on the video moving the frame, and the
 // conversion writing the watermark where the user put it.
+#include "ItemSourceFake.h"
 #include "Gui/SelectionFrame/ImageWatermarkItem.h"
 #include "Gui/SelectionFrame/TextWatermarkItem.h"
 #include "Player/IVideoRenderer.h"
@@ -40,16 +41,7 @@ using Tavrin::Test::MediaFixture;
 
 namespace {
 
-class FakeSource : public IDataItemSourceChangeable {
-public:
-    std::shared_ptr<DataItem> GetItemByUid(std::uint32_t uid) const override
-    {
-        const auto it = items.find(uid);
-        return it == items.end() ? nullptr : it->second;
-    }
-    void NotifyItemChanged(std::uint32_t) override {}
-    std::map<std::uint32_t, std::shared_ptr<DataItem>> items;
-};
+using FakeSource = Tavrin::Test::ItemSourceFake;
 
 // Keeps the last overlay the coordinator handed over.
 class FakeRenderer : public Player::IVideoRenderer {

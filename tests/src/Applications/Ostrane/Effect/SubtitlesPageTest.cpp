@@ -1,6 +1,7 @@
 // The Subtitles tab on real items: the hosted panel writes the item's subtitle choice and
 // its burnt-in lines as records, Apply commits them, Reset takes them off, and the page
 // follows the item-controller proxy's notifications as its host contract says.
+#include "ItemSourceFake.h"
 #include "Editor/Details/SubtitleEditorPanelProxy.h"
 #include "Items/Adapters/ItemControllerProxy.h"
 #include "Proc/Settings/SettingsSubtitleMixer.h"
@@ -40,16 +41,7 @@ using Converter::Subtitles::Details::TrackEditorPanel;
 
 namespace {
 
-class FakeSource : public IDataItemSourceChangeable {
-public:
-    std::shared_ptr<DataItem> GetItemByUid(std::uint32_t uid) const override
-    {
-        const auto it = items.find(uid);
-        return it == items.end() ? nullptr : it->second;
-    }
-    void NotifyItemChanged(std::uint32_t) override {}
-    std::map<std::uint32_t, std::shared_ptr<DataItem>> items;
-};
+using FakeSource = Tavrin::Test::ItemSourceFake;
 
 std::shared_ptr<DataItem> LoadedItem(Media media)
 {
