@@ -1,4 +1,5 @@
 #include "Engine/FrameExtractor.h"
+#include "Engine/Details/AvHelpers.h"
 
 #include "Engine/Details/AvInput.h"
 #include "Engine/EngineException.h"
@@ -10,7 +11,7 @@
 namespace Tavrin::Engine {
 namespace {
 
-constexpr AVRational kMicro{1, AV_TIME_BASE};
+using Details::kMicro;
 
 QImage ToImage(const AVFrame* f)
 {

@@ -1,4 +1,5 @@
 #include "Engine/SubtitleExtractor.h"
+#include "Engine/Details/AvHelpers.h"
 
 #include "Engine/Details/AvInput.h"
 #include "Engine/Details/Muxer.h"
@@ -15,7 +16,7 @@
 namespace Tavrin::Engine {
 namespace {
 
-constexpr AVRational kMicro{1, AV_TIME_BASE};
+using Details::kMicro;
 const AVIOInterruptCB kNoInterrupt{nullptr, nullptr};
 
 std::vector<std::string> SplitFields(const std::string& text, size_t count)

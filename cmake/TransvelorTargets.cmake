@@ -2,7 +2,10 @@
 include(GenerateExportHeader)
 
 set(TRANSVELOR_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
-  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+  # In a batched compile every unit but the first reads as a header, and GCC takes the
+  # file-local types of the units as used from a header.
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:${TRANSVELOR_UNITY_BUILD}>>:-Wno-subobject-linkage>)
 
 function(_tv_common target)
   target_compile_options(${target} PRIVATE ${TRANSVELOR_WARNINGS})

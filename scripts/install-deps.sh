@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git lld
   clang libclang-rt-14-dev
   # Qt 5.15
   qtbase5-dev qtbase5-private-dev qtdeclarative5-dev qtmultimedia5-dev

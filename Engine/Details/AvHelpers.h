@@ -13,6 +13,9 @@ struct SwsContext;
 
 namespace Tavrin::Engine::Details {
 
+// Microseconds, the engine's time unit, as a libav time base.
+inline constexpr AVRational kMicro{1, AV_TIME_BASE};
+
 // Closes a demuxer; also its reader when the demuxer was opened on one we made for it.
 struct InputContextDeleter {
     bool closesIo = false;

@@ -1,4 +1,5 @@
 #include "Engine/Details/CopyPass.h"
+#include "Engine/Details/AvHelpers.h"
 
 #include "Engine/EngineException.h"
 
@@ -15,7 +16,6 @@ extern "C" {
 namespace Tavrin::Engine::Details {
 namespace {
 
-constexpr AVRational kMicro{1, AV_TIME_BASE};
 
 bool SameParameters(const AVCodecParameters* a, const AVCodecParameters* b)
 {
@@ -163,7 +163,7 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
             std::vector<bool> done(tracks.size(), false);
             int64_t spanEndUs = 0;
 
-            auto emit = [&](AVPacket* p, int track) {
+            auto send = [&](AVPacket* p, int track) {
                 const AVStream* in = src.ctx->streams[p->stream_index];
                 const int64_t ts = p->pts != AV_NOPTS_VALUE ? p->pts : p->dts;
                 const int64_t relUs = av_rescale_q(ts, in->time_base, kMicro) - src.startUs;
@@ -233,13 +233,13 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
                         continue;
                     }
                     baseUs = av_rescale_q(pkt->pts, in->time_base, kMicro) - src.startUs;
-                    emit(pkt.get(), track);
+                    send(pkt.get(), track);
                     for (auto& w : waiting)
-                        emit(w.get(), route[w->stream_index]);
+                        send(w.get(), route[w->stream_index]);
                     waiting.clear();
                     continue;
                 }
-                emit(pkt.get(), track);
+                send(pkt.get(), track);
             }
             sourceEndUs += spanEndUs;
         }

@@ -1,4 +1,5 @@
 #include "Engine/Details/EncodePass.h"
+#include "Engine/Details/AvHelpers.h"
 
 #include "Engine/Details/Encoders.h"
 #include "Engine/Details/SubtitleCoding.h"
@@ -20,7 +21,6 @@ extern "C" {
 namespace Tavrin::Engine::Details {
 namespace {
 
-constexpr AVRational kMicro{1, AV_TIME_BASE};
 constexpr int64_t kReadPastEndUs = 1000000;  // interleaving slack before a stream counts as past the last span
 
 bool Valid(AVRational r) { return r.num > 0 && r.den > 0; }

@@ -1,4 +1,5 @@
 #include "Engine/Details/SubtitleCoding.h"
+#include "Engine/Details/AvHelpers.h"
 
 #include "Engine/EngineException.h"
 
@@ -11,7 +12,6 @@
 namespace Tavrin::Engine::Details {
 namespace {
 
-constexpr AVRational kMicro{1, AV_TIME_BASE};
 constexpr int kMaxSubtitleBytes = 64 << 20;
 
 // Room for what the encoder writes: the texts with their markup, which a conversion of

@@ -16,6 +16,12 @@ namespace MPS {
 enum class AlphaType : int32_t { NonPremultiplied = 0, AlphaIsOne = 1, Premultiplied = 2 };
 }
 
+// How a frame's alpha is to be read: frames with alpha carry it premultiplied.
+inline MPS::AlphaType FrameAlpha(bool withAlpha)
+{
+    return withAlpha ? MPS::AlphaType::Premultiplied : MPS::AlphaType::AlphaIsOne;
+}
+
 constexpr int32_t s_pixFmtFF = 0;
 constexpr int32_t s_pixFmtFFWithAlpha = 33;
 

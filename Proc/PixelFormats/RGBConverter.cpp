@@ -20,11 +20,6 @@ using Metal::MetalTexture;
 
 namespace {
 
-MPS::AlphaType FrameAlpha(bool withAlpha)
-{
-    return withAlpha ? MPS::AlphaType::Premultiplied : MPS::AlphaType::AlphaIsOne;
-}
-
 MetalTexture::SP ReadTexture(const CV::PixelBuffer& buffer, Metal::PixelFormat format)
 {
     const RgbLayout* layout = RgbLayoutOf(buffer.GetPixelFormat());

@@ -45,11 +45,6 @@ const std::unordered_map<CV::OSType, YCbCrConversionParams>& ConversionParams()
 
 namespace {
 
-MPS::AlphaType FrameAlpha(bool withAlpha)
-{
-    return withAlpha ? MPS::AlphaType::Premultiplied : MPS::AlphaType::AlphaIsOne;
-}
-
 // The CPU 4:2:0 converter: frames only.
 class AcceleratedConverter : public YUV2RGBConverter {
 public:
