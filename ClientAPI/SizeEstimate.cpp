@@ -182,8 +182,9 @@ std::uint64_t AudioBits(const Core::Property& stream, const SourceFacts& source)
 OutputFrame EstimateOutputFrame(const Core::Property& videoStream, const SourceFacts& source)
 {
     OutputFrame frame;
-    frame.width = source.width ? source.width : DEFAULT_WIDTH;
-    frame.height = source.height ? source.height : DEFAULT_HEIGHT;
+    const bool edited = source.editedWidth > 0 && source.editedHeight > 0;
+    frame.width = edited ? source.editedWidth : source.width ? source.width : DEFAULT_WIDTH;
+    frame.height = edited ? source.editedHeight : source.height ? source.height : DEFAULT_HEIGHT;
     const std::string resizePath =
         std::string(Proc::IFilterResize::CLASS_ID) + Core::Property::SEPARATOR + Proc::IResize::CLASS_ID;
     if (videoStream.ChildExistsByPath(resizePath)) {

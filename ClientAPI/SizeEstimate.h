@@ -26,6 +26,10 @@ struct SourceFacts {
     std::int64_t sampleRate = 0;
     int channels = 0;
     int audioTracks = 1;  // selected audio tracks; each becomes an output stream
+    // The picture after the item's own edits (crop, turns), which the preset's frame starts
+    // from; zero: the source's.
+    std::uint32_t editedWidth = 0;
+    std::uint32_t editedHeight = 0;
 };
 
 struct OutputBitrates {

@@ -113,18 +113,32 @@ bool AudioOutputDevice::Start(const AudioFormat& format, IAudioSampleSource* sou
         m_impl->device->bytesPerSecond = format.BytesPerSecond();
     }
     Impl* impl = &*m_impl;
-    QMetaObject::invokeMethod(m_impl->context, [impl, qf, info, bps = format.BytesPerSecond()] {
-        impl->CloseOnThread();
-        impl->output = new QAudioOutput(info, qf);
-        impl->output->setBufferSize(bps / 10);  // 100 ms: short enough for a quick pause and seek
-        impl->output->setVolume(impl->volume / 100.0);
-        impl->device->output = impl->output;
-        impl->device->open(QIODevice::ReadOnly);
-        impl->output->start(impl->device);
-        if (impl->output->error() != QAudio::NoError)
-            LOG(WARNING) << "The audio output did not start (error " << impl->output->error() << ")";
-    });
-    return true;
+    // Waited for: a device that is listed but cannot be opened (no sound server) must leave the
+    // player on the system clock, or its clock would stand still for want of pulled samples.
+    bool started = false;
+    QMetaObject::invokeMethod(
+        m_impl->context,
+        [impl, qf, info, bps = format.BytesPerSecond(), &started] {
+            impl->CloseOnThread();
+            impl->output = new QAudioOutput(info, qf);
+            impl->output->setBufferSize(bps / 10);  // 100 ms: short enough for a quick pause and seek
+            impl->output->setVolume(impl->volume / 100.0);
+            impl->device->output = impl->output;
+            impl->device->open(QIODevice::ReadOnly);
+            impl->output->start(impl->device);
+            started = impl->output->error() == QAudio::NoError && impl->output->state() != QAudio::StoppedState;
+            if (!started) {
+                LOG(WARNING) << "The audio output did not start (error " << impl->output->error()
+                             << "); the picture keeps the system clock";
+                impl->CloseOnThread();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (!started) {
+        std::lock_guard lock(m_impl->device->mutex);
+        m_impl->device->source = nullptr;
+    }
+    return started;
 }
 
 void AudioOutputDevice::Stop()

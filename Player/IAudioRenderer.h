@@ -24,7 +24,8 @@ class IAudioRenderer {
 public:
     virtual ~IAudioRenderer() = default;
     // Starts pulling from the source; false when there is no device to play on (the
-    // engine then keeps time by the system clock). Any thread; does not wait for the device.
+    // engine then keeps time by the system clock), also when a listed device cannot be
+    // opened. Any thread; waits for the device to open.
     virtual bool Start(const AudioFormat& format, IAudioSampleSource* source) = 0;
     // Stops pulling; after it returns the source is not called any more.
     virtual void Stop() = 0;

@@ -1,4 +1,5 @@
 #include "Transcoder/ModelItem.h"
+#include "Transcoder/EditedFrame.h"
 
 #include "ClientAPI/SizeEstimate.h"
 #include "Conf/FormatSupport.h"
@@ -27,7 +28,7 @@ std::string Text(const Core::Property& p, const std::string& key)
     return c && c->GetValueType() == VT::String ? c->GetString() : std::string();
 }
 
-ClientAPI::SourceFacts FactsOf(const DataItem& item)
+ClientAPI::SourceFacts FactsOf(const DataItem& item, bool withEdits)
 {
     ClientAPI::SourceFacts facts;
     const MediaInfo info = item.GetMediaInfo();
@@ -40,6 +41,11 @@ ClientAPI::SourceFacts FactsOf(const DataItem& item)
         const Conf::FrameInfo frame = video.front().videoCodec->GetFrameInfo();
         facts.width = frame.width;
         facts.height = frame.height;
+        if (withEdits) {
+            const auto [w, h] = EditedFrameSize(item, static_cast<int>(frame.width), static_cast<int>(frame.height));
+            facts.editedWidth = static_cast<std::uint32_t>(w);
+            facts.editedHeight = static_cast<std::uint32_t>(h);
+        }
         const Conf::Rational fps = video.front().videoCodec->GetFrameRate();
         facts.frameRate = fps.IsValid() ? fps.ToDouble() : 0;
         facts.videoBitrate = video.front().bitrate;
@@ -107,12 +113,12 @@ ModelItem::CodecList ModelItem::GetSourceCodecs() const
     return out;
 }
 
-ModelItem::CodecList ModelItem::GetOutputCodecs(const TrimmedPreset& preset) const
+ModelItem::CodecList ModelItem::GetOutputCodecs(const TrimmedPreset& preset, bool withEdits) const
 {
     CodecList out;
     if (preset.IsEmpty())
         return out;
-    const ClientAPI::SourceFacts facts = FactsOf(*m_item);
+    const ClientAPI::SourceFacts facts = FactsOf(*m_item, withEdits);
     const ClientAPI::OutputBitrates bitrates = ClientAPI::EstimateOutputBitrates(preset.GetFormat(), facts);
     const auto sourceVideo = m_item->GetVideoStreamsInfo();
     const auto sourceAudio = m_item->GetEnabledAudioStreamsInfo();
@@ -160,7 +166,7 @@ ModelItem::BitrateRange ModelItem::EstimateBitrate(const TrimmedPreset& preset, 
 {
     if (preset.IsEmpty())
         return {0, 0};
-    const ClientAPI::SourceFacts facts = FactsOf(*m_item);
+    const ClientAPI::SourceFacts facts = FactsOf(*m_item, true);
     const ClientAPI::OutputBitrates encoded = ClientAPI::EstimateOutputBitrates(preset.GetFormat(), facts);
     const bool still = Conf::IsImageContainer(preset.GetFormatId());
     const bool vbrVideo = Text(preset.GetVideoSettings(), Codec::TAG_BITRATE_MODE) == Codec::TAG_BITRATE_MODE_VBR;

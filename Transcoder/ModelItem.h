@@ -34,7 +34,9 @@ public:
     // One description per output stream of the preset the source feeds: video first, with
     // the output frame size and rate, then audio with sample rate and layout; each with the
     // expected TAG_BITRATE. An automatic codec is named after the source's when it is one.
-    CodecList GetOutputCodecs(const TrimmedPreset& preset) const;
+    // withEdits: the frame follows the item's crop and turns, as the conversion writes it;
+    // without, the preset's frame of the source's picture (what a crop is drawn against).
+    CodecList GetOutputCodecs(const TrimmedPreset& preset, bool withEdits = false) const;
 
     // The output bitrate of the item converted with the preset, as (low, high):
     // - mainOnly: the main stream's alone (the first video stream, or the first audio

@@ -56,7 +56,7 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size, cons
     std::stable_partition(entries.begin(), entries.end(), [](const Proc::SettingsEditStream::Entry& e) {
         return dynamic_cast<const Proc::SettingsEffectCrop*>(e.settings.get()) != nullptr;
     });
-    std::vector<Engine::VideoStep> subtitles;
+    std::vector<Engine::VideoStep> subtitles, overlays;
     for (const auto& entry : entries) {
         const Proc::Settings* s = entry.settings.get();
         if (!s || s->IsEmpty())
@@ -135,15 +135,18 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size, cons
             steps.push_back(Engine::StabilizeStep{{}, false, st->GetShakiness(), st->GetAccuracy(), st->GetStepSize(), st->GetSmoothing(),
                                                   static_cast<int>(st->GetOptimalZooming())});
         } else if (const auto* mixer = dynamic_cast<const Proc::SettingsWatermarkMixer*>(s)) {
+            // Captions and pictures are placed on the edited picture, as the Output view shows
+            // it: after the crop, the turns and the other edits, whatever order they were made in.
             if (mixer->IsEnabled() && mixer->GetImage()) {
                 const Conf::FrameInfo frame = mixer->GetFrameInfo();
-                steps.push_back(Engine::OverlayStep{mixer->GetImage(), mixer->GetX(), mixer->GetY(), static_cast<int>(frame.width),
+                overlays.push_back(Engine::OverlayStep{mixer->GetImage(), mixer->GetX(), mixer->GetY(), static_cast<int>(frame.width),
                                                     static_cast<int>(frame.height), std::clamp(mixer->GetAlpha(), 0, 255)});
             }
         } else {
             VLOG(1) << "No conversion filter for " << s->GetClassId() << "; left out";
         }
     }
+    steps.insert(steps.end(), overlays.begin(), overlays.end());
     steps.insert(steps.end(), subtitles.begin(), subtitles.end());
     return steps;
 }

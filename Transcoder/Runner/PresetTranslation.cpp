@@ -1,5 +1,6 @@
 #include "Transcoder/Runner/PresetTranslation.h"
 
+#include "Transcoder/EditedFrame.h"
 #include "ClientAPI/VbrScale.h"
 #include "Conf/CodecSelection.h"
 #include "Conf/FFmpegIds.h"
@@ -175,6 +176,9 @@ ClientAPI::SourceFacts FactsOf(const DataItem& item)
         facts.hasVideo = true;
         facts.width = streams.video->video.width;
         facts.height = streams.video->video.height;
+        const auto [w, h] = EditedFrameSize(item, static_cast<int>(facts.width), static_cast<int>(facts.height));
+        facts.editedWidth = static_cast<std::uint32_t>(w);
+        facts.editedHeight = static_cast<std::uint32_t>(h);
         if (streams.video->video.frameRateDen > 0)
             facts.frameRate = static_cast<double>(streams.video->video.frameRateNum) / streams.video->video.frameRateDen;
         facts.videoBitrate = streams.video->bitrate;

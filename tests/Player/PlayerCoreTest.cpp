@@ -1,6 +1,7 @@
 // The playback engine on a generated clip: order, seeking, stepping, pausing, the end,
 // the acknowledgements, the sound and the output view's edits.
 #include "Engine/FrameExtractor.h"
+#include "Player/AudioOutputDevice.h"
 #include "Player/PlayerCoreImpl.h"
 #include "PlayerTestSupport.h"
 #include "support/MediaFixture.h"
@@ -8,7 +9,11 @@
 #include <glog/logging.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <thread>
 
 using namespace Tavrin;
 using namespace Tavrin::Test;
@@ -276,6 +281,28 @@ TEST(VideoFrame, AnOverlayIsACopyInPixelFormat28)
     EXPECT_EQ(shown.pixel(1, 1), qRgba(200, 100, 50, 255));
     EXPECT_EQ(shown.pixel(0, 0), qRgba(10, 20, 30, 255));
     EXPECT_FALSE(Tavrin::Player::VideoFrame::FromImage(QImage()));
+}
+
+// Without a sound server a device may be listed and fail to open: the start says so, and the
+// player keeps time by the system clock instead of waiting for pulls that never come.
+TEST(AudioOutput, AStartedOutputPullsSamplesOrTheStartFails)
+{
+    struct Counting : Player::IAudioSampleSource {
+        std::atomic<int> reads{0};
+        void ReadSamples(char* data, size_t bytes, int64_t) override
+        {
+            std::memset(data, 0, bytes);
+            ++reads;
+        }
+    } source;
+    Player::AudioOutputDevice device;
+    if (!device.Start({}, &source))
+        return;  // no output here
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (source.reads == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    device.Stop();
+    EXPECT_GT(source.reads.load(), 0) << "an output that said it started must pull samples";
 }
 
 }  // namespace

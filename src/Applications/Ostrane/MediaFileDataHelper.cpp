@@ -97,7 +97,7 @@ std::vector<Core::Property> OutputDescriptions(DataItem& item, int mediaType)
     const auto model = item.GetModelItemWithStreams();
     if (!model)
         return out;
-    for (const auto& codec : model->GetOutputCodecs(item.GetTrimmedPreset()))
+    for (const auto& codec : model->GetOutputCodecs(item.GetTrimmedPreset(), true))
         if (codec && Proc::ModelItem::MediaTypeOf(*codec) == mediaType)
             out.push_back(codec->GetProperty());
     return out;

@@ -191,7 +191,9 @@ void AdjustAudioSettingsWidget::SetNoiseValueEdit(int v)
 void AdjustAudioSettingsWidget::VolumeParametersChanged()
 {
     const auto& item = WorkingItem();
-    if (!item)
+    // While the page loads the item's records (its signals blocked) the controls only show them:
+    // each stream keeps its own.
+    if (!item || signalsBlocked())
         return;
     for (const auto& stream : item->GetAudioEditStreams()) {
         auto record = std::make_shared<Proc::SettingsFilterAudioVolume>();
@@ -199,8 +201,7 @@ void AdjustAudioSettingsWidget::VolumeParametersChanged()
         record->SetNormalize(m_ui->normalizeVolumeCheckBox->isChecked());
         stream->AddSettings(record, {});
     }
-    // Loading the item's records runs here too, with the page's signals blocked: not a change.
-    if (!signalsBlocked()) {
+    {
         auto& statistics = Converter::AudioEffectsStatisticsHandler::GetInstance();
         statistics.SetVolume(m_ui->volumeSlider->value());
         statistics.SetNormalize(m_ui->normalizeVolumeCheckBox->isChecked());
@@ -212,11 +213,11 @@ void AdjustAudioSettingsWidget::VolumeParametersChanged()
 void AdjustAudioSettingsWidget::NoiseParametersChanged()
 {
     const auto& item = WorkingItem();
-    if (!item)
+    if (!item || signalsBlocked())
         return;
     for (const auto& stream : item->GetAudioEditStreams())
         stream->AddSettings(std::make_shared<Proc::SettingsAudioNoiseGate>(m_ui->noiseLevelSlider->value(), 0.03, 0.08, 0.01, 1.0f), {});
-    if (!signalsBlocked()) {
+    {
         auto& statistics = Converter::AudioEffectsStatisticsHandler::GetInstance();
         statistics.SetRemoveNoise(m_ui->removeNoiseCheckBox->isChecked());
         statistics.SetNoiseLevel(m_ui->noiseLevelSlider->value());
@@ -228,13 +229,12 @@ void AdjustAudioSettingsWidget::NoiseParametersChanged()
 void AdjustAudioSettingsWidget::EraseNoiseEffect()
 {
     const auto& item = WorkingItem();
-    if (!item)
+    if (!item || signalsBlocked())
         return;
     for (const auto& stream : item->GetAudioEditStreams())
         stream->RemoveSettings(Proc::SettingsAudioNoiseGate::CLASS_ID, {});
     // The noise box was touched in this session, also when it was unticked.
-    if (!signalsBlocked())
-        Converter::AudioEffectsStatisticsHandler::GetInstance().SetRemoveNoise(true);
+    Converter::AudioEffectsStatisticsHandler::GetInstance().SetRemoveNoise(true);
     emit ItemChanged();
 }
 

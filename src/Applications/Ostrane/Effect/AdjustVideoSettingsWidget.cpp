@@ -148,8 +148,9 @@ AdjustVideoSettingsWidget::AdjustVideoSettingsWidget(QWidget* parent)
 
 AdjustVideoSettingsWidget::~AdjustVideoSettingsWidget() = default;
 
-int AdjustVideoSettingsWidget::HueToRecord(int v) { return v == -180 ? 181 : ((v % 360) + 360) % 360; }
-int AdjustVideoSettingsWidget::HueFromRecord(int stored) { return stored < 181 ? stored : stored - 360; }
+// The record keeps the angle in 0..359; -180 and 180 are the same turn of the colour wheel.
+int AdjustVideoSettingsWidget::HueToRecord(int v) { return ((v % 360) + 360) % 360; }
+int AdjustVideoSettingsWidget::HueFromRecord(int stored) { return stored <= 180 ? stored : stored - 360; }
 
 void AdjustVideoSettingsWidget::UpdateCheckBoxStates()
 {
@@ -167,7 +168,8 @@ void AdjustVideoSettingsWidget::ChangeAdjustValues()
 {
     UpdateCheckBoxStates();
     const auto& item = WorkingItem();
-    if (!item)
+    // While the page loads the item's records (its signals blocked) the controls only show them.
+    if (!item || signalsBlocked())
         return;
     auto& ui = *m_ui;
     for (const auto& stream : item->GetVideoEditStreams()) {
@@ -188,7 +190,7 @@ void AdjustVideoSettingsWidget::ChangeAdjustValues()
 void AdjustVideoSettingsWidget::ChangeDenoiseValues()
 {
     const auto& item = WorkingItem();
-    if (!item)
+    if (!item || signalsBlocked())
         return;
     const double s = m_ui->noiseSlider->value() / 10.0;
     const double chroma = s * 3.0 / 4.0, temporal = s * 6.0 / 4.0;
@@ -205,7 +207,7 @@ void AdjustVideoSettingsWidget::ChangeDenoiseValues()
 void AdjustVideoSettingsWidget::ResetDenoise()
 {
     const auto& item = WorkingItem();
-    if (!item)
+    if (!item || signalsBlocked())
         return;
     for (const auto& stream : item->GetVideoEditStreams())
         stream->RemoveSettings(Proc::SettingsEffectDenoiseChromaLuma::CLASS_ID, GetEffectTag());

@@ -1,5 +1,6 @@
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
 
+#include "src/Applications/Ostrane/Effect/EditedPicture.h"
 #include "Conf/IFormatCodecVideo.h"
 #include "Engine/FrameExtractor.h"
 #include "Engine/ImageFrame.h"
@@ -108,10 +109,10 @@ CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent) : AbstractItemEd
             const QSignalBlocker block(m_transparency);
             m_transparency->setValue(static_cast<int>(p * 255.0 / 100.0));
         }
-        if (!m_loading) {
+        // Typed in, it changes the caption as the slider does: on the picture and in the item.
+        if (!m_loading)
             Converter::CaptionsStatisticsHandler::GetInstance().OnTransparencyChanged();
-            ApplyEffectLocal();
-        }
+        UpdateOnChangedControls();
     });
     connect(m_font, &QToolButton::clicked, this, [this] {
         QFontDialog dialog(m_currentFont, this);
@@ -242,7 +243,7 @@ bool CaptionsSettingsWidget::ApplyEffectLocal()
         LOG(WARNING) << "No video streams info for the caption of item " << item->GetUid();
         return false;
     }
-    const Conf::FrameInfo video = streams.back().videoCodec->GetFrameInfo();
+    const Conf::FrameInfo video = Effects::EditedPicture(*item, streams.back().videoCodec->GetFrameInfo());
     if (video.width == 0 || video.height == 0 || m_folder.isEmpty())
         return false;
     Engine::CaptionsGenerator::Caption caption;
@@ -314,7 +315,7 @@ void CaptionsSettingsWidget::SetEditorActive()
             const auto info = mixer->GetFrameInfo();
             const auto streams = item->GetVideoStreamsInfo();
             if (!streams.empty() && streams.back().videoCodec) {
-                const Conf::FrameInfo video = streams.back().videoCodec->GetFrameInfo();
+                const Conf::FrameInfo video = Effects::EditedPicture(*item, streams.back().videoCodec->GetFrameInfo());
                 if (video.width > 0 && video.height > 0 && info.width > 0 && info.height > 0)
                     m_frame = QRectF(double(mixer->GetX()) / video.width, double(mixer->GetY()) / video.height,
                                      double(info.width) / video.width, double(info.height) / video.height);

@@ -304,7 +304,7 @@ void EffectController::ActivateEditor(const std::string& id)
             if (ShowApplyDialog() == 0)
                 OnApply();
             else
-                OnReset();
+                DiscardChanges();
         }
     }
     for (auto& [key, page] : m_editors)
@@ -412,6 +412,22 @@ void EffectController::OnReset()
     OnItemChanged();
 }
 
+void EffectController::DiscardChanges()
+{
+    // Only what was not applied goes: the working copy is the model's item again, with the
+    // effects applied earlier, and the page shows that.
+    Converter::AbstractItemEditor* page = GetCurrentEditor();
+    const auto model = m_item ? m_source.GetItemByUid(m_item->GetUid()) : nullptr;
+    if (!page || !model)
+        return;
+    m_item = model->Clone(true);
+    HandItemToTools();
+    page->SetEditorInactive();
+    page->OnActiveItemChanged(m_item->GetUid());
+    page->SetEditorActive();
+    OnItemChanged();
+}
+
 void EffectController::OnDone()
 {
     if (!m_item || !GetCurrentEditor() || !m_source.GetItemByUid(m_item->GetUid()))
@@ -424,7 +440,7 @@ void EffectController::OnDone()
         if (r == 0)
             OnApply();
         else if (r == 1)
-            OnReset();
+            DiscardChanges();
         else
             return;
     }
@@ -443,7 +459,10 @@ void EffectController::SplitIntoFragmentsIfAsked()
         return;
     auto item = std::make_shared<Converter::Entities::DataItemProxy>();
     item->SetActiveItem(model);
-    Converter::UseCases::CutItemSplitter(item, presenter, nullptr, *collection).SplitCutIntervals();
+    // The fragments replace the item: left in the list it would be converted whole as well.
+    Converter::UseCases::CutItemSplitter splitter(item, presenter, nullptr, *collection);
+    splitter.KeepOriginalItem(false);
+    splitter.SplitCutIntervals();
 }
 
 void EffectController::HandlePlayerClose()

@@ -63,6 +63,8 @@ public:
     void ActivateEditor(const std::string& id);
     void OnApply();
     void OnReset();
+    // "Don't Apply": drops the unapplied changes of the page shown, nothing else.
+    void DiscardChanges();
     void OnDone();
     void ResetEffectsForItem(std::uint32_t uid, const std::set<std::string>& ids);
     void HandlePlayerClose();

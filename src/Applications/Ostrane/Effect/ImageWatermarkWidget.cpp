@@ -1,5 +1,6 @@
 #include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
 
+#include "src/Applications/Ostrane/Effect/EditedPicture.h"
 #include "Conf/IFormatCodecVideo.h"
 #include "Engine/FrameExtractor.h"
 #include "Engine/ImageFrame.h"
@@ -126,7 +127,7 @@ bool ImageWatermarkWidget::WriteRecord()
         LOG(WARNING) << "No video streams info for the watermark of item " << item->GetUid();
         return false;
     }
-    const Conf::FrameInfo video = streams.back().videoCodec->GetFrameInfo();
+    const Conf::FrameInfo video = Effects::EditedPicture(*item, streams.back().videoCodec->GetFrameInfo());
     QImage picture;
     try {
         picture = Engine::DecodeImageToFrame(ioPath::from(m_path));
@@ -235,7 +236,7 @@ void ImageWatermarkWidget::SetEditorActive()
             const auto info = mixer->GetFrameInfo();
             const auto streams = item->GetVideoStreamsInfo();
             if (!streams.empty() && streams.back().videoCodec) {
-                const Conf::FrameInfo video = streams.back().videoCodec->GetFrameInfo();
+                const Conf::FrameInfo video = Effects::EditedPicture(*item, streams.back().videoCodec->GetFrameInfo());
                 if (video.width > 0 && video.height > 0 && info.width > 0 && info.height > 0)
                     m_frame = QRectF(double(mixer->GetX()) / video.width, double(mixer->GetY()) / video.height,
                                      double(info.width) / video.width, double(info.height) / video.height);

@@ -18,6 +18,7 @@
 #include "src/Applications/Ostrane/Application.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
 #include "src/Applications/Ostrane/MainForm.h"
+#include "src/Applications/Ostrane/Mediators/EffectMediator.h"
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
 #include "src/Applications/Ostrane/Tutorials/IntroTutorialMediator.h"
@@ -61,6 +62,7 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
     player.addFiles = [this](const QStringList& files) { m_mainForm.AddFiles(files); };
     m_playerMediator = std::make_unique<PlayerMediator>(m_model, std::move(player));
     m_playerMediator->Connect(m_mainForm, *m_transcoderMediator);
+    ConnectEffectRemoval(*m_transcoderMediator, *m_playerMediator);
     connect(m_playerMediator.get(), &PlayerMediator::NeedToTrackShowPlayer, this, [this](bool editor) {
         if (const auto statistics = m_transcoderMediator->GetStatisticsHandler())
             statistics->TrackShowPlayer(editor, m_introTutorial && m_introTutorial->IsTutorialItemAdded());
@@ -117,6 +119,12 @@ void Mediator::CreateTutorials()
 }
 
 PlayerMediator* Mediator::GetPlayerMediator() const { return m_playerMediator.get(); }
+
+void Mediator::ConnectEffectRemoval(TranscoderMediator& transcoder, PlayerMediator& player)
+{
+    connect(&transcoder, &TranscoderMediator::RemoveEffectsRequested, player.GetEffectMediator()->GetEffectController(),
+            &EffectController::ResetEffectsForItem);
+}
 
 void Mediator::UpdatePlayer()
 {

@@ -50,6 +50,10 @@ public:
     TranscoderMediator* GetTranscoderMediator() const;
     PlayerMediator* GetPlayerMediator() const;
 
+    // The list's and the editor's ends of one road: an effect taken off a row's list comes off
+    // the item, so it is not converted.
+    static void ConnectEffectRemoval(TranscoderMediator& transcoder, PlayerMediator& player);
+
 signals:
     void WidgetModelItemChanged(uint32_t itemUid);
     void ApplicationStarted();

@@ -9,6 +9,7 @@
 #include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
 
 #include <QHBoxLayout>
+#include <QProxyStyle>
 #include <QIcon>
 #include <QVariant>
 #include <QLabel>
@@ -23,6 +24,18 @@
 
 namespace Tavrin {
 namespace {
+
+class AbsoluteClickStyle : public QProxyStyle {
+public:
+    explicit AbsoluteClickStyle(QObject* owner) { setParent(owner); }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override
+    {
+        if (hint == SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
 
 QString TimeText(int64_t us)
 {
@@ -83,6 +96,8 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     d.timeline->setRange(0, 0);
     d.timeline->setFocusPolicy(Qt::NoFocus);
     d.timeline->setCursor(Qt::PointingHandCursor);
+    // A click on the timeline goes where it is clicked, not a page toward it.
+    d.timeline->setStyle(new AbsoluteClickStyle(d.timeline));
     d.time = new QLabel(this);
     d.time->setObjectName("playerTimeLabel");
     d.time->setMinimumWidth(140);

@@ -357,7 +357,7 @@ TEST_F(TrimTabTest, DoneWithSeparateFilesAddsOneItemPerKeptFragment)
         EXPECT_EQ(name.substr(name.size() - ext.size() - 3), std::string(suffixes[i]) + ext) << name;
         EXPECT_NEAR(static_cast<double>(part->GetDestinationDuration(false)), 10.0 * S, 0.05 * S) << name;
     }
-    EXPECT_EQ(collected->removed, 0) << "the original item stays";
+    EXPECT_EQ(collected->removed, 1) << "the fragments replace the original, which would be converted whole too";
 }
 
 // With the program's theme the zoom buttons are square on the 4-pixel grid and their signs

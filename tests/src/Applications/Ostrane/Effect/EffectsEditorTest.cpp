@@ -53,7 +53,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QCheckBox>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -135,7 +138,7 @@ TEST_F(Editor, TheVideoPageWritesTheColourRecordAndApplyCommitsIt)
     const auto working = Record<Proc::SettingsEffectMagicEnhance>(Working()->GetVideoEditStreams());
     ASSERT_NE(working, nullptr);
     EXPECT_EQ(working->GetBrightness(), 80);
-    EXPECT_EQ(working->GetHue(), 181);
+    EXPECT_EQ(working->GetHue(), 180) << "-180 and 180 are the same turn";
     EXPECT_DOUBLE_EQ(working->GetSaturation(), 1.4);
     EXPECT_EQ(Record<Proc::SettingsEffectMagicEnhance>(m_item->GetVideoEditStreams()), nullptr) << "not before Apply";
     EXPECT_TRUE(m_controller->IsApplyActive());
@@ -153,7 +156,7 @@ TEST_F(Editor, TheVideoPageWritesTheColourRecordAndApplyCommitsIt)
     // Reopened, the page shows what was stored.
     m_controller->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
     m_controller->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
-    EXPECT_EQ(Video().hueSlider->value(), -179);
+    EXPECT_EQ(Video().hueSlider->value(), 180);
     EXPECT_EQ(Video().saturationSlider->value(), 40);
     EXPECT_EQ(Video().brightnessValueEdit->value(), 80);
 }
@@ -236,6 +239,114 @@ TEST_F(Editor, LeavingAPageWithChangesAsksAndTheAnswerDecides)
     m_controller->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
     m_controller->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
     EXPECT_EQ(m_asked, 2) << "nothing unapplied, nothing asked";
+}
+
+TEST_F(Editor, DontApplyDropsOnlyTheUnappliedChanges)
+{
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+    Video().brightnessSlider->setValue(80);
+    m_controller->OnApply();
+    Video().contrastSlider->setValue(50);
+    m_answer = 1;  // don't apply, on leaving the tab and on closing the window
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
+    EXPECT_EQ(m_asked, 1);
+    for (const auto& item : {m_item, Working()}) {
+        const auto kept = Record<Proc::SettingsEffectMagicEnhance>(item->GetVideoEditStreams());
+        ASSERT_NE(kept, nullptr) << "the applied brightness stays";
+        EXPECT_EQ(kept->GetBrightness(), 80);
+        EXPECT_EQ(kept->GetContrast(), 0);
+    }
+    m_controller->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+    EXPECT_EQ(Video().brightnessSlider->value(), 80);
+    EXPECT_EQ(Video().contrastSlider->value(), 0);
+
+    Video().saturationSlider->setValue(30);
+    m_controller->HandlePlayerClose();
+    EXPECT_EQ(m_asked, 2);
+    const auto kept = Record<Proc::SettingsEffectMagicEnhance>(m_item->GetVideoEditStreams());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetBrightness(), 80);
+    EXPECT_DOUBLE_EQ(kept->GetSaturation(), 1.0);
+    EXPECT_EQ(Runner::ItemVideoSteps(*m_item, 160, 120).size(), 1u) << "the conversion keeps the applied effect";
+}
+
+TEST_F(Editor, TheRememberedDontApplyKeepsTheAppliedEffectsToo)
+{
+    QSettings().remove("Effects/rememberedEffectAction");
+    EffectController::Services services;
+    services.alert = [](const QString&, const QString&) {};
+    int dialogs = 0;
+    // The real question, answered once with its box ticked; later leaves ask nothing.
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<ApplyEffectsDialog*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            dialog->findChild<QCheckBox*>()->setChecked(true);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        }
+    });
+    answer.start();
+    EffectMediator mediator(m_source, services);
+    EffectController* c = mediator.GetEffectController();
+    c->SetCurrentItem(m_item->GetUid());
+    auto& ui = c->GetEffectsWidget()->GetAdjustVideoSettingsWidget()->GetUi();
+    c->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+    ui.brightnessSlider->setValue(60);
+    c->OnApply();
+    for (int round = 0; round < 2; ++round) {
+        ui.contrastSlider->setValue(40);
+        c->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
+        const auto kept = Record<Proc::SettingsEffectMagicEnhance>(m_item->GetVideoEditStreams());
+        ASSERT_NE(kept, nullptr) << round;
+        EXPECT_EQ(kept->GetBrightness(), 60) << round;
+        EXPECT_EQ(kept->GetContrast(), 0) << round;
+        c->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+    }
+    EXPECT_EQ(dialogs, 1) << "the second leave used the remembered answer";
+    EXPECT_EQ(QSettings().value("Effects/rememberedEffectAction").toInt(), 2);
+    QSettings().remove("Effects/rememberedEffectAction");
+}
+
+TEST(EditorPages, OpeningAPageChangesNoRecord)
+{
+    // Two audio tracks with their own volume, a colour record with hue -180: opening the
+    // pages leaves each record as it was.
+    FakeSource source;
+    const auto item = LoadedItem(Media::MultiTrackMkv);
+    source.items[item->GetUid()] = item;
+    const auto audio = item->GetAudioEditStreams();
+    ASSERT_EQ(audio.size(), 2u);
+    for (std::size_t i = 0; i < audio.size(); ++i) {
+        auto v = std::make_shared<Proc::SettingsFilterAudioVolume>();
+        v->SetGain(i == 0 ? 0.5 : 1.5);
+        audio[i]->AddSettings(v, {});
+    }
+    auto colour = std::make_shared<Proc::SettingsEffectMagicEnhance>();
+    colour->SetHue(180);
+    colour->SetBrightness(20);
+    for (const auto& stream : item->GetVideoEditStreams())
+        stream->AddSettings(colour, {});
+    EffectController::Services services;
+    services.askApply = [] { return 1; };
+    services.alert = [](const QString&, const QString&) {};
+    EffectMediator mediator(source, services);
+    EffectController* c = mediator.GetEffectController();
+    c->SetCurrentItem(item->GetUid());
+    for (const std::string& page : std::vector<std::string>{GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_ADJUST_AUDIO}) {
+        c->ActivateEditor(page);
+        const auto working = c->GetItemByUid(item->GetUid());
+        const auto streams = working->GetAudioEditStreams();
+        ASSERT_EQ(streams.size(), 2u);
+        EXPECT_DOUBLE_EQ(Record<Proc::SettingsFilterAudioVolume>({streams[0]})->GetGain(), 0.5) << page;
+        EXPECT_DOUBLE_EQ(Record<Proc::SettingsFilterAudioVolume>({streams[1]})->GetGain(), 1.5) << page;
+        const auto stored = Record<Proc::SettingsEffectMagicEnhance>(working->GetVideoEditStreams());
+        ASSERT_NE(stored, nullptr) << page;
+        EXPECT_EQ(stored->GetHue(), 180) << page;
+        EXPECT_EQ(stored->GetBrightness(), 20) << page;
+        EXPECT_FALSE(c->IsApplyActive()) << page << ": nothing to apply";
+    }
+    EXPECT_EQ(c->GetEffectsWidget()->GetAdjustVideoSettingsWidget()->GetUi().hueSlider->value(), 180);
 }
 
 TEST_F(Editor, DoneClosedWithoutAChoiceKeepsTheWorkingCopy)
@@ -331,8 +442,14 @@ TEST_F(Editor, ACaptionBecomesAMixerUnderItsTagAndResetRemovesIt)
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->GetText(), "Hello");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QString::number(m_item->GetUid()) + ".png"});
+    QSignalSpy changed(page, &Converter::AbstractItemEditor::ItemChanged);
     page->GetTransparencyCounter()->setValue(100);
     EXPECT_EQ(page->GetTransparencySlider()->value(), 255);
+    EXPECT_EQ(changed.count(), 1) << "a typed transparency changes the item and the picture";
+    EXPECT_EQ(std::dynamic_pointer_cast<Proc::SettingsWatermarkMixer>(
+                  Working()->GetVideoEditStreams().front()->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, GUI_EFFECT_CAPTIONS))
+                  ->GetAlpha(),
+              0);
     page->GetTransparencyCounter()->setValue(1);
     EXPECT_EQ(page->GetTransparencySlider()->value(), 2);
 

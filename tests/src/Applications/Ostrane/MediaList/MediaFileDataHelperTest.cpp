@@ -1,6 +1,8 @@
 #include "MediaListFixture.h"
 
 #include "Conf/IFormatCodec.h"
+#include "Proc/Settings/SettingsEffectCrop.h"
+#include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Proc/Settings/SettingsFilterAudioVolume.h"
 #include "Transcoder/ModelItemWithStreams.h"
 #include "src/Applications/Ostrane/Errors/TranscoderModelGuiErrorReporter.h"
@@ -50,6 +52,17 @@ TEST_F(DataHelperTest, ALoadedVideoAnswersItsFileInformation)
     EXPECT_FALSE(Data(uid, HasVideoEffectsRole).toBool());
     EXPECT_TRUE(Data(uid, OutputSizeAdjustableRole).toBool());
     EXPECT_TRUE(Data(uid, OutputFileNameRole).toString().endsWith(QStringLiteral(".mp4")));
+}
+
+TEST_F(DataHelperTest, TheOutputResolutionFollowsTheCropAndTheTurn)
+{
+    const auto uid = GivenLoadedItem(Media::Mp4);
+    const auto stream = m_model.GetItemByUid(uid)->GetVideoEditStreams().back();
+    stream->AddSettings(std::make_shared<Proc::SettingsEffectCrop>(0, 0, 96, 64), "crop");
+    EXPECT_EQ(Data(uid, OutputResolutionRole).toString(), QStringLiteral("96x64"));
+    stream->AddSettings(std::make_shared<Proc::SettingsEffectTranspose>(90), "rotate");
+    EXPECT_EQ(Data(uid, OutputResolutionRole).toString(), QStringLiteral("64x96"));
+    EXPECT_EQ(Data(uid, InputResolutionRole).toString(), QStringLiteral("160x120")) << "the source stays as it is";
 }
 
 // The row's message is the one the error reporter gives; a file that is gone says so.

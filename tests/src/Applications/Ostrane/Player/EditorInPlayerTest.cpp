@@ -11,7 +11,15 @@
 #include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
 #include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
 #include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
+#include "Proc/Settings/SettingsEffectCrop.h"
+#include "Proc/Settings/SettingsEffectTranspose.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/Runner/JobBuilder.h"
+#include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/Ui_AdjustVideoSettingsWidget.h"
 #include "src/Applications/Ostrane/Mediators/EffectMediator.h"
+#include "src/Applications/Ostrane/Mediators/Mediator.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
@@ -19,6 +27,7 @@
 #include "Gui/SelectionFrame/ImageWatermarkItem.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QProcess>
@@ -185,6 +194,66 @@ TEST_F(EditorInPlayerTest, AWatermarkDraggedToTheTopLeftIsConvertedThere)
     EXPECT_TRUE(isRed(frame.pixel(70, 50)));
     EXPECT_TRUE(isGrey(frame.pixel(100, 100)));
     EXPECT_TRUE(isGrey(frame.pixel(300, 220))) << "no longer in the lower right";
+}
+
+TEST_F(EditorInPlayerTest, AnEffectTakenOffTheRowsListIsNotConverted)
+{
+    Mediator::ConnectEffectRemoval(*m_mediator, *mediator);
+    const uint32_t uid = GivenClipInTheList();
+    emit m_window.ShowEditor();
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_ADJUST_COLORS)->click();
+    Panel().GetAdjustVideoSettingsWidget()->GetUi().brightnessSlider->setValue(120);
+    Panel().GetActionApplyEffect()->click();
+    Panel().GetActionDone()->click();
+    ASSERT_FALSE(Runner::ItemVideoSteps(*m_model.GetItemByUid(uid), 320, 240).empty());
+
+    // The row's applied-effects list asks to remove the colour adjustment.
+    emit m_mediator->GetListModel()->RemoveEffects(uid, {GUI_EFFECT_ADJUST_COLORS});
+    EXPECT_TRUE(Runner::ItemVideoSteps(*m_model.GetItemByUid(uid), 320, 240).empty());
+
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return m_model.GetItemByUid(uid)->GetStatus() == DataItemStatusFinished; }, 120000));
+    Engine::FrameExtractor extractor;
+    extractor.Open(m_model.GetItemByUid(uid)->GetOutputPath());
+    const QImage frame = extractor.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_NEAR(qGray(frame.pixel(160, 120)), 128, 12) << "the source's grey, not brightened";
+}
+
+TEST_F(EditorInPlayerTest, ACaptionOnACroppedTurnedPictureIsConvertedWhereItWasPlaced)
+{
+    const uint32_t uid = GivenClipInTheList();
+    // Cropped to 160x120 at the top left and turned a quarter, as the crop page writes it: the
+    // picture is 120x160, smaller than where the caption starts on the source.
+    const auto item = m_model.GetItemByUid(uid);
+    const auto stream = item->GetVideoEditStreams().back();
+    stream->AddSettings(std::make_shared<Proc::SettingsEffectCrop>(0, 0, 160, 120), GUI_EFFECT_CROP);
+    stream->AddSettings(std::make_shared<Proc::SettingsEffectTranspose>(90), GUI_EFFECT_ROTATE);
+
+    emit m_window.ShowEditor();
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_WATERMARK)->click();
+    auto* captions = Panel().GetCaptionsWidget();
+    QTemporaryDir pictures;
+    captions->SetPictureFolder(pictures.path());
+    mediator->GetEffectMediator()->GetEffectController()->ActivateEditor(GUI_EFFECT_CAPTIONS);
+    captions->GetTextEdit()->setPlainText("HELLO HELLO");
+    Panel().GetActionApplyEffect()->click();
+    Panel().GetActionDone()->click();
+
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return m_model.GetItemByUid(uid)->GetStatus() == DataItemStatusFinished; }, 120000));
+    Engine::FrameExtractor extractor;
+    extractor.Open(m_model.GetItemByUid(uid)->GetOutputPath());
+    const QImage frame = extractor.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(frame.size(), QSize(120, 160)) << "the crop, turned";
+    // The caption's white letters in its place near the bottom, nowhere above.
+    int letters = 0, above = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (qGray(frame.pixel(x, y)) > 220)
+                ++(y >= frame.height() * 3 / 4 ? letters : above);
+    EXPECT_GT(letters, 40);
+    EXPECT_EQ(above, 0);
 }
 
 }  // namespace

@@ -139,6 +139,19 @@ TEST_F(PanelLogic, TheTimelineSeeksButIgnoresReportsWhileDragged)
     EXPECT_EQ(panel.GetCurrentPlaybackTime(), 440000);
 }
 
+TEST_F(PanelLogic, AClickOnTheTimelineGoesWhereItIsClicked)
+{
+    GivenSource(20000000);
+    QSlider* timeline = panel.Timeline();
+    timeline->resize(400, 24);
+    for (const double at : {0.75, 0.25}) {
+        observer.positions.clear();
+        QTest::mouseClick(timeline, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(400 * at), 12));
+        ASSERT_FALSE(observer.positions.empty()) << at;
+        EXPECT_NEAR(static_cast<double>(observer.positions.back()), 20000000 * at, 20000000 * 0.04) << at;
+    }
+}
+
 TEST_F(PanelLogic, AudioOnlyEnablesTheVolumeAndNotTheSnapshot)
 {
     emit logic.SetSourceSignal("song.mp3", 1000000);
