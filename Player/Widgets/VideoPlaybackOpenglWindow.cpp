@@ -32,6 +32,11 @@ public:
         std::lock_guard lock(m_mutex);
         m_window = nullptr;
     }
+    VideoFramePtr Current()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_frame;
+    }
     std::tuple<VideoFramePtr, VideoFramePtr, int> Take()
     {
         std::lock_guard lock(m_mutex);
@@ -76,6 +81,12 @@ void VideoPlaybackOpenglWindow::SetBackgroundColor(int red, int green, int blue)
 }
 
 QRect VideoPlaybackOpenglWindow::ImageRect() const { return m_lastRect; }
+
+QImage VideoPlaybackOpenglWindow::CurrentPicture() const
+{
+    const VideoFramePtr frame = m_renderer->Current();
+    return frame ? frame->Image() : QImage();
+}
 
 void VideoPlaybackOpenglWindow::paintGL()
 {

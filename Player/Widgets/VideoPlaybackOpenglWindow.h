@@ -6,6 +6,7 @@
 #include "Player/IVideoRenderer.h"
 
 #include <QColor>
+#include <QImage>
 #include <QOpenGLWidget>
 
 #include <memory>
@@ -29,6 +30,8 @@ public:
     void SetBackgroundColor(int red, int green, int blue);
     // The rectangle the picture takes in the window, in device pixels; empty without one.
     QRect ImageRect() const;
+    // The engine's latest picture at its own size, without the overlay; null before the first.
+    QImage CurrentPicture() const;
 
 signals:
     void imageDrawBegin();

@@ -540,8 +540,17 @@ void PlayerMediator::OnSaveSnapshot()
     const QString target = m_services.askSnapshotTarget(m_window, ProposedSnapshotPath(), Converter::Snapshot::GetExtFilter(format));
     if (target.isEmpty())
         return;
-    const bool saved = settings ? Converter::Snapshot::SaveSnapshotAndRemember(*settings, item->GetSourcePath(), time, target)
-                                : Converter::Snapshot::SaveSnapshot(item->GetSourcePath(), time, target);
+    // The Output view's snapshot holds what the file will: the picture shown, with the edits.
+    QImage shown;
+    if (m_player->GetPlayerViewMode() == PlayerViewModeOutput)
+        if (const auto* video = m_player->GetVideoWindow())
+            shown = video->CurrentPicture();
+    bool saved = false;
+    if (!shown.isNull())
+        saved = Converter::Snapshot::SavePicture(shown, target, settings.get());
+    else
+        saved = settings ? Converter::Snapshot::SaveSnapshotAndRemember(*settings, item->GetSourcePath(), time, target)
+                         : Converter::Snapshot::SaveSnapshot(item->GetSourcePath(), time, target);
     if (!saved)
         m_services.alert(tr("Snapshot error"), tr("The snapshot could not be saved"));
 }

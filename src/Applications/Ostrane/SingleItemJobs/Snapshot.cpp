@@ -15,6 +15,17 @@
 #include <map>
 
 namespace Tavrin::Converter {
+namespace {
+
+// The next snapshot is proposed in the same format and folder.
+void Remember(App::ISettingsManager& settings, const QString& target)
+{
+    const QFileInfo info(target);
+    settings.SetString(Settings::snapshotFormat, info.suffix().toStdString());
+    settings.SetString(Settings::snapshotDestinationPath, info.absolutePath().toStdString());
+}
+
+}  // namespace
 
 bool Snapshot::SaveSnapshot(const ioPath& source, std::int64_t time, const QString& target)
 {
@@ -28,12 +39,19 @@ bool Snapshot::SaveSnapshot(const ioPath& source, std::int64_t time, const QStri
         LOG(WARNING) << "No snapshot of " << source << ": " << e.what();
         return false;
     }
-    if (image.isNull())
+    return SavePicture(image, target);
+}
+
+bool Snapshot::SavePicture(const QImage& picture, const QString& target, App::ISettingsManager* settings)
+{
+    if (picture.isNull())
         return false;
-    if (!image.save(target)) {
+    if (!picture.save(target)) {
         LOG(WARNING) << "The snapshot could not be written to " << target.toStdString();
         return false;
     }
+    if (settings)
+        Remember(*settings, target);
     return true;
 }
 
@@ -42,9 +60,7 @@ bool Snapshot::SaveSnapshotAndRemember(App::ISettingsManager& settings, const io
 {
     if (!SaveSnapshot(source, time, target))
         return false;
-    const QFileInfo info(target);
-    settings.SetString(Settings::snapshotFormat, info.suffix().toStdString());
-    settings.SetString(Settings::snapshotDestinationPath, info.absolutePath().toStdString());
+    Remember(settings, target);
     return true;
 }
 

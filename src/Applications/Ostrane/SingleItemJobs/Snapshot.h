@@ -3,6 +3,7 @@
 // On the calling thread; keeps no state.
 #include "Core/ioPath.h"
 
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -22,6 +23,9 @@ public:
     // folder as the next snapshot's format and folder.
     static bool SaveSnapshotAndRemember(App::ISettingsManager& settings, const ioPath& source, std::int64_t time,
                                         const QString& target);
+    // Writes a picture already at hand (the Output view's, with the item's edits); remembers
+    // as SaveSnapshotAndRemember does when settings are given and it was written.
+    static bool SavePicture(const QImage& picture, const QString& target, App::ISettingsManager* settings = nullptr);
     // The save dialog's filters: the extension's own first (exact match), the others in
     // the order bmp, jpg, png, tiff, then all files; joined by ";;".
     static QString GetExtFilter(const QString& extension);

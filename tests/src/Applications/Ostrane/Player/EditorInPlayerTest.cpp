@@ -15,6 +15,7 @@
 #include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/Runner/JobBuilder.h"
+#include "Transcoder/Runner/ViewStreams.h"
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/Ui_AdjustVideoSettingsWidget.h"
@@ -63,6 +64,15 @@ protected:
             return 0;
         };
         s.effects.alert = [this](const QString& title, const QString& text) { alerts << title + ": " + text; };
+        s.askSnapshotTarget = [this](QWidget*, const QString&, const QString&) { return m_out.filePath("snapshot.png"); };
+        // Each net the player builds, with the edits the picture goes through.
+        s.player.viewStreams = [this](const DataItem& item, Proc::PlayMode mode, const std::set<std::string>& ignored) {
+            Runner::StepFilter filter;
+            filter.ignoredTags = ignored;
+            filter.mode = mode;
+            nets.push_back({mode, Runner::ItemVideoSteps(item, 320, 240, filter).size()});
+            return Runner::GetViewStreams(item, mode, ignored);
+        };
         mediator = std::make_unique<PlayerMediator>(m_model, s);
         mediator->Connect(m_window, *m_mediator);
     }
@@ -94,6 +104,7 @@ protected:
     std::unique_ptr<PlayerMediator> mediator;
     QStringList alerts;
     int asked = 0;
+    std::vector<std::pair<Proc::PlayMode, std::size_t>> nets;  // mode, video steps
 };
 
 TEST_F(EditorInPlayerTest, TheEditorOpensInThePlayerWindowAndDoneClosesIt)
@@ -254,6 +265,72 @@ TEST_F(EditorInPlayerTest, ACaptionOnACroppedTurnedPictureIsConvertedWhereItWasP
                 ++(y >= frame.height() * 3 / 4 ? letters : above);
     EXPECT_GT(letters, 40);
     EXPECT_EQ(above, 0);
+}
+
+TEST_F(EditorInPlayerTest, TheEditorOpenedAgainShowsTheEditsInTheOutputView)
+{
+    GivenClipInTheList();
+    emit m_window.ShowEditor();
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_ADJUST_COLORS)->click();
+    Panel().GetAdjustVideoSettingsWidget()->GetUi().brightnessSlider->setValue(120);
+    Panel().GetActionApplyEffect()->click();
+    Panel().GetActionDone()->click();
+    for (int round = 0; round < 2; ++round) {
+        nets.clear();
+        emit m_window.ShowEditor();
+        ASSERT_TRUE(Window().isVisible());
+        EXPECT_EQ(mediator->GetPlayerController()->GetPlayerViewMode(), PlayerViewModeOutput) << round;
+        ASSERT_FALSE(nets.empty()) << round;
+        EXPECT_EQ(nets.back().first, Proc::PLAY_MODE_OUTPUT_VIEW) << round;
+        EXPECT_EQ(nets.back().second, 1u) << round << ": the brightness is in the picture shown";
+        Panel().GetActionDone()->click();
+    }
+}
+
+TEST_F(EditorInPlayerTest, ACropAndTurnShowInTheOutputViewWhenTheEditorOpensAgainOnTheCropTab)
+{
+    const uint32_t uid = GivenClipInTheList();
+    const auto item = m_model.GetItemByUid(uid);
+    const auto stream = item->GetVideoEditStreams().back();
+    stream->AddSettings(std::make_shared<Proc::SettingsEffectCrop>(0, 0, 160, 120), GUI_EFFECT_CROP);
+    stream->AddSettings(std::make_shared<Proc::SettingsEffectTranspose>(90), GUI_EFFECT_ROTATE);
+    item->SetEditorPageId(GUI_EFFECT_CROP);
+    for (int round = 0; round < 2; ++round) {
+        nets.clear();
+        emit m_window.ShowEditor();
+        ASSERT_TRUE(Window().isVisible());
+        auto* output = Window().GetPlayerPlaybackControlPanelFromPlayer()->findChild<QLabel*>("viewModeOutputLabel");
+        ASSERT_TRUE(output);
+        QTest::mouseClick(output, Qt::LeftButton);
+        EXPECT_EQ(mediator->GetPlayerController()->GetPlayerViewMode(), PlayerViewModeOutput) << round;
+        ASSERT_FALSE(nets.empty()) << round;
+        EXPECT_EQ(nets.back().first, Proc::PLAY_MODE_OUTPUT_VIEW) << round;
+        EXPECT_EQ(nets.back().second, 2u) << round << ": the crop and the turn are in the picture shown";
+        Panel().GetActionDone()->click();
+    }
+}
+
+TEST_F(EditorInPlayerTest, ASnapshotOfTheOutputViewHoldsTheEdits)
+{
+    GivenClipInTheList();
+    emit m_window.ShowEditor();
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_ADJUST_COLORS)->click();
+    Panel().GetAdjustVideoSettingsWidget()->GetUi().brightnessSlider->setValue(120);
+    Panel().GetActionApplyEffect()->click();
+    ASSERT_EQ(mediator->GetPlayerController()->GetPlayerViewMode(), PlayerViewModeOutput);
+    Player::VideoPlaybackOpenglWindow* video = mediator->GetPlayerController()->GetVideoWindow();
+    ASSERT_TRUE(video);
+    const auto centre = [](const QImage& image) { return qGray(image.pixel(image.width() / 2, image.height() / 2)); };
+    ASSERT_TRUE(WaitUntil([&] {
+        const QImage shown = video->CurrentPicture();
+        return !shown.isNull() && centre(shown) > 160;
+    }, 10000)) << "the brightened picture is shown";
+    PlayerControlPanel* panel = Window().GetPlayerPlaybackControlPanelFromPlayer();
+    emit panel->ControlActivated(PlayerPanelControl::Snapshot);
+    const QImage saved(m_out.filePath("snapshot.png"));
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_GT(centre(saved), 160) << "brightened as the file will be, not the source's grey";
+    Panel().GetActionDone()->click();
 }
 
 }  // namespace
