@@ -123,6 +123,7 @@ void EffectController::InitCropAndRotate()
                                                                              Converter::Adapters::PlayerWindowPresenter::GetInstanse());
     m_rotateInteractor->SetAfterUpdateEffectCallBack([this] {
         SetResetActive(true);
+        m_cropInteractor->RefreshResolution();
         OnItemChanged();
         // The turned picture is seen in the output view.
         emit m_window->PlayerViewModeChecked(PlayerViewModeOutput);

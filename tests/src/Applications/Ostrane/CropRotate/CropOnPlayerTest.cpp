@@ -332,6 +332,21 @@ TEST_F(CropTab, ResetTakesTheCropAndTheTurnOffTheItemAndPutsTheFrameBack)
     EXPECT_EQ(FrameInScene(), untouched);
 }
 
+TEST_F(CropTab, TheOutputResolutionFollowsAQuarterTurn)
+{
+    GivenCropTabOpen();
+    PictureAt(QRect(0, 0, 320, 240));
+    auto* shown = Window().findChild<QLabel*>("resolutionSizeLabel");
+    ASSERT_TRUE(shown);
+    const QStringList before = shown->text().split(" x ");
+    ASSERT_EQ(before.size(), 2) << shown->text().toStdString();
+    Converter::Details::RotatePanel* rotate = Panel().GetCropSettingsWidget()->GetRotatePanel();
+    rotate->GetButton(Turn::RotateClockwise)->click();
+    EXPECT_EQ(shown->text(), before[1] + " x " + before[0]) << "on its side after the turn";
+    rotate->GetButton(Turn::RotateClockwise)->click();
+    EXPECT_EQ(shown->text(), before[0] + " x " + before[1]) << "upside down: as wide as before";
+}
+
 TEST_F(CropTab, ResetOnAnotherTabKeepsTheAppliedCrop)
 {
     const uint32_t uid = GivenCropTabOpen();

@@ -3,6 +3,7 @@
 #include "Conf/IFormatCodecVideo.h"
 #include "Core/Exception.h"
 #include "Proc/Settings/SettingsEffectCrop.h"
+#include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Proc/Settings/SettingsResizer.h"
 #include "Shared/IFilterResize.h"
 #include "Shared/IResize.h"
@@ -191,6 +192,18 @@ std::pair<unsigned, unsigned> CropController::GetFrameSize(ViewMode mode)
         return {0, 0};
     const auto size = mode == OutputView ? OutputFrame(*m_item) : InputFrame(*m_item);
     return size.value_or(Size{0, 0});
+}
+
+bool CropController::IsQuarterTurned() const
+{
+    if (!m_item)
+        return false;
+    const auto streams = m_item->GetVideoEditStreams();
+    if (streams.empty() || !streams.front())
+        return false;
+    const auto turn = std::dynamic_pointer_cast<Proc::SettingsEffectTranspose>(
+        streams.front()->GetSettings(Proc::SettingsEffectTranspose::CLASS_ID, GUI_EFFECT_ROTATE));
+    return turn && turn->GetRotation() % 2 == 1;
 }
 
 bool CropController::IsSameAsInputPreset() const

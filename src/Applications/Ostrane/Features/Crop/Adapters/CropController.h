@@ -25,6 +25,7 @@ public:
     std::optional<QRectF> GetAppliedEffectRect() override;
     std::pair<unsigned, unsigned> GetFrameSize(ViewMode mode) override;
     bool IsSameAsInputPreset() const override;
+    bool IsQuarterTurned() const override;
 
 private:
     bool HasVideo() const;

@@ -63,6 +63,9 @@ void CropInteractor::UpdateResolutionSize()
         shown = crop;
     else if (cropped && out.second > out.first)
         shown = {out.second, out.first};
+    // A quarter turn after the crop lays the picture on its side (a preset's own frame stays).
+    if (m_controller->IsQuarterTurned() && m_controller->IsSameAsInputPreset())
+        std::swap(shown.first, shown.second);
     m_presenter->UpdateResolutionSize(shown);
     m_presenter->UpdateFrameOrientation(crop);
 }

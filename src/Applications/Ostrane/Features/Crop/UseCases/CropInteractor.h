@@ -31,6 +31,8 @@ public:
     void SetCallBack(const std::function<void()>& callBack) override;
     void UpdateOverlay() override;
     void ResetToDefault() override;
+    // The "Output resolution" again, after a turn made beside the crop.
+    void RefreshResolution() { UpdateResolutionSize(); }
 
     // ICropControllerObserver
     void OnEffectUpdated() override;

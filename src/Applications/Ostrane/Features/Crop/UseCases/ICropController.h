@@ -44,6 +44,8 @@ public:
     virtual std::pair<unsigned, unsigned> GetFrameSize(ViewMode mode) = 0;
     // The output preset keeps the source's frame size.
     virtual bool IsSameAsInputPreset() const = 0;
+    // The item is turned a quarter (90 or 270 degrees): the output lies on its side.
+    virtual bool IsQuarterTurned() const = 0;
 };
 
 }  // namespace Tavrin::Converter::UseCases
