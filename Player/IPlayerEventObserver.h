@@ -17,6 +17,9 @@ public:
     virtual void HandleStatusChange(IPlayerControl::Statuses status) = 0;
     // The streams of the last hand-over could not be opened or decoded; nothing plays.
     virtual void HandleStreamError(const std::string& /*description*/) {}
+    // The streams have sound but no output plays it: the picture and the position keep the
+    // system clock, silently.
+    virtual void HandleNoSoundOutput() {}
 };
 
 }  // namespace Tavrin::Player

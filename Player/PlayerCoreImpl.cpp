@@ -24,7 +24,7 @@ constexpr auto kIdleWait = std::chrono::milliseconds(20);
 constexpr int64_t kAudioOnlyReportUs = 100000;
 
 struct Event {
-    enum Kind { Position, Status, Error } kind;
+    enum Kind { Position, Status, Error, NoSoundOutput } kind;
     int64_t value = 0;
     std::string text;
 };
@@ -111,6 +111,7 @@ struct PlayerCoreImpl::Impl : IAudioSampleSource {
                 sender.SendStatus(static_cast<Statuses>(e.value));
                 break;
             case Event::Error: sender.SendError(e.text); break;
+            case Event::NoSoundOutput: sender.SendNoSoundOutput(); break;
             }
             lock.lock();
         }
@@ -198,6 +199,8 @@ struct PlayerCoreImpl::Impl : IAudioSampleSource {
                 duration = reader ? reader->DurationUs() : 0;
                 if (!error.empty())
                     Post({Event::Error, 0, error});
+                if (hasAudio && audioOut && !device)
+                    Post({Event::NoSoundOutput, 0, {}});
                 changed.notify_all();
                 continue;
             }

@@ -69,6 +69,11 @@ void PlayerEventSender::SendError(const std::string& description)
     m_impl->Deliver([&](IPlayerEventObserver* o) { o->HandleStreamError(description); });
 }
 
+void PlayerEventSender::SendNoSoundOutput()
+{
+    m_impl->Deliver([](IPlayerEventObserver* o) { o->HandleNoSoundOutput(); });
+}
+
 const char* StatusName(IPlayerControl::Statuses status)
 {
     switch (status) {

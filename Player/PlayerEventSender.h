@@ -21,6 +21,7 @@ public:
     void SendPosition(int64_t position);
     void SendStatus(IPlayerControl::Statuses status);
     void SendError(const std::string& description);
+    void SendNoSoundOutput();
 
 private:
     struct Impl;

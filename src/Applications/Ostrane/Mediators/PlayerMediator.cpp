@@ -133,6 +133,9 @@ PlayerMediator::PlayerMediator(IDataItemSourceChangeable& itemSource, Services s
     connect(m_player.get(), &PlayerController::InputFileIOError, this, [this] {
         m_services.alert(tr("File access error"), tr("The file cannot be read"));
     });
+    connect(m_player.get(), &PlayerController::NoSoundOutput, this, [this] {
+        m_services.alert(tr("No sound output"), tr("No sound device can be opened: files play without sound."));
+    });
     connect(m_player.get(), &PlayerController::PlaybackError, this, [this] {
         m_services.alert(tr("Playback error"), tr("The file cannot be played"));
     });

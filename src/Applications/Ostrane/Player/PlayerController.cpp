@@ -573,6 +573,16 @@ void PlayerController::HandleStatusChange(Player::IPlayerControl::Statuses statu
     m_lastStatus = status;
 }
 
+void PlayerController::HandleNoSoundOutput()
+{
+    QMetaObject::invokeMethod(this, [this] {
+        if (std::exchange(m_noSoundTold, true))
+            return;
+        LOG(WARNING) << "No sound output: the player plays without sound on the system clock";
+        emit NoSoundOutput();
+    });
+}
+
 void PlayerController::HandleStreamError(const std::string& description)
 {
     // The engine could not open what the item named: the same as an unreadable file,

@@ -111,6 +111,7 @@ public:
     void HandlePosChange(int64_t position) override;
     void HandleStatusChange(Player::IPlayerControl::Statuses status) override;
     void HandleStreamError(const std::string& description) override;
+    void HandleNoSoundOutput() override;
 
 signals:
     void EffectPanelUpdate();
@@ -121,6 +122,8 @@ signals:
     void FullscreenStateChanged(bool on);
     void InputFileIOError();
     void PlaybackError();
+    // Once for the player's life: a file with sound plays without it, for want of an output.
+    void NoSoundOutput();
     // The active overlay page is to send its state again.
     void RequestEffectSettings();
 
@@ -175,6 +178,7 @@ private:
     std::recursive_mutex m_netMutex;
     QTimer m_clickTimer;
     bool m_registered = false;
+    bool m_noSoundTold = false;  // GUI thread
 };
 
 }  // namespace Tavrin

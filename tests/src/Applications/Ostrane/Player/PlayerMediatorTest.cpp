@@ -2,6 +2,8 @@
 // it plays, switches view, goes full screen and back with Esc, keeps the volume, reports
 // a missing or unreadable file and keeps files handed over while it is open.
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
+#include "Player/IAudioRenderer.h"
+#include "Player/IAudioRendererControl.h"
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
@@ -28,14 +30,34 @@ bool MakeClip(const QString& path)
     return p.waitForFinished(120000) && p.exitCode() == 0;
 }
 
+// No sound device, whatever the machine has: the player keeps the system clock.
+class NoSoundDevice : public Player::IAudioRenderer, public Player::IAudioRendererControl {
+public:
+    bool Start(const Player::AudioFormat&, Player::IAudioSampleSource*) override { return false; }
+    void Stop() override {}
+    void SetVolume(int volume) override { m_volume = volume; }
+    int GetVolume() const override { return m_volume; }
+
+private:
+    int m_volume = 100;
+};
+
 class PlayerMediatorTest : public testing::Test, public OrchestratorFixture {
 protected:
     PlayerMediatorTest()
     {
         PlayerMediator::Services s;
         s.player.settings = m_settings;
+        const auto sound = std::make_shared<NoSoundDevice>();
+        s.player.audioRenderer = sound;
+        s.player.audioControl = sound;
         s.addFiles = [this](const QStringList& files) { added += files; };
-        s.alert = [this](const QString& title, const QString& text) { alerts << title + ": " + text; };
+        s.alert = [this](const QString& title, const QString& text) {
+            if (title == "No sound output")
+                ++noSoundTold;  // told once, whenever the first file with sound plays
+            else
+                alerts << title + ": " + text;
+        };
         s.askSnapshotTarget = [this](QWidget*, const QString& proposed, const QString&) {
             proposedSnapshot = proposed;
             return snapshotTarget;
@@ -67,8 +89,21 @@ protected:
     std::unique_ptr<PlayerMediator> mediator;
     QStringList added;
     QStringList alerts;
+    int noSoundTold = 0;
     QString snapshotTarget, proposedSnapshot;
 };
+
+TEST_F(PlayerMediatorTest, WithoutASoundOutputTheClockRunsAndTheUserIsToldOnce)
+{
+    GivenClipInTheList();
+    for (int round = 0; round < 2; ++round) {
+        emit m_window.ShowPlayer();
+        ASSERT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() > 300000; })) << round << ": the position moves on";
+        EXPECT_LT(Panel().GetCurrentPlaybackTime(), 3000000) << round << ": it does not jump to the end";
+        Window().close();
+    }
+    EXPECT_EQ(noSoundTold, 1);
+}
 
 TEST_F(PlayerMediatorTest, ADoubleClickOpensThePlayerAndItPlays)
 {

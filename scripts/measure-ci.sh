@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Times the stages of .ci/run in a checkout, each on its own, and appends one line per stage
+# to <prefix>.stages (the stage's output goes to <prefix>.<stage>.log).
+#   scripts/measure-ci.sh <checkout> <prefix> [cold|warm]
+# cold (the default) compiles without the compiler cache; warm uses it as it is.
+# Pin it to the cores to measure with, e.g. taskset -c 6,7 scripts/measure-ci.sh ...
+set -uo pipefail
+checkout=$(cd "$1" && pwd)
+prefix=$2
+mode=${3:-cold}
+cd "$checkout"
+if [ "$mode" = cold ]; then export CCACHE_DISABLE=1; fi
+export TRANSVELOR_SANITIZE=1
+exec 3>>"$prefix.stages"
+echo "# $(date -u +%FT%TZ) $mode, $(nproc) cores, $(git -C "$checkout" rev-parse --short HEAD)" >&3
+stage() {
+  local name=$1; shift
+  local start; start=$(date +%s)
+  "$@" >"$prefix.$name.log" 2>&1
+  local rc=$?
+  echo "$name $(( $(date +%s) - start )) s rc=$rc" >&3
+  return $rc
+}
+stage install ./scripts/install-deps.sh &&
+stage configure-ci cmake --preset ci &&
+stage build-ci cmake --build --preset ci &&
+stage test-ci ctest --test-dir build/ci --output-on-failure -j "$(nproc)" &&
+stage configure-asan cmake --preset asan &&
+stage build-asan cmake --build --preset asan &&
+stage test-asan ctest --preset asan -j "$(nproc)"
