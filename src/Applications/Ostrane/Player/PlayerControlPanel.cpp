@@ -1,4 +1,5 @@
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
+#include "GuiUtil/Hotkeys.h"
 
 #include "Editor/Details/SubtitleEditorPanelProxy.h"
 #include "Subtitles/Details/TrackEditorPanel.h"
@@ -112,13 +113,27 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     d.volumeIcon->setPixmap(QIcon(":/icons/Player/volume.svg").pixmap(24, 24));
     d.viewMode = new Converter::PlayerViewModeWidget(this);
 
-    d.buttons[PlayerPanelControl::GotoStart] = MakeButton(this, "playerGotoStartButton", "first", tr("Go to the first frame"));
+    d.buttons[PlayerPanelControl::GotoStart] = MakeButton(this, "playerGotoStartButton", "first", tr("Jump to beginning"));
     d.buttons[PlayerPanelControl::PrevFrame] = MakeButton(this, "playerPrevFrameButton", "prev", tr("Previous frame"));
-    d.buttons[PlayerPanelControl::PlayPause] = MakeButton(this, "playerPlayPauseButton", "play", tr("Play"));
+    d.buttons[PlayerPanelControl::PlayPause] = MakeButton(this, "playerPlayPauseButton", "play", tr("Play/Pause"));
     d.buttons[PlayerPanelControl::NextFrame] = MakeButton(this, "playerNextFrameButton", "next", tr("Next frame"));
-    d.buttons[PlayerPanelControl::GotoEnd] = MakeButton(this, "playerGotoEndButton", "last", tr("Go to the last frame"));
-    d.buttons[PlayerPanelControl::Snapshot] = MakeButton(this, "playerSnapshotButton", "snapshot", tr("Take a snapshot"));
-    d.buttons[PlayerPanelControl::Fullscreen] = MakeButton(this, "playerFullscreenButton", "fullscreen", tr("Full screen"));
+    d.buttons[PlayerPanelControl::GotoEnd] = MakeButton(this, "playerGotoEndButton", "last", tr("Jump to end"));
+    d.buttons[PlayerPanelControl::Snapshot] = MakeButton(this, "playerSnapshotButton", "snapshot", tr("Take a Snapshot"));
+    d.buttons[PlayerPanelControl::Fullscreen] = MakeButton(this, "playerFullscreenButton", "fullscreen", tr("Fullscreen"));
+    // The keyboard drives the player as the buttons do; a tooltip names its key.
+    const std::pair<PlayerPanelControl, Hotkeys::HotkeyData> keys[] = {
+        {PlayerPanelControl::PlayPause, {QKeySequence(Qt::Key_Space), QStringLiteral("Space"), QStringLiteral("Play/Pause")}},
+        {PlayerPanelControl::PrevFrame, {QKeySequence(Qt::Key_Left), QStringLiteral("Left"), QStringLiteral("PrevFrame")}},
+        {PlayerPanelControl::NextFrame, {QKeySequence(Qt::Key_Right), QStringLiteral("Right"), QStringLiteral("NextFrame")}},
+        {PlayerPanelControl::GotoStart, {QKeySequence(Qt::SHIFT | Qt::Key_Left), QStringLiteral("Shift+Left"), QStringLiteral("GotoStart")}},
+        {PlayerPanelControl::GotoEnd, {QKeySequence(Qt::SHIFT | Qt::Key_Right), QStringLiteral("Shift+Right"), QStringLiteral("GotoEnd")}},
+        {PlayerPanelControl::Fullscreen, {QKeySequence(Qt::ALT | Qt::Key_Enter), QStringLiteral("Alt+Enter"), QStringLiteral("GoFullscreen")}},
+    };
+    for (const auto& [control, key] : keys) {
+        QToolButton* b = d.buttons[control];
+        Hotkeys::SetButtonHotkey(b, key);
+        b->setToolTip(Hotkeys::ToolTipWithHotkey(b, b->toolTip()));
+    }
     d.buttons[PlayerPanelControl::PlayPause]->setIconSize(QSize(32, 32));
     d.buttons[PlayerPanelControl::PlayPause]->setProperty("isPlay", true);
 
@@ -276,7 +291,6 @@ void PlayerControlPanel::UpdatePausePlaybackState(bool playing)
         m_impl->Cut()->SetPlaying(playing);
     QToolButton* b = m_impl->buttons[PlayerPanelControl::PlayPause];
     b->setIcon(QIcon(playing ? ":/icons/Player/pause.svg" : ":/icons/Player/play.svg"));
-    b->setToolTip(playing ? tr("Pause") : tr("Play"));
     b->setProperty("isPlay", !playing);
 }
 
@@ -325,7 +339,7 @@ void PlayerControlPanel::SetFullscreenChecked(bool on)
     m_impl->fullscreen = on;
     QToolButton* b = m_impl->buttons[PlayerPanelControl::Fullscreen];
     b->setIcon(QIcon(on ? ":/icons/Player/windowed.svg" : ":/icons/Player/fullscreen.svg"));
-    b->setToolTip(on ? tr("Exit full screen") : tr("Full screen"));
+    b->setToolTip(Hotkeys::ToolTipWithHotkey(b, tr("Fullscreen")));
 }
 
 void PlayerControlPanel::ClickPlayPause() { m_impl->buttons[PlayerPanelControl::PlayPause]->click(); }

@@ -480,31 +480,41 @@ void PlayerController::OnButtonClicked(BtnCode code)
         }
         break;
     case BtnNextFrame:
-        if (still) {
+        if (PauseForStep(still, last)) {
             m_engine->StepForward();
             Converter::PlayerStatisticsHandler::GetInstance().OnGotoNextFrame();
         }
         break;
     case BtnPrevFrame:
-        if (still) {
+        if (PauseForStep(still, last)) {
             m_engine->StepBack();
             Converter::PlayerStatisticsHandler::GetInstance().OnGotoPrevFrame();
         }
         break;
     case BtnFirstFrame:
-        if (still) {
+        if (PauseForStep(still, last)) {
             m_engine->GoToFirstFrame();
             Converter::PlayerStatisticsHandler::GetInstance().OnGotoFileStart();
         }
         break;
     case BtnLastFrame:
-        if (still) {
+        if (PauseForStep(still, last)) {
             m_engine->GoToLastFrame();
             Converter::PlayerStatisticsHandler::GetInstance().OnGotoFileEnd();
         }
         break;
     default: break;
     }
+}
+
+bool PlayerController::PauseForStep(bool still, Player::IPlayerControl::Statuses last)
+{
+    // A step or a jump pressed while playing pauses first, then goes.
+    if (last == Player::IPlayerControl::psPlaybackStarted) {
+        PausePlayback();
+        return true;
+    }
+    return still;
 }
 
 void PlayerController::OnCheckboxSwitched(BtnCode code, bool on)

@@ -153,6 +153,7 @@ private:
     void UpdatePanelDuration();
     bool IsAudioPlayed() const;
     void ShowPage();
+    bool PauseForStep(bool still, Player::IPlayerControl::Statuses last);
 
     IDataItemSource& m_source;
     Services m_services;

@@ -228,5 +228,26 @@ TEST_F(PlayerMediatorTest, SnapshotsAreNumberedAndAFailedOneIsReported)
     EXPECT_EQ(alerts, QStringList{"Snapshot error: The snapshot could not be saved"});
 }
 
+TEST_F(PlayerMediatorTest, TheKeyboardDrivesThePlayerAndAStepWhilePlayingPausesFirst)
+{
+    GivenClipInTheList();
+    emit m_window.ShowPlayer();
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    PlayerController* player = mediator->GetPlayerController();
+    ASSERT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() > 300000; }));
+    QTest::keyClick(&Window(), Qt::Key_Right);
+    ASSERT_TRUE(WaitUntil([&] { return player->GetStatus() != PlayerController::Playing; })) << "paused by the step";
+    const int64_t paused = Panel().GetCurrentPlaybackTime();
+    QTest::keyClick(&Window(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() > paused + 1000000; })) << "Shift+Right: to the end";
+    QTest::keyClick(&Window(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() < 100000; })) << "Shift+Left: to the beginning";
+    QTest::keyClick(&Window(), Qt::Key_Space);
+    EXPECT_TRUE(WaitUntil([&] { return player->GetStatus() == PlayerController::Playing; })) << "Space plays";
+    EXPECT_TRUE(Panel().Button(PlayerPanelControl::PlayPause)->toolTip().contains("Space"));
+    Window().close();
+}
+
 }  // namespace
 }  // namespace Tavrin::Test
