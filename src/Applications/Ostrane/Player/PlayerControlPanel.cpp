@@ -18,6 +18,8 @@
 #include <QSlider>
 #include <QTime>
 #include <QToolButton>
+#include <QToolTip>
+#include <QCursor>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -107,7 +109,7 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     d.volume->setRange(0, 100);
     d.volume->setFixedWidth(96);
     d.volume->setFocusPolicy(Qt::NoFocus);
-    d.volume->setToolTip(tr("Volume"));
+    d.volume->setToolTip(tr("%1%").arg(d.volume->value()));
     d.volumeIcon = new QLabel(this);
     d.volumeIcon->setObjectName("playerVolumeIcon");
     d.volumeIcon->setPixmap(QIcon(":/icons/Player/volume.svg").pixmap(24, 24));
@@ -168,6 +170,13 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     connect(d.timeline, &QSlider::sliderPressed, this, &PlayerControlPanel::TimelinePressed);
     connect(d.timeline, &QSlider::sliderReleased, this, &PlayerControlPanel::TimelineReleased);
     connect(d.volume, &QSlider::valueChanged, this, &PlayerControlPanel::VolumeValueChanged);
+    // The level as it is moved, beside the control.
+    connect(d.volume, &QSlider::valueChanged, this, [this](int value) {
+        QSlider* volume = m_impl->volume;
+        volume->setToolTip(tr("%1%").arg(value));
+        if (isVisible())
+            QToolTip::showText(QCursor::pos(), volume->toolTip(), volume, volume->rect());
+    });
     connect(d.viewMode, &Converter::PlayerViewModeWidget::ViewModeChanged, this, &PlayerControlPanel::PlayerViewModeChanged);
     d.ShowTime();
     SetEffectClassIds({Proc::SettingsFilterCutController::CLASS_ID});

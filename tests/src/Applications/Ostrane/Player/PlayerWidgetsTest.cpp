@@ -163,6 +163,7 @@ TEST_F(PanelLogic, AudioOnlyEnablesTheVolumeAndNotTheSnapshot)
     EXPECT_TRUE(Enabled(PlayerPanelControl::Snapshot));
     panel.VolumeSlider()->setValue(40);
     EXPECT_EQ(observer.volumes, std::vector<int>{40});
+    EXPECT_EQ(panel.VolumeSlider()->toolTip(), "40%");
 }
 
 TEST_F(PanelLogic, PlayingStateShowsOnThePlayButton)
