@@ -108,6 +108,8 @@ PlayerMediator::PlayerMediator(IDataItemSourceChangeable& itemSource, Services s
         if (control == PlayerPanelControl::Snapshot) {
             Converter::PlayerStatisticsHandler::GetInstance().SnapshotSaved();
             OnSaveSnapshot();
+        } else if (control == PlayerPanelControl::OpenEditor) {
+            OnOpenEditorClicked();
         }
     });
     // The trim editor over the controls, the Trim tab's working part; single fragments are
@@ -297,6 +299,8 @@ void PlayerMediator::OnShowPlayer()
     }
     emit m_window->PlayerViewModeEnabled(PlayerViewModeInput, true, PlayerViewModeDisabledInvalidFormat);
     emit m_window->PlayerViewModeEnabled(PlayerViewModeOutput, m_outputAvailable, PlayerViewModeDisabledInvalidFormat);
+    // The editor is offered where the item has an output view to edit towards.
+    m_window->GetPlayerPlaybackControlPanelFromPlayer()->SetControlEnabled(PlayerPanelControl::OpenEditor, m_outputAvailable);
     m_effects->SetPlayingItemUid(m_uid);
     m_player->SetFileForPlayback(m_uid);
     m_player->StartPlayback();
@@ -331,6 +335,12 @@ void PlayerMediator::OnShowEditor()
                                          PlayerViewModeDisabledUnknown);
     UpdatePlayerWindowTitle();
     Converter::PlayerStatisticsHandler::GetInstance().PlayerOpened(Converter::PlayerStatisticsHandler::Editor);
+}
+
+void PlayerMediator::OnOpenEditorClicked()
+{
+    m_window->close();
+    OnShowEditor();
 }
 
 void PlayerMediator::OnOpenAudioEditor()

@@ -77,6 +77,8 @@ public slots:
     void OnShowPlayer();
     void OnShowEditor();
     void OnOpenAudioEditor();
+    // The player's "Edit": the window closes as the player and opens as the editor.
+    void OnOpenEditorClicked();
     void OnSaveSnapshot();
     void OnToggleFullScreenMode(bool state);
     void OnGoFullscreen();

@@ -122,6 +122,14 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     d.buttons[PlayerPanelControl::GotoEnd] = MakeButton(this, "playerGotoEndButton", "last", tr("Jump to end"));
     d.buttons[PlayerPanelControl::Snapshot] = MakeButton(this, "playerSnapshotButton", "snapshot", tr("Take a Snapshot"));
     d.buttons[PlayerPanelControl::Fullscreen] = MakeButton(this, "playerFullscreenButton", "fullscreen", tr("Fullscreen"));
+    auto* edit = new QToolButton(this);
+    edit->setObjectName("openEditorButton");
+    //: открыть редактор из плеера
+    edit->setText(tr("Edit"));
+    edit->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setCursor(Qt::PointingHandCursor);
+    d.buttons[PlayerPanelControl::OpenEditor] = edit;
     // The keyboard drives the player as the buttons do; a tooltip names its key.
     const std::pair<PlayerPanelControl, Hotkeys::HotkeyData> keys[] = {
         {PlayerPanelControl::PlayPause, {QKeySequence(Qt::Key_Space), QStringLiteral("Space"), QStringLiteral("Play/Pause")}},
@@ -156,12 +164,16 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     row->addWidget(d.volumeIcon);
     row->addWidget(d.volume);
     row->addSpacing(8);
+    row->addWidget(d.buttons[PlayerPanelControl::OpenEditor]);
+    row->addSpacing(8);
     row->addWidget(d.buttons[PlayerPanelControl::Snapshot]);
     row->addWidget(d.buttons[PlayerPanelControl::Fullscreen]);
     rows->addLayout(row);
 
     for (auto& [control, button] : d.buttons)
         connect(button, &QToolButton::clicked, this, [this, c = control] { emit ControlActivated(c); });
+    // The editor opens on the output ("After") view.
+    connect(edit, &QToolButton::clicked, this, [this] { emit PlayerViewModeChanged(PlayerViewModeOutput); });
     connect(d.timeline, &QSlider::valueChanged, this, [this](int ms) {
         m_impl->position = m_impl->start + static_cast<int64_t>(ms) * 1000;
         m_impl->ShowTime();

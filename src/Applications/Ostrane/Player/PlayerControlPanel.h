@@ -34,6 +34,7 @@ enum class PlayerPanelControl : int32_t {
     Volume,
     Fullscreen,
     Snapshot,
+    OpenEditor,  // the player's "Edit": from the player to the editor on the played item
 };
 
 class PlayerControlPanel : public Converter::AbstractItemEditor {

@@ -144,6 +144,8 @@ void PlayerWidget::showEvent(QShowEvent* event)
     const bool editor = m_state == PlayerStateEditor;
     m_editPanel->setVisible(editor);
     m_toolBar->setVisible(editor);
+    if (QAbstractButton* open = m_panel->Button(PlayerPanelControl::OpenEditor))
+        open->setVisible(!editor);
     m_stacked->setFocus(Qt::OtherFocusReason);
     emit PlayerShowRequest();
     QWidget::showEvent(event);

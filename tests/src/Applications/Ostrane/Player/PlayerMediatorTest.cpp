@@ -4,6 +4,7 @@
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
 #include "Player/IAudioRenderer.h"
 #include "Player/IAudioRendererControl.h"
+#include "src/Applications/Ostrane/Mediators/EffectMediator.h"
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
@@ -246,6 +247,25 @@ TEST_F(PlayerMediatorTest, TheKeyboardDrivesThePlayerAndAStepWhilePlayingPausesF
     QTest::keyClick(&Window(), Qt::Key_Space);
     EXPECT_TRUE(WaitUntil([&] { return player->GetStatus() == PlayerController::Playing; })) << "Space plays";
     EXPECT_TRUE(Panel().Button(PlayerPanelControl::PlayPause)->toolTip().contains("Space"));
+    Window().close();
+}
+
+TEST_F(PlayerMediatorTest, ThePlayersEditButtonOpensTheEditorOnThePlayedItem)
+{
+    GivenClipInTheList();
+    emit m_window.ShowPlayer();
+    ASSERT_TRUE(Window().isVisible());
+    QAbstractButton* edit = Panel().Button(PlayerPanelControl::OpenEditor);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), "Edit");
+    EXPECT_TRUE(edit->isVisible());
+    ASSERT_TRUE(edit->isEnabled());
+    edit->click();
+    ASSERT_TRUE(Window().isVisible());
+    EXPECT_EQ(Window().GetState(), PlayerStateEditor);
+    EXPECT_FALSE(edit->isVisible()) << "the editor has its own tools";
+    EXPECT_FALSE(mediator->GetEffectMediator()->GetEffectController()->GetActivatedEditorId().empty());
+    EXPECT_EQ(mediator->GetPlayerController()->GetPlayerViewMode(), PlayerViewModeOutput);
     Window().close();
 }
 
