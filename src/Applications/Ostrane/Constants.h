@@ -80,4 +80,8 @@ static const std::string NAME_EFFECT_ROTATE_CLOCKWISE = "Rotate clockwise";
 static const std::string NAME_EFFECT_ROTATE_COUNTER_CLOCKWISE = "Rotate counter clockwise";
 static const std::string NAME_EFFECT_FLIP_HORIZONTALLY = "Flip horizontally";
 static const std::string NAME_EFFECT_FLIP_VERTICALLY = "Flip vertically";
+
+// The tool's name as its tab shows it, translated in the context "EffectName"; empty for an id
+// that names no tool (GUI_EFFECT_NONE, parameters, one-click effects).
+QString GetTranslatedEffectName(const std::string& id);
 }  // namespace Tavrin

@@ -634,6 +634,19 @@ TEST(EffectIds, HaveTheirExactValues)
     EXPECT_EQ(GUI_EFFECT_WORK_RECT_ASPECT_RATIO, "$$WORK_RECT_ASPECT_RATIO$$");
 }
 
+TEST(EffectIds, NameTheirToolsAndNothingElse)
+{
+    const std::pair<std::string, const char*> rows[] = {
+        {GUI_EFFECT_STABILIZER, "Stabilize video"}, {GUI_EFFECT_WATERMARK, "Watermark"}, {GUI_EFFECT_CAPTIONS, "Watermark"},
+        {GUI_EFFECT_ADJUST_COLORS, "Adjust video"},  {GUI_EFFECT_ADJUST_AUDIO, "Adjust audio"}, {GUI_EFFECT_CROP, "Crop"},
+        {GUI_EFFECT_SUBTITLES, "Subtitles"},         {GUI_EFFECT_EFFECTS, "Effects"},         {GUI_EFFECT_ROTATE, "Rotate"},
+        {GUI_EFFECT_TRIM, "Trim"},                   {GUI_EFFECT_NONE, ""},                    {GUI_EFFECT_WHITE_BLACK, ""},
+        {GUI_EFFECT_WORK_RECT_ASPECT_RATIO, ""},     {GUI_EFFECT_SUBTITLES + "$$", ""},        {GUI_EFFECT_NONE + "$$", ""},
+    };
+    for (const auto& [id, name] : rows)
+        EXPECT_EQ(GetTranslatedEffectName(id), QString(name)) << id;
+}
+
 // Drawing text needs the GUI application the program runs in.
 TEST(Captions, AreDrawnIntoTheFramesSizeAndWrittenWhole)
 {
