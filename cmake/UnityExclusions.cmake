@@ -1,7 +1,6 @@
-# Units left out of the batched (unity) compile of their target: each defines a file-local
-# helper named like one of a neighbour's (a translation helper with its own context, a small
-# type or constant), which would clash inside one batch. A new clash shows as a redefinition
-# error in a Unity/unity_*.cxx file: rename the helper or list the unit here.
+# Units left out of the batched (unity) compile of their target, each for the reason given.
+# A new clash of file-local names shows as a redefinition error in a Unity/unity_*.cxx file:
+# rename the helper or list the unit here.
 function(_tv_unity_skip target)
   if(NOT TARGET ${target})
     return()
@@ -10,6 +9,8 @@ function(_tv_unity_skip target)
   set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# The units below define a file-local helper named like one of a neighbour's (a translation
+# helper with its own context, a small type or constant), which would clash inside one batch.
 _tv_unity_skip(App
   App/Tracking/RunledgerInstance.cpp)
 _tv_unity_skip(ClientAPI
