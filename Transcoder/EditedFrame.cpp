@@ -4,6 +4,7 @@
 #include "Proc/Settings/SettingsEffectFixVertVideo.h"
 #include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Proc/Settings/SettingsResizer.h"
+#include "Shared/ImplNames.h"
 #include "Transcoder/DataItem.h"
 
 #include <algorithm>
@@ -11,44 +12,52 @@
 
 namespace Tavrin {
 
+std::vector<Proc::SettingsEditStream::Entry> EditsInConversionOrder(const Proc::SettingsEditStream& stream)
+{
+    auto entries = stream.GetEntries();
+    // The crop is given in pixels of the source picture, so it comes before every other edit
+    // whatever order the records were made in (a turn first, then a crop drawn on the source).
+    std::stable_partition(entries.begin(), entries.end(), [](const Proc::SettingsEditStream::Entry& e) {
+        return dynamic_cast<const Proc::SettingsEffectCrop*>(e.settings.get()) != nullptr;
+    });
+    return entries;
+}
+
+std::pair<int, int> SizeAfterEdit(const Proc::Settings& edit, int width, int height)
+{
+    if (const auto* crop = dynamic_cast<const Proc::SettingsEffectCrop*>(&edit))
+        return {static_cast<int>(crop->GetWidth()), static_cast<int>(crop->GetHeight())};
+    if (const auto* fill = dynamic_cast<const Proc::SettingsEffectFixVertVideo*>(&edit)) {
+        const Conf::FrameInfo frame = fill->GetFrameInfo();
+        if (frame.width > 0 && frame.height > 0)
+            return {static_cast<int>(frame.width), static_cast<int>(frame.height)};
+    }
+    if (width <= 0 || height <= 0)
+        return {0, 0};
+    if (const auto* turn = dynamic_cast<const Proc::SettingsEffectTranspose*>(&edit))
+        return turn->GetRotation() % 2 == 1 ? std::pair{height, width} : std::pair{width, height};
+    if (const auto* resizer = dynamic_cast<const Proc::SettingsResizer*>(&edit)) {
+        if (resizer->GetImplName() == Proc::ImplNames::NEUROVANE && !resizer->GetModelData().empty())
+            return {0, 0};  // the model decides the factor
+        if (resizer->GetMode() == Proc::SettingsResizer::MODE_CUSTOM_SCALE && resizer->GetCustomScale() > 0)
+            return {std::max(2, static_cast<int>(std::lround(width * resizer->GetCustomScale() / 2)) * 2),
+                    std::max(2, static_cast<int>(std::lround(height * resizer->GetCustomScale() / 2)) * 2)};
+    }
+    return {width, height};
+}
+
 std::pair<int, int> EditedFrameSize(const DataItem& item, int width, int height)
 {
     const auto streams = item.GetVideoEditStreams();
     if (streams.empty() || !streams.front())
         return {width, height};
-    auto entries = streams.front()->GetEntries();
-    std::stable_partition(entries.begin(), entries.end(), [](const Proc::SettingsEditStream::Entry& e) {
-        return dynamic_cast<const Proc::SettingsEffectCrop*>(e.settings.get()) != nullptr;
-    });
-    int w = width, h = height;
-    for (const auto& entry : entries) {
-        const Proc::Settings* s = entry.settings.get();
-        if (!s || s->IsEmpty())
-            continue;
-        if (const auto* crop = dynamic_cast<const Proc::SettingsEffectCrop*>(s)) {
-            w = static_cast<int>(crop->GetWidth());
-            h = static_cast<int>(crop->GetHeight());
-        } else if (const auto* turn = dynamic_cast<const Proc::SettingsEffectTranspose*>(s)) {
-            if (turn->GetRotation() % 2 == 1)
-                std::swap(w, h);
-        } else if (const auto* fill = dynamic_cast<const Proc::SettingsEffectFixVertVideo*>(s)) {
-            const Conf::FrameInfo frame = fill->GetFrameInfo();
-            if (frame.width > 0 && frame.height > 0) {
-                w = static_cast<int>(frame.width);
-                h = static_cast<int>(frame.height);
-            }
-        } else if (const auto* resizer = dynamic_cast<const Proc::SettingsResizer*>(s)) {
-            if (resizer->GetImplName() == Proc::ImplNames::NEUROVANE && !resizer->GetModelData().empty())
-                return {width, height};
-            if (resizer->GetMode() == Proc::SettingsResizer::MODE_CUSTOM_SCALE && resizer->GetCustomScale() > 0 && w > 0 && h > 0) {
-                w = std::max(2, static_cast<int>(std::lround(w * resizer->GetCustomScale() / 2)) * 2);
-                h = std::max(2, static_cast<int>(std::lround(h * resizer->GetCustomScale() / 2)) * 2);
-            }
-        }
-    }
-    if (w <= 0 || h <= 0)
+    std::pair<int, int> size{width, height};
+    for (const auto& entry : EditsInConversionOrder(*streams.front()))
+        if (entry.settings && !entry.settings->IsEmpty())
+            size = SizeAfterEdit(*entry.settings, size.first, size.second);
+    if (size.first <= 0 || size.second <= 0)
         return {width, height};
-    return {w, h};
+    return size;
 }
 
 }  // namespace Tavrin

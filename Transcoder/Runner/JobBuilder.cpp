@@ -22,12 +22,14 @@
 #include "Proc/Settings/SettingsFilterCutController.h"
 #include "Proc/Settings/SettingsResizer.h"
 #include "Transcoder/DataItem.h"
+#include "Transcoder/EditedFrame.h"
 
 #include <glog/logging.h>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -50,14 +52,8 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size, cons
     const auto streams = item.GetVideoEditStreams();
     if (streams.empty() || !streams.front())
         return steps;
-    auto entries = streams.front()->GetEntries();
-    // The crop is given in pixels of the source picture, so it comes before every other edit
-    // whatever order the records were made in (a turn first, then a crop drawn on the source).
-    std::stable_partition(entries.begin(), entries.end(), [](const Proc::SettingsEditStream::Entry& e) {
-        return dynamic_cast<const Proc::SettingsEffectCrop*>(e.settings.get()) != nullptr;
-    });
     std::vector<Engine::VideoStep> subtitles, overlays;
-    for (const auto& entry : entries) {
+    for (const auto& entry : EditsInConversionOrder(*streams.front())) {
         const Proc::Settings* s = entry.settings.get();
         if (!s || s->IsEmpty())
             continue;
@@ -85,27 +81,20 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size, cons
             subtitles.push_back(std::move(step));
         } else if (const auto* crop = dynamic_cast<const Proc::SettingsEffectCrop*>(s)) {
             steps.push_back(Engine::CropStep{crop->GetLeft(), crop->GetTop(), crop->GetWidth(), crop->GetHeight()});
-            size = {static_cast<int>(crop->GetWidth()), static_cast<int>(crop->GetHeight())};
         } else if (const auto* turn = dynamic_cast<const Proc::SettingsEffectTranspose*>(s)) {
             steps.push_back(Engine::TransposeStep{static_cast<int>(turn->GetRotation())});
-            if (turn->GetRotation() % 2 == 1)
-                std::swap(size.width, size.height);
         } else if (const auto* flip = dynamic_cast<const Proc::SettingsEffectFlip*>(s)) {
             steps.push_back(Engine::FlipStep{flip->GetHorizontal(), flip->GetVertical()});
         } else if (const auto* resizer = dynamic_cast<const Proc::SettingsResizer*>(s)) {
             if (resizer->GetImplName() == Proc::ImplNames::NEUROVANE && !resizer->GetModelData().empty()) {
                 // The model decides the factor; later size-dependent steps are not followed.
                 steps.push_back(Engine::SuperResolutionStep{std::make_shared<const std::string>(resizer->GetModelData())});
-                size = {};
             } else if (resizer->GetMode() == Proc::SettingsResizer::MODE_CUSTOM_SCALE && resizer->GetCustomScale() > 0
                        && size.width > 0 && size.height > 0) {
-                // Even sizes: every 4:2:0 encoder needs them.
-                const int w = static_cast<int>(std::lround(size.width * resizer->GetCustomScale() / 2)) * 2;
-                const int h = static_cast<int>(std::lround(size.height * resizer->GetCustomScale() / 2)) * 2;
+                const auto [w, h] = SizeAfterEdit(*resizer, size.width, size.height);
                 if (resizer->GetImplName() != Proc::ImplNames::FFMPEG)
                     LOG(WARNING) << "Resizer " << resizer->GetImplName() << " has no model; scaling with FFmpeg";
-                steps.push_back(Engine::ResizeStep{Engine::ResizeMode::Custom, std::max(w, 2), std::max(h, 2), true});
-                size = {std::max(w, 2), std::max(h, 2)};
+                steps.push_back(Engine::ResizeStep{Engine::ResizeMode::Custom, w, h, true});
             } else if (resizer->GetImplName() == Proc::ImplNames::NEUROVANE) {
                 LOG(WARNING) << "Resizer " << resizer->GetImplName() << " without a model or a scale; left out";
             }
@@ -122,7 +111,6 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size, cons
             const Conf::FrameInfo frame = fill->GetFrameInfo();
             if (frame.width > 0 && frame.height > 0) {
                 steps.push_back(Engine::SideFillStep{static_cast<int>(frame.width), static_cast<int>(frame.height)});
-                size = {static_cast<int>(frame.width), static_cast<int>(frame.height)};
             }
         } else if (const auto* v = dynamic_cast<const Proc::SettingsEffectVignetteFilter*>(s)) {
             steps.push_back(Engine::VignetteStep{v->GetCenterX(), v->GetCenterY(), v->GetRadius(), v->GetColor().alpha / 255.0});
@@ -145,6 +133,7 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size, cons
         } else {
             VLOG(1) << "No conversion filter for " << s->GetClassId() << "; left out";
         }
+        std::tie(size.width, size.height) = SizeAfterEdit(*s, size.width, size.height);
     }
     steps.insert(steps.end(), overlays.begin(), overlays.end());
     steps.insert(steps.end(), subtitles.begin(), subtitles.end());
