@@ -313,7 +313,8 @@ QVariant MediaFileDataHelper::GetPreviewType() const
         return QVariant::fromValue(NoPreview);
     if (!m_item->GetPreviewFrame().IsEmpty())
         return QVariant::fromValue(FramePreview);
-    const QString suffix = QFileInfo(FromUtf8(m_item->GetTitle())).suffix();
+    // The title has no extension: the kind comes from the source file's name.
+    const QString suffix = QFileInfo(m_item->GetSourcePath().toQString()).suffix().toLower();
     if (ExtensionSet(Conf::IFormatFile::GROUP_ALL_VIDEO).contains(suffix))
         return QVariant::fromValue(VideoIcon);
     if (ExtensionSet(Conf::IFormatFile::GROUP_ALL_AUDIO).contains(suffix))

@@ -146,7 +146,7 @@ TEST_F(DataHelperTest, OutputSizeIsTheBitrateRangeOverTheDuration)
     EXPECT_EQ(at4.second, static_cast<qulonglong>(high * seconds / 8));
 }
 
-// The icon kind of an item without a picture comes from its title's extension, exactly.
+// The icon kind of an item without a picture comes from its file's extension, in any case.
 struct IconCase {
     const char* name;
     const char* fileName;
@@ -155,7 +155,7 @@ struct IconCase {
 
 class PreviewTypeTest : public MediaListFixture, public ::testing::WithParamInterface<IconCase> {};
 
-TEST_P(PreviewTypeTest, ComesFromTheTitle)
+TEST_P(PreviewTypeTest, ComesFromTheFileName)
 {
     // Files that are not media, so no picture is ever taken from them.
     const QString path = QDir(MediaFixture::Folder()).filePath(QString::fromLatin1(GetParam().fileName));
@@ -168,11 +168,13 @@ TEST_P(PreviewTypeTest, ComesFromTheTitle)
     EXPECT_EQ(Data(uid, PreviewTypeRole).toInt(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Titles, PreviewTypeTest,
-                         ::testing::Values(IconCase{"VideoExtension", "notes.mp4.mkv", VideoIcon},
-                                           IconCase{"AudioExtension", "voice.wav.mp4", AudioIcon},
-                                           IconCase{"UpperCase", "clip.MP4.mp4", OtherIcon},
-                                           IconCase{"NoExtension", "plain.mp4", OtherIcon}),
+INSTANTIATE_TEST_SUITE_P(Names, PreviewTypeTest,
+                         ::testing::Values(IconCase{"Video", "notes.mkv", VideoIcon},
+                                           IconCase{"Audio", "voice.wav", AudioIcon},
+                                           IconCase{"AudioMp3", "song.mp3", AudioIcon},
+                                           IconCase{"UpperCase", "CLIP.MP4", VideoIcon},
+                                           IconCase{"Other", "readme.txt", OtherIcon},
+                                           IconCase{"NoExtension", "plain", OtherIcon}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // The level the row shows, as the item's quality editor would judge its settings.
