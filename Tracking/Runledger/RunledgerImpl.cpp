@@ -101,6 +101,17 @@ bool IsOpenInThisProcess(const QSettings& settings, const QString& group)
     return LiveSessions::Instance().Contains(ReadText(settings, group + '/' + SessionKey));
 }
 
+// A group belongs to a running session when its process runs this program and, for this
+// process's own id, a tracker here holds its session (an earlier run may have had our id).
+bool IsRunningSession(const QSettings& settings, const QString& group)
+{
+    const QString executable = QCoreApplication::applicationFilePath();
+    const auto ownProcessId = static_cast<unsigned long>(QCoreApplication::applicationPid());
+    const unsigned long processId = group.toULong(nullptr, 10);
+    return Tavrin::Util::IsProcessRunning(processId, executable.toStdString())
+        && (processId != ownProcessId || IsOpenInThisProcess(settings, group));
+}
+
 }  // namespace
 
 Runledger::Impl::Impl(bool stopOnDestroy)
@@ -119,14 +130,9 @@ Runledger::Impl::~Impl()
 
 void Runledger::Impl::OpenSession()
 {
-    const QString executable = QCoreApplication::applicationFilePath();
-    const auto ownProcessId = static_cast<unsigned long>(QCoreApplication::applicationPid());
     const QStringList groups = settings.childGroups();
     for (const QString& group : groups) {
-        const unsigned long processId = group.toULong(nullptr, 10);
-        const bool alive = Tavrin::Util::IsProcessRunning(processId, executable.toStdString())
-            && (processId != ownProcessId || IsOpenInThisProcess(settings, group));
-        if (!alive)
+        if (!IsRunningSession(settings, group))
             CollectDeadSession(group);
     }
     LiveSessions::Instance().Add(sessionId);
@@ -170,7 +176,16 @@ void Runledger::Impl::ClearHistoryLocked()
     badSessions.clear();
     failedDangerAreas.clear();
     interruptedSessions.clear();
-    settings.clear();
+    // Only the history goes: the running sessions (this one included) keep their groups, or a
+    // crash after the clear would pass unnoticed.
+    const QStringList groups = settings.childGroups();
+    for (const QString& group : groups) {
+        if (!IsRunningSession(settings, group))
+            settings.remove(group);
+    }
+    const QStringList keys = settings.childKeys();
+    for (const QString& key : keys)
+        settings.remove(key);
     settings.sync();
 }
 

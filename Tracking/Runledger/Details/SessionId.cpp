@@ -10,8 +10,8 @@ std::string MakeSessionId(const QDateTime& localStart)
 {
     const QDate date = localStart.date();
     const QTime time = localStart.time();
-    QRandomGenerator generator(static_cast<quint32>(time.msec()));
-    const quint32 random = generator.generate() % 900000u + 100000u;
+    // From the system's source: two runs started in the same millisecond get different ids.
+    const quint32 random = QRandomGenerator::system()->bounded(100000u, 1000000u);
 
     const QChar zero('0');
     return QString("%1%2%3-%4%5%6-%7")

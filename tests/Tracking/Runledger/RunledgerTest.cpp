@@ -311,7 +311,7 @@ TEST_F(RunledgerTest, StopSessionRemovesOnlyThisRunsGroup)
     EXPECT_THAT(File().Groups(), ElementsAre(NoSuchProcess));
 }
 
-TEST_F(RunledgerTest, ClearHistoryForgetsEverythingAndEmptiesTheFile)
+TEST_F(RunledgerTest, ClearHistoryForgetsThePastAndKeepsTheRunningSession)
 {
     GivenRunThatDied(NoSuchProcess, "dead");
     const auto tracker = MakeTracker();
@@ -327,7 +327,10 @@ TEST_F(RunledgerTest, ClearHistoryForgetsEverythingAndEmptiesTheFile)
     EXPECT_THAT(tracker->BadSessionsList(), IsEmpty());
     EXPECT_THAT(tracker->InterruptedSessions(), IsEmpty());
     EXPECT_THAT(tracker->FailedDangerAreas("dead"), IsEmpty());
-    EXPECT_THAT(File().Groups(), IsEmpty());
+    // The running session stays recorded with its open danger area, so a crash now is still found.
+    EXPECT_THAT(File().Groups(), ElementsAre(OwnGroup()));
+    EXPECT_THAT(File().Keys(OwnGroup()),
+                UnorderedElementsAre("Session", "DangerAreas/0/Tag", "DangerAreas/0/DebugInfo"));
 
     open.reset();
     tracker->StopSession();

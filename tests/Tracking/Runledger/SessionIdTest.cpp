@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <set>
+
 namespace Tracking::Details {
 namespace {
 
@@ -33,18 +35,18 @@ INSTANTIATE_TEST_SUITE_P(
         DateRow{"EarlyInCentury", QDateTime(QDate(2107, 2, 28), QTime(0, 0, 1, 1)), "070228-000001-"}),
     [](const testing::TestParamInfo<DateRow>& row) { return std::string(row.param.name); });
 
-TEST(SessionIdTest, RandomPartIsSixDigitsFixedByTheMillisecond)
+TEST(SessionIdTest, RandomPartIsSixDigitsAndNotFixedByTheTime)
 {
     const QRegularExpression format("^\\d{6}-\\d{6}-[1-9]\\d{5}$");
-    const QDate date(2026, 12, 14);
-    for (int msec = 0; msec < 1000; ++msec) {
-        const QDateTime start(date, QTime(8, 59, 0, msec));
+    const QDateTime start(QDate(2026, 12, 14), QTime(8, 59, 0, 0));
+    std::set<std::string> ids;
+    for (int run = 0; run < 50; ++run) {
         const std::string id = MakeSessionId(start);
         ASSERT_TRUE(format.match(QString::fromStdString(id)).hasMatch()) << id;
-        ASSERT_EQ(MakeSessionId(start), id);
+        ids.insert(id);
     }
-    EXPECT_NE(MakeSessionId(QDateTime(date, QTime(8, 59, 0, 0))),
-              MakeSessionId(QDateTime(date, QTime(8, 59, 0, 1))));
+    // Runs started at the same moment: 50 draws of 900,000 values all alike would be a fixed seed.
+    EXPECT_GT(ids.size(), 1u);
 }
 
 }  // namespace
