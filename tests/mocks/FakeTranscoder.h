@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace Tavrin::Test {
@@ -19,6 +20,8 @@ public:
     bool ReadyToStart() const override { return ready; }
     void Start(const std::vector<std::shared_ptr<DataItem>>& items) override
     {
+        if (throwOnStart)
+            throw std::runtime_error("the runner could not start");
         ++starts;
         started = items;
     }
@@ -29,6 +32,8 @@ public:
     void ExtractSubtitles(const std::shared_ptr<DataItem>& item, std::uint32_t track, const ioPath& target,
                           const std::string& format) override
     {
+        if (throwOnStart)
+            throw std::runtime_error("the runner could not start");
         extractions.push_back({item, track, target, format});
     }
 
@@ -44,6 +49,7 @@ public:
     }
 
     bool ready = true;
+    bool throwOnStart = false;
     int starts = 0, pauses = 0, resumes = 0, stops = 0, aborts = 0;
     bool overwrite = false;
     ioPath temporaryDir;

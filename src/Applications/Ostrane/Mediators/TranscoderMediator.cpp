@@ -772,6 +772,7 @@ void TranscoderMediator::StartConversion(const std::shared_ptr<ITranscoder>& run
             m_model.SetTranscoding(true, false);
             emit TranscodingStarting();
             runner->Start(items);
+            m_statistics->TrackConvertStarted(GetTranscodingStatisticsParameters());
         } catch (const std::exception& e) {
             LOG(ERROR) << "Exception has been caught while starting conversion. Details: "
                        << boost::diagnostic_information(e);
@@ -779,7 +780,6 @@ void TranscoderMediator::StartConversion(const std::shared_ptr<ITranscoder>& run
         }
     }
     m_pauseCounter = 0;
-    m_statistics->TrackConvertStarted(GetTranscodingStatisticsParameters());
 }
 
 bool TranscoderMediator::MayDeleteOutput(const ioPath& path) const

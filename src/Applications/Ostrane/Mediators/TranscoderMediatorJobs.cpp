@@ -247,14 +247,14 @@ void TranscoderMediator::ExtractSubtitlesTrack(std::uint32_t itemUid, std::size_
                 });
             emit StartExtractSubtitles();
             m_subtitleTranscoder->ExtractSubtitles(item, static_cast<std::uint32_t>(trackIndex), *target, *format);
+            m_statistics->TrackExtractSubtitles();
+            m_statistics->TrackConvertStarted(GetTranscodingStatisticsParameters());
         } catch (const std::exception& e) {
             LOG(ERROR) << "Exception has been caught while starting conversion. Details: "
                        << boost::diagnostic_information(e);
             m_mainForm.ShowErrorBox(QString(), failure, Qt::RichText);
         }
     }
-    m_statistics->TrackExtractSubtitles();
-    m_statistics->TrackConvertStarted(GetTranscodingStatisticsParameters());
 }
 
 // GUI thread, through the forwarder.

@@ -100,6 +100,21 @@ TEST_F(BatchConversionTest, NoStartWhenExportModulesOrTheOutputFolderAreNotReady
     EXPECT_EQ(m_model.GetStatus() & TranscoderModel::StatusConverting, 0u);
 }
 
+// A start that did not happen is told to the user and never reaches the usage statistics.
+TEST_F(BatchConversionTest, AFailedStartIsNotRecordedAsAConversion)
+{
+    GivenLoadedItems({MediaFixture::Path(Media::Mp4)});
+    for (const bool ready : {false, true}) {
+        SCOPED_TRACE(ready ? "the runner throws" : "the runner is not ready");
+        m_fakeRunner->ready = ready;
+        m_fakeRunner->throwOnStart = ready;
+        const AlertSeen seen = CloseNextAlert([&] { emit m_window.ConvertStartClicked(); });
+        EXPECT_TRUE(seen.shown);
+        EXPECT_EQ(m_fakeRunner->starts, 0);
+        EXPECT_TRUE(m_statistics->started.empty());
+    }
+}
+
 TEST_F(BatchConversionTest, PausesAreCountedUntilTheNextStart)
 {
     GivenLoadedItems({MediaFixture::Path(Media::Mp4)});
