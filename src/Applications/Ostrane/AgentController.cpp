@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+
+#include <glog/logging.h>
 
 namespace Tavrin::Converter {
 
@@ -14,12 +17,27 @@ const std::shared_ptr<Util::IAutoLauncher>& AutoLauncher()
     static const std::shared_ptr<Util::IAutoLauncher> launcher = Util::GetAutoLauncherImpl(0);
     return launcher;
 }
+
+
+QString AgentPath()
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator() + AGENT_EXE_NAME;
+}
 }  // namespace
 
 void AddAgentToStartup()
 {
-    const QString path = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator() + AGENT_EXE_NAME;
-    AutoLauncher()->Register(Lanternhold::AGENT_APP_ID, path, {});
+    if (!IsAgentAvailable()) {
+        LOG(WARNING) << "No agent program at " << AgentPath().toStdString() << ": no login item written";
+        return;
+    }
+    AutoLauncher()->Register(Lanternhold::AGENT_APP_ID, AgentPath(), {});
+}
+
+bool IsAgentAvailable()
+{
+    const QFileInfo agent(AgentPath());
+    return agent.isFile() && agent.isExecutable();
 }
 
 void RemoveAgentFromStartup() { AutoLauncher()->unregister(Lanternhold::AGENT_APP_ID); }

@@ -21,6 +21,8 @@ inline const QString AGENT_EXE_NAME = Lanternhold::LANTERNHOLD_NAME;
 void AddAgentToStartup();
 void RemoveAgentFromStartup();
 bool IsAgentAtStartup();
+// Whether the agent's program lies beside this one; a login item for a missing program is never offered.
+bool IsAgentAvailable();
 
 class AgentController {
 public:

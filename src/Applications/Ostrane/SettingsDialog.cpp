@@ -136,7 +136,7 @@ void SettingsDialog::UpdateSettings(Tab tab)
     m_ui->statisticsCheckBox->setChecked(m_statistics);
     m_ui->autoDetectCheckBox->setChecked(m_deviceAutoDetect);
     m_ui->extendedLogsEnabledCheckBox->setChecked(m_extendedLogs);
-    m_ui->autoStartAgentEnabledFrame->show();
+    m_ui->autoStartAgentEnabledFrame->setVisible(m_agentAvailable);
     m_ui->autoStartAgentEnabledCheckBox->setChecked(m_agentAtStartup);
     m_ui->autoDownloadUpdateCheckBox->setEnabled(m_autoUpdate);
     m_ui->autoDownloadUpdateLabel->setEnabled(m_autoUpdate);
@@ -198,7 +198,10 @@ void SettingsDialog::GetCurrentSettings(const std::shared_ptr<App::ISettingsMana
     m_walkthrough = settings->GetBool(walkthroughEnabled, walkthroughEnabledDefault);
     m_watchFolderOnClose = settings->GetInt(selectedCloseAction, selectedCloseActionDefault) == 0;
     m_extendedLogs = settings->GetBool(extendedLogsEnabled, extendedLogsEnabledDefault);
-    m_agentAtStartup = m_services.isAgentAtStartup && m_services.isAgentAtStartup();
+    // Without the agent's program the option is not offered, and OK takes away a login item
+    // left for it, which could start nothing.
+    m_agentAvailable = m_services.isAgentAvailable && m_services.isAgentAvailable();
+    m_agentAtStartup = m_agentAvailable && m_services.isAgentAtStartup && m_services.isAgentAtStartup();
     GetAutoDownloadUpdateSetting();
     UpdateTutorialPanelDisplaySettings();
 }

@@ -113,6 +113,7 @@ private:
     bool m_detectVolume = false;
     bool m_extendedLogs = false;
     bool m_agentAtStartup = false;
+    bool m_agentAvailable = false;
     bool m_closeChoiceChanged = false;
     QString m_linkStyle;
 };

@@ -35,6 +35,7 @@ SettingsDialogServices SettingsDialogServices::FromApplication()
     const auto application = services.application;
     services.totalLaunchCount = [application] { return Converter::AppLaunchCounter::Initialize(application).GetCount(); };
     services.isAgentAtStartup = [] { return Converter::IsAgentAtStartup(); };
+    services.isAgentAvailable = [] { return Converter::IsAgentAvailable(); };
     services.addAgentToStartup = [] { Converter::AddAgentToStartup(); };
     services.removeAgentFromStartup = [] { Converter::RemoveAgentFromStartup(); };
     services.setExtendedLogsEnabled = [](bool on) { ::SetExtendedLogsEnabled(on); };

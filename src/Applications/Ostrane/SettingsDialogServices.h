@@ -33,6 +33,7 @@ struct SettingsDialogServices {
     std::function<std::string(const std::string&)> localeName;
     std::function<long long()> totalLaunchCount;
     std::function<bool()> isAgentAtStartup;
+    std::function<bool()> isAgentAvailable;
     std::function<void()> addAgentToStartup;
     std::function<void()> removeAgentFromStartup;
     std::function<void(bool)> setExtendedLogsEnabled;

@@ -180,7 +180,7 @@ void WatchFolderSettingsDialog::RetranslateUi()
     m_afterLabel->setText(FormTr("After conversion is completed"));
     m_deleteOriginals->setText(FormTr("Delete original files"));
     m_moveOriginals->setText(FormTr("Move to \"Original files\" subfolder"));
-    m_autoStart->setText(FormTr("Run automaticaly when Windows starts"));
+    m_autoStart->setText(FormTr("Run automatically when you log in"));
     m_showNotifications->setText(FormTr("Show notifications in tray"));
     m_viewLog->setText(FormTr("View Log"));
 }

@@ -218,6 +218,7 @@ struct DialogWorld {
     std::shared_ptr<FakeCodecs> codecs = std::make_shared<FakeCodecs>();
     long long launches = 10;
     bool agentAtStartup = false;
+    bool agentAvailable = true;
     std::vector<std::string> agentCalls;
     std::vector<bool> extendedLogsCalls;
     std::vector<std::string> installs;  // "decoder" / "encoder", in the order installed
@@ -237,6 +238,7 @@ struct DialogWorld {
         s.localeName = [](const std::string& code) { return "name of " + code; };
         s.totalLaunchCount = [this] { return launches; };
         s.isAgentAtStartup = [this] { return agentAtStartup; };
+        s.isAgentAvailable = [this] { return agentAvailable; };
         s.addAgentToStartup = [this] { agentCalls.push_back("add"); };
         s.removeAgentFromStartup = [this] { agentCalls.push_back("remove"); };
         s.setExtendedLogsEnabled = [this](bool on) { extendedLogsCalls.push_back(on); };

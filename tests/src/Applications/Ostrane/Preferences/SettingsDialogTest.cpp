@@ -267,6 +267,19 @@ TEST_F(SettingsDialogTest, TheCustomizationHidesUpdateAndConsentRowsAndTheRestIs
     EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
 }
 
+// A login item must start a program that exists: without the agent's program the option is
+// hidden, and OK takes away a login item left for it.
+TEST_F(SettingsDialogTest, WithoutTheAgentProgramItsLoginItemIsNotOffered)
+{
+    world.agentAvailable = false;
+    world.agentAtStartup = true;
+    Open();
+    EXPECT_TRUE(Child<QWidget>("autoStartAgentEnabledFrame")->isHidden());
+    EXPECT_FALSE(Child("autoStartAgentEnabledCheckBox")->isChecked());
+    Ok();
+    EXPECT_EQ(world.agentCalls, std::vector<std::string>{"remove"});
+}
+
 TEST_F(SettingsDialogTest, ClickingARowTextTogglesItsBox)
 {
     Open();
