@@ -107,7 +107,7 @@ void MainForm::ConfigureOnboardingTooltips()
     // Start-up has counted this launch already; without settings there is no onboarding.
     if (settings)
         m_tooltipInteractor->UpdateLaunchCount(
-            static_cast<std::uint64_t>(Tavrin::Converter::AppLaunchCounter::Initialize(settings).GetCount()));
+            Tavrin::Converter::AppLaunchCounter::Initialize(settings).GetTotalLaunchCount());
 }
 
 void MainForm::ShowFirstOnboarding()

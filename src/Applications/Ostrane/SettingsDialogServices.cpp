@@ -33,7 +33,7 @@ SettingsDialogServices SettingsDialogServices::FromApplication()
         return Core::GetLocalizationManagerForDomain(Core::CoreManager::MESSAGE_DOMAIN).Translate(code);
     };
     const auto application = services.application;
-    services.totalLaunchCount = [application] { return Converter::AppLaunchCounter::Initialize(application).GetCount(); };
+    services.totalLaunchCount = [application] { return static_cast<long long>(Converter::AppLaunchCounter::Initialize(application).GetTotalLaunchCount()); };
     services.isAgentAtStartup = [] { return Converter::IsAgentAtStartup(); };
     services.isAgentAvailable = [] { return Converter::IsAgentAvailable(); };
     services.addAgentToStartup = [] { Converter::AddAgentToStartup(); };

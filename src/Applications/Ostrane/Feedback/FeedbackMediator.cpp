@@ -39,7 +39,7 @@ FeedbackMediator::Services FeedbackMediator::Services::FromApplication()
     services.settings = App::Application::GetSettingsManager();
     const auto settings = services.settings;
     services.hardwareId = [settings] { return StatisticsHandler::InstallationHardwareId(settings); };
-    services.launchCount = [settings] { return settings ? AppLaunchCounter::Initialize(settings).GetCount() : 0LL; };
+    services.launchCount = [settings] { return settings ? static_cast<long long>(AppLaunchCounter::Initialize(settings).GetTotalLaunchCount()) : 0LL; };
     services.url = [](URLKeys key) {
         const App::Application* application = App::Application::Instance();
         return application ? application->GetUrl(key) : QString();

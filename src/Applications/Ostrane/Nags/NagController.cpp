@@ -31,7 +31,7 @@ NagController::Services ApplicationServices()
     services.mail = Tavrin::App::Application::GetMailSettingsManager();
     services.launchCount = [] {
         const auto settings = Tavrin::App::Application::GetSettingsManager();
-        return settings ? Tavrin::Converter::AppLaunchCounter::Initialize(settings).GetCount() : 0LL;
+        return settings ? static_cast<long long>(Tavrin::Converter::AppLaunchCounter::Initialize(settings).GetTotalLaunchCount()) : 0LL;
     };
     services.exec = [](Tavrin::Converter::NPSSurveyDialog& dialog) {
         // Shown as the message screens are, so what wraps their show strategy hears of it.

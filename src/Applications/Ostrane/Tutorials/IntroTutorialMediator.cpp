@@ -41,7 +41,7 @@ constexpr int kClosePanelFromDay = 8;
 std::uint64_t ProcessLaunchCount()
 {
     const auto settings = App::Application::GetSettingsManager();
-    return settings ? static_cast<std::uint64_t>(AppLaunchCounter::Initialize(settings).GetCount()) : 0;
+    return settings ? AppLaunchCounter::Initialize(settings).GetTotalLaunchCount() : 0;
 }
 
 }  // namespace

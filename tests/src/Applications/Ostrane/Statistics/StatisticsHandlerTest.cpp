@@ -135,7 +135,7 @@ TEST_P(GateTest, AClosedGateSendsNothingAtAllButTheLaunchCountStillGrows)
     static bool counted = false;  // one process-wide counter: counted once per program
     if (!counted) {
         counted = true;
-        EXPECT_EQ(Converter::AppLaunchCounter::Initialize(settings).GetCount(), 7);
+        EXPECT_EQ(Converter::AppLaunchCounter::Initialize(settings).GetTotalLaunchCount(), 7u);
         EXPECT_EQ(settings->GetInt64(Converter::AppLaunchCounter::KEY, 0), 7);
     }
 }
