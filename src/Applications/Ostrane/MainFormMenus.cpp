@@ -6,6 +6,7 @@
 #include "App/LookAndFeel/ILookAndFeelManager.h"
 #include "Gui/Details/DragAndDropArea.h"
 #include "Gui/IconButton.h"
+#include "Gui/IconHider.h"
 #include "Gui/StyleHelpers.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/TranscoderModel.h"
@@ -192,6 +193,8 @@ void MainForm::InitMenu()
         action->setEnabled(false);
     ui.menuPlayback->menuAction()->setVisible(false);
     m_languageMenu->setIcon(Tavrin::CreateMenuIcon(kSettingsIcons, QStringLiteral("languages")));
+    ui.menuTools->addMenu(m_languageMenu);
+    new Tavrin::GUI::IconHider(this, ui.menuTools, m_languageMenu);
     // The When complete button needs its menu before the settings menu is first opened.
     InitSettingsMenu();
 }
@@ -356,8 +359,10 @@ void MainForm::InitSettingsMenu()
     connect(add("feedback", T("Leave Feedback"), "actionLeaveFeedback"), &QAction::triggered, this,
             &MainForm::ShowFeedbackDialog);
     separate();
-    connect(add("update", T("Check for Updates"), "actionCheckForUpdates"), &QAction::triggered, this,
-            &MainForm::CheckForUpdatesRequested);
+    // Without updates in this build the entry would do nothing.
+    if (!(customization && customization->IsUpdatesDisabled()))
+        connect(add("update", T("Check for Updates"), "actionCheckForUpdates"), &QAction::triggered, this,
+                &MainForm::CheckForUpdatesRequested);
     AddVisitHomepageAction();
     AddSocialNetworksMenu();
     connect(add("about", T("About"), "actionAbout"), &QAction::triggered, this, &MainForm::OnAbout);

@@ -138,8 +138,11 @@ void SettingsDialog::UpdateSettings(Tab tab)
     m_ui->extendedLogsEnabledCheckBox->setChecked(m_extendedLogs);
     m_ui->autoStartAgentEnabledFrame->setVisible(m_agentAvailable);
     m_ui->autoStartAgentEnabledCheckBox->setChecked(m_agentAtStartup);
-    m_ui->autoDownloadUpdateCheckBox->setEnabled(m_autoUpdate);
-    m_ui->autoDownloadUpdateLabel->setEnabled(m_autoUpdate);
+    // With updates off in this build there is nothing to download in the background.
+    const bool updatesOn =
+        m_autoUpdate && !(m_services.customization && m_services.customization->IsUpdatesDisabled());
+    m_ui->autoDownloadUpdateCheckBox->setEnabled(updatesOn);
+    m_ui->autoDownloadUpdateLabel->setEnabled(updatesOn);
 
     if (QPushButton* ok = m_ui->buttonBox->button(QDialogButtonBox::Ok)) {
         ok->setObjectName(QStringLiteral("okButton"));

@@ -131,6 +131,13 @@ INSTANTIATE_TEST_SUITE_P(Keys, SettingsMenuLinks,
                                          LinkCase{"visitFacebookAction", FACEBOOK_URL_menu}),
                          [](const auto& p) { return std::string(p.param.entry); });
 
+TEST_F(MenusTest, TheLanguageMenuIsInTheMenuBarsSettingsMenuToo)
+{
+    EXPECT_TRUE(Ui().menuTools->actions().contains(m_window.GetLocaleMenu()->menuAction()));
+    m_window.GetLocaleMenu()->addAction("English");
+    EXPECT_TRUE(Entries(Open(SettingsMenu())).contains("m_localesMenuAction"));
+}
+
 TEST_F(MenusTest, CheckForUpdatesAsksForACheck)
 {
     QSignalSpy asked(&m_window, &MainForm::CheckForUpdatesRequested);

@@ -264,6 +264,7 @@ TEST_F(SettingsDialogTest, TheCustomizationHidesUpdateAndConsentRowsAndTheRestIs
                               "multicoreCheckBox", "label"})
         EXPECT_TRUE(Child<QWidget>(never)->isHidden()) << never;
     EXPECT_FALSE(Child<QWidget>("autoStartAgentEnabledFrame")->isHidden());
+    EXPECT_FALSE(Child("autoDownloadUpdateCheckBox")->isEnabled()) << "no background download without updates";
     EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
 }
 
