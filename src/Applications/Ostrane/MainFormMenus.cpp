@@ -17,6 +17,7 @@
 #include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
 #include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
 #include "src/Applications/Ostrane/MenuIcon.h"
+#include "src/Applications/Ostrane/Nags/EmailAndNPSCollector.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
 #include "src/Applications/Ostrane/Ui_MainFormClass.h"
 
@@ -54,6 +55,11 @@ bool IsConfigured(const std::shared_ptr<Tavrin::App::ILinksManager>& links, Tavr
         return false;
     const QUrl url(links->GetUrl(key), QUrl::StrictMode);
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+bool HasSurveyAddress(const std::shared_ptr<Tavrin::App::ILinksManager>& links)
+{
+    return links && Tavrin::Converter::EmailAndNPSCollector::IsAllowedTarget(QUrl(links->GetUrl(Tavrin::NPS_URL_POST)));
 }
 
 WhenCompleteMode CurrentWhenCompleteMode()
@@ -183,6 +189,7 @@ void MainForm::InitMenu()
                  {m_ui->actionAll_in_one_Mac_glimmerdeck_at_40_OFF, Tavrin::OFFERPAGE_URL_menu},
                  {m_ui->actionContact_support_mac, Tavrin::CONTACT_SUPPORT_menu}})
             action->setVisible(IsConfigured(m_linksManager, key));
+        m_ui->leave_feedback_mac->setVisible(HasSurveyAddress(m_linksManager));
     });
     // Hidden in both places: the application menu's entry is the one a user sees.
     const bool updatesDisabled = customization && customization->IsUpdatesDisabled();
@@ -356,8 +363,10 @@ void MainForm::InitSettingsMenu()
     if (IsConfigured(m_linksManager, Tavrin::CONTACT_SUPPORT_menu))
         connect(add("support", T("Contact support"), "actionContactSupport"), &QAction::triggered, this,
                 &MainForm::OnContactSupport);
-    connect(add("feedback", T("Leave Feedback"), "actionLeaveFeedback"), &QAction::triggered, this,
-            &MainForm::ShowFeedbackDialog);
+    // Feedback goes to the survey's address; without one the entry would answer nothing.
+    if (HasSurveyAddress(m_linksManager))
+        connect(add("feedback", T("Leave Feedback"), "actionLeaveFeedback"), &QAction::triggered, this,
+                &MainForm::ShowFeedbackDialog);
     separate();
     // Without updates in this build the entry would do nothing.
     if (!(customization && customization->IsUpdatesDisabled()))

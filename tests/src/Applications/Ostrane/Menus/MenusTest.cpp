@@ -57,23 +57,26 @@ TEST_P(SettingsMenuEntries, FollowTheConfiguredHttpsLinks)
 
 const std::set<URLKeys> kAllMenuLinks{OFFERPAGE_URL_menu,   GET_MORE_SOFTWARE_URL_menu, HELP_URL_menu,
                                       FAQ_URL_menu,         CONTACT_SUPPORT_menu,       HOMEPAGE_URL_menu,
-                                      VKONTAKTE_URL_menu,   FACEBOOK_URL_menu};
+                                      VKONTAKTE_URL_menu,   FACEBOOK_URL_menu,          NPS_URL_POST};
 
 INSTANTIATE_TEST_SUITE_P(
     Links, SettingsMenuEntries,
     testing::Values(
         SettingsCase{"none", {}, {},
                      {"actionPreferences", "actionWatchFolderSettings", "m_localesMenuAction", "afterConversionMenuAction", "-",
-                      "actionLeaveFeedback", "-", "actionCheckForUpdates", "actionAbout"}},
+                      "actionCheckForUpdates", "actionAbout"}},
         SettingsCase{"plainHttpIsNotOffered", {}, kAllMenuLinks,
                      {"actionPreferences", "actionWatchFolderSettings", "m_localesMenuAction", "afterConversionMenuAction", "-",
-                      "actionLeaveFeedback", "-", "actionCheckForUpdates", "actionAbout"}},
+                      "actionCheckForUpdates", "actionAbout"}},
         SettingsCase{"all", kAllMenuLinks, {},
                      {"actionPreferences", "actionWatchFolderSettings", "m_localesMenuAction", "afterConversionMenuAction", "-", "actionOfferOrder",
                       "actionGetMoreSoftware", "-", "actionHelp", "actionFAQ", "actionContactSupport", "actionLeaveFeedback", "-",
                       "actionCheckForUpdates", "visitHomePageAction", "socialNetworksMenuAction", "actionAbout"}},
+        SettingsCase{"surveyOnly", {NPS_URL_POST}, {},
+                     {"actionPreferences", "actionWatchFolderSettings", "m_localesMenuAction", "afterConversionMenuAction", "-",
+                      "actionLeaveFeedback", "-", "actionCheckForUpdates", "actionAbout"}},
         SettingsCase{"helpOnly", {HELP_URL_menu}, {},
-                     {"actionPreferences", "actionWatchFolderSettings", "m_localesMenuAction", "afterConversionMenuAction", "-", "actionHelp", "actionLeaveFeedback", "-",
+                     {"actionPreferences", "actionWatchFolderSettings", "m_localesMenuAction", "afterConversionMenuAction", "-", "actionHelp", "-",
                       "actionCheckForUpdates", "actionAbout"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -301,10 +304,11 @@ TEST_F(MenusTest, MenuBarKeepsDesktopEntriesAndQuitUnderFile)
     // Link entries of the application menu appear once their address is configured.
     emit Ui().menuMacOSMenu->aboutToShow();
     EXPECT_EQ(Entries(*Ui().menuMacOSMenu),
-              (QStringList{"action_About_Tavrin_Ostrane", "-", "leave_feedback_mac", "-", "-", "-", "action_Check_For_Updates_mac", "-", "-"}));
-    m_links->configured = {HELP_URL_menu, FAQ_URL_menu};
+              (QStringList{"action_About_Tavrin_Ostrane", "-", "-", "-", "-", "action_Check_For_Updates_mac", "-", "-"}));
+    m_links->configured = {HELP_URL_menu, FAQ_URL_menu, NPS_URL_POST};
     emit Ui().menuMacOSMenu->aboutToShow();
     EXPECT_TRUE(Ui().actionHelp_mac->isVisible());
+    EXPECT_TRUE(Ui().leave_feedback_mac->isVisible()) << "feedback once the survey has an address";
     EXPECT_TRUE(Ui().actionFAQ_mac->isVisible());
     EXPECT_FALSE(Ui().actionTavrin_Forum_mac->isVisible());
     Ui().actionFAQ_mac->trigger();
