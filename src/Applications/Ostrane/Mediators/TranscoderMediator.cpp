@@ -35,6 +35,7 @@
 #include "src/Applications/Ostrane/MediaFileDataHelper.h"
 #include "src/Applications/Ostrane/MediaFileItemRole.h"
 #include "src/Applications/Ostrane/MediaFileListModel.h"
+#include "src/Applications/Ostrane/Mediators/AppliedToAllNotice.h"
 #include "src/Applications/Ostrane/Mediators/DesktopActions.h"
 #include "src/Applications/Ostrane/Mediators/DestinationDirectoryMediator.h"
 #include "src/Applications/Ostrane/Mediators/RowWorkSlicer.h"
@@ -381,6 +382,19 @@ void TranscoderMediator::Connect(DataItemDelegate* delegate)
             [this](Converter::BitrateType type) { m_statistics->TrackQualityEditorBitrateChanged(type); });
     connect(list, &MediaFileListModel::AppliedAudioToAll, this, [this] { m_statistics->TrackAppliedAudioToAll(); });
     connect(list, &MediaFileListModel::AppliedSubtitlesToAll, this, [this] { m_statistics->TrackAppliedSubtitlesToAll(); });
+    connect(list, &MediaFileListModel::AppliedToAllReport, this,
+            [this](int role, const QVector<uint32_t>&, const QVector<uint32_t>& refused) {
+                QStringList names;
+                for (const uint32_t uid : refused)
+                    if (const auto item = m_model.GetItemByUid(uid))
+                        names << item->GetSourcePath().filename().toQString();
+                const QString text = KeptTheirOwnChoiceText(role, names);
+                if (text.isEmpty())
+                    return;
+                Util::AlertBox box(Util::AlertBox::Notice, QString(), text, QMessageBox::Ok, &m_mainForm);
+                box.setObjectName(QStringLiteral("appliedToAllAlertBox"));
+                box.exec();
+            });
     connect(delegate, &DataItemDelegate::ItemQualityEditorRequested, this,
             [this](uint32_t uid, QWidget*) { m_statistics->TrackQualityEditorOpened(uid); });
     connect(list, &MediaFileListModel::AudiosIndexesChanged, this, &TranscoderMediator::NeedToUpdateItem);

@@ -2,6 +2,8 @@
 // header's counters (left alone during a batch), removal of selected, checked and all
 // rows, and duplication.
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
+
+#include <QFileInfo>
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
 
 #include <QLabel>
@@ -99,6 +101,28 @@ TEST_F(ListOperationsTest, SelectedRowsGoFromTheBottomUpWithoutCurrentRowReports
     View()->setCurrentIndex(m_mediator->GetListModel()->index(2, 0));
     ASSERT_EQ(current.count(), 2) << "current-row reports resume after the removal";
     EXPECT_EQ(current.last()[0].value<uint32_t>(), uids[4]);
+}
+
+// "Apply to all" tells which files kept their own choice, by name, instead of skipping them silently.
+TEST_F(ListOperationsTest, ApplyToAllNamesTheFilesThatKeptTheirOwnTracks)
+{
+    const auto uids = GivenLoadedItems({MediaFixture::Path(Media::Mp4), MediaFixture::Path(Media::Mkv)});
+    {
+        // Every file takes it: nothing to tell.
+        AlertAnswerer answerer(QMessageBox::Ok);
+        m_mediator->GetListModel()->OnApplyAudioToAllRequested(uids[0], {0});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answerer.shown, 0);
+    }
+    GivenLoadedItems({MediaFixture::Path(Media::MultiTrackMkv)});
+    AlertSeen seen;
+    WatchForAlert(seen);
+    m_mediator->GetListModel()->OnApplyAudioToAllRequested(uids[0], {0});
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.objectName, "appliedToAllAlertBox");
+    EXPECT_TRUE(seen.text.contains("kept their own audio tracks")) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(QFileInfo(MediaFixture::Path(Media::MultiTrackMkv)).fileName())) << seen.text.toStdString();
+    EXPECT_FALSE(seen.text.contains(QFileInfo(MediaFixture::Path(Media::Mkv)).fileName())) << seen.text.toStdString();
 }
 
 TEST_F(ListOperationsTest, CheckedItemsAreRemoved)
