@@ -1,10 +1,13 @@
 #pragma once
-// Asked by the platform before the session ends. On this platform no native event asks,
-// so every event passes on and the callback is never called; the session's end reaches
-// the program as a termination request instead.
+// Asked by the desktop session before it ends (the session manager's commit-data request):
+// the callback decides, and a refusal cancels the end of the session where the session
+// manager lets the program interact. Without a session manager nothing asks, and the end
+// reaches the program as a termination request instead.
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QObject>
+#include <QSessionManager>
 
 #include <boost/function.hpp>
 
@@ -15,6 +18,15 @@ public:
     {
         SetCallback([owner, method] { return (owner->*method)(); });
         QCoreApplication::instance()->installNativeEventFilter(this);
+        if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+                if (!manager.allowsInteraction())
+                    return;
+                const bool mayEnd = !m_callback || m_callback();
+                manager.release();
+                if (!mayEnd)
+                    manager.cancel();
+            });
     }
     ~QueryEndSessionHandler() override
     {
