@@ -635,6 +635,9 @@ void MainForm::EnsureQualityEditorPopup()
     if (m_qualityEditorPopup)
         return;
     m_qualityEditorPopup = new Tavrin::Converter::QualityEditorPopup(this);
+    // Modal exactly while a preview clip is being made.
+    connect(this, &MainForm::PreviewClipStatusUpdated, m_qualityEditorPopup,
+            &Tavrin::Converter::QualityEditorPopup::SetModal);
     connect(m_qualityEditorPopup, &Tavrin::Converter::QualityEditorPopup::Closed, this,
             &MainForm::OnItemQualityEditorClosed);
 }

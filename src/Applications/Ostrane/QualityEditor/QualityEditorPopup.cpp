@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -11,7 +12,6 @@ namespace Tavrin::Converter {
 QualityEditorPopup::QualityEditorPopup(QWidget* parent) : QFrame(parent, Qt::Popup)
 {
     setObjectName("qualityEditorPopup");
-    setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -27,14 +27,21 @@ void QualityEditorPopup::ShowEditor(QWidget* editor, QWidget* anchor)
     editor->show();
     editor->installEventFilter(this);
     adjustSize();
-    QPoint at = anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos();
-    if (const QScreen* screen = QGuiApplication::screenAt(at)) {
-        const QRect area = screen->availableGeometry();
-        at.setX(std::min(at.x(), area.right() - width()));
-        if (at.y() + height() > area.bottom() && anchor)
-            at.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - height());
+    constexpr int kGap = 3;
+    QPoint at = QCursor::pos();
+    if (anchor) {
+        // Right edge on the button's right edge, 3 pixels below it; above it where the
+        // window ends before the editor would.
+        QWidget* window = anchor->window();
+        const QPoint bottomRight = anchor->mapTo(window, QPoint(anchor->width(), anchor->height()));
+        const QPoint topLeft = anchor->mapTo(window, QPoint(0, 0));
+        QPoint inWindow(bottomRight.x() - width(), bottomRight.y() + kGap);
+        if (window->height() < bottomRight.y() + 1 + height())
+            inWindow.setY(topLeft.y() - kGap - height());
+        at = window->mapToGlobal(inWindow);
     }
-    move(at);
+    // The editor's own rectangle goes there, whatever frame the platform adds.
+    setGeometry(QRect(at, size()));
     show();
 }
 
@@ -54,6 +61,16 @@ bool QualityEditorPopup::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_editor && event->type() == QEvent::Hide && isVisible())
         hide();
     return QFrame::eventFilter(watched, event);
+}
+
+void QualityEditorPopup::mousePressEvent(QMouseEvent* event)
+{
+    // A pop-up closes on a click outside it; while modal that click goes nowhere.
+    if (m_modal && !rect().contains(event->pos())) {
+        event->accept();
+        return;
+    }
+    QFrame::mousePressEvent(event);
 }
 
 void QualityEditorPopup::hideEvent(QHideEvent* event)

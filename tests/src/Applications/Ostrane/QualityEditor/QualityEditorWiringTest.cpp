@@ -8,6 +8,8 @@
 #include "src/Applications/Ostrane/QualityEditor/ImageQualityEditorWidget.h"
 #include "src/Applications/Ostrane/QualityEditor/QualityEditorFactory.h"
 #include "src/Applications/Ostrane/QualityEditor/QualityEditorPopup.h"
+
+#include <QTest>
 #include "src/Applications/Ostrane/QualityEditor/VideoQualityController.h"
 #include "src/Applications/Ostrane/QualityEditor/VideoQualityEditorWidget.h"
 
@@ -100,6 +102,42 @@ TEST_F(QualityEditorWiringTest, TheRowsRequestOpensThePopUpAndClosingItAcceptsTh
     EXPECT_EQ(Item(uid)->GetTrimmedPreset().GetAudioSettings().FindChild(Conf::IFormatCodec::TAG_BITRATE)->GetInt64(), 256000);
     Drain();
     EXPECT_EQ(popup->findChild<AudioQualityEditorWidget*>(), nullptr);
+}
+
+// Right-aligned with the row's button, 3 pixels below it, or above it where the window ends;
+// modal (a click outside leaves it open) only while the window says a preview clip is made.
+TEST_F(QualityEditorWiringTest, ThePopUpSitsUnderItsButtonAndIsModalOnlyDuringAPreviewClip)
+{
+    const auto uid = GivenLoadedItem(Media::Wav, AudioPreset("mp3", "mp3", 128000));
+    m_window->resize(1000, 700);
+    m_window->show();
+    QWidget button(m_window.get());
+    button.setGeometry(800, 100, 120, 30);
+    button.show();
+    m_window->OnItemQualityEditorRequested(uid, &button);
+    auto* popup = m_window->findChild<QualityEditorPopup*>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isVisible());
+    const QPoint buttonBottomRight = button.mapToGlobal(QPoint(button.width(), button.height()));
+    EXPECT_EQ(popup->geometry().right() + 1, buttonBottomRight.x());
+    EXPECT_EQ(popup->geometry().top(), buttonBottomRight.y() + 3);
+
+    const QPoint outside(-20, -20);
+    emit m_window->PreviewClipStatusUpdated(true);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, outside);
+    EXPECT_TRUE(popup->isVisible()) << "a click outside does not close it while a clip is made";
+    emit m_window->PreviewClipStatusUpdated(false);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, outside);
+    EXPECT_FALSE(popup->isVisible());
+    Drain();
+
+    // No room below: it opens above the button.
+    button.setGeometry(800, 650, 120, 30);
+    m_window->OnItemQualityEditorRequested(uid, &button);
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->geometry().bottom() + 1, button.mapToGlobal(QPoint(0, 0)).y() - 3);
+    popup->hide();
+    Drain();
 }
 
 TEST_F(QualityEditorWiringTest, ApplyThatClosesThePopUpAsksForAllFilesOnce)
