@@ -1,6 +1,11 @@
 #include "src/Applications/Ostrane/Application/StartupPhases.h"
 
+#include "App/Tracking/ApplicationTrackerFactory.h"
+#include "App/Tracking/IApplicationTracker.h"
 #include "Core/Exception.h"
+
+#include <map>
+#include <memory>
 
 #include <glog/logging.h>
 #include <gtest/gtest.h>
@@ -46,6 +51,25 @@ struct PhaseRow {
     std::function<void()> steps;
     bool ends;
     const char* line;
+    const char* event = nullptr;  // the usage report, where one is made
+};
+
+// Records the usage events of the phases while it is the process's tracker.
+class RecordingTracker : public Tracking::IApplicationTracker {
+public:
+    void Initialize(const Initializer&) override {}
+    void SendEvent(const std::string& name, const std::map<std::string, std::string>& params) override
+    {
+        events.emplace_back(name, params);
+    }
+    void Uninitialize() override {}
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
+};
+
+struct TrackerInstalled {
+    TrackerInstalled() { Tracking::ApplicationTrackerFactory::setApplicationTracker(tracker); }
+    ~TrackerInstalled() { Tracking::ApplicationTrackerFactory::reset(); }
+    std::shared_ptr<RecordingTracker> tracker = std::make_shared<RecordingTracker>();
 };
 
 class ConfigurationPhaseTest : public ::testing::TestWithParam<PhaseRow> {};
@@ -74,9 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartupPhaseTest, ATavrinExceptionIsLoggedAndShownOthersPassOn)
 {
     ErrorLines errors;
+    TrackerInstalled usage;
     int alerts = 0;
     EXPECT_FALSE(RunStartupPhase([] { TAVRIN_THROW(TestFailure, "core"); }, [&] { ++alerts; }));
     EXPECT_EQ(alerts, 1);
+    ASSERT_EQ(usage.tracker->events.size(), 1u);
+    EXPECT_EQ(usage.tracker->events[0].first, "CONFIGURATION_ERROR");
+    EXPECT_NE(usage.tracker->events[0].second["ERROR_MESSAGE"].find("core"), std::string::npos);
+    EXPECT_FALSE(usage.tracker->events[0].second["ERROR_DETAILS"].empty());
     ASSERT_EQ(errors.Lines().size(), 1u);
     EXPECT_TRUE(StartsWith(errors.Lines().front(), "Configuration error, details: "));
     EXPECT_NE(errors.Lines().front().find("core"), std::string::npos);
@@ -89,10 +118,17 @@ class MainPhaseTest : public ::testing::TestWithParam<PhaseRow> {};
 TEST_P(MainPhaseTest, CleansUpThenLogsByKind)
 {
     ErrorLines errors;
+    TrackerInstalled usage;
     std::vector<std::string> order;
     const bool done = RunMainPhase(GetParam().steps, [&] { order.push_back("cleanup"); });
     EXPECT_EQ(done, !GetParam().ends);
     EXPECT_EQ(order.size(), GetParam().ends ? 1u : 0u);
+    if (GetParam().event) {
+        ASSERT_EQ(usage.tracker->events.size(), 1u);
+        EXPECT_EQ(usage.tracker->events[0].first, GetParam().event);
+    } else {
+        EXPECT_TRUE(usage.tracker->events.empty());
+    }
     if (GetParam().ends) {
         ASSERT_EQ(errors.Lines().size(), 1u);
         EXPECT_TRUE(StartsWith(errors.Lines().front(), GetParam().line));
@@ -104,10 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PhaseRow{"NoFailure", [] {}, false, ""},
         PhaseRow{"TavrinException", [] { TAVRIN_THROW(TestFailure, "x"); }, true,
-                 "A Tavrin::Exception-based exception has been caught: "},
+                 "A Tavrin::Exception-based exception has been caught: ", "MAIN_TAVRIN_EXCEPTION"},
         PhaseRow{"StdException", [] { throw std::runtime_error("main window"); }, true,
-                 "An std::exception-based exception has been caught: "},
-        PhaseRow{"Unknown", [] { throw 42; }, true, "An unknown exception has been caught"}),
+                 "An std::exception-based exception has been caught: ", "MAIN_STD_EXCEPTION"},
+        PhaseRow{"Unknown", [] { throw 42; }, true, "An unknown exception has been caught", "MAIN_UNKNOWN_EXCEPTION"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
