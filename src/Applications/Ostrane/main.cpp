@@ -229,23 +229,33 @@ int main(int argc, char** argv)
         }
     }
 
-    // Deferred set-ups and services.
-    auto openglSetup = std::make_shared<Core::ScopedFunctionCall>(&Converter::InitializeOpengl,
-                                                                  &Converter::DeinitializeOpengl, false);
+    // Deferred set-ups and services; a failure here ends start-up as one in the configuration does.
+    std::shared_ptr<Core::ScopedFunctionCall> openglSetup;
     Proc::IPatentActivator::Ptr patentActivator;
-    auto coreSetup = std::make_shared<Core::ScopedFunctionCall>(
-        [&patentActivator] { Converter::InitializeCoreManager(patentActivator); }, &Converter::UninitializeCoreManager,
-        false);
-    Step("OpenGL and core set-ups");
-    std::shared_ptr<App::IInternetConnectionChecker> internetChecker =
-        qaSupport->replaceIfNeeded(App::createInternetConnectionChecker(5000000));
-    application.set<App::IInternetConnectionChecker>(internetChecker);
-    Step("internet-connection checker");
-    auto nagActionStrategy = std::make_shared<NagActionStrategy>();
-    Step("message-screen action strategy");
-    // Usage events stay on this machine, in a file the user can read.
-    Tracking::ApplicationTrackerFactory::setApplicationTracker(std::make_shared<Tracking::LocalEventRecorder>());
-    Step("usage tracker");
+    std::shared_ptr<Core::ScopedFunctionCall> coreSetup;
+    std::shared_ptr<App::IInternetConnectionChecker> internetChecker;
+    std::shared_ptr<NagActionStrategy> nagActionStrategy;
+    const bool servicesMade = Converter::Startup::RunConfigurationPhase([&] {
+        openglSetup = std::make_shared<Core::ScopedFunctionCall>(&Converter::InitializeOpengl,
+                                                                 &Converter::DeinitializeOpengl, false);
+        coreSetup = std::make_shared<Core::ScopedFunctionCall>(
+            [&patentActivator] { Converter::InitializeCoreManager(patentActivator); },
+            &Converter::UninitializeCoreManager, false);
+        Step("OpenGL and core set-ups");
+        internetChecker = qaSupport->replaceIfNeeded(App::createInternetConnectionChecker(5000000));
+        application.set<App::IInternetConnectionChecker>(internetChecker);
+        Step("internet-connection checker");
+        nagActionStrategy = std::make_shared<NagActionStrategy>();
+        Step("message-screen action strategy");
+        // Usage events stay on this machine, in a file the user can read.
+        Tracking::ApplicationTrackerFactory::setApplicationTracker(std::make_shared<Tracking::LocalEventRecorder>());
+        Step("usage tracker");
+    });
+    if (!servicesMade) {
+        applicationInteractor.reset();
+        container.reset();
+        return -1;
+    }
 
     int exitCode = 0;
     std::shared_ptr<Converter::IIPCController> ipcController;
