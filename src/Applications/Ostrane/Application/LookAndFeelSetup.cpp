@@ -38,7 +38,7 @@ std::list<std::string> LookAndFeelModules()
             "HelpSystem", "Subtitles", "GuiWidgets",
             "Ostrane_AIUpscaling", "Ostrane_AIUpscaling_DragAndDropArea", "Ostrane_AIUpscaling_FrameViewer",
             "Ostrane_AIUpscaling_EffectSettingsWindow", "Ostrane_AIUpscaling_ProgressWindow",
-            "Ostrane_AIUpscaling_Timeline", "Ostrane_AIUpscaling_ActionsPanel"};
+            "Ostrane_AIUpscaling_Timeline", "Ostrane_AIUpscaling_ActionsPanel", "Ostrane_WatchFolder"};
 }
 
 void InitializeLookAndFeelManager(std::shared_ptr<Tavrin::App::ICustomizationManager> customization)

@@ -92,6 +92,28 @@ public:
     std::unique_ptr<WatchFolder::WatchFolder> m_engine;
 };
 
+// The theme colours an entry by its level: errors and successes stand out from information.
+TEST(LogRowStyleTest, TheThemeColoursEntriesByLevel)
+{
+    QFile qss(TRANSVELOR_SOURCE_ROOT "/resources/themes/Dark/Ostrane_WatchFolder.qss");
+    ASSERT_TRUE(qss.open(QIODevice::ReadOnly));
+    QWidget list;
+    list.setStyleSheet(QString::fromUtf8(qss.readAll()));
+    auto colourOf = [&](const char* level) {
+        auto* row = new WatchFolderLogString("16-12-2026", "10:00:00", "text", level, &list);
+        row->ensurePolished();
+        auto* details = row->findChild<QLabel*>("details");
+        details->ensurePolished();
+        return details->palette().color(QPalette::WindowText);
+    };
+    const QColor info = colourOf("Info"), success = colourOf("Success"), error = colourOf("Error");
+    EXPECT_NE(info, success);
+    EXPECT_NE(info, error);
+    EXPECT_NE(success, error);
+    EXPECT_GT(error.red(), error.green()) << "an error reads red";
+    EXPECT_GT(success.green(), success.red()) << "a success reads green";
+}
+
 TEST_F(LogViewerTest, EntriesShowNewestFirstUnderAgeHeadingsAndMalformedLinesAreLeftOut)
 {
     WriteLog(Line("Info", 30, "month") + Line("Error", 4, "four days") + "Info\tno date field\r\n" +
