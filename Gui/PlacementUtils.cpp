@@ -58,6 +58,12 @@ Placed PlaceWithSide(const QRect& target, const QSize& popup, const QRect& bound
         if (std::find(sides.begin(), sides.end(), opposite(sides[i])) == sides.end())
             sides.push_back(opposite(sides[i]));
     }
+    // A target as wide (or tall) as the window leaves no room on the named sides: the other
+    // sides come before covering the target.
+    for (int side : {Bottom, Top, Right, Left}) {
+        if (std::find(sides.begin(), sides.end(), side) == sides.end())
+            sides.push_back(side);
+    }
     if (!(placement & Inside)) {
         for (int side : sides) {
             const QRect rect = OnSide(side, target, popup, bounds, centred, gap);

@@ -21,8 +21,8 @@ enum Placement : int {
 
 // The top-left corner of a pop-up of size popup for the target rectangle, kept inside
 // bounds. The sides the placement names are tried in the order bottom, top, right, left,
-// then their opposites; the first where the pop-up fits wins, else it goes inside the
-// target. gap is the distance to the target.
+// then their opposites, then the remaining sides; the first where the pop-up fits wins,
+// else (or with Inside) it goes inside the target. gap is the distance to the target.
 QPoint Place(const QRect& target, const QSize& popup, const QRect& bounds, int placement, int gap = 8);
 
 // The same with the side chosen: Bottom, Top, Left, Right or Inside.

@@ -37,6 +37,7 @@ std::shared_ptr<TutorialComponent> HelpWindow::GetCurrentArea() const
 
 void HelpWindow::Next()
 {
+    m_stepped = true;
     const auto current = GetCurrentArea();
     const int index = current ? IndexOfChild(current.get()) : -1;
     if (index + 1 >= GetChildCount())
@@ -47,6 +48,7 @@ void HelpWindow::Next()
 
 void HelpWindow::Back()
 {
+    m_stepped = true;
     const auto current = GetCurrentArea();
     const int index = current ? IndexOfChild(current.get()) : 0;
     if (index > 0)
@@ -57,6 +59,7 @@ QWidget* HelpWindow::GetView() const { return m_view.data(); }
 
 void HelpWindow::OnOpenChanged(bool open)
 {
+    m_stepped = false;
     if (open && !GetCurrentArea())
         OpenArea(0);
     if (m_view)
@@ -70,6 +73,10 @@ void HelpWindow::OnNodeAdded(const std::shared_ptr<TutorialComponent>& node)
     Watch(node.get());
     for (int i = 0; i < node->GetChildCount(); ++i)
         OnNodeAdded(node->GetChild(i));
+    // An area that arrives in front of the open one before the user has stepped (the first
+    // row appears just after opening) is where the walk begins: the window opens on step 1.
+    if (IsExpanded() && !m_stepped && IndexOfChild(node.get()) == 0 && GetCurrentArea() != node)
+        OpenArea(0);
     OnTreeChanged();
 }
 

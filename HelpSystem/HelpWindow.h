@@ -46,6 +46,7 @@ private:
 
     std::shared_ptr<Details::TargetHighlighter> m_highlighter;
     QPointer<Details::HelpWindowView> m_view;
+    bool m_stepped = false;  // the user moved between areas since the window opened
 };
 
 }  // namespace Tavrin::HelpSystem

@@ -26,6 +26,7 @@ namespace {
 
 const int kCardWidth = 320;
 const int kEdge = 8;
+const int kBadge = 18;
 
 // One hint of the card: its number and text; a click opens or closes the hint.
 class HintRow : public QFrame {
@@ -213,7 +214,22 @@ void HelpWindowView::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(m_highlight).adjusted(-1, -1, 1, 1), 4, 4);
     }
+    // Each hint's number on its own control, so the card's list points at what it explains.
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(11);
+    painter.setFont(font);
+    for (const auto& [number, rect] : m_hintMarks) {
+        const QRectF badge(rect.left() - kBadge / 2.0, rect.top() - kBadge / 2.0, kBadge, kBadge);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_highlightColor);
+        painter.drawEllipse(badge);
+        painter.setPen(QColor(18, 19, 22));
+        painter.drawText(badge, Qt::AlignCenter, QString::number(number));
+    }
 }
+
+std::vector<std::pair<int, QRect>> HelpWindowView::GetHintMarks() const { return m_hintMarks; }
 
 void HelpWindowView::keyPressEvent(QKeyEvent* event)
 {
@@ -259,6 +275,25 @@ void HelpWindowView::Place()
     else
         at = GUI::PlacementUtils::Place(m_highlight, size, bounds, current->placement, 12);
     m_card->move(at);
+
+    // The open area's hints, numbered as on the card, at the corner of their targets.
+    std::vector<std::pair<int, QRect>> marks;
+    if (const auto area = m_window.GetCurrentArea()) {
+        int number = 0;
+        for (int i = 0; i < area->GetChildCount(); ++i) {
+            const auto hint = std::dynamic_pointer_cast<TooltipComponent>(area->GetChild(i));
+            if (!hint)
+                continue;
+            ++number;
+            const QRect target = hint->GetTarget().GetRect(this);
+            if (!target.isEmpty())
+                marks.emplace_back(number, target);
+        }
+    }
+    if (marks != m_hintMarks) {
+        m_hintMarks = std::move(marks);
+        update();
+    }
 }
 
 void HelpWindowView::Retranslate()

@@ -7,6 +7,9 @@
 #include <QRect>
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -34,6 +37,8 @@ public:
     // The highlighted rectangle in this widget's coordinates, empty when none.
     QRect GetHighlightRect() const { return m_highlight; }
     QWidget* GetCard() const;
+    // The number and target rectangle of each hint of the open area whose target is shown.
+    std::vector<std::pair<int, QRect>> GetHintMarks() const;
 
     QColor GetDimColor() const { return m_dimColor; }
     void SetDimColor(const QColor& color);
@@ -61,6 +66,7 @@ private:
     QPushButton* m_nextButton = nullptr;
     QTimer* m_followTimer = nullptr;
     QRect m_highlight;
+    std::vector<std::pair<int, QRect>> m_hintMarks;
     QColor m_dimColor{18, 19, 22, 200};
     QColor m_highlightColor{0x94, 0xA6, 0xFF};
 };

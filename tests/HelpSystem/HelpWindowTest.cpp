@@ -193,3 +193,51 @@ TEST_F(HelpWindowTest, ALongHintTextGetsEveryLineItWrapsTo)
 }
 
 }  // namespace
+
+// A row as wide as the window (the item area, placed right of it and centred): the card goes
+// below it instead of over it.
+TEST_F(HelpWindowTest, TheCardOfAWindowWideAreaSitsBelowItNotOverIt)
+{
+    QWidget* row = Child(QRect(0, 100, 800, 80));
+    row->show();
+    m_help->AddChild(std::make_shared<TutorialAreaComponent>("Row", GUI::Target({row}, QMargins()),
+                                                            m_help->GetTargetHighlighter(), Placement::BesideCentered),
+                     0);
+    m_help->SetExpanded(true);
+    ASSERT_EQ(View()->GetHighlightRect(), QRect(0, 100, 800, 80));
+    const QRect card = View()->GetCard()->geometry();
+    EXPECT_FALSE(card.intersects(View()->GetHighlightRect()));
+    EXPECT_GE(card.top(), 180);
+}
+
+// Each hint's number stands on its own control while its area is open.
+TEST_F(HelpWindowTest, TheOpenAreasHintsAreNumberedOnTheirTargets)
+{
+    m_help->SetExpanded(true);
+    const auto marks = View()->GetHintMarks();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].first, 1);
+    EXPECT_EQ(marks[0].second, QRect(38, 38, 104, 34));
+    m_help->Next();
+    ASSERT_EQ(View()->GetHintMarks().size(), 1u);
+    EXPECT_EQ(View()->GetHintMarks()[0].second, QRect(420, 40, 100, 30));
+}
+
+// The first row appears just after the window was opened (the sample video of the intro):
+// the walk begins with it, at step 1; once the user stepped, a new area does not move them.
+TEST_F(HelpWindowTest, AnAreaArrivingFirstRightAfterOpeningIsWhereTheWalkBegins)
+{
+    m_help->SetExpanded(true);
+    ASSERT_EQ(m_help->GetCurrentArea(), m_leftArea);
+    auto row = std::make_shared<TutorialAreaComponent>("Row", GUI::Target({m_left}, QMargins()),
+                                                       m_help->GetTargetHighlighter(), Placement::BesideCentered);
+    m_help->AddChild(row, 0);
+    EXPECT_EQ(m_help->GetCurrentArea(), row);
+    EXPECT_EQ(View()->GetCard()->findChild<QLabel*>("helpWindowStepLabel")->text(), "1 of 3");
+
+    m_help->Next();
+    ASSERT_EQ(m_help->GetCurrentArea(), m_leftArea);
+    m_help->RemoveChild(row);
+    m_help->AddChild(row, 0);
+    EXPECT_EQ(m_help->GetCurrentArea(), m_leftArea);
+}
