@@ -8,6 +8,7 @@
 #include "Conf/IFormatFile.h"
 #include "Conf/IPreset.h"
 #include "Transcoder/DataItem.h"
+#include "Transcoder/StreamCopy.h"
 #include "Transcoder/TranscodingFeatures.h"
 
 #include <algorithm>
@@ -81,6 +82,45 @@ StreamRange Hull(const StreamRange& a, const StreamRange& b)
 std::int64_t Bps(double v)
 {
     return static_cast<std::int64_t>(std::llround(std::max(0.0, v)));
+}
+
+// The chosen streams' bitrates as a copy keeps them: each stream's own rate, a stream that
+// gives none its share of what the known ones leave of the file's, and the container's
+// bytes spread over the streams in proportion.
+struct CopiedRates {
+    double video = 0;
+    double audio = 0;
+};
+
+CopiedRates CopiedRatesOf(const DataItem& item)
+{
+    const MediaInfo info = item.GetMediaInfo();
+    double overall = static_cast<double>(info.bitrate);
+    if (info.fileSize > 0 && info.durationUs > 0)
+        overall = static_cast<double>(info.fileSize) * 8e6 / static_cast<double>(info.durationUs);
+    double known = 0;
+    int unknown = 0;
+    for (const auto& s : info.streams) {
+        if (s.kind != MediaStreamKind::Video && s.kind != MediaStreamKind::Audio)
+            continue;
+        known += static_cast<double>(s.bitrate);
+        unknown += s.bitrate > 0 ? 0 : 1;
+    }
+    const double unknownRate = unknown > 0 && overall > known ? (overall - known) / unknown : 0;
+    const double scale = unknown == 0 && known > 0 && overall > known ? overall / known : 1.0;
+    auto rateOf = [&](std::uint32_t sourceIndex) {
+        for (const auto& s : info.streams)
+            if (s.sourceIndex == sourceIndex)
+                return (s.bitrate > 0 ? static_cast<double>(s.bitrate) : unknownRate) * scale;
+        return 0.0;
+    };
+    CopiedRates rates;
+    const auto video = item.GetVideoStreamsInfo();
+    if (!video.empty())
+        rates.video = rateOf(video.front().sourceIndex);
+    for (const auto& a : item.GetEnabledAudioStreamsInfo())
+        rates.audio += rateOf(a.sourceIndex);
+    return rates;
 }
 
 }  // namespace
@@ -181,11 +221,13 @@ ModelItem::BitrateRange ModelItem::EstimateBitrate(const TrimmedPreset& preset, 
     StreamRange video = Spread(videoBps, vbrVideo && !still);
     StreamRange audio = Spread(static_cast<double>(encoded.audio), vbrAudio);
 
-    const bool copies = m_item->GetTranscodingFeatures() == TranscodingFeatureNoReencoding && !preset.IsCustomBitrate() && !still;
+    // The item's kind says whether copying is allowed and was possible with its own preset;
+    // whether this preset copies is the shared answer.
+    const bool copies = m_item->GetTranscodingFeatures() == TranscodingFeatureNoReencoding && CanCopyStreams(*m_item, preset);
     if (copies) {
-        StreamRange copiedVideo{static_cast<double>(facts.videoBitrate), static_cast<double>(facts.videoBitrate)};
-        const double a = static_cast<double>(facts.audioBitrate) * std::max(1, facts.audioTracks);
-        StreamRange copiedAudio{a, a};
+        const CopiedRates kept = CopiedRatesOf(*m_item);
+        StreamRange copiedVideo{kept.video, kept.video};
+        StreamRange copiedAudio{kept.audio, kept.audio};
         if (!preset.HasVideo() || !facts.hasVideo)
             copiedVideo = {};
         if (!preset.HasAudio() || !facts.hasAudio)
@@ -200,6 +242,23 @@ ModelItem::BitrateRange ModelItem::EstimateBitrate(const TrimmedPreset& preset, 
     else
         result = {video.low + audio.low, video.high + audio.high};
     return {Bps(result.low), Bps(result.high)};
+}
+
+bool ModelItem::HasRateToEstimateFrom(const TrimmedPreset& preset) const
+{
+    if (preset.IsEmpty() || !preset.HasVideo() || m_item->GetVideoStreamsInfo().empty())
+        return true;
+    if (Conf::IsImageContainer(preset.GetFormatId()))
+        return true;  // one picture, not a rate: told apart by the row itself
+    if (m_item->GetTranscodingFeatures() == TranscodingFeatureNoReencoding && CanCopyStreams(*m_item, preset))
+        return true;
+    const Core::Property video = preset.GetVideoSettings();
+    const std::string mode = Text(video, Codec::TAG_BITRATE_MODE);
+    if (mode == Codec::TAG_BITRATE_MODE_CBR_AUTO)
+        return true;
+    const Core::Property* bitrate = video.FindChild(Codec::TAG_BITRATE);
+    const bool hasBitrate = bitrate && bitrate->GetValueType() == VT::Int64 && bitrate->GetInt64() > 0;
+    return hasBitrate && mode != Codec::TAG_BITRATE_MODE_VBR;
 }
 
 }  // namespace Tavrin::Proc

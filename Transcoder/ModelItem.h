@@ -51,6 +51,12 @@ public:
     BitrateRange EstimateBitrate(const TrimmedPreset& preset, bool mainOnly, bool featuresEstimated,
                                  std::optional<std::int64_t> durationUs = std::nullopt) const;
 
+    // Whether the output's size follows a rate known before converting: false when the
+    // video is re-encoded without a bitrate for its encoder (a quality, an animated GIF, a
+    // codec left to its defaults), whose size depends on the pictures alone. Such an
+    // estimate is only a guess, to be told as one or measured by a prediction pass.
+    bool HasRateToEstimateFrom(const TrimmedPreset& preset) const;
+
 protected:
     explicit ModelItem(std::shared_ptr<const DataItem> item);
     ~ModelItem() override;

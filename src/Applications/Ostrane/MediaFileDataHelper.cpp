@@ -398,7 +398,8 @@ QVariant MediaFileDataHelper::GetOutputSize() const
     // The output bitrate range over the output's duration, in bytes.
     const double d = static_cast<double>(m_item->GetDestinationDuration(true));
     const auto model = m_item->GetModelItemWithStreams();
-    if (!model)
+    // A size that follows no rate is not guessed: the row says it is unknown.
+    if (!model || !model->HasRateToEstimateFrom(m_item->GetTrimmedPreset()))
         return QVariant::fromValue(SizePair(0, 0));
     const auto [rLow, rHigh] =
         model->EstimateBitrate(m_item->GetTrimmedPreset(), false, m_item->IsTranscodingFeaturesEstimated(), d);
