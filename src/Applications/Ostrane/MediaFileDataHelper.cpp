@@ -582,9 +582,12 @@ QVariant MediaFileDataHelper::GetOutputAudioStreamList() const
         return {};
     const auto sources = m_item->GetAudioStreamsInfo();
     const TrimmedPreset preset = m_item->GetTrimmedPreset();
+    // An output that writes no audio (an animated GIF, a picture) lists no track.
+    if (!preset.HasAudio() || Conf::IsImageContainer(m_item->GetOutputContainerId()))
+        return QStringList();
     const auto outputs = OutputDescriptions(*m_item, 2);
     QStringList labels;
-    if (!preset.HasAudio() || outputs.empty()) {
+    if (outputs.empty()) {
         // Nothing of the audio reaches the output as things stand: the source's own names.
         for (const auto& s : sources)
             labels << GetLabelForAudioStream(s);

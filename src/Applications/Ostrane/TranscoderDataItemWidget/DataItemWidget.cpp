@@ -871,6 +871,9 @@ void DataItemWidget::UpdateFileStreams()
     m_updating = true;
     const QVariant selected = Role(SelectedAudioStreamsRole);
     const QVariant limit = Role(AudioStreamsLimitRole);
+    // The output side shows what is written: no track chooser for an output without audio.
+    const QVariant written = Role(OutputAudioStreamListRole);
+    ui.audioStreamsWidget->setVisible(!(a && written.isValid() && written.toStringList().isEmpty()));
     ui.audioStreamsWidget->HoldText(true);
     ui.audioStreamsWidget->setOnlyAudioAvailable(!v || outputAudio);
     // A limit of 0 means the format takes any number of tracks.

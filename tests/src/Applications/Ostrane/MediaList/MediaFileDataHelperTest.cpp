@@ -230,6 +230,15 @@ TEST_F(DataHelperTest, QualityOfAStillImageIsItsPictureQuality)
     EXPECT_EQ(Converter::GetItemQuality(m_model, uid + 1000), Converter::Undefined);
 }
 
+TEST_F(MediaListFixture, AnOutputWithoutAudioListsNoTrack)
+{
+    const auto uid = GivenLoadedItem(Media::MultiTrackMkv, VideoPreset("gif", "gif", ""));
+    ASSERT_FALSE(m_model.GetItemByUid(uid)->GetAudioStreamsInfo().empty());
+    EXPECT_TRUE(Data(uid, OutputAudioStreamListRole).toStringList().isEmpty());
+    // The source's tracks stay listed on the input side.
+    EXPECT_FALSE(Data(uid, AudioStreamListRole).toStringList().isEmpty());
+}
+
 // The output side describes what the conversion writes, not what the source holds.
 struct WrittenCase {
     const char* name;

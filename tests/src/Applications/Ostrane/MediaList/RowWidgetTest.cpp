@@ -307,6 +307,22 @@ TEST_F(RowFixture, TheDeleteButtonCountsARemovalByTheCloseButton)
     statistics.Reset();
 }
 
+TEST_F(RowFixture, AnOutputWithoutAudioShowsNoTrackChooser)
+{
+    GivenReadyVideo();
+    auto& row = Row();
+    auto* chooser = row.findChild<ComboBoxForMediaStreams*>(QStringLiteral("audioStreamsWidget"));
+    EXPECT_FALSE(chooser->isHidden());
+    Set(OutputContainerNameRole, QStringLiteral("gif"));
+    Set(OutputAudioStreamListRole, QStringList());
+    row.Update();
+    EXPECT_TRUE(chooser->isHidden());
+    Set(OutputContainerNameRole, QStringLiteral("mkv"));
+    Set(OutputAudioStreamListRole, QStringList{QStringLiteral("English AAC"), QStringLiteral("German AAC")});
+    row.Update();
+    EXPECT_FALSE(chooser->isHidden());
+}
+
 TEST_F(RowFixture, TheAudioChooserSaysWhatTheOutputGets)
 {
     GivenReadyVideo();
