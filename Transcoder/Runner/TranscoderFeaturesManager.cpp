@@ -94,6 +94,8 @@ struct TranscoderFeaturesManager::Impl {
 
     void UpdateAll()
     {
+        // The setting as the model holds it now, whoever set it since the last pass.
+        lossless = model.IsLosslessConversionEnabled();
         for (const auto uid : model.GetItemUids())
             UpdateItem(uid);
         UpdatePresets();
