@@ -253,6 +253,9 @@ bool ModelItem::HasRateToEstimateFrom(const TrimmedPreset& preset) const
     if (m_item->GetTranscodingFeatures() == TranscodingFeatureNoReencoding && CanCopyStreams(*m_item, preset))
         return true;
     const Core::Property video = preset.GetVideoSettings();
+    // The GIF encoder takes no bitrate: its size is the pictures' alone.
+    if (preset.GetFormatId() == Conf::IFormatFile::FORMAT_GIF || Text(video, Codec::TAG_CODEC_ID) == Conf::IFormatFile::FORMAT_GIF)
+        return false;
     const std::string mode = Text(video, Codec::TAG_BITRATE_MODE);
     if (mode == Codec::TAG_BITRATE_MODE_CBR_AUTO)
         return true;

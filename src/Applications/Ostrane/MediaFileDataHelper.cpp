@@ -398,8 +398,7 @@ QVariant MediaFileDataHelper::GetOutputSize() const
     // The output bitrate range over the output's duration, in bytes.
     const double d = static_cast<double>(m_item->GetDestinationDuration(true));
     const auto model = m_item->GetModelItemWithStreams();
-    // A size that follows no rate is not guessed: the row says it is unknown.
-    if (!model || !model->HasRateToEstimateFrom(m_item->GetTrimmedPreset()))
+    if (!model)
         return QVariant::fromValue(SizePair(0, 0));
     const auto [rLow, rHigh] =
         model->EstimateBitrate(m_item->GetTrimmedPreset(), false, m_item->IsTranscodingFeaturesEstimated(), d);
@@ -407,6 +406,10 @@ QVariant MediaFileDataHelper::GetOutputSize() const
         const double b = static_cast<double>(bitrate) * (d / 1000000) * 0.125;
         return b > 0 ? static_cast<qulonglong>(b) : qulonglong{0};
     };
+    // A size that follows no rate is a guess with no lower bound: the row tells it as unknown,
+    // totals as approximate.
+    if (!model->HasRateToEstimateFrom(m_item->GetTrimmedPreset()))
+        return QVariant::fromValue(SizePair(0, bytes(rHigh)));
     return QVariant::fromValue(SizePair(bytes(rLow), bytes(rHigh)));
 }
 

@@ -800,12 +800,11 @@ void DataItemWidget::UpdateOutputFileSize()
     const SizePair size = sizeRole.canConvert<SizePair>() ? sizeRole.value<SizePair>() : SizePair(0, 0);
     ui.outputQualityWidget->setEnabled(Role(OutputSizeAdjustableRole).toBool());
     const QString compress = Tr("Compress file");
-    // An image output, and a source without a duration to size it by, show no size; an
-    // output whose size follows no rate known beforehand says it is unknown rather than guess.
-    const bool timed = Role(DurationRole).toLongLong() > 0;
-    if (Conf::IsImageContainer(Lower(Role(OutputContainerNameRole))) || (size.second == 0 && !timed))
+    // An image output, and a source without a duration to size it by, show no size. A size
+    // with no lower bound is only a guess (no rate to go by): the row tells it as unknown.
+    if (Conf::IsImageContainer(Lower(Role(OutputContainerNameRole))) || size.second == 0)
         ui.outputQualityWidget->SetButtonText(compress);
-    else if (size.second == 0)
+    else if (size.first == 0)
         ui.outputQualityWidget->SetButtonText(QStringLiteral("%1 (~)").arg(compress));
     else
         ui.outputQualityWidget->SetButtonText(QStringLiteral("%1 (%2)").arg(compress, ToString(size)));

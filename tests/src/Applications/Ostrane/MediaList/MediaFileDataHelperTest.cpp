@@ -239,6 +239,22 @@ TEST_F(MediaListFixture, AnOutputWithoutAudioListsNoTrack)
     EXPECT_FALSE(Data(uid, AudioStreamListRole).toStringList().isEmpty());
 }
 
+// A size that follows no rate (an animated GIF, a video quality) is only a guess: no lower
+// bound, which the row tells as unknown.
+TEST_F(MediaListFixture, ASizeWithNoRateHasNoLowerBound)
+{
+    const auto gif = GivenLoadedItem(Media::Mp4, VideoPreset("gif", "gif", ""));
+    EXPECT_EQ(Data(gif, OutputSizeRole).value<SizePair>().first, 0U);
+    EXPECT_GT(Data(gif, OutputSizeRole).value<SizePair>().second, 0U);
+    const auto uid = GivenLoadedItem(Media::Mp4);
+    EXPECT_GT(Data(uid, OutputSizeRole).value<SizePair>().first, 0U);
+    const auto item = m_model.GetItemByUid(uid);
+    TrimmedPreset quality = item->GetTrimmedPreset();
+    quality.SetVBR(10);
+    item->SetTrimmedPreset(quality);
+    EXPECT_EQ(Data(uid, OutputSizeRole).value<SizePair>().first, 0U);
+}
+
 // The output side describes what the conversion writes, not what the source holds.
 struct WrittenCase {
     const char* name;

@@ -128,8 +128,8 @@ TEST_F(RowFixture, ARangeOfSizesShowsTheHighBoundApproximately)
     Set(OutputSizeRole, QVariant::fromValue(SizePair(1000000, 2400000)));
     EXPECT_EQ(Row().findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"))->GetButtonText(),
               QStringLiteral("Compress file (~2.4 MB)"));
-    // A timed output whose size cannot be told beforehand.
-    Set(OutputSizeRole, QVariant::fromValue(SizePair(0, 0)));
+    // A guess with no lower bound: an output whose size cannot be told beforehand.
+    Set(OutputSizeRole, QVariant::fromValue(SizePair(0, 2400000)));
     EXPECT_EQ(Row().findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"))->GetButtonText(),
               QStringLiteral("Compress file (~)"));
     Set(OutputContainerNameRole, QStringLiteral("png"));
