@@ -589,9 +589,11 @@ QVariant MediaFileDataHelper::GetOutputAudioStreamList() const
     if (!preset.HasAudio() || Conf::IsImageContainer(m_item->GetOutputContainerId()))
         return QStringList();
     const auto outputs = OutputDescriptions(*m_item, 2);
+    const auto model = m_item->GetModelItemWithStreams();
     QStringList labels;
-    if (outputs.empty()) {
-        // Nothing of the audio reaches the output as things stand: the source's own names.
+    // Nothing of the audio reaches the output as things stand, or it is copied as it is:
+    // the source's own names.
+    if (outputs.empty() || (model && model->IsCopiedWith(preset))) {
         for (const auto& s : sources)
             labels << GetLabelForAudioStream(s);
         return labels;

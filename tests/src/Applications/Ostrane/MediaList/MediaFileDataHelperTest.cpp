@@ -4,7 +4,9 @@
 #include "Proc/Settings/SettingsEffectCrop.h"
 #include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Proc/Settings/SettingsFilterAudioVolume.h"
+#include "GuiUtil/Formats.h"
 #include "Transcoder/ModelItemWithStreams.h"
+#include "Transcoder/TranscodingFeatures.h"
 #include "src/Applications/Ostrane/Errors/TranscoderModelGuiErrorReporter.h"
 #include "src/Applications/Ostrane/MediaFileDataHelper.h"
 #include "src/Applications/Ostrane/QualityEditor/ItemQuality.h"
@@ -253,6 +255,24 @@ TEST_F(MediaListFixture, ASizeWithNoRateHasNoLowerBound)
     quality.SetVBR(10);
     item->SetTrimmedPreset(quality);
     EXPECT_EQ(Data(uid, OutputSizeRole).value<SizePair>().first, 0U);
+}
+
+// A copied item's output side is the source's streams as they are kept.
+TEST_F(MediaListFixture, ACopyDescribesTheSourcesStreams)
+{
+    const auto uid = GivenLoadedItem(Media::Mp4, VideoPreset("mp4", "h264", "aac"));
+    const auto item = m_model.GetItemByUid(uid);
+    EXPECT_EQ(Data(uid, OutputBitrateRole), QVariant(Util::FormatBitrate(2000000)));
+    item->SetTranscodingFeatures(TranscodingFeatureNoReencoding, false);
+    EXPECT_EQ(Data(uid, OutputBitrateRole), Data(uid, InputBitrateRole));
+    QStringList source = Data(uid, AudioStreamListRole).toStringList();
+    source.removeLast();  // the "no audio" choice
+    EXPECT_EQ(Data(uid, OutputAudioStreamListRole).toStringList(), source);
+    // A bitrate of the user's own is encoded: the output side says so again.
+    TrimmedPreset custom = item->GetTrimmedPreset();
+    custom.SetCBR(500000);
+    item->SetTrimmedPreset(custom);
+    EXPECT_EQ(Data(uid, OutputBitrateRole), QVariant(Util::FormatBitrate(500000)));
 }
 
 // The output side describes what the conversion writes, not what the source holds.
