@@ -8,6 +8,7 @@
 #include "Conf/IFormatFile.h"
 #include "Conf/IPreset.h"
 #include "Transcoder/DataItem.h"
+#include "Transcoder/StreamCopy.h"
 #include "Transcoder/TranscodingFeatures.h"
 
 #include <algorithm>
@@ -83,6 +84,48 @@ std::int64_t Bps(double v)
     return static_cast<std::int64_t>(std::llround(std::max(0.0, v)));
 }
 
+// A source stream's bitrate as a copy keeps it: its own rate, for a stream that gives none
+// its share of what the known ones leave of the file's rate, and the container's bytes
+// spread over the streams in proportion.
+double CopiedRateOf(const DataItem& item, std::uint32_t sourceIndex)
+{
+    const MediaInfo info = item.GetMediaInfo();
+    double overall = static_cast<double>(info.bitrate);
+    if (info.fileSize > 0 && info.durationUs > 0)
+        overall = static_cast<double>(info.fileSize) * 8e6 / static_cast<double>(info.durationUs);
+    double known = 0;
+    int unknown = 0;
+    for (const auto& s : info.streams) {
+        if (s.kind != MediaStreamKind::Video && s.kind != MediaStreamKind::Audio)
+            continue;
+        known += static_cast<double>(s.bitrate);
+        unknown += s.bitrate > 0 ? 0 : 1;
+    }
+    const double unknownRate = unknown > 0 && overall > known ? (overall - known) / unknown : 0;
+    const double scale = unknown == 0 && known > 0 && overall > known ? overall / known : 1.0;
+    for (const auto& s : info.streams)
+        if (s.sourceIndex == sourceIndex)
+            return (s.bitrate > 0 ? static_cast<double>(s.bitrate) : unknownRate) * scale;
+    return 0.0;
+}
+
+// The chosen streams' bitrates as a copy keeps them.
+struct CopiedRates {
+    double video = 0;
+    double audio = 0;
+};
+
+CopiedRates CopiedRatesOf(const DataItem& item)
+{
+    CopiedRates rates;
+    const auto video = item.GetVideoStreamsInfo();
+    if (!video.empty())
+        rates.video = CopiedRateOf(item, video.front().sourceIndex);
+    for (const auto& a : item.GetEnabledAudioStreamsInfo())
+        rates.audio += CopiedRateOf(item, a.sourceIndex);
+    return rates;
+}
+
 }  // namespace
 
 ModelItem::ModelItem(std::shared_ptr<const DataItem> item) : m_item(std::move(item)) {}
@@ -122,6 +165,7 @@ ModelItem::CodecList ModelItem::GetOutputCodecs(const TrimmedPreset& preset, boo
     const ClientAPI::OutputBitrates bitrates = ClientAPI::EstimateOutputBitrates(preset.GetFormat(), facts);
     const auto sourceVideo = m_item->GetVideoStreamsInfo();
     const auto sourceAudio = m_item->GetEnabledAudioStreamsInfo();
+    const bool copied = IsCopiedWith(preset);
 
     if (facts.hasVideo && preset.HasVideo()) {
         Core::Property tree = preset.GetVideoSettings();
@@ -140,7 +184,12 @@ ModelItem::CodecList ModelItem::GetOutputCodecs(const TrimmedPreset& preset, boo
         const ClientAPI::OutputFrame frame = ClientAPI::EstimateOutputFrame(stream ? *stream : Core::Property(), facts);
         tree.SetChildT(Conf::IFormatCodecVideo::TAG_WIDTH, static_cast<std::int64_t>(frame.width));
         tree.SetChildT(Conf::IFormatCodecVideo::TAG_HEIGHT, static_cast<std::int64_t>(frame.height));
-        tree.SetChildT(Codec::TAG_BITRATE, static_cast<std::int64_t>(bitrates.video));
+        // A copy keeps the stream's own rate; the container's share belongs to the file, not to it.
+        const std::int64_t own = sourceVideo.front().bitrate;
+        const double videoBps = !copied ? static_cast<double>(bitrates.video)
+                                : own > 0 ? static_cast<double>(own)
+                                          : CopiedRatesOf(*m_item).video;
+        tree.SetChildT(Codec::TAG_BITRATE, Bps(videoBps));
         out.push_back(Conf::IFormatCodecVideo::Create(tree));
     }
     if (facts.hasAudio && preset.HasAudio() && !Conf::IsImageContainer(preset.GetFormatId())) {
@@ -154,7 +203,9 @@ ModelItem::CodecList ModelItem::GetOutputCodecs(const TrimmedPreset& preset, boo
             for (const std::string& key : {Conf::IFormatCodecAudio::TAG_SAMPLE_RATE, Conf::IFormatCodecAudio::TAG_LAYOUT})
                 if (!tree.ChildExists(key) && src.ChildExists(key))
                     tree.SetChild(key, src.ChildByPath(key));
-            tree.SetChildT(Codec::TAG_BITRATE, perTrack);
+            const std::int64_t copiedRate =
+                source.bitrate > 0 ? source.bitrate : Bps(CopiedRateOf(*m_item, source.sourceIndex));
+            tree.SetChildT(Codec::TAG_BITRATE, copied ? copiedRate : perTrack);
             out.push_back(Conf::IFormatCodecAudio::Create(tree));
         }
     }
@@ -181,11 +232,10 @@ ModelItem::BitrateRange ModelItem::EstimateBitrate(const TrimmedPreset& preset, 
     StreamRange video = Spread(videoBps, vbrVideo && !still);
     StreamRange audio = Spread(static_cast<double>(encoded.audio), vbrAudio);
 
-    const bool copies = m_item->GetTranscodingFeatures() == TranscodingFeatureNoReencoding && !preset.IsCustomBitrate() && !still;
-    if (copies) {
-        StreamRange copiedVideo{static_cast<double>(facts.videoBitrate), static_cast<double>(facts.videoBitrate)};
-        const double a = static_cast<double>(facts.audioBitrate) * std::max(1, facts.audioTracks);
-        StreamRange copiedAudio{a, a};
+    if (IsCopiedWith(preset)) {
+        const CopiedRates kept = CopiedRatesOf(*m_item);
+        StreamRange copiedVideo{kept.video, kept.video};
+        StreamRange copiedAudio{kept.audio, kept.audio};
         if (!preset.HasVideo() || !facts.hasVideo)
             copiedVideo = {};
         if (!preset.HasAudio() || !facts.hasAudio)
@@ -200,6 +250,31 @@ ModelItem::BitrateRange ModelItem::EstimateBitrate(const TrimmedPreset& preset, 
     else
         result = {video.low + audio.low, video.high + audio.high};
     return {Bps(result.low), Bps(result.high)};
+}
+
+bool ModelItem::IsCopiedWith(const TrimmedPreset& preset) const
+{
+    return m_item->GetTranscodingFeatures() == TranscodingFeatureNoReencoding && CanCopyStreams(*m_item, preset);
+}
+
+bool ModelItem::HasRateToEstimateFrom(const TrimmedPreset& preset) const
+{
+    if (preset.IsEmpty() || !preset.HasVideo() || m_item->GetVideoStreamsInfo().empty())
+        return true;
+    if (Conf::IsImageContainer(preset.GetFormatId()))
+        return true;  // one picture, not a rate: told apart by the row itself
+    if (IsCopiedWith(preset))
+        return true;
+    const Core::Property video = preset.GetVideoSettings();
+    // The GIF encoder takes no bitrate: its size is the pictures' alone.
+    if (preset.GetFormatId() == Conf::IFormatFile::FORMAT_GIF || Text(video, Codec::TAG_CODEC_ID) == Conf::IFormatFile::FORMAT_GIF)
+        return false;
+    const std::string mode = Text(video, Codec::TAG_BITRATE_MODE);
+    if (mode == Codec::TAG_BITRATE_MODE_CBR_AUTO)
+        return true;
+    const Core::Property* bitrate = video.FindChild(Codec::TAG_BITRATE);
+    const bool hasBitrate = bitrate && bitrate->GetValueType() == VT::Int64 && bitrate->GetInt64() > 0;
+    return hasBitrate && mode != Codec::TAG_BITRATE_MODE_VBR;
 }
 
 }  // namespace Tavrin::Proc

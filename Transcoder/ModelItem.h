@@ -34,6 +34,7 @@ public:
     // One description per output stream of the preset the source feeds: video first, with
     // the output frame size and rate, then audio with sample rate and layout; each with the
     // expected TAG_BITRATE. An automatic codec is named after the source's when it is one.
+    // A copy describes the source's streams as they are kept, with their own bitrates.
     // withEdits: the frame follows the item's crop and turns, as the conversion writes it;
     // without, the preset's frame of the source's picture (what a crop is drawn against).
     CodecList GetOutputCodecs(const TrimmedPreset& preset, bool withEdits = false) const;
@@ -50,6 +51,17 @@ public:
     // that bitrate times duration is the file size.
     BitrateRange EstimateBitrate(const TrimmedPreset& preset, bool mainOnly, bool featuresEstimated,
                                  std::optional<std::int64_t> durationUs = std::nullopt) const;
+
+    // Whether converting with the preset copies the item's packets: the item's kind says
+    // copying is allowed and was possible (the capability manager's answer for its own
+    // preset), and the shared copy decision says so for this preset.
+    bool IsCopiedWith(const TrimmedPreset& preset) const;
+
+    // Whether the output's size follows a rate known before converting: false when the
+    // video is re-encoded without a bitrate for its encoder (a quality, an animated GIF, a
+    // codec left to its defaults), whose size depends on the pictures alone. Such an
+    // estimate is only a guess, to be told as one or measured by a prediction pass.
+    bool HasRateToEstimateFrom(const TrimmedPreset& preset) const;
 
 protected:
     explicit ModelItem(std::shared_ptr<const DataItem> item);

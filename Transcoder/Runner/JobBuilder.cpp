@@ -236,8 +236,8 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
 
     // A lossless save asks for a copy whatever the conversion setting says.
     const bool turnsByMetadata = video && video->rotation && TakesDisplayRotation(translated.container);
-    const bool copy = (options.lossless || turnsByMetadata)
-        && std::all_of(sources.begin(), sources.end(), [&](const auto& s) { return s && CanCopyStreams(*s, translated); });
+    const bool copy = std::all_of(sources.begin(), sources.end(),
+                                  [&](const auto& s) { return s && CopiesStreams(*s, trimmed, options.lossless); });
     built.copies = copy;
 
     const bool wantVideo = video && firstStreams.video;

@@ -9,14 +9,12 @@
 #include "Conf/IFormatFile.h"
 #include "Conf/Preset.h"
 #include "Core/Exception.h"
-#include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Shared/IResize.h"
 #include "Transcoder/DataItem.h"
 
 #include <glog/logging.h>
 
 #include <algorithm>
-#include <set>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -68,13 +66,6 @@ const AVCodec* EncoderFor(const std::string& codecId)
     return Conf::FindEncoder(codecId);
 }
 
-bool ContainerTakes(const std::string& container, const std::string& codecId)
-{
-    const AVOutputFormat* muxer = Conf::FindMuxer(container);
-    const AVCodecID id = Conf::ToAVCodecID(codecId);
-    return muxer && id != AV_CODEC_ID_NONE && avformat_query_codec(muxer, id, FF_COMPLIANCE_NORMAL) == 1;
-}
-
 int ChannelsOf(std::uint64_t layout)
 {
     AVChannelLayout l{};
@@ -83,50 +74,6 @@ int ChannelsOf(std::uint64_t layout)
     const int n = l.nb_channels;
     av_channel_layout_uninit(&l);
     return n;
-}
-
-bool HasEffects(const std::vector<Proc::SettingsEditStream::SP>& streams, bool exceptTurns = false)
-{
-    for (const auto& stream : streams)
-        if (stream)
-            for (const auto& entry : stream->GetEntries())
-                if (entry.settings && !entry.settings->IsEmpty()
-                    && !(exceptTurns && dynamic_cast<const Proc::SettingsEffectTranspose*>(entry.settings.get())))
-                    return true;
-    return false;
-}
-
-bool KeepsFrameSize(const Conf::VideoOutputSettings& video, const MediaStreamDetails& source)
-{
-    if (!video.frameSize)
-        return true;
-    const auto w = video.frameSize->width, h = video.frameSize->height;
-    if (video.resizeMode == Proc::IResize::MODE_UP_TO)
-        return source.video.width <= w && source.video.height <= h;
-    return source.video.width == w && source.video.height == h;
-}
-
-bool CanCopyVideo(const Conf::VideoOutputSettings& video, const MediaStreamDetails& source, const std::string& container)
-{
-    if (ResolveCodec(video.codecId, &source) != source.codecId || !KeepsFrameSize(video, source))
-        return false;
-    if (video.frameRate && !(source.video.frameRateDen > 0
-                             && video.frameRate->num * source.video.frameRateDen == video.frameRate->den * source.video.frameRateNum))
-        return false;
-    if (!video.pixelFormat.empty() && video.pixelFormat != source.video.pixelFormat)
-        return false;
-    return ContainerTakes(container, source.codecId);
-}
-
-bool CanCopyAudio(const Conf::AudioOutputSettings& audio, const MediaStreamDetails& source, const std::string& container)
-{
-    if (ResolveCodec(audio.codecId, &source) != source.codecId)
-        return false;
-    if (audio.sampleRate && *audio.sampleRate != source.audio.sampleRate)
-        return false;
-    if (audio.layout && ChannelsOf(*audio.layout) != static_cast<int>(source.audio.channels))
-        return false;
-    return ContainerTakes(container, source.codecId);
 }
 
 // Sets bitrate and quality from the bitrate mode. autoBitrate gives the rate of CBR_AUTO.
@@ -264,55 +211,6 @@ std::optional<Engine::ResizeStep> PresetResize(const Conf::VideoOutputSettings& 
     else
         step.mode = Engine::ResizeMode::Custom;
     return step;
-}
-
-bool TakesDisplayRotation(const std::string& container)
-{
-    static const std::set<std::string> mov{"mp4", "mov", "m4v", "3gp", "3g2", "ipod", "psp"};
-    const AVOutputFormat* muxer = Conf::FindMuxer(container);
-    return muxer && mov.count(muxer->name);
-}
-
-bool CanCopyStreams(const DataItem& item, const PresetOutput& output)
-{
-    const MediaInfo info = item.GetMediaInfo();
-    if (info.streams.empty() || info.isStillImage || item.IsDVD())
-        return false;
-    const std::string& container = output.container;
-    if (Conf::IsImageContainer(container) || container == Conf::IFormatFile::FORMAT_GIF)
-        return false;
-    // A lossless save into a container with a display rotation turns the picture without touching it.
-    const bool turnsByMetadata = output.video && output.video->rotation && TakesDisplayRotation(container);
-    if (HasEffects(item.GetVideoEditStreams(), turnsByMetadata) || HasEffects(item.GetAudioEditStreams()))
-        return false;
-    const SourceStreams streams = ChosenStreams(item, info);
-    const auto& video = output.video;
-    const auto& audio = output.audio;
-    bool copiesSomething = false;
-    if (video && streams.video) {
-        if (!CanCopyVideo(*video, *streams.video, container))
-            return false;
-        copiesSomething = true;
-    }
-    if (audio) {
-        for (const MediaStreamDetails* a : streams.audio)
-            if (!CanCopyAudio(*audio, *a, container))
-                return false;
-        copiesSomething = copiesSomething || !streams.audio.empty();
-    }
-    return copiesSomething;
-}
-
-bool CanCopyStreams(const DataItem& item, const TrimmedPreset& preset)
-{
-    if (preset.IsEmpty())
-        return false;
-    try {
-        return CanCopyStreams(item, ReadPresetOutput(preset));
-    } catch (const Exception& e) {
-        VLOG(1) << "No stream copy with a damaged preset: " << e.what();
-        return false;
-    }
 }
 
 std::uint64_t EstimateOutputSize(const DataItem& item, const TrimmedPreset& preset)

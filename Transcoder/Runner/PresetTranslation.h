@@ -1,14 +1,15 @@
 #pragma once
 // How a preset's output settings become the engine's encodings for an item: the codec,
-// bitrate or quality, frame size and rate, pixel format and channels it asks for, whether
-// the item's packets can be kept instead, and the size this gives. Jobs, stream-copy
-// answers and size estimates of the runner all come from here.
+// bitrate or quality, frame size and rate, pixel format and channels it asks for, and the
+// size this gives. Whether the packets are kept instead is Transcoder/StreamCopy's
+// answer alone.
 #include "ClientAPI/SizeEstimate.h"
 #include "Conf/IPreset.h"
 #include "Conf/OutputSettings.h"
 #include "Engine/TranscodeJob.h"
 #include "Proc/ProcessingError.h"
 #include "Transcoder/MediaInfo.h"
+#include "Transcoder/StreamCopy.h"
 #include "Transcoder/TrimmedPreset.h"
 
 #include <cstdint>
@@ -51,17 +52,6 @@ Proc::ProcessingError TranslateAudio(const PresetOutput& output, const TrimmedPr
 
 // The preset's own frame size as the last video step; empty when it keeps the source's.
 std::optional<Engine::ResizeStep> PresetResize(const Conf::VideoOutputSettings& video);
-
-// Whether the container's video track carries a display rotation (the mov family).
-bool TakesDisplayRotation(const std::string& container);
-
-// Whether the preset's streams can take the item's packets unchanged: same codecs, no
-// frame, rate, pixel or sample changes, no effect on any stream, and a container that
-// takes the codecs. Cuts do not prevent it (they start at key frames), nor do quarter
-// turns of a lossless save (a preset with a stream-metadata rotation) into a container
-// that carries a display rotation.
-bool CanCopyStreams(const DataItem& item, const PresetOutput& output);
-bool CanCopyStreams(const DataItem& item, const TrimmedPreset& preset);
 
 // The expected output size in bytes of the item converted with the preset.
 std::uint64_t EstimateOutputSize(const DataItem& item, const TrimmedPreset& preset);

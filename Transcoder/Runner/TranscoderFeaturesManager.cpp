@@ -3,6 +3,7 @@
 #include "ClientAPI/PresetStorage.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/Runner/JobBuilder.h"
+#include "Transcoder/StreamCopy.h"
 #include "Transcoder/TranscoderModel.h"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -48,7 +49,7 @@ struct TranscoderFeaturesManager::Impl {
 
     TranscodingFeatures KindOf(const DataItem& item, const TrimmedPreset& preset) const
     {
-        return lossless && Runner::CanCopyStreams(item, preset) ? TranscodingFeatureNoReencoding : TranscodingFeatureNone;
+        return CopiesStreams(item, preset, lossless) ? TranscodingFeatureNoReencoding : TranscodingFeatureNone;
     }
 
     void UpdateItem(std::uint32_t uid)
@@ -81,7 +82,7 @@ struct TranscoderFeaturesManager::Impl {
             bool copy = lossless && !items.empty();
             const TrimmedPreset trimmed(*preset);
             for (std::size_t i = 0; copy && i < items.size(); ++i)
-                copy = Runner::CanCopyStreams(*items[i], trimmed);
+                copy = CopiesStreams(*items[i], trimmed, lossless);
             kinds[preset->GetId()] = copy ? TranscodingFeatureNoReencoding : TranscodingFeatureNone;
         }
         if (presetsReported && kinds == presetKinds)
@@ -93,6 +94,8 @@ struct TranscoderFeaturesManager::Impl {
 
     void UpdateAll()
     {
+        // The setting as the model holds it now, whoever set it since the last pass.
+        lossless = model.IsLosslessConversionEnabled();
         for (const auto uid : model.GetItemUids())
             UpdateItem(uid);
         UpdatePresets();

@@ -108,11 +108,15 @@ TEST(ModelItem, CopiedStreamsKeepTheSourceBitrates)
     ASSERT_GT(sourceVideo, 0);
 
     item->SetTranscodingFeatures(TranscodingFeatureNoReencoding, false);
-    EXPECT_EQ(model->EstimateBitrate(preset, true, false), (ModelItem::BitrateRange{sourceVideo, sourceVideo}));
+    // The stream's own rate and its share of the container's bytes: no more than the whole file's.
+    const auto copied = model->EstimateBitrate(preset, true, false);
+    EXPECT_EQ(copied.first, copied.second);
+    EXPECT_GE(copied.first, sourceVideo);
+    EXPECT_LE(copied.first, item->GetMediaInfo().fileSize * 8 * 1000000 / item->GetMediaInfo().durationUs);
     // Only estimated: anywhere between the copy and the re-encode.
     const auto unsure = model->EstimateBitrate(preset, true, true);
-    EXPECT_EQ(unsure.first, std::min<std::int64_t>(sourceVideo, 2000000));
-    EXPECT_EQ(unsure.second, std::max<std::int64_t>(sourceVideo, 2000000));
+    EXPECT_EQ(unsure.first, std::min<std::int64_t>(copied.first, 2000000));
+    EXPECT_EQ(unsure.second, std::max<std::int64_t>(copied.first, 2000000));
     // A bitrate the user chose is re-encoded whatever the kind.
     TrimmedPreset custom = preset;
     custom.SetCBR(500000);

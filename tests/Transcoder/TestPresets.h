@@ -10,7 +10,8 @@
 
 namespace Tavrin::Test {
 
-// A preset writing one video and one audio stream into the container.
+// A preset writing one video and one audio stream into the container; no audio stream
+// without an audio codec.
 inline Conf::IPresetPtr VideoPreset(const std::string& container = "mp4", const std::string& videoCodec = "h264",
                                     const std::string& audioCodec = "aac")
 {
@@ -30,10 +31,12 @@ inline Conf::IPresetPtr VideoPreset(const std::string& container = "mp4", const 
     vc.SetChildT(IFormatCodec::TAG_BITRATE_MODE, IFormatCodec::TAG_BITRATE_MODE_CBR);
     vc.SetChildT(IFormatCodec::TAG_BITRATE, std::int64_t{2000000});
     streams.AddChild(video);
-    Core::Property audio;
-    audio.SetChildT(IPreset::KEY_TYPE_ID, IPreset::STREAM_TYPE_AUDIO);
-    audio.GetOrAddChild(IPreset::KEY_FILTER_AUDIO_CODEC).SetChildT(IFormatCodec::TAG_CODEC_ID, audioCodec);
-    streams.AddChild(audio);
+    if (!audioCodec.empty()) {
+        Core::Property audio;
+        audio.SetChildT(IPreset::KEY_TYPE_ID, IPreset::STREAM_TYPE_AUDIO);
+        audio.GetOrAddChild(IPreset::KEY_FILTER_AUDIO_CODEC).SetChildT(IFormatCodec::TAG_CODEC_ID, audioCodec);
+        streams.AddChild(audio);
+    }
     format.SetChild(IPreset::KEY_STREAMS, streams);
     return Conf::Preset::Create(root);
 }

@@ -407,6 +407,10 @@ QVariant MediaFileDataHelper::GetOutputSize() const
         const double b = static_cast<double>(bitrate) * (d / 1000000) * 0.125;
         return b > 0 ? static_cast<qulonglong>(b) : qulonglong{0};
     };
+    // A size that follows no rate is a guess with no lower bound: the row tells it as unknown,
+    // totals as approximate.
+    if (!model->HasRateToEstimateFrom(m_item->GetTrimmedPreset()))
+        return QVariant::fromValue(SizePair(0, bytes(rHigh)));
     return QVariant::fromValue(SizePair(bytes(rLow), bytes(rHigh)));
 }
 
@@ -582,10 +586,15 @@ QVariant MediaFileDataHelper::GetOutputAudioStreamList() const
         return {};
     const auto sources = m_item->GetAudioStreamsInfo();
     const TrimmedPreset preset = m_item->GetTrimmedPreset();
+    // An output that writes no audio (an animated GIF, a picture) lists no track.
+    if (!preset.HasAudio() || Conf::IsImageContainer(m_item->GetOutputContainerId()))
+        return QStringList();
     const auto outputs = OutputDescriptions(*m_item, 2);
+    const auto model = m_item->GetModelItemWithStreams();
     QStringList labels;
-    if (!preset.HasAudio() || outputs.empty()) {
-        // Nothing of the audio reaches the output as things stand: the source's own names.
+    // Nothing of the audio reaches the output as things stand, or it is copied as it is:
+    // the source's own names.
+    if (outputs.empty() || (model && model->IsCopiedWith(preset))) {
         for (const auto& s : sources)
             labels << GetLabelForAudioStream(s);
         return labels;

@@ -15,15 +15,19 @@
 #include "Proc/Settings/SettingsResizer.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/MediaInfoExtractorQueue.h"
+#include "Transcoder/ModelItemWithStreams.h"
+#include "Transcoder/StreamCopy.h"
 #include "Transcoder/Runner/JobBuilder.h"
 #include "Transcoder/Runner/Transcoder.h"
 #include "Transcoder/Runner/TranscoderFeaturesManager.h"
 #include "Transcoder/Runner/ViewStreams.h"
 #include "Core/IOException.h"
 #include "Transcoder/TranscoderModel.h"
+#include "Transcoder/TranscodingFeatures.h"
 #include "support/MediaFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -37,6 +41,7 @@
 #include <future>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -386,9 +391,9 @@ TEST_F(RunnerTest, LosslessSaveCopiesThePacketsWhenNothingChangesThem)
     ItemPtr cropped = Add(LongClip(), "mkv_h264_original");
     ASSERT_TRUE(plain && cropped);
     cropped->GetVideoEditStreams().front()->AddSettings(std::make_shared<Proc::SettingsEffectCrop>(0, 0, 80, 60));
-    EXPECT_TRUE(Runner::CanCopyStreams(*plain, plain->GetTrimmedPreset()));
-    EXPECT_FALSE(Runner::CanCopyStreams(*cropped, cropped->GetTrimmedPreset()));
-    EXPECT_FALSE(Runner::CanCopyStreams(*plain, TrimmedPreset(*Preset("webm_vp8_original"))));
+    EXPECT_TRUE(CanCopyStreams(*plain, plain->GetTrimmedPreset()));
+    EXPECT_FALSE(CanCopyStreams(*cropped, cropped->GetTrimmedPreset()));
+    EXPECT_FALSE(CanCopyStreams(*plain, TrimmedPreset(*Preset("webm_vp8_original"))));
 
     Transcoder runner(m_model);
     const RunOutcome out = Run(runner, {plain, cropped});
@@ -403,6 +408,159 @@ TEST_F(RunnerTest, LosslessSaveCopiesThePacketsWhenNothingChangesThem)
     EXPECT_NEAR(copied.First("video")->durationSeconds, 4.0, 0.2);
     EXPECT_EQ(Probe(cropped->GetOutputPath().toQString()).First("video")->width, 80);
 }
+
+// --- what the user asked of the output -------------------------------------------------------
+
+// 4 s, 640x360 H.264 with a key frame every second + AAC, in the container named.
+QString KeyedClip(const QString& extension)
+{
+    return MakeMedia("keyed." + extension, {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=4", "-f", "lavfi", "-i",
+                                            "sine=frequency=440:sample_rate=48000:duration=4", "-c:v", "libx264", "-preset",
+                                            "ultrafast", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2", "-shortest"});
+}
+
+// What the capability manager tells the item: the kind the row and the estimate read.
+void TellKind(DataItem& item, bool lossless)
+{
+    item.SetTranscodingFeatures(CopiesStreams(item, item.GetTrimmedPreset(), lossless) ? TranscodingFeatureNoReencoding
+                                                                                       : TranscodingFeatureNone,
+                                false);
+}
+
+// The row's size: the estimated bitrate range over the output's length, in bytes.
+std::pair<double, double> RowSize(DataItem& item)
+{
+    const double d = static_cast<double>(item.GetDestinationDuration(true));
+    const auto [low, high] = item.GetModelItemWithStreams()->EstimateBitrate(item.GetTrimmedPreset(), false,
+                                                                             item.IsTranscodingFeaturesEstimated(), d);
+    return {static_cast<double>(low) * d / 8e6, static_cast<double>(high) * d / 8e6};
+}
+
+struct AskedRow {
+    const char* name;
+    const char* presetId;
+    std::function<void(TrimmedPreset&)> ask;  // as the quality editor applies it
+    bool copies;
+    std::int64_t targetBitrate;  // total bit/s the size should follow; 0: not checked
+};
+
+class AskedOutputTest : public RunnerTest, public testing::WithParamInterface<AskedRow> {};
+
+// With the lossless option on, a copy is taken only when the user asked nothing of the
+// output; a bitrate or quality of their own is encoded, and every answer agrees.
+TEST_P(AskedOutputTest, CopiesOnlyWhatTheUserLeftAsItIs)
+{
+    const AskedRow& row = GetParam();
+    const QString clip = KeyedClip("mp4");
+    ASSERT_FALSE(clip.isEmpty());
+    m_model.SetLosslessConversionEnabled(true);
+    ItemPtr item = Add(clip, row.presetId);
+    ASSERT_TRUE(item);
+    TrimmedPreset preset = item->GetTrimmedPreset();
+    if (row.ask)
+        row.ask(preset);
+    item->SetTrimmedPreset(preset);
+    TellKind(*item, true);
+    EXPECT_EQ(CanCopyStreams(*item, item->GetTrimmedPreset()), row.copies);
+    EXPECT_EQ(item->GetTranscodingFeatures() == TranscodingFeatureNoReencoding, row.copies);
+
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+    const QString output = item->GetOutputPath().toQString();
+    EXPECT_EQ(item->GetUsedAcceleration() == 1u, row.copies);
+    if (row.copies)
+        EXPECT_EQ(PacketChecksums(output, "video"), PacketChecksums(clip, "video"));
+    else
+        EXPECT_NE(PacketChecksums(output, "video"), PacketChecksums(clip, "video"));
+    if (row.targetBitrate > 0) {
+        const double written = static_cast<double>(QFileInfo(output).size());
+        EXPECT_NEAR(written, row.targetBitrate * 4.0 / 8, row.targetBitrate * 4.0 / 8 * 0.25);
+        const auto [low, high] = RowSize(*item);
+        EXPECT_LE(low, written * 1.25);
+        EXPECT_GE(high, written * 0.75);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quality, AskedOutputTest,
+    testing::Values(AskedRow{"NothingAsked", "mp4_h264_original", {}, true, 0},
+                    AskedRow{"AutomaticBitrate", "mp4_h264_original", [](TrimmedPreset& p) { p.SetAutoBitrate(); }, true, 0},
+                    // 400 kbit/s of video and the preset's 192 kbit/s of audio.
+                    AskedRow{"TargetBitrate", "mp4_h264_original", [](TrimmedPreset& p) { p.SetCBR(400000); }, false, 592000},
+                    AskedRow{"Quality", "mp4_h264_original", [](TrimmedPreset& p) { p.SetVBR(20); }, false, 0},
+                    AskedRow{"ResetToThePreset", "mp4_h264_original",
+                             [](TrimmedPreset& p) {
+                                 p.SetCBR(400000);
+                                 p.ResetBitrateSettings();
+                             },
+                             true, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct EstimateRow {
+    const char* name;
+    const char* extension;  // of the source
+    const char* presetId;
+    bool lossless;
+    std::function<void(DataItem&)> edit;
+    double tolerance;  // the written size within the row's range widened by this share; below 0: the
+                       // size follows no known rate and the row tells none
+};
+
+class SizeEstimateTest : public RunnerTest, public testing::WithParamInterface<EstimateRow> {};
+
+// The size the row shows before converting, against the size the conversion writes.
+TEST_P(SizeEstimateTest, TheRowsSizeHoldsWhatIsWritten)
+{
+    const EstimateRow& row = GetParam();
+    const QString clip = KeyedClip(row.extension);
+    ASSERT_FALSE(clip.isEmpty());
+    m_model.SetLosslessConversionEnabled(row.lossless);
+    ItemPtr item = Add(clip, row.presetId);
+    ASSERT_TRUE(item);
+    if (row.edit)
+        row.edit(*item);
+    TellKind(*item, row.lossless);
+    const bool rated = item->GetModelItemWithStreams()->HasRateToEstimateFrom(item->GetTrimmedPreset());
+    EXPECT_EQ(rated, row.tolerance >= 0);
+    if (!rated)
+        return;
+    const auto [low, high] = RowSize(*item);
+
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+    const double written = static_cast<double>(QFileInfo(item->GetOutputPath().toQString()).size());
+    EXPECT_GE(written, low * (1 - row.tolerance)) << "estimate " << low << ".." << high;
+    EXPECT_LE(written, high * (1 + row.tolerance)) << "estimate " << low << ".." << high;
+}
+
+void KeepSecondsOneToThree(DataItem& item)
+{
+    auto cut = std::make_shared<Proc::SettingsFilterCutController>();
+    cut->AddInterval(0, Proc::SettingsFilterCutController::WHOLE_ITEM, 0, true);
+    cut->AddInterval(1000000, 3000000, 0, false);
+    item.SetItemSettings(cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SizeEstimateTest,
+    testing::Values(EstimateRow{"CopyIntoMp4", "mp4", "mp4_h264_original", true, {}, 0.1},
+                    // Matroska stores no stream bitrates: the streams' share of the file.
+                    EstimateRow{"CopyOfMatroska", "mkv", "mkv_h264_original", true, {}, 0.1},
+                    EstimateRow{"TrimmedCopy", "mp4", "mp4_h264_original", true, KeepSecondsOneToThree, 0.15},
+                    EstimateRow{"TrimmedAndCropped", "mp4", "mp4_h264_original", true,
+                                [](DataItem& item) {
+                                    KeepSecondsOneToThree(item);
+                                    item.GetVideoEditStreams().front()->AddSettings(
+                                        std::make_shared<Proc::SettingsEffectCrop>(0, 0, 160, 120));
+                                },
+                                0.35},
+                    EstimateRow{"EncodedAtAnAutomaticRate", "mp4", "mp4_h264_original", false, {}, 0.35},
+                    EstimateRow{"EncodedAtABitrate", "mp4", "mp4_h264_480p", true, {}, 0.25},
+                    EstimateRow{"EncodedAtAQuality", "mp4", "webm_vp8_original", false, {}, -1},
+                    EstimateRow{"AnimatedGif", "mp4", "gif_animated_240p", true, {}, -1}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // --- stop, pause, faults --------------------------------------------------------------------
 

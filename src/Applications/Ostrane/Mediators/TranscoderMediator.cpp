@@ -172,6 +172,9 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
     connect(&m_mainForm, &MainForm::AllTranscodingCompleted, this, &TranscoderMediator::OnAllTranscodingCompleted);
     connect(&m_mainForm, &MainForm::AllTranscodingAborted, this, &TranscoderMediator::OnAllTranscodingAborted);
 
+    // Before the capability manager starts: it decides the copies by this setting.
+    model.SetLosslessConversionEnabled(ReadSetting(Settings::losslessConversion, Settings::losslessConversionDefault));
+
     // The manager joins the store's observers itself and leaves them when it goes.
     m_featuresManager = TranscoderFeaturesManager::Create(model, presetStore);
     m_featuresManagerRegistration.emplace(model, m_featuresManager.get());
@@ -185,8 +188,6 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
     // run there outlives it, and it is never released on its own thread.
     boost::asio::post(m_featuresManager->GetExecutor(),
                       [manager = m_featuresManager.get()] { manager->DoUpdateCapabilities(); });
-
-    model.SetLosslessConversionEnabled(ReadSetting(Settings::losslessConversion, Settings::losslessConversionDefault));
 
     if (collaborators.destination) {
         m_destination = std::move(collaborators.destination);
@@ -915,9 +916,10 @@ void TranscoderMediator::OnQuit()
 
 void TranscoderMediator::OnSettingsChanged()
 {
+    // The model first: the manager rereads the setting from it.
+    m_model.SetLosslessConversionEnabled(ReadSetting(Settings::losslessConversion, Settings::losslessConversionDefault));
     if (m_featuresManager)
         boost::asio::post(m_featuresManager->GetExecutor(), [manager = m_featuresManager.get()] { manager->DoRereadSettings(); });
-    m_model.SetLosslessConversionEnabled(ReadSetting(Settings::losslessConversion, Settings::losslessConversionDefault));
 }
 
 void TranscoderMediator::OnConvertResumeClicked()

@@ -7,7 +7,7 @@
 #include "CoreManager/CoreManager.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/IDataItemSource.h"
-#include "Transcoder/TranscodingFeatures.h"
+#include "Transcoder/ModelItemWithStreams.h"
 #include "src/Applications/Ostrane/QualityEditor/AudioQualityEditorWidget.h"
 #include "src/Applications/Ostrane/QualityEditor/QualityRules.h"
 
@@ -330,7 +330,7 @@ Quality AudioQualityController::GetQualityLevel() const
 {
     if (!m_item || m_defaultBitrate == 0)
         return Undefined;
-    if (m_item->GetTranscodingFeatures() == TranscodingFeatureNoReencoding && !m_preset.IsCustomBitrate())
+    if (const auto model = m_item->GetModelItemWithStreams(); model && model->IsCopiedWith(m_preset))
         return Original;
     if (m_bitrateType == VBR)
         return GetVBRQualityLevel(m_vbrQuality);

@@ -800,9 +800,12 @@ void DataItemWidget::UpdateOutputFileSize()
     const SizePair size = sizeRole.canConvert<SizePair>() ? sizeRole.value<SizePair>() : SizePair(0, 0);
     ui.outputQualityWidget->setEnabled(Role(OutputSizeAdjustableRole).toBool());
     const QString compress = Tr("Compress file");
-    // An image output, and a source without a duration to size it by, show no size.
+    // An image output, and a source without a duration to size it by, show no size. A size
+    // with no lower bound is only a guess (no rate to go by): the row tells it as unknown.
     if (Conf::IsImageContainer(Lower(Role(OutputContainerNameRole))) || size.second == 0)
         ui.outputQualityWidget->SetButtonText(compress);
+    else if (size.first == 0)
+        ui.outputQualityWidget->SetButtonText(QStringLiteral("%1 (~)").arg(compress));
     else
         ui.outputQualityWidget->SetButtonText(QStringLiteral("%1 (%2)").arg(compress, ToString(size)));
 }
@@ -867,6 +870,9 @@ void DataItemWidget::UpdateFileStreams()
     m_updating = true;
     const QVariant selected = Role(SelectedAudioStreamsRole);
     const QVariant limit = Role(AudioStreamsLimitRole);
+    // The output side shows what is written: no track chooser for an output without audio.
+    const QVariant written = Role(OutputAudioStreamListRole);
+    ui.audioStreamsWidget->setVisible(!(a && written.isValid() && written.toStringList().isEmpty()));
     ui.audioStreamsWidget->HoldText(true);
     ui.audioStreamsWidget->setOnlyAudioAvailable(!v || outputAudio);
     // A limit of 0 means the format takes any number of tracks.

@@ -4,7 +4,9 @@
 #include "Proc/Settings/SettingsEffectCrop.h"
 #include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Proc/Settings/SettingsFilterAudioVolume.h"
+#include "GuiUtil/Formats.h"
 #include "Transcoder/ModelItemWithStreams.h"
+#include "Transcoder/TranscodingFeatures.h"
 #include "src/Applications/Ostrane/Errors/TranscoderModelGuiErrorReporter.h"
 #include "src/Applications/Ostrane/MediaFileDataHelper.h"
 #include "src/Applications/Ostrane/QualityEditor/ItemQuality.h"
@@ -230,6 +232,49 @@ TEST_F(DataHelperTest, QualityOfAStillImageIsItsPictureQuality)
     item->SetTrimmedPreset(preset);
     EXPECT_EQ(Data(uid, BitrateQualityRole).toInt(), Converter::Normal);
     EXPECT_EQ(Converter::GetItemQuality(m_model, uid + 1000), Converter::Undefined);
+}
+
+TEST_F(MediaListFixture, AnOutputWithoutAudioListsNoTrack)
+{
+    const auto uid = GivenLoadedItem(Media::MultiTrackMkv, VideoPreset("gif", "gif", ""));
+    ASSERT_FALSE(m_model.GetItemByUid(uid)->GetAudioStreamsInfo().empty());
+    EXPECT_TRUE(Data(uid, OutputAudioStreamListRole).toStringList().isEmpty());
+    // The source's tracks stay listed on the input side.
+    EXPECT_FALSE(Data(uid, AudioStreamListRole).toStringList().isEmpty());
+}
+
+// A size that follows no rate (an animated GIF, a video quality) is only a guess: no lower
+// bound, which the row tells as unknown.
+TEST_F(MediaListFixture, ASizeWithNoRateHasNoLowerBound)
+{
+    const auto gif = GivenLoadedItem(Media::Mp4, VideoPreset("gif", "gif", ""));
+    EXPECT_EQ(Data(gif, OutputSizeRole).value<SizePair>().first, 0U);
+    EXPECT_GT(Data(gif, OutputSizeRole).value<SizePair>().second, 0U);
+    const auto uid = GivenLoadedItem(Media::Mp4);
+    EXPECT_GT(Data(uid, OutputSizeRole).value<SizePair>().first, 0U);
+    const auto item = m_model.GetItemByUid(uid);
+    TrimmedPreset quality = item->GetTrimmedPreset();
+    quality.SetVBR(10);
+    item->SetTrimmedPreset(quality);
+    EXPECT_EQ(Data(uid, OutputSizeRole).value<SizePair>().first, 0U);
+}
+
+// A copied item's output side is the source's streams as they are kept.
+TEST_F(MediaListFixture, ACopyDescribesTheSourcesStreams)
+{
+    const auto uid = GivenLoadedItem(Media::Mp4, VideoPreset("mp4", "h264", "aac"));
+    const auto item = m_model.GetItemByUid(uid);
+    EXPECT_EQ(Data(uid, OutputBitrateRole), QVariant(Util::FormatBitrate(2000000)));
+    item->SetTranscodingFeatures(TranscodingFeatureNoReencoding, false);
+    EXPECT_EQ(Data(uid, OutputBitrateRole), Data(uid, InputBitrateRole));
+    QStringList source = Data(uid, AudioStreamListRole).toStringList();
+    source.removeLast();  // the "no audio" choice
+    EXPECT_EQ(Data(uid, OutputAudioStreamListRole).toStringList(), source);
+    // A bitrate of the user's own is encoded: the output side says so again.
+    TrimmedPreset custom = item->GetTrimmedPreset();
+    custom.SetCBR(500000);
+    item->SetTrimmedPreset(custom);
+    EXPECT_EQ(Data(uid, OutputBitrateRole), QVariant(Util::FormatBitrate(500000)));
 }
 
 // The output side describes what the conversion writes, not what the source holds.

@@ -128,6 +128,10 @@ TEST_F(RowFixture, ARangeOfSizesShowsTheHighBoundApproximately)
     Set(OutputSizeRole, QVariant::fromValue(SizePair(1000000, 2400000)));
     EXPECT_EQ(Row().findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"))->GetButtonText(),
               QStringLiteral("Compress file (~2.4 MB)"));
+    // A guess with no lower bound: an output whose size cannot be told beforehand.
+    Set(OutputSizeRole, QVariant::fromValue(SizePair(0, 2400000)));
+    EXPECT_EQ(Row().findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"))->GetButtonText(),
+              QStringLiteral("Compress file (~)"));
     Set(OutputContainerNameRole, QStringLiteral("png"));
     EXPECT_EQ(Row().findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"))->GetButtonText(),
               QStringLiteral("Compress file"));
@@ -301,6 +305,22 @@ TEST_F(RowFixture, TheDeleteButtonCountsARemovalByTheCloseButton)
     statistics.SetReasonItemRemoved(Converter::MainWindowStatisticsHandler::RemoveSelected);
     EXPECT_EQ(statistics.GetReasonItemRemoved(), Converter::MainWindowStatisticsHandler::CloseButton);
     statistics.Reset();
+}
+
+TEST_F(RowFixture, AnOutputWithoutAudioShowsNoTrackChooser)
+{
+    GivenReadyVideo();
+    auto& row = Row();
+    auto* chooser = row.findChild<ComboBoxForMediaStreams*>(QStringLiteral("audioStreamsWidget"));
+    EXPECT_FALSE(chooser->isHidden());
+    Set(OutputContainerNameRole, QStringLiteral("gif"));
+    Set(OutputAudioStreamListRole, QStringList());
+    row.Update();
+    EXPECT_TRUE(chooser->isHidden());
+    Set(OutputContainerNameRole, QStringLiteral("mkv"));
+    Set(OutputAudioStreamListRole, QStringList{QStringLiteral("English AAC"), QStringLiteral("German AAC")});
+    row.Update();
+    EXPECT_FALSE(chooser->isHidden());
 }
 
 TEST_F(RowFixture, TheAudioChooserSaysWhatTheOutputGets)

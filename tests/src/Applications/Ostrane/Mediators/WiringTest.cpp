@@ -2,6 +2,8 @@
 // current preset, a chosen preset reaches the model, the list's and the presets' reports
 // reach the statistics, and the window's spin boxes are safe from the wheel.
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
+#include "Engine/MediaProbe.h"
+#include "Transcoder/TranscodingFeatures.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemDelegate.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
 
@@ -58,6 +60,23 @@ TEST_F(WiringTest, FilesAddedThroughTheWindowReachTheModelWithTheCurrentPreset)
     ASSERT_EQ(m_fakeRunner->starts, 1);
     ASSERT_EQ(m_fakeRunner->started.size(), 1u);
     EXPECT_EQ(m_fakeRunner->started[0]->GetUid(), uids[1]);
+}
+
+// The lossless option is on from the first start: an item whose packets fit the preset is
+// marked as a copy, so its row's size is the copy's.
+TEST_F(WiringTest, ACopyableItemIsMarkedAsACopyFromTheStart)
+{
+    const QString clip = MakeMedia("copyable.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-f", "lavfi",
+                                                    "-i", "sine=frequency=440:sample_rate=48000:duration=1", "-c:v", "libx264",
+                                                    "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2",
+                                                    "-shortest"});
+    ASSERT_FALSE(clip.isEmpty());
+    ChoosePreset("mp4_h264_original");
+    const auto uids = GivenLoadedItems({clip});
+    ASSERT_EQ(uids.size(), 1u);
+    const auto item = m_model.GetItemByUid(uids.front());
+    EXPECT_TRUE(WaitUntil([&] { return item->GetTranscodingFeatures() == TranscodingFeatureNoReencoding; }))
+        << "kind " << item->GetTranscodingFeatures();
 }
 
 TEST_F(WiringTest, AChosenPresetIsAnnouncedOnceAndSetsTheTotalSizeVisibility)

@@ -1,0 +1,195 @@
+#include "Transcoder/StreamCopy.h"
+
+#include "Conf/FFmpegIds.h"
+#include "Conf/FormatSupport.h"
+#include "Conf/IFormatCodec.h"
+#include "Conf/IFormatFile.h"
+#include "Conf/OutputSettings.h"
+#include "Conf/Preset.h"
+#include "Core/Exception.h"
+#include "Proc/Settings/SettingsEffectTranspose.h"
+#include "Shared/IResize.h"
+#include "Transcoder/DataItem.h"
+
+#include <glog/logging.h>
+
+#include <optional>
+#include <set>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+}
+
+namespace Tavrin {
+
+namespace {
+
+using Conf::IFormatCodec;
+
+struct CopyOutput {
+    std::optional<Conf::VideoOutputSettings> video;
+    std::optional<Conf::AudioOutputSettings> audio;
+    std::string container;
+};
+
+// Throws Exception for a damaged preset.
+CopyOutput ReadCopyOutput(const TrimmedPreset& preset)
+{
+    Core::Property root;
+    root.SetChildT(Conf::IPreset::KEY_ID, std::string("trimmed"));
+    root.SetChild(Conf::IFormatFile::TAG_CONTAINER, preset.GetFormat());
+    const Conf::IPresetPtr asPreset = Conf::Preset::Create(root);
+    return {Conf::ReadVideoOutputSettings(*asPreset), Conf::ReadAudioOutputSettings(*asPreset), asPreset->GetContainer()};
+}
+
+const MediaStreamDetails* CopySourceStream(const MediaInfo& info, std::uint32_t sourceIndex)
+{
+    for (const auto& s : info.streams)
+        if (s.sourceIndex == sourceIndex)
+            return &s;
+    return nullptr;
+}
+
+std::string CopyCodecOf(const std::string& codecId, const MediaStreamDetails& source)
+{
+    return codecId.empty() || codecId == IFormatCodec::CODEC_ID_AUTO ? source.codecId : codecId;
+}
+
+bool ContainerTakesCodec(const std::string& container, const std::string& codecId)
+{
+    const AVOutputFormat* muxer = Conf::FindMuxer(container);
+    const AVCodecID id = Conf::ToAVCodecID(codecId);
+    return muxer && id != AV_CODEC_ID_NONE && avformat_query_codec(muxer, id, FF_COMPLIANCE_NORMAL) == 1;
+}
+
+int ChannelsOfLayout(std::uint64_t layout)
+{
+    AVChannelLayout l{};
+    if (av_channel_layout_from_mask(&l, layout) < 0)
+        return 0;
+    const int n = l.nb_channels;
+    av_channel_layout_uninit(&l);
+    return n;
+}
+
+bool HasAnyEffect(const std::vector<Proc::SettingsEditStream::SP>& streams, bool exceptTurns)
+{
+    for (const auto& stream : streams)
+        if (stream)
+            for (const auto& entry : stream->GetEntries())
+                if (entry.settings && !entry.settings->IsEmpty()
+                    && !(exceptTurns && dynamic_cast<const Proc::SettingsEffectTranspose*>(entry.settings.get())))
+                    return true;
+    return false;
+}
+
+bool KeepsSourceFrameSize(const Conf::VideoOutputSettings& video, const MediaStreamDetails& source)
+{
+    if (!video.frameSize)
+        return true;
+    const auto w = video.frameSize->width, h = video.frameSize->height;
+    if (video.resizeMode == Proc::IResize::MODE_UP_TO)
+        return source.video.width <= w && source.video.height <= h;
+    return source.video.width == w && source.video.height == h;
+}
+
+bool CanCopyVideo(const Conf::VideoOutputSettings& video, const MediaStreamDetails& source, const std::string& container)
+{
+    if (CopyCodecOf(video.codecId, source) != source.codecId || !KeepsSourceFrameSize(video, source))
+        return false;
+    if (video.frameRate && !(source.video.frameRateDen > 0
+                             && video.frameRate->num * source.video.frameRateDen == video.frameRate->den * source.video.frameRateNum))
+        return false;
+    if (!video.pixelFormat.empty() && video.pixelFormat != source.video.pixelFormat)
+        return false;
+    return ContainerTakesCodec(container, source.codecId);
+}
+
+bool CanCopyAudio(const Conf::AudioOutputSettings& audio, const MediaStreamDetails& source, const std::string& container)
+{
+    if (CopyCodecOf(audio.codecId, source) != source.codecId)
+        return false;
+    if (audio.sampleRate && *audio.sampleRate != source.audio.sampleRate)
+        return false;
+    if (audio.layout && ChannelsOfLayout(*audio.layout) != static_cast<int>(source.audio.channels))
+        return false;
+    return ContainerTakesCodec(container, source.codecId);
+}
+
+bool CanCopyWith(const DataItem& item, const CopyOutput& output)
+{
+    const MediaInfo info = item.GetMediaInfo();
+    if (info.streams.empty() || info.isStillImage || item.IsDVD())
+        return false;
+    const std::string& container = output.container;
+    if (Conf::IsImageContainer(container) || container == Conf::IFormatFile::FORMAT_GIF)
+        return false;
+    // A lossless save into a container with a display rotation turns the picture without touching it.
+    const bool turnsByMetadata = output.video && output.video->rotation && TakesDisplayRotation(container);
+    if (HasAnyEffect(item.GetVideoEditStreams(), turnsByMetadata) || HasAnyEffect(item.GetAudioEditStreams(), false))
+        return false;
+    bool copiesSomething = false;
+    const auto videoStreams = item.GetVideoStreamsInfo();
+    if (output.video && !videoStreams.empty()) {
+        const MediaStreamDetails* source = CopySourceStream(info, videoStreams.front().sourceIndex);
+        if (source) {
+            if (!CanCopyVideo(*output.video, *source, container))
+                return false;
+            copiesSomething = true;
+        }
+    }
+    if (output.audio) {
+        for (const auto& a : item.GetEnabledAudioStreamsInfo()) {
+            const MediaStreamDetails* source = CopySourceStream(info, a.sourceIndex);
+            if (!source)
+                continue;
+            if (!CanCopyAudio(*output.audio, *source, container))
+                return false;
+            copiesSomething = true;
+        }
+    }
+    return copiesSomething;
+}
+
+}  // namespace
+
+bool CanCopyStreams(const DataItem& item, const TrimmedPreset& preset)
+{
+    // A bitrate or quality the user set is asked of the encoder: only re-encoding gives it.
+    if (preset.IsEmpty() || preset.IsCustomBitrate())
+        return false;
+    try {
+        return CanCopyWith(item, ReadCopyOutput(preset));
+    } catch (const Exception& e) {
+        VLOG(1) << "No stream copy with a damaged preset: " << e.what();
+        return false;
+    }
+}
+
+bool TurnsByMetadata(const TrimmedPreset& preset)
+{
+    if (preset.IsEmpty())
+        return false;
+    try {
+        const CopyOutput output = ReadCopyOutput(preset);
+        return output.video && output.video->rotation && TakesDisplayRotation(output.container);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+bool CopiesStreams(const DataItem& item, const TrimmedPreset& preset, bool losslessEnabled)
+{
+    return (losslessEnabled || TurnsByMetadata(preset)) && CanCopyStreams(item, preset);
+}
+
+bool TakesDisplayRotation(const std::string& container)
+{
+    static const std::set<std::string> mov{"mp4", "mov", "m4v", "3gp", "3g2", "ipod", "psp"};
+    const AVOutputFormat* muxer = Conf::FindMuxer(container);
+    return muxer && mov.count(muxer->name);
+}
+
+}  // namespace Tavrin
