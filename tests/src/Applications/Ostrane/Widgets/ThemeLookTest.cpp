@@ -1,11 +1,14 @@
 // Under the Dark theme every check box and radio button shows its box in every state, and the
-// small "?" help buttons stay small, on the screens where users found them missing or wide.
+// small "?" help buttons stay small, on the screens where users found them missing or wide
+// (and on the editor's apply question and the pop-up hints, which have their own boxes).
 #include "App/LookAndFeel/LookAndFeelManager.h"
 #include "Core/AppLocations.h"
 #include "src/Applications/Ostrane/Application/LookAndFeelSetup.h"
 #include "src/Applications/Ostrane/CloseConformationDialog.h"
 #include "src/Applications/Ostrane/Effect/AdjustAudioSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/ApplyEffectsDialog.h"
+#include "src/Applications/Ostrane/ToolTipWidget.h"
 #include "src/Applications/Ostrane/WatchFolder/WatchFolderSettingsDialog.h"
 
 #include <QApplication>
@@ -52,7 +55,9 @@ int IndicatorContrast(QAbstractButton& button, const IndicatorState& state)
         button.style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, &button);
     if (indicator.width() < 8 || indicator.height() < 8)
         return 0;
-    const QImage shot = button.grab().toImage();
+    // Painted on its real surface: the whole screen's picture over the button's place.
+    QWidget* screen = button.window();
+    const QImage shot = screen->grab(QRect(button.mapTo(screen, QPoint()), button.size())).toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint besideAt(std::min(indicator.right() + 3, shot.width() - 1), indicator.center().y());
     const int surface = Luma(shot.pixel(besideAt));
     int contrast = 0;
@@ -70,6 +75,10 @@ std::unique_ptr<QWidget> Laid(std::unique_ptr<QWidget> screen)
     screen->resize(screen->sizeHint().expandedTo(screen->size()));
     if (screen->layout())
         screen->layout()->activate();
+    // Parents come before their children here, so each layout works in its widget's final place.
+    for (QWidget* child : screen->findChildren<QWidget*>())
+        if (child->layout())
+            child->layout()->activate();
     QApplication::processEvents();
     return screen;
 }
@@ -92,7 +101,7 @@ TEST_P(ThemeLook, EveryCheckBoxAndRadioButtonShowsItsBoxInEveryState)
     const QList<QAbstractButton*> buttons = screen->findChildren<QAbstractButton*>();
     int seen = 0;
     for (QAbstractButton* button : buttons) {
-        if (!qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button))
+        if ((!qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button)) || !button->isVisibleTo(screen.get()))
             continue;
         ++seen;
         // A lone radio button cannot be unchecked by the program while its group holds it.
@@ -126,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Screen{"CloseDialog", [] { return std::unique_ptr<QWidget>(new CloseConformationDialog); }},
                     Screen{"WatchFolderDialog", [] { return std::unique_ptr<QWidget>(new WatchFolderSettingsDialog(nullptr)); }},
                     Screen{"AdjustAudioPage", [] { return std::unique_ptr<QWidget>(new AdjustAudioSettingsWidget); }},
-                    Screen{"AdjustVideoPage", [] { return std::unique_ptr<QWidget>(new AdjustVideoSettingsWidget); }}),
+                    Screen{"AdjustVideoPage", [] { return std::unique_ptr<QWidget>(new AdjustVideoSettingsWidget); }},
+                    Screen{"ApplyQuestion", [] { return std::unique_ptr<QWidget>(new ApplyEffectsDialog); }},
+                    Screen{"PopUpHint", [] { return std::unique_ptr<QWidget>(new ToolTipWidget(nullptr, true)); }}),
     [](const testing::TestParamInfo<Screen>& row) { return std::string(row.param.name); });
 
 }  // namespace
