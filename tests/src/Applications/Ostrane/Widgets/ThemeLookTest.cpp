@@ -5,6 +5,7 @@
 #include "Core/AppLocations.h"
 #include "src/Applications/Ostrane/Application/LookAndFeelSetup.h"
 #include "src/Applications/Ostrane/CloseConformationDialog.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingWindow.h"
 #include "src/Applications/Ostrane/Effect/AdjustAudioSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/ApplyEffectsDialog.h"
@@ -14,9 +15,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
 #include <QLayout>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,9 @@ namespace {
 struct Screen {
     const char* name;
     std::function<std::unique_ptr<QWidget>()> make;
+    // Shown as a window; the others need their owner's set-up before they may be shown.
+    bool shown = false;
+    bool hasBoxes = true;
 };
 
 struct IndicatorState {
@@ -67,10 +73,14 @@ int IndicatorContrast(QAbstractButton& button, const IndicatorState& state)
     return contrast;
 }
 
-// Styled and laid out at its own size, not shown: some screens need their owner's set-up
-// before they may be shown, and a picture of each control is all this looks at.
-std::unique_ptr<QWidget> Laid(std::unique_ptr<QWidget> screen)
+// Styled and laid out at its own size; shown where the screen may be shown on its own.
+std::unique_ptr<QWidget> Laid(std::unique_ptr<QWidget> screen, bool shown)
 {
+    if (shown) {
+        screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+        return screen;
+    }
     screen->ensurePolished();
     screen->resize(screen->sizeHint().expandedTo(screen->size()));
     if (screen->layout())
@@ -97,7 +107,7 @@ protected:
 
 TEST_P(ThemeLook, EveryCheckBoxAndRadioButtonShowsItsBoxInEveryState)
 {
-    const std::unique_ptr<QWidget> screen = Laid(GetParam().make());
+    const std::unique_ptr<QWidget> screen = Laid(GetParam().make(), GetParam().shown);
     const QList<QAbstractButton*> buttons = screen->findChildren<QAbstractButton*>();
     int seen = 0;
     for (QAbstractButton* button : buttons) {
@@ -115,12 +125,12 @@ TEST_P(ThemeLook, EveryCheckBoxAndRadioButtonShowsItsBoxInEveryState)
             EXPECT_GE(IndicatorContrast(*button, state), 40)
                 << button->objectName().toStdString() << " " << state.name;
     }
-    EXPECT_GT(seen, 0);
+    EXPECT_EQ(seen > 0, GetParam().hasBoxes);
 }
 
 TEST_P(ThemeLook, HelpButtonsAreSmallIcons)
 {
-    const std::unique_ptr<QWidget> screen = Laid(GetParam().make());
+    const std::unique_ptr<QWidget> screen = Laid(GetParam().make(), GetParam().shown);
     for (const QAbstractButton* button : screen->findChildren<QAbstractButton*>()) {
         if (button->property("styleHint").toString() != QLatin1String("helpButton"))
             continue;
@@ -130,6 +140,29 @@ TEST_P(ThemeLook, HelpButtonsAreSmallIcons)
     }
 }
 
+// Labels that show less than their text at the screen's own size: a line wider than the
+// label, or wrapped lines taller than it.
+QStringList ClippedLabels(const QWidget& screen)
+{
+    QStringList clipped;
+    for (const QLabel* label : screen.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&screen) || label->text().isEmpty())
+            continue;
+        const bool cut = label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
+                                           : label->minimumSizeHint().width() > label->width() ||
+                                                 label->fontMetrics().height() > label->contentsRect().height();
+        if (cut)
+            clipped << label->objectName() + QLatin1String(": ") + label->text();
+    }
+    return clipped;
+}
+
+TEST_P(ThemeLook, NoTextIsCutAtTheScreensOwnSize)
+{
+    const std::unique_ptr<QWidget> screen = Laid(GetParam().make(), GetParam().shown);
+    EXPECT_TRUE(ClippedLabels(*screen).isEmpty()) << ClippedLabels(*screen).join(QLatin1String("; ")).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Dark, ThemeLook,
     testing::Values(Screen{"CloseDialog", [] { return std::unique_ptr<QWidget>(new CloseConformationDialog); }},
@@ -137,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Screen{"AdjustAudioPage", [] { return std::unique_ptr<QWidget>(new AdjustAudioSettingsWidget); }},
                     Screen{"AdjustVideoPage", [] { return std::unique_ptr<QWidget>(new AdjustVideoSettingsWidget); }},
                     Screen{"ApplyQuestion", [] { return std::unique_ptr<QWidget>(new ApplyEffectsDialog); }},
-                    Screen{"PopUpHint", [] { return std::unique_ptr<QWidget>(new ToolTipWidget(nullptr, true)); }}),
+                    Screen{"PopUpHint", [] { return std::unique_ptr<QWidget>(new ToolTipWidget(nullptr, true)); }},
+                    Screen{"UpscalingWindow", [] { return std::unique_ptr<QWidget>(new Converter::AIUpscaling::Details::AIUpscalingWindow); }, true, false}),
     [](const testing::TestParamInfo<Screen>& row) { return std::string(row.param.name); });
 
 }  // namespace
