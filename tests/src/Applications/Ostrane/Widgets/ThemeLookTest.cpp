@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -44,7 +46,7 @@ struct IndicatorState {
     bool hovered;
 };
 
-int Luma(QRgb pixel) { return (qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114) / 1000; }
+int ThemeLookLuma(QRgb pixel) { return (qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114) / 1000; }
 
 // The largest difference in brightness between the indicator's pixels and the surface beside it.
 int IndicatorContrast(QAbstractButton& button, const IndicatorState& state)
@@ -65,11 +67,11 @@ int IndicatorContrast(QAbstractButton& button, const IndicatorState& state)
     QWidget* screen = button.window();
     const QImage shot = screen->grab(QRect(button.mapTo(screen, QPoint()), button.size())).toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint besideAt(std::min(indicator.right() + 3, shot.width() - 1), indicator.center().y());
-    const int surface = Luma(shot.pixel(besideAt));
+    const int surface = ThemeLookLuma(shot.pixel(besideAt));
     int contrast = 0;
     for (int y = indicator.top(); y <= indicator.bottom() && y < shot.height(); ++y)
         for (int x = indicator.left(); x <= indicator.right() && x < shot.width(); ++x)
-            contrast = std::max(contrast, std::abs(Luma(shot.pixel(x, y)) - surface));
+            contrast = std::max(contrast, std::abs(ThemeLookLuma(shot.pixel(x, y)) - surface));
     return contrast;
 }
 
