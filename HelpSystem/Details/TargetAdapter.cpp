@@ -31,7 +31,24 @@ QRect TargetAdapter::GetAnchorRect() const
         return whole;
     const int x = m_referencePoint.x() * whole.width() / m_referenceSize.width();
     const int y = m_referencePoint.y() * whole.height() / m_referenceSize.height();
-    return QRect(whole.topLeft() + QPoint(x, y), QSize(1, 1));
+    const QPoint point(x, y);
+    // A point on the target's own content (a drop area's picture) stands for the whole column
+    // of content through it (the picture and the invitation under it): a tooltip placed
+    // beside the anchor then leaves all of it readable.
+    QRect column;
+    bool onContent = false;
+    for (const QWidget* child : m_target->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible() || child->isWindow())
+            continue;
+        const QRect place = child->geometry();
+        if (place.left() > x || place.right() < x)
+            continue;
+        column |= place;
+        onContent = onContent || place.contains(point);
+    }
+    if (onContent)
+        return column.translated(whole.topLeft());
+    return QRect(whole.topLeft() + point, QSize(1, 1));
 }
 
 void TargetAdapter::SetChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }

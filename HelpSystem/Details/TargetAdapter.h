@@ -2,7 +2,9 @@
 // Points an onboarding tooltip at a widget. With a reference size (width and height above
 // 0) the anchor is the reference point scaled to the widget's size, so a point designed on
 // a large drop area stays where it belongs when the area changes size; with zeros the
-// anchor is the whole widget. Reports the widget's moves, resizes, shows and hides.
+// anchor is the whole widget. A scaled point that falls on one of the widget's children
+// stands for the column of children through it, so the tooltip does not cover them.
+// Reports the widget's moves, resizes, shows and hides.
 #include "HelpSystem/Adapters/ITargetAdapter.h"
 
 #include <QObject>

@@ -10,6 +10,7 @@
 #include "HelpSystem/Details/TooltipFactory.h"
 #include "HelpSystem/Entity/Settings.h"
 #include "HelpSystem/UseCases/TooltipInteractor.h"
+#include "Gui/Details/DragAndDropArea.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -209,6 +210,45 @@ TEST(TargetAdapter, ScalesTheReferencePointToTheTargetSize)
     area->hide();
     EXPECT_FALSE(whole.IsTargetVisible());
     EXPECT_TRUE(whole.GetAnchorRect().isEmpty());
+}
+
+TEST(TargetAdapter, ATooltipOnTheDropAreaLeavesItsPictureAndInvitationReadable)
+{
+    // The main window's first onboarding step: a point on the drop area's picture.
+    QWidget window;
+    window.resize(1134, 690);
+    auto* area = new Converter::Gui::Details::DragAndDropArea(&window);
+    area->SetText(QStringLiteral("Drag media files or folders here"));
+    area->setGeometry(20, 80, 1090, 420);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const Details::TooltipFactory factory;
+    auto [created, createdArrow] =
+        factory.Create(area, 1, 0, "Add files", "Drag and drop files to the working area of the program.");
+    const auto tooltip = std::static_pointer_cast<Details::OnboardingTooltip>(created);
+    const auto arrow = std::static_pointer_cast<Details::TooltipArrow>(createdArrow);
+    auto presenter = std::make_shared<Adapters::MainWindowTooltipPresenter>(std::make_shared<ArrowTooltipCompositePresenter>());
+    presenter->AddTooltipComponents(0, std::make_shared<Details::TargetAdapter>(area, 518, 290, 1038, 636),
+                                    std::make_shared<Details::FrameContentLimiter>(&window, 0, 30, 0, 30),
+                                    std::make_shared<Adapters::TooltipPresenter>(created),
+                                    std::make_shared<Adapters::TooltipArrowPresenter>(createdArrow));
+    ASSERT_TRUE(presenter->ShowTooltip(0));
+
+    const QRect card = tooltip->GetWidget()->geometry();
+    for (const char* name : {"dragAreaIcon", "dragAreaText"}) {
+        const auto* part = area->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(part, nullptr) << name;
+        const QRect place(part->mapTo(&window, QPoint()), part->size());
+        // The text label is as wide as the area: only the lines it draws count.
+        const QRect drawn = qstrcmp(name, "dragAreaText") == 0
+                                ? QRect(place.left(), place.top(), place.width(), part->fontMetrics().height())
+                                : place;
+        EXPECT_FALSE(card.intersects(drawn)) << name << " is covered";
+        EXPECT_FALSE(arrow->GetWidget()->geometry().intersects(drawn)) << name << " is under the arrow";
+    }
+    // Still pointing at the area, from below its content and inside the window.
+    EXPECT_TRUE(QRect(area->mapTo(&window, QPoint()), area->size()).intersects(card));
+    EXPECT_LE(card.bottom(), window.height() - 1);
 }
 
 namespace {

@@ -34,11 +34,11 @@ std::list<std::string> LookAndFeelModules()
             "Ostrane_Editor_Cut_ItemCollectionDelegate", "Ostrane_Editor_Cut_TutorialPanel", "Ostrane_Editor_Visual_Effects",
             "Ostrane_Player", "Ostrane_HelpSystem", "Ostrane_PresetDialog", "Ostrane_OnlineSearchSubtitles",
             "Ostrane_SettingsDialog", "Ostrane_About", "Ostrane_UpdateDialog", "Ostrane_UpdaterSparkle",
-            "Ostrane_Updater", "Ostrane_ToolTipWidget", "Ostrane_OpenglErrorDialog", "Ostrane_Onboarding", "Ostrane",
+            "Ostrane_Updater", "Ostrane_WatchFolder", "Ostrane_ToolTipWidget", "Ostrane_OpenglErrorDialog", "Ostrane_Onboarding", "Ostrane",
             "HelpSystem", "Subtitles", "GuiWidgets",
             "Ostrane_AIUpscaling", "Ostrane_AIUpscaling_DragAndDropArea", "Ostrane_AIUpscaling_FrameViewer",
             "Ostrane_AIUpscaling_EffectSettingsWindow", "Ostrane_AIUpscaling_ProgressWindow",
-            "Ostrane_AIUpscaling_Timeline", "Ostrane_AIUpscaling_ActionsPanel", "Ostrane_WatchFolder"};
+            "Ostrane_AIUpscaling_Timeline", "Ostrane_AIUpscaling_ActionsPanel"};
 }
 
 void InitializeLookAndFeelManager(std::shared_ptr<Tavrin::App::ICustomizationManager> customization)

@@ -73,7 +73,6 @@ void Ui_AdjustAudioSettingsWidget::SetupUi(QWidget* page)
     normalizeVolumeCheckBox->setFocusPolicy(Qt::NoFocus);
     tooltipButton = new QPushButton(warning);
     tooltipButton->setObjectName("tooltipButton");
-    tooltipButton->setText("?");
     tooltipButton->setFocusPolicy(Qt::NoFocus);
     tooltipButton->setProperty("styleHint", "helpButton");
     lowVolumeWarningWidget = new QFrame(warning);

@@ -65,7 +65,6 @@ inline QToolButton* MakeHelpButton(QWidget* parent, const char* name)
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setFocusPolicy(Qt::NoFocus);
-    button->setText("?");
     button->setProperty("styleHint", QStringLiteral("helpButton"));
     return button;
 }
