@@ -20,9 +20,9 @@
 #include "src/Applications/Ostrane/Effect/EffectController.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
-#include "src/Applications/Ostrane/Features/Cut/Player/Details/FrameViewer.h"
 #include "src/Applications/Ostrane/Mediators/EffectMediator.h"
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
+#include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 
 #include <QApplication>
@@ -209,26 +209,63 @@ TEST_F(CutPanelTest, ACutMarkerDraggedWithTheMouseMovesTheBoundary)
     EXPECT_NEAR(static_cast<double>(list[0].end), 15.0 * S, 0.1 * S) << "within a pixel of the track";
 }
 
-TEST_F(CutPanelTest, HoveringTheTimelineShowsTheFrameUnderTheMouse)
+struct ZoomKeyRow {
+    const char* name;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    int levels;        // zoom levels gained
+    int windowMoved;   // the window's start against where the first key left it: -1, 0, 1
+};
+
+class ZoomKeysTest : public CutPanelTest, public testing::WithParamInterface<ZoomKeyRow> {};
+
+// The keys reach the timeline's zoom through the window, as the user presses them.
+TEST_P(ZoomKeysTest, TheKeysZoomAndMoveTheTimelinesWindow)
 {
     Converter::Details::Timeline* timeline = m_panel->GetTimeline();
-    const QPoint middle(timeline->width() / 2, timeline->height() / 2);
-    QMouseEvent move(QEvent::MouseMove, middle, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(timeline, &move);
-    Converter::Details::FrameViewer* viewer = m_panel->GetFrameViewer();
-    QElapsedTimer guard;  // only against a hang
-    guard.start();
-    while (viewer->Picture()->pixmap(Qt::ReturnByValue).isNull() && guard.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    const QPixmap picture = viewer->Picture()->pixmap(Qt::ReturnByValue);
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_TRUE(viewer->isVisible());
-    EXPECT_TRUE(picture.width() == 142 || picture.height() == 85);
-    EXPECT_LE(picture.width(), 142);
-    EXPECT_LE(picture.height(), 85);
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(timeline, &leave);
-    EXPECT_FALSE(viewer->isVisible());
+    Converter::Details::ZoomSlider* zoom = m_panel->GetZoomSlider();
+    EXPECT_EQ(zoom->ScaleLabel()->text(), "Scale:");
+    EXPECT_TRUE(zoom->ScaleLabel()->isVisible());
+    const int level = zoom->LevelSlider()->value();
+    const std::int64_t whole = timeline->GetZoomEnd() - timeline->GetZoomStart();
+    std::int64_t firstStart = -1;
+    for (const auto& [key, mods] : GetParam().keys) {
+        Key(key, mods);
+        if (firstStart < 0)
+            firstStart = timeline->GetZoomStart();
+    }
+    EXPECT_EQ(zoom->LevelSlider()->value(), level + GetParam().levels);
+    if (GetParam().levels > 0) {
+        EXPECT_LT(timeline->GetZoomEnd() - timeline->GetZoomStart(), whole) << "a shorter window shows";
+    }
+    const std::int64_t start = timeline->GetZoomStart();
+    EXPECT_EQ((start > firstStart) - (start < firstStart), GetParam().windowMoved);
+}
+
+constexpr auto kCtrl = Qt::ControlModifier;
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ZoomKeysTest,
+    testing::Values(ZoomKeyRow{"CtrlPlusZoomsIn", {{Qt::Key_Plus, kCtrl}}, 1, 0},
+                    ZoomKeyRow{"CtrlEqualZoomsIn", {{Qt::Key_Equal, kCtrl}}, 1, 0},
+                    ZoomKeyRow{"CtrlMinusZoomsOut", {{Qt::Key_Plus, kCtrl}, {Qt::Key_Plus, kCtrl}, {Qt::Key_Minus, kCtrl}}, 1, 0},
+                    ZoomKeyRow{"CtrlRightMovesTheWindowOn", {{Qt::Key_Plus, kCtrl}, {Qt::Key_Right, kCtrl}}, 1, 1},
+                    ZoomKeyRow{"CtrlLeftMovesItBack",
+                               {{Qt::Key_Plus, kCtrl}, {Qt::Key_Right, kCtrl}, {Qt::Key_Right, kCtrl}, {Qt::Key_Left, kCtrl}},
+                               1,
+                               1}),
+    [](const auto& r) { return std::string(r.param.name); });
+
+TEST_F(CutPanelTest, TheScrollBarShowsThePlaybackPositionOnlyWhenZoomedIn)
+{
+    Converter::Details::PlayerZoomScrollbar* bar = m_panel->GetZoomScrollbar();
+    EXPECT_TRUE(bar->IndicatorRect().isEmpty()) << "the whole item shows: nothing to scroll";
+    Key(Qt::Key_Plus, Qt::ControlModifier);
+    PlayerAt(3 * S);
+    QApplication::processEvents();
+    const QRect indicator = bar->IndicatorRect();
+    ASSERT_FALSE(indicator.isEmpty());
+    EXPECT_EQ(indicator.width(), 1);
+    const QRect track = bar->contentsRect();
+    EXPECT_NEAR(indicator.center().x(), track.left() + track.width() * 3.0 / 30.0, 2.0);
 }
 
 // The editor as the user meets it: the player window's tool bar opens the Trim tab.
@@ -285,7 +322,9 @@ TEST_F(TrimTabTest, TheTrimTabShowsTheCutEditorAndLeavingItCommitsTheCut)
 {
     ASSERT_TRUE(Tab(GUI_EFFECT_TRIM));
     EXPECT_TRUE(Tab(GUI_EFFECT_TRIM)->isVisible());
-    EXPECT_FALSE(m_cut->isVisible()) << "the cut tools wait for their tab";
+    EXPECT_TRUE(m_cut->GetTimeline()->isVisible()) << "the player's one timeline";
+    EXPECT_FALSE(m_cut->ToolbarCutControls()->isVisible()) << "the cut tools wait for their tab";
+    EXPECT_TRUE(m_panel->GetViewModeWidget()->isVisible()) << "the player state shows the Input/Output switch";
     QTest::mouseClick(Tab(GUI_EFFECT_TRIM), Qt::LeftButton);
 
     EffectsWidget* editor = m_controller->GetEffectsWidget();
@@ -295,6 +334,8 @@ TEST_F(TrimTabTest, TheTrimTabShowsTheCutEditorAndLeavingItCommitsTheCut)
     EXPECT_TRUE(editor->GetTrimSettingsWidget()->isAncestorOf(m_cut->GetSegmentPanel())) << "the segments are the tab's page";
     EXPECT_TRUE(m_cut->isVisible());
     EXPECT_TRUE(m_cut->GetTimeline()->isVisible());
+    EXPECT_TRUE(m_cut->ToolbarCutControls()->isVisible()) << "the cut state shows the cut buttons";
+    EXPECT_FALSE(m_panel->GetViewModeWidget()->isVisible()) << "and not the switch";
     EXPECT_FALSE(editor->GetActionApplyEffect()->isVisible());
 
     MarkerAt(10 * S);
@@ -305,7 +346,8 @@ TEST_F(TrimTabTest, TheTrimTabShowsTheCutEditorAndLeavingItCommitsTheCut)
     EXPECT_EQ(m_model.item->GetDestinationDuration(false), m_model.item->GetSourceDuration()) << "nothing committed yet";
 
     QTest::mouseClick(Tab(GUI_EFFECT_ADJUST_COLORS), Qt::LeftButton);
-    EXPECT_FALSE(m_cut->isVisible());
+    EXPECT_FALSE(m_cut->ToolbarCutControls()->isVisible()) << "back in the player state";
+    EXPECT_TRUE(m_panel->GetViewModeWidget()->isVisible());
     EXPECT_NEAR(static_cast<double>(m_model.item->GetDestinationDuration(false)), 20.0 * S, 0.01 * S);
     ASSERT_EQ(m_model.item->GetCutIntervals().size(), 3u);
     EXPECT_TRUE(m_model.item->GetCutIntervals()[1].deleted);
@@ -358,6 +400,35 @@ TEST_F(TrimTabTest, DoneWithSeparateFilesAddsOneItemPerKeptFragment)
         EXPECT_NEAR(static_cast<double>(part->GetDestinationDuration(false)), 10.0 * S, 0.05 * S) << name;
     }
     EXPECT_EQ(collected->removed, 1) << "the fragments replace the original, which would be converted whole too";
+}
+
+// For a 100 s span, a 10 s window and a 400-pixel track the handle is 40 pixels long and
+// travels over 360; a window at 45 s puts it at 180, and the bar moved to 200 asks for the
+// window at 50 s.
+TEST(PlayerZoomScrollbarTest, TheHandleIsTheZoomWindow)
+{
+    struct Windows : Converter::Adapters::IZoomWindowControlObserver {
+        std::vector<std::pair<std::int64_t, std::int64_t>> asked;
+        void OnMoveLeft() override {}
+        void OnMoveRight() override {}
+        void OnZoomWindowChanged(std::int64_t s, std::int64_t e) override { asked.push_back({s, e}); }
+    } windows;
+    Converter::Details::PlayerZoomScrollbar bar;
+    bar.setStyleSheet("QScrollBar { border: none; margin: 0; padding: 0; }");
+    bar.resize(400, 12);
+    bar.RegisterEventHandler(&windows);
+    bar.SetTimeBounds(0, 100 * S);
+    bar.SetZoomWindow(45 * S, 55 * S);
+    ASSERT_EQ(bar.contentsRect().width(), 400);
+    EXPECT_EQ(bar.pageStep(), 40);
+    EXPECT_EQ(bar.maximum(), 360);
+    EXPECT_EQ(bar.value(), 180);
+    EXPECT_TRUE(windows.asked.empty()) << "setting the window reports nothing";
+    bar.setValue(200);
+    ASSERT_EQ(windows.asked.size(), 1u);
+    EXPECT_EQ(windows.asked[0].first, 50 * S);
+    EXPECT_EQ(windows.asked[0].second, 60 * S);
+    bar.UnregisterEventHandler(&windows);
 }
 
 // With the program's theme the zoom buttons are square on the 4-pixel grid and their signs
