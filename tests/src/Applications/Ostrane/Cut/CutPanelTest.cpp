@@ -182,6 +182,54 @@ TEST_F(CutPanelTest, SegmentRowsDeleteAndRestore)
     EXPECT_EQ(m_items.item->GetDestinationDuration(false), m_items.item->GetSourceDuration());
 }
 
+// Three fragments: each row writes its bounds; a click checks that row alone, and Ctrl+S
+// saves the checked row's fragment and no other.
+TEST_F(CutPanelTest, CtrlSSavesTheCheckedSegment)
+{
+    PlayerAt(10 * S);
+    Key(Qt::Key_C);
+    PlayerAt(20 * S);
+    Key(Qt::Key_C);
+    auto* panel = m_panel->GetSegmentPanel();
+    auto rows = panel->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]->NameText(), "Segment 1");
+    EXPECT_EQ(rows[1]->Borders(), "00:00:10 - 00:00:20");
+    EXPECT_TRUE(rows[1]->Button(Converter::Details::CutItemCollectionDelegate::Save)->toolTip().endsWith("(Ctrl+S)"));
+    EXPECT_TRUE(rows[1]->Button(Converter::Details::CutItemCollectionDelegate::Delete)->toolTip().endsWith("(Del)"));
+    QTest::mouseClick(rows[1]->MainButton(), Qt::LeftButton);
+    rows = panel->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::unique_ptr<QSignalSpy>> saves;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows[i]->IsChecked(), i == 1) << i;
+        saves.push_back(std::make_unique<QSignalSpy>(rows[i], &Converter::Details::CutItemCollectionDelegate::SaveRequested));
+    }
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves[0]->count(), 0);
+    EXPECT_EQ(saves[1]->count(), 1) << "the checked row's fragment";
+    EXPECT_EQ(saves[2]->count(), 0);
+}
+
+struct BordersRow {
+    const char* name;
+    std::int64_t start, end;
+    const char* text;
+};
+
+class SegmentBorders : public testing::TestWithParam<BordersRow> {};
+
+TEST_P(SegmentBorders, WrittenAsTheClockShowsThem)
+{
+    EXPECT_EQ(Converter::Details::CutItemCollectionDelegate::BordersText(GetParam().start, GetParam().end), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SegmentBorders,
+                         testing::Values(BordersRow{"MinutesAndHours", 83000000, 3725500000, "00:01:23 - 01:02:05"},
+                                         BordersRow{"ADayWrapsRound", 86400000000, 86401000000, "00:00:00 - 00:00:01"},
+                                         BordersRow{"WithinASecond", 999999, 1000000, "00:00:00 - 00:00:01"}),
+                         [](const auto& r) { return std::string(r.param.name); });
+
 TEST_F(CutPanelTest, ACutMarkerDraggedWithTheMouseMovesTheBoundary)
 {
     PlayerAt(10 * S);
