@@ -1,6 +1,7 @@
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "GuiUtil/Hotkeys.h"
 #include "Gui/MSliderButton.h"
+#include "Gui/StyleHelpers.h"
 
 #include "Editor/Details/SubtitleEditorPanelProxy.h"
 #include "Subtitles/Details/TrackEditorPanel.h"
@@ -132,6 +133,7 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     edit->setToolButtonStyle(Qt::ToolButtonTextOnly);
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setCursor(Qt::PointingHandCursor);
+    GUI::ApplyStyleHint(edit, QStringLiteral("rejectButton"));
     d.buttons[PlayerPanelControl::OpenEditor] = edit;
     // The keyboard drives the player as the buttons do; a tooltip names its key.
     const std::pair<PlayerPanelControl, Hotkeys::HotkeyData> keys[] = {

@@ -373,6 +373,7 @@ TEST_F(TrimTabTest, TheTrimTabShowsTheCutEditorAndLeavingItCommitsTheCut)
     EXPECT_TRUE(m_cut->GetTimeline()->isVisible()) << "the player's one timeline";
     EXPECT_FALSE(m_cut->ToolbarCutControls()->isVisible()) << "the cut tools wait for their tab";
     EXPECT_TRUE(m_panel->GetViewModeWidget()->isVisible()) << "the player state shows the Input/Output switch";
+    EXPECT_FALSE(m_cut->GetZoomSlider()->ScaleLabel()->isVisible()) << "and no zoom";
     QTest::mouseClick(Tab(GUI_EFFECT_TRIM), Qt::LeftButton);
 
     EffectsWidget* editor = m_controller->GetEffectsWidget();
@@ -384,6 +385,7 @@ TEST_F(TrimTabTest, TheTrimTabShowsTheCutEditorAndLeavingItCommitsTheCut)
     EXPECT_TRUE(m_cut->GetTimeline()->isVisible());
     EXPECT_TRUE(m_cut->ToolbarCutControls()->isVisible()) << "the cut state shows the cut buttons";
     EXPECT_FALSE(m_panel->GetViewModeWidget()->isVisible()) << "and not the switch";
+    EXPECT_TRUE(m_cut->GetZoomSlider()->ScaleLabel()->isVisible()) << "the zoom row";
     EXPECT_FALSE(editor->GetActionApplyEffect()->isVisible());
 
     MarkerAt(10 * S);

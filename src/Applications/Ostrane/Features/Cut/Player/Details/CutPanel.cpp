@@ -170,6 +170,8 @@ CutPanel::CutPanel(PlayerControlPanel* playerPanel, Services services, QWidget* 
     counted.zoomLevel = zoomSlider;
     counted.saver = d.saver;
     d.statistics = std::make_unique<Adapters::CutStatisticsSubscription>(std::move(counted));
+    // The player's timeline until the Trim tab opens: no cut markers, no zoom.
+    d.timelinePresenter->SetViewMode(Adapters::ITimelinePresenter::ViewMode::Player);
 
     // In every mode the timeline seeks the player and follows it.
     connect(d.timeline, &Timeline::PlaybackTimeChanged, this, [this] {
