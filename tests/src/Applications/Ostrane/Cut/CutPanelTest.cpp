@@ -8,6 +8,7 @@
 #include "Transcoder/DataItem.h"
 #include "Transcoder/IDataItemSource.h"
 #include "Transcoder/TestPresets.h"
+#include "src/Applications/Ostrane/Features/Cut/Adapters/CutItemPanelPresenter.h"
 #include "src/Applications/Ostrane/Features/Cut/Details/CutItemCollectionPanel.h"
 #include "src/Applications/Ostrane/Features/Cut/Entities/IItemCollection.h"
 #include "src/Applications/Ostrane/Features/Cut/Details/TrimSettingsWidget.h"
@@ -209,6 +210,28 @@ TEST_F(CutPanelTest, CtrlSSavesTheCheckedSegment)
     EXPECT_EQ(saves[0]->count(), 0);
     EXPECT_EQ(saves[1]->count(), 1) << "the checked row's fragment";
     EXPECT_EQ(saves[2]->count(), 0);
+}
+
+// A saved row comes checked, and it is then the only checked row: the saved state leaves
+// one row for Ctrl+S, and a later selection moves the check as usual.
+TEST(SegmentSelectionTest, TheSavedRowIsTheOneCheckedRow)
+{
+    QWidget window;
+    auto* panel = new Converter::Details::CutItemCollectionPanel(&window);
+    Converter::Adapters::CutItemPanelPresenter presenter(panel);
+    for (std::uint32_t i = 1; i <= 3; ++i)
+        presenter.AddCutItem(i, (i - 1) * 10 * S, i * 10 * S);
+    presenter.SetCutItemSelected(1);
+    presenter.SetCutItemState(2, Converter::Adapters::ICutItemPanelPresenter::Saved);
+    const auto checked = [&] {
+        std::string out;
+        for (auto* row : panel->Rows())
+            out += row->IsChecked() ? "x" : "-";
+        return out;
+    };
+    EXPECT_EQ(checked(), "-x-");
+    presenter.SetCutItemSelected(3);
+    EXPECT_EQ(checked(), "--x");
 }
 
 struct BordersRow {

@@ -35,8 +35,14 @@ void CutItemPanelPresenter::AddCutItem(const std::uint32_t& index, const std::in
 
 void CutItemPanelPresenter::SetCutItemState(const std::uint32_t& index, const IntervalState& state)
 {
-    if (Row* row = m_panel ? m_panel->Row(index) : nullptr)
-        row->SetIntervalState(static_cast<Row::IntervalState>(state));
+    Row* row = m_panel ? m_panel->Row(index) : nullptr;
+    if (!row)
+        return;
+    row->SetIntervalState(static_cast<Row::IntervalState>(state));
+    // A saved row comes checked; it is then the one selected row, so that Ctrl+S has one
+    // row to save and not two.
+    if (state == Saved)
+        SetCutItemSelected(index);
 }
 
 void CutItemPanelPresenter::SetCutItemSaveProgress(const std::uint32_t& index, int percent)
