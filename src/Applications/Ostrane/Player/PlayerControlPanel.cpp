@@ -156,8 +156,15 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     rows->setContentsMargins(16, 8, 16, 8);
     rows->setSpacing(4);
     rows->addWidget(d.timeline);
+    // The toolbar: full screen, snapshot and volume on the left, the playback buttons in the
+    // middle, the cut buttons or the Input/Output switch and "Edit" on the right.
     auto* row = d.row = new QHBoxLayout;
     row->setSpacing(4);
+    row->addWidget(d.buttons[PlayerPanelControl::Fullscreen]);
+    row->addWidget(d.buttons[PlayerPanelControl::Snapshot]);
+    row->addSpacing(8);
+    row->addWidget(d.volume);
+    row->addSpacing(12);
     row->addWidget(d.time);
     row->addStretch(1);
     for (auto c : {PlayerPanelControl::GotoStart, PlayerPanelControl::PrevFrame, PlayerPanelControl::PlayPause,
@@ -166,12 +173,7 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     row->addStretch(1);
     row->addWidget(d.viewMode);
     row->addSpacing(16);
-    row->addWidget(d.volume);
-    row->addSpacing(8);
     row->addWidget(d.buttons[PlayerPanelControl::OpenEditor]);
-    row->addSpacing(8);
-    row->addWidget(d.buttons[PlayerPanelControl::Snapshot]);
-    row->addWidget(d.buttons[PlayerPanelControl::Fullscreen]);
     rows->addLayout(row);
 
     for (auto& [control, button] : d.buttons)
