@@ -24,6 +24,12 @@
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 #include "src/Applications/Ostrane/SingleItemJobs/Snapshot.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/FrameViewerController.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/FrameViewerPresenter.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/FrameViewer.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/UseCases/FrameViewerInteractor.h"
+#include "src/Applications/Ostrane/Features/Item/Entities/DataItemProxy.h"
 #include "src/Applications/Ostrane/Statistics/PlayerStatisticsHandler.h"
 
 #include <glog/logging.h>
@@ -119,6 +125,7 @@ PlayerMediator::PlayerMediator(IDataItemSourceChangeable& itemSource, Services s
         cut.makeRunner = [model] { return std::make_shared<Transcoder>(*model); };
     m_cutPanel = new Converter::Details::CutPanel(panel, cut, panel);
     panel->AttachCutPanel(m_cutPanel, m_cutPanel);
+    InitFrameViewerInteractor();
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), m_window);
     esc->setContext(Qt::WindowShortcut);
     connect(esc, &QShortcut::activated, this, &PlayerMediator::OnGoWindowed);
@@ -154,8 +161,39 @@ PlayerMediator::PlayerMediator(IDataItemSourceChangeable& itemSource, Services s
         });
 }
 
+void PlayerMediator::InitFrameViewerInteractor()
+{
+    Converter::Details::Timeline* timeline = m_cutPanel ? m_cutPanel->GetTimeline() : nullptr;
+    if (!timeline)
+        return;
+    // The interactor goes first: it is the presenter's and the controller's observer.
+    m_frameViewerInteractor.reset();
+    m_frameViewer = std::make_unique<Converter::Details::FrameViewer>(timeline, nullptr);
+    // The timeline and the viewer are owned elsewhere; the presenter only uses them.
+    const std::shared_ptr<Converter::Adapters::ITimeline> timelineView(timeline, [](auto*) {});
+    const std::shared_ptr<Converter::Adapters::IFrameViewer> viewerView(m_frameViewer.get(), [](auto*) {});
+    auto presenter = std::make_shared<Converter::Adapters::FrameViewerPresenter>(timelineView, viewerView);
+    m_frameItem = std::make_shared<Converter::Entities::DataItemProxy>();
+    auto controller = std::make_shared<Converter::Adapters::FrameViewerController>(
+        std::make_shared<Converter::Adapters::FrameExtractorFactory>());
+    controller->SetPictureSize(QSize(Converter::Details::FrameViewer::kWidth, Converter::Details::FrameViewer::kHeight));
+    m_frameViewerInteractor = std::make_unique<Converter::UseCases::FrameViewerInteractor>(m_frameItem, presenter, controller);
+}
+
+void PlayerMediator::StartFrameViewer(const std::shared_ptr<DataItem>& item)
+{
+    if (!m_frameViewerInteractor)
+        return;
+    m_frameItem->SetActiveItem(item);
+    m_frameViewerInteractor->SetViewMode(m_player->GetPlayerViewMode());
+    m_frameViewerInteractor->Init();
+}
+
 PlayerMediator::~PlayerMediator()
 {
+    // The thumbnail's use case observes the timeline's presenter: it goes while both live.
+    m_frameViewerInteractor.reset();
+    m_frameViewer.reset();
     // The presenter outlives this mediator.
     Converter::Adapters::PlayerWindowPresenter::GetInstanse().SetPlayerModeCallback({});
     m_player.reset();  // the engine stops before the window goes
@@ -175,6 +213,8 @@ void PlayerMediator::Connect(MainForm& window, TranscoderMediator& orchestrator)
     connect(&window, &MainForm::OpenAudioEditor, this, &PlayerMediator::OnOpenAudioEditor);
     orchestrator.SetEffectMediator(*m_effects);
     connect(&window, &MainForm::PausePlayback, m_player.get(), &PlayerController::PausePlayback);
+    connect(&window, &MainForm::StartPlayback, m_player.get(), &PlayerController::StartPlayback);
+    connect(&window, &MainForm::ItemPlayPauseAction, this, &PlayerMediator::OnItemPlayPauseAction);
     connect(&window, &MainForm::BlockInterfaceSignal, this, &PlayerMediator::OnBlockInterface);
 }
 
@@ -299,7 +339,9 @@ void PlayerMediator::OnShowPlayer()
     }
     emit m_window->PlayerViewModeEnabled(PlayerViewModeInput, true, PlayerViewModeDisabledInvalidFormat);
     emit m_window->PlayerViewModeEnabled(PlayerViewModeOutput, m_outputAvailable, PlayerViewModeDisabledInvalidFormat);
-    // The editor is offered where the item has an output view to edit towards.
+    // The toolbar in its player state; the editor is offered where the item has an output
+    // view to edit towards.
+    m_window->GetPlayerPlaybackControlPanelFromPlayer()->SwitchControlIndex(1);
     m_window->GetPlayerPlaybackControlPanelFromPlayer()->SetControlEnabled(PlayerPanelControl::OpenEditor, m_outputAvailable);
     m_effects->SetPlayingItemUid(m_uid);
     m_player->SetFileForPlayback(m_uid);
@@ -307,6 +349,7 @@ void PlayerMediator::OnShowPlayer()
     emit NeedToTrackShowPlayer(false);
     m_window->ShowPlayerWindow(PlayerStatePlayer);
     UpdatePlayerWindowTitle();
+    StartFrameViewer(item);
     Converter::PlayerStatisticsHandler::GetInstance().PlayerOpened(Converter::PlayerStatisticsHandler::Player);
 }
 
@@ -329,6 +372,7 @@ void PlayerMediator::OnShowEditor()
     // Shown before the first tab opens, so the tab's view settles on a visible window.
     m_window->ShowPlayerWindow(PlayerStateEditor);
     ActivateInitialEffect();
+    StartFrameViewer(item);
     emit NeedToTrackShowPlayer(true);
     const std::string tab = m_effects->GetEffectController()->GetActivatedEditorId();
     emit m_window->PlayerViewModeEnabled(PlayerViewModeOutput, ViewModesOf(tab).outputEnabled && m_outputAvailable,
@@ -439,12 +483,16 @@ void PlayerMediator::OnChangedPlayerViewMode(PlayerViewMode mode)
     m_player->SetIgnoredEffectList(m_activeEffect, mode);
     m_player->SetPlayerViewMode(mode);
     m_player->OnNeedRebuildNet();
+    if (m_frameViewerInteractor)
+        m_frameViewerInteractor->SetViewMode(mode);
 }
 
 void PlayerMediator::OnPlayerViewModeChanged(PlayerViewMode mode)
 {
     if (m_player)
         m_player->SetPlayerViewMode(mode);
+    if (m_frameViewerInteractor)
+        m_frameViewerInteractor->SetViewMode(mode);
     UpdatePlayerWindowTitle();
     if (m_services.player.settings)
         m_services.player.settings->SetInt(Settings::playerViewMode, mode);

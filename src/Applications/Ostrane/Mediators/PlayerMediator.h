@@ -22,6 +22,16 @@
 
 class MainForm;
 
+namespace Tavrin::Converter {
+namespace Details {
+class FrameViewer;
+}
+namespace Entities {
+class DataItemProxy;
+class IFrameViewerInteractor;
+}  // namespace Entities
+}  // namespace Tavrin::Converter
+
 namespace Tavrin {
 
 class EffectMediator;
@@ -55,6 +65,8 @@ public:
     PlayerController* GetPlayerController() const;
     EffectMediator* GetEffectMediator() const { return m_effects.get(); }
     Converter::Details::CutPanel* GetCutPanel() const { return m_cutPanel; }
+    // The hover thumbnail over the player's timeline.
+    Converter::Details::FrameViewer* GetFrameViewer() const { return m_frameViewer.get(); }
     uint32_t GetCurrentUid() const { return m_uid; }
     bool IsFullscreen() const { return m_fullscreen; }
     // The snapshot name proposed for the current item, numbered past existing files.
@@ -100,6 +112,9 @@ private:
     void OnPlayerClosed();
     void UpdatePlayerWindowTitle();
     void SwitchFullScreen(bool on);
+    void InitFrameViewerInteractor();
+    // The hover thumbnail shows the played item, in the player's view mode.
+    void StartFrameViewer(const std::shared_ptr<DataItem>& item);
 
     IDataItemSourceChangeable& m_itemSource;
     Services m_services;
@@ -108,6 +123,9 @@ private:
     QPointer<PlayerWidget> m_window;
     QPointer<Converter::Details::CutPanel> m_cutPanel;
     std::unique_ptr<PlayerController> m_player;
+    std::unique_ptr<Converter::Details::FrameViewer> m_frameViewer;
+    std::shared_ptr<Converter::Entities::DataItemProxy> m_frameItem;
+    std::unique_ptr<Converter::Entities::IFrameViewerInteractor> m_frameViewerInteractor;
     QString m_title;
     bool m_fullscreen = false;
     bool m_outputAvailable = true;

@@ -3,6 +3,8 @@
 // the working copy it edits, the fragments it keeps, and the cut state it shows. GUI thread.
 #include <memory>
 
+class QWidget;
+
 namespace Tavrin {
 
 class DataItem;
@@ -29,6 +31,8 @@ public:
     virtual void ClosePlayer() = 0;
     virtual void SetPlaying(bool playing) = 0;
     virtual std::shared_ptr<Converter::UseCases::ICutPresenter> GetCutPresenter() const = 0;
+    // The cut buttons for the toolbar's cut state; the panel takes them into its row.
+    virtual QWidget* ToolbarCutControls() const = 0;
 };
 
 }  // namespace Tavrin

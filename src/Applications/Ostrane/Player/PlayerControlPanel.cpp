@@ -1,5 +1,7 @@
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "GuiUtil/Hotkeys.h"
+#include "Gui/MSliderButton.h"
+#include "Gui/StyleHelpers.h"
 
 #include "Editor/Details/SubtitleEditorPanelProxy.h"
 #include "Subtitles/Details/TrackEditorPanel.h"
@@ -67,10 +69,12 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const char* icon, con
 struct PlayerControlPanel::Impl {
     QSlider* timeline = nullptr;
     QLabel* time = nullptr;
-    QSlider* volume = nullptr;
+    GUI::MSliderButton* volume = nullptr;
+    QHBoxLayout* row = nullptr;
+    QPointer<QWidget> cutControls;
+    int controlIndex = 1;
     Converter::PlayerViewModeWidget* viewMode = nullptr;
     std::map<PlayerPanelControl, QToolButton*> buttons;
-    QLabel* volumeIcon = nullptr;
     QVBoxLayout* rows = nullptr;
     QPointer<QWidget> cutWidget;
     ITrimEditor* trim = nullptr;  // the widget's; valid while cutWidget lives
@@ -104,15 +108,15 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     d.time = new QLabel(this);
     d.time->setObjectName("playerTimeLabel");
     d.time->setMinimumWidth(140);
-    d.volume = new QSlider(Qt::Horizontal, this);
-    d.volume->setObjectName("playerVolumeSlider");
-    d.volume->setRange(0, 100);
-    d.volume->setFixedWidth(96);
-    d.volume->setFocusPolicy(Qt::NoFocus);
-    d.volume->setToolTip(tr("%1%").arg(d.volume->value()));
-    d.volumeIcon = new QLabel(this);
-    d.volumeIcon->setObjectName("playerVolumeIcon");
-    d.volumeIcon->setPixmap(QIcon(":/icons/Player/volume.svg").pixmap(24, 24));
+    // Four levels of sound, each with its icon, silence first.
+    d.volume = new GUI::MSliderButton(this);
+    d.volume->setObjectName("volumeControl");
+    d.volume->Slider()->setObjectName("playerVolumeSlider");
+    d.volume->Icon()->setObjectName("playerVolumeIcon");
+    d.volume->setVolumeLevels(4);
+    d.volume->setLevelIcons({QIcon(":/icons/Player/volume0.svg"), QIcon(":/icons/Player/volume1.svg"),
+                             QIcon(":/icons/Player/volume2.svg"), QIcon(":/icons/Player/volume3.svg")});
+    d.volume->setValue(100);
     d.viewMode = new Converter::PlayerViewModeWidget(this);
 
     d.buttons[PlayerPanelControl::GotoStart] = MakeButton(this, "playerGotoStartButton", "first", tr("Jump to beginning"));
@@ -129,6 +133,7 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     edit->setToolButtonStyle(Qt::ToolButtonTextOnly);
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setCursor(Qt::PointingHandCursor);
+    GUI::ApplyStyleHint(edit, QStringLiteral("rejectButton"));
     d.buttons[PlayerPanelControl::OpenEditor] = edit;
     // The keyboard drives the player as the buttons do; a tooltip names its key.
     const std::pair<PlayerPanelControl, Hotkeys::HotkeyData> keys[] = {
@@ -151,8 +156,15 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     rows->setContentsMargins(16, 8, 16, 8);
     rows->setSpacing(4);
     rows->addWidget(d.timeline);
-    auto* row = new QHBoxLayout;
+    // The toolbar: full screen, snapshot and volume on the left, the playback buttons in the
+    // middle, the cut buttons or the Input/Output switch and "Edit" on the right.
+    auto* row = d.row = new QHBoxLayout;
     row->setSpacing(4);
+    row->addWidget(d.buttons[PlayerPanelControl::Fullscreen]);
+    row->addWidget(d.buttons[PlayerPanelControl::Snapshot]);
+    row->addSpacing(8);
+    row->addWidget(d.volume);
+    row->addSpacing(12);
     row->addWidget(d.time);
     row->addStretch(1);
     for (auto c : {PlayerPanelControl::GotoStart, PlayerPanelControl::PrevFrame, PlayerPanelControl::PlayPause,
@@ -161,13 +173,7 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     row->addStretch(1);
     row->addWidget(d.viewMode);
     row->addSpacing(16);
-    row->addWidget(d.volumeIcon);
-    row->addWidget(d.volume);
-    row->addSpacing(8);
     row->addWidget(d.buttons[PlayerPanelControl::OpenEditor]);
-    row->addSpacing(8);
-    row->addWidget(d.buttons[PlayerPanelControl::Snapshot]);
-    row->addWidget(d.buttons[PlayerPanelControl::Fullscreen]);
     rows->addLayout(row);
 
     for (auto& [control, button] : d.buttons)
@@ -181,14 +187,7 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     });
     connect(d.timeline, &QSlider::sliderPressed, this, &PlayerControlPanel::TimelinePressed);
     connect(d.timeline, &QSlider::sliderReleased, this, &PlayerControlPanel::TimelineReleased);
-    connect(d.volume, &QSlider::valueChanged, this, &PlayerControlPanel::VolumeValueChanged);
-    // The level as it is moved, beside the control.
-    connect(d.volume, &QSlider::valueChanged, this, [this](int value) {
-        QSlider* volume = m_impl->volume;
-        volume->setToolTip(tr("%1%").arg(value));
-        if (isVisible())
-            QToolTip::showText(QCursor::pos(), volume->toolTip(), volume, volume->rect());
-    });
+    connect(d.volume, &GUI::MSliderButton::valueChanged, this, &PlayerControlPanel::VolumeValueChanged);
     connect(d.viewMode, &Converter::PlayerViewModeWidget::ViewModeChanged, this, &PlayerControlPanel::PlayerViewModeChanged);
     d.ShowTime();
     SetEffectClassIds({Proc::SettingsFilterCutController::CLASS_ID});
@@ -207,7 +206,14 @@ void PlayerControlPanel::AttachCutPanel(QWidget* widget, ITrimEditor* editor)
     if (!widget || !editor)
         return;
     widget->setParent(this);
-    m_impl->rows->insertWidget(0, widget);
+    // The trim editor's timeline is the player's only one.
+    m_impl->timeline->hide();
+    m_impl->rows->addWidget(widget);
+    if (QWidget* cut = editor->ToolbarCutControls()) {
+        m_impl->cutControls = cut;
+        m_impl->row->insertWidget(m_impl->row->indexOf(m_impl->viewMode), cut);
+    }
+    SwitchControlIndex(m_impl->controlIndex);
     editor->SetActiveItem(WorkingItem());
 }
 
@@ -274,15 +280,28 @@ void PlayerControlPanel::IntervalErased()
 
 void PlayerControlPanel::ShowCutMarkers()
 {
+    SwitchControlIndex(0);
     if (m_impl->Cut())
         m_impl->Cut()->ShowCutMarkers();
 }
 
 void PlayerControlPanel::HideCutMarkers()
 {
+    SwitchControlIndex(1);
     if (m_impl->Cut())
         m_impl->Cut()->HideCutMarkers();
 }
+
+void PlayerControlPanel::SwitchControlIndex(int index)
+{
+    Impl& d = *m_impl;
+    d.controlIndex = index == 0 ? 0 : 1;
+    if (d.cutControls)
+        d.cutControls->setVisible(d.controlIndex == 0);
+    d.viewMode->setVisible(d.controlIndex == 1);
+}
+
+int PlayerControlPanel::GetControlIndex() const { return m_impl->controlIndex; }
 
 void PlayerControlPanel::OnClosePlayer()
 {
@@ -303,6 +322,19 @@ void PlayerControlPanel::SetTimeBounds(int64_t start, int64_t end)
     m_impl->timeline->setRange(0, static_cast<int>((m_impl->end - start) / 1000));
     m_impl->timeline->setPageStep(std::max(1, m_impl->timeline->maximum() / 20));
     m_impl->ShowTime();
+    emit TimeBoundsChanged(m_impl->start, m_impl->end);
+}
+
+int64_t PlayerControlPanel::GetDuration() const { return m_impl->end - m_impl->start; }
+
+void PlayerControlPanel::SeekTo(int64_t position)
+{
+    QSlider* t = m_impl->timeline;
+    const int ms = static_cast<int>(std::clamp<int64_t>(position / 1000, 0, t->maximum()));
+    if (t->value() != ms)
+        t->setValue(ms);  // reports the move as the user's
+    else
+        emit PlaybackTimeChanged();
 }
 
 void PlayerControlPanel::UpdatePausePlaybackState(bool playing)
@@ -319,10 +351,7 @@ void PlayerControlPanel::SetControlEnabled(PlayerPanelControl control, bool enab
 {
     switch (control) {
     case PlayerPanelControl::Timeline: m_impl->timeline->setEnabled(enabled); break;
-    case PlayerPanelControl::Volume:
-        m_impl->volume->setEnabled(enabled);
-        m_impl->volumeIcon->setEnabled(enabled);
-        break;
+    case PlayerPanelControl::Volume: m_impl->volume->setEnabled(enabled); break;
     default: m_impl->buttons[control]->setEnabled(enabled); break;
     }
 }
@@ -378,7 +407,8 @@ QAbstractButton* PlayerControlPanel::Button(PlayerPanelControl control) const
 }
 
 QSlider* PlayerControlPanel::Timeline() const { return m_impl->timeline; }
-QSlider* PlayerControlPanel::VolumeSlider() const { return m_impl->volume; }
+QSlider* PlayerControlPanel::VolumeSlider() const { return m_impl->volume->Slider(); }
+GUI::MSliderButton* PlayerControlPanel::VolumeButton() const { return m_impl->volume; }
 
 void PlayerControlPanel::enterEvent(QEvent* event) { AbstractItemEditor::enterEvent(event); }
 void PlayerControlPanel::leaveEvent(QEvent* event) { AbstractItemEditor::leaveEvent(event); }

@@ -13,6 +13,10 @@
 class QAbstractButton;
 class QSlider;
 
+namespace Tavrin::GUI {
+class MSliderButton;
+}
+
 namespace Tavrin {
 class ITrimEditor;
 namespace Converter {
@@ -56,11 +60,20 @@ public:
     void HideCutMarkers();
     void OnClosePlayer();
     std::shared_ptr<Converter::UseCases::ICutPresenter> GetCutPresenter() const;
-    // Puts the trim editor (a widget) above the controls; it shows itself with the markers.
+    // Puts the trim editor (a widget: the one timeline of the player) under the toolbar, in
+    // place of the panel's plain slider, and its cut buttons into the toolbar.
     void AttachCutPanel(QWidget* widget, ITrimEditor* editor);
+    // The toolbar's state: 0 the cut state (cut buttons, no Input/Output switch), 1 the
+    // player state (the switch, no cut buttons).
+    void SwitchControlIndex(int index);
+    int GetControlIndex() const;
     QWidget* GetCutPanel() const;
 
     void SetTimeBounds(int64_t start, int64_t end);
+    // The length of the played item, µs.
+    int64_t GetDuration() const;
+    // Seeks as a move of the timeline's handle does: the time shown and PlaybackTimeChanged.
+    void SeekTo(int64_t position);
     void UpdatePausePlaybackState(bool playing);
     void SetControlEnabled(PlayerPanelControl control, bool enabled);
     bool IsControlEnabled(PlayerPanelControl control) const;
@@ -82,6 +95,7 @@ public:
     QAbstractButton* Button(PlayerPanelControl control) const;
     QSlider* Timeline() const;
     QSlider* VolumeSlider() const;
+    GUI::MSliderButton* VolumeButton() const;
 
 signals:
     void RequestApply();
@@ -94,6 +108,7 @@ signals:
     void PlayerViewModeChanged(Tavrin::PlayerViewMode mode);
     // The player's position as the panel now shows it, µs.
     void PlaybackPositionShown(int64_t position);
+    void TimeBoundsChanged(int64_t start, int64_t end);
 
 protected:
     void enterEvent(QEvent* event) override;

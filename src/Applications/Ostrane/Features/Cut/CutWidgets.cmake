@@ -15,4 +15,8 @@ target_sources(Ostrane PRIVATE
   ${_cutw}/Player/Details/PlayerCutControls.cpp ${_cutw}/Player/Details/PlayerCutControls.h
   ${_cutw}/Player/Details/ZoomControls.cpp ${_cutw}/Player/Details/ZoomControls.h
   ${_cutw}/Player/Details/FrameViewer.cpp ${_cutw}/Player/Details/FrameViewer.h
+  ${_cutw}/Player/Adapters/IFrameViewer.h ${_cutw}/Player/Entities/IFrameViewerInteractor.h
+  ${_cutw}/Player/Adapters/FrameViewerPresenter.cpp ${_cutw}/Player/Adapters/FrameViewerPresenter.h
+  ${_cutw}/Player/UseCases/IFrameViewerPresenter.h
+  ${_cutw}/Player/UseCases/FrameViewerInteractor.cpp ${_cutw}/Player/UseCases/FrameViewerInteractor.h
   ${_cutw}/Player/Details/CutPanel.cpp ${_cutw}/Player/Details/CutPanel.h)

@@ -8,6 +8,7 @@
 #include "Transcoder/DataItem.h"
 #include "Transcoder/IDataItemSource.h"
 #include "Transcoder/TestPresets.h"
+#include "src/Applications/Ostrane/Features/Cut/Adapters/CutItemPanelPresenter.h"
 #include "src/Applications/Ostrane/Features/Cut/Details/CutItemCollectionPanel.h"
 #include "src/Applications/Ostrane/Features/Cut/Entities/IItemCollection.h"
 #include "src/Applications/Ostrane/Features/Cut/Details/TrimSettingsWidget.h"
@@ -20,9 +21,9 @@
 #include "src/Applications/Ostrane/Effect/EffectController.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
-#include "src/Applications/Ostrane/Features/Cut/Player/Details/FrameViewer.h"
 #include "src/Applications/Ostrane/Mediators/EffectMediator.h"
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
+#include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 
 #include <QApplication>
@@ -182,6 +183,76 @@ TEST_F(CutPanelTest, SegmentRowsDeleteAndRestore)
     EXPECT_EQ(m_items.item->GetDestinationDuration(false), m_items.item->GetSourceDuration());
 }
 
+// Three fragments: each row writes its bounds; a click checks that row alone, and Ctrl+S
+// saves the checked row's fragment and no other.
+TEST_F(CutPanelTest, CtrlSSavesTheCheckedSegment)
+{
+    PlayerAt(10 * S);
+    Key(Qt::Key_C);
+    PlayerAt(20 * S);
+    Key(Qt::Key_C);
+    auto* panel = m_panel->GetSegmentPanel();
+    auto rows = panel->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]->NameText(), "Segment 1");
+    EXPECT_EQ(rows[1]->Borders(), "00:00:10 - 00:00:20");
+    EXPECT_TRUE(rows[1]->Button(Converter::Details::CutItemCollectionDelegate::Save)->toolTip().endsWith("(Ctrl+S)"));
+    EXPECT_TRUE(rows[1]->Button(Converter::Details::CutItemCollectionDelegate::Delete)->toolTip().endsWith("(Del)"));
+    QTest::mouseClick(rows[1]->MainButton(), Qt::LeftButton);
+    rows = panel->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::unique_ptr<QSignalSpy>> saves;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows[i]->IsChecked(), i == 1) << i;
+        saves.push_back(std::make_unique<QSignalSpy>(rows[i], &Converter::Details::CutItemCollectionDelegate::SaveRequested));
+    }
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves[0]->count(), 0);
+    EXPECT_EQ(saves[1]->count(), 1) << "the checked row's fragment";
+    EXPECT_EQ(saves[2]->count(), 0);
+}
+
+// A saved row comes checked, and it is then the only checked row: the saved state leaves
+// one row for Ctrl+S, and a later selection moves the check as usual.
+TEST(SegmentSelectionTest, TheSavedRowIsTheOneCheckedRow)
+{
+    QWidget window;
+    auto* panel = new Converter::Details::CutItemCollectionPanel(&window);
+    Converter::Adapters::CutItemPanelPresenter presenter(panel);
+    for (std::uint32_t i = 1; i <= 3; ++i)
+        presenter.AddCutItem(i, (i - 1) * 10 * S, i * 10 * S);
+    presenter.SetCutItemSelected(1);
+    presenter.SetCutItemState(2, Converter::Adapters::ICutItemPanelPresenter::Saved);
+    const auto checked = [&] {
+        std::string out;
+        for (auto* row : panel->Rows())
+            out += row->IsChecked() ? "x" : "-";
+        return out;
+    };
+    EXPECT_EQ(checked(), "-x-");
+    presenter.SetCutItemSelected(3);
+    EXPECT_EQ(checked(), "--x");
+}
+
+struct BordersRow {
+    const char* name;
+    std::int64_t start, end;
+    const char* text;
+};
+
+class SegmentBorders : public testing::TestWithParam<BordersRow> {};
+
+TEST_P(SegmentBorders, WrittenAsTheClockShowsThem)
+{
+    EXPECT_EQ(Converter::Details::CutItemCollectionDelegate::BordersText(GetParam().start, GetParam().end), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SegmentBorders,
+                         testing::Values(BordersRow{"MinutesAndHours", 83000000, 3725500000, "00:01:23 - 01:02:05"},
+                                         BordersRow{"ADayWrapsRound", 86400000000, 86401000000, "00:00:00 - 00:00:01"},
+                                         BordersRow{"WithinASecond", 999999, 1000000, "00:00:00 - 00:00:01"}),
+                         [](const auto& r) { return std::string(r.param.name); });
+
 TEST_F(CutPanelTest, ACutMarkerDraggedWithTheMouseMovesTheBoundary)
 {
     PlayerAt(10 * S);
@@ -209,26 +280,63 @@ TEST_F(CutPanelTest, ACutMarkerDraggedWithTheMouseMovesTheBoundary)
     EXPECT_NEAR(static_cast<double>(list[0].end), 15.0 * S, 0.1 * S) << "within a pixel of the track";
 }
 
-TEST_F(CutPanelTest, HoveringTheTimelineShowsTheFrameUnderTheMouse)
+struct ZoomKeyRow {
+    const char* name;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    int levels;        // zoom levels gained
+    int windowMoved;   // the window's start against where the first key left it: -1, 0, 1
+};
+
+class ZoomKeysTest : public CutPanelTest, public testing::WithParamInterface<ZoomKeyRow> {};
+
+// The keys reach the timeline's zoom through the window, as the user presses them.
+TEST_P(ZoomKeysTest, TheKeysZoomAndMoveTheTimelinesWindow)
 {
     Converter::Details::Timeline* timeline = m_panel->GetTimeline();
-    const QPoint middle(timeline->width() / 2, timeline->height() / 2);
-    QMouseEvent move(QEvent::MouseMove, middle, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(timeline, &move);
-    Converter::Details::FrameViewer* viewer = m_panel->GetFrameViewer();
-    QElapsedTimer guard;  // only against a hang
-    guard.start();
-    while (viewer->Picture()->pixmap(Qt::ReturnByValue).isNull() && guard.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    const QPixmap picture = viewer->Picture()->pixmap(Qt::ReturnByValue);
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_TRUE(viewer->isVisible());
-    EXPECT_TRUE(picture.width() == 142 || picture.height() == 85);
-    EXPECT_LE(picture.width(), 142);
-    EXPECT_LE(picture.height(), 85);
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(timeline, &leave);
-    EXPECT_FALSE(viewer->isVisible());
+    Converter::Details::ZoomSlider* zoom = m_panel->GetZoomSlider();
+    EXPECT_EQ(zoom->ScaleLabel()->text(), "Scale:");
+    EXPECT_TRUE(zoom->ScaleLabel()->isVisible());
+    const int level = zoom->LevelSlider()->value();
+    const std::int64_t whole = timeline->GetZoomEnd() - timeline->GetZoomStart();
+    std::int64_t firstStart = -1;
+    for (const auto& [key, mods] : GetParam().keys) {
+        Key(key, mods);
+        if (firstStart < 0)
+            firstStart = timeline->GetZoomStart();
+    }
+    EXPECT_EQ(zoom->LevelSlider()->value(), level + GetParam().levels);
+    if (GetParam().levels > 0) {
+        EXPECT_LT(timeline->GetZoomEnd() - timeline->GetZoomStart(), whole) << "a shorter window shows";
+    }
+    const std::int64_t start = timeline->GetZoomStart();
+    EXPECT_EQ((start > firstStart) - (start < firstStart), GetParam().windowMoved);
+}
+
+constexpr auto kCtrl = Qt::ControlModifier;
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ZoomKeysTest,
+    testing::Values(ZoomKeyRow{"CtrlPlusZoomsIn", {{Qt::Key_Plus, kCtrl}}, 1, 0},
+                    ZoomKeyRow{"CtrlEqualZoomsIn", {{Qt::Key_Equal, kCtrl}}, 1, 0},
+                    ZoomKeyRow{"CtrlMinusZoomsOut", {{Qt::Key_Plus, kCtrl}, {Qt::Key_Plus, kCtrl}, {Qt::Key_Minus, kCtrl}}, 1, 0},
+                    ZoomKeyRow{"CtrlRightMovesTheWindowOn", {{Qt::Key_Plus, kCtrl}, {Qt::Key_Right, kCtrl}}, 1, 1},
+                    ZoomKeyRow{"CtrlLeftMovesItBack",
+                               {{Qt::Key_Plus, kCtrl}, {Qt::Key_Right, kCtrl}, {Qt::Key_Right, kCtrl}, {Qt::Key_Left, kCtrl}},
+                               1,
+                               1}),
+    [](const auto& r) { return std::string(r.param.name); });
+
+TEST_F(CutPanelTest, TheScrollBarShowsThePlaybackPositionOnlyWhenZoomedIn)
+{
+    Converter::Details::PlayerZoomScrollbar* bar = m_panel->GetZoomScrollbar();
+    EXPECT_TRUE(bar->IndicatorRect().isEmpty()) << "the whole item shows: nothing to scroll";
+    Key(Qt::Key_Plus, Qt::ControlModifier);
+    PlayerAt(3 * S);
+    QApplication::processEvents();
+    const QRect indicator = bar->IndicatorRect();
+    ASSERT_FALSE(indicator.isEmpty());
+    EXPECT_EQ(indicator.width(), 1);
+    const QRect track = bar->contentsRect();
+    EXPECT_NEAR(indicator.center().x(), track.left() + track.width() * 3.0 / 30.0, 2.0);
 }
 
 // The editor as the user meets it: the player window's tool bar opens the Trim tab.
@@ -285,7 +393,10 @@ TEST_F(TrimTabTest, TheTrimTabShowsTheCutEditorAndLeavingItCommitsTheCut)
 {
     ASSERT_TRUE(Tab(GUI_EFFECT_TRIM));
     EXPECT_TRUE(Tab(GUI_EFFECT_TRIM)->isVisible());
-    EXPECT_FALSE(m_cut->isVisible()) << "the cut tools wait for their tab";
+    EXPECT_TRUE(m_cut->GetTimeline()->isVisible()) << "the player's one timeline";
+    EXPECT_FALSE(m_cut->ToolbarCutControls()->isVisible()) << "the cut tools wait for their tab";
+    EXPECT_TRUE(m_panel->GetViewModeWidget()->isVisible()) << "the player state shows the Input/Output switch";
+    EXPECT_FALSE(m_cut->GetZoomSlider()->ScaleLabel()->isVisible()) << "and no zoom";
     QTest::mouseClick(Tab(GUI_EFFECT_TRIM), Qt::LeftButton);
 
     EffectsWidget* editor = m_controller->GetEffectsWidget();
@@ -295,6 +406,9 @@ TEST_F(TrimTabTest, TheTrimTabShowsTheCutEditorAndLeavingItCommitsTheCut)
     EXPECT_TRUE(editor->GetTrimSettingsWidget()->isAncestorOf(m_cut->GetSegmentPanel())) << "the segments are the tab's page";
     EXPECT_TRUE(m_cut->isVisible());
     EXPECT_TRUE(m_cut->GetTimeline()->isVisible());
+    EXPECT_TRUE(m_cut->ToolbarCutControls()->isVisible()) << "the cut state shows the cut buttons";
+    EXPECT_FALSE(m_panel->GetViewModeWidget()->isVisible()) << "and not the switch";
+    EXPECT_TRUE(m_cut->GetZoomSlider()->ScaleLabel()->isVisible()) << "the zoom row";
     EXPECT_FALSE(editor->GetActionApplyEffect()->isVisible());
 
     MarkerAt(10 * S);
@@ -305,7 +419,8 @@ TEST_F(TrimTabTest, TheTrimTabShowsTheCutEditorAndLeavingItCommitsTheCut)
     EXPECT_EQ(m_model.item->GetDestinationDuration(false), m_model.item->GetSourceDuration()) << "nothing committed yet";
 
     QTest::mouseClick(Tab(GUI_EFFECT_ADJUST_COLORS), Qt::LeftButton);
-    EXPECT_FALSE(m_cut->isVisible());
+    EXPECT_FALSE(m_cut->ToolbarCutControls()->isVisible()) << "back in the player state";
+    EXPECT_TRUE(m_panel->GetViewModeWidget()->isVisible());
     EXPECT_NEAR(static_cast<double>(m_model.item->GetDestinationDuration(false)), 20.0 * S, 0.01 * S);
     ASSERT_EQ(m_model.item->GetCutIntervals().size(), 3u);
     EXPECT_TRUE(m_model.item->GetCutIntervals()[1].deleted);
@@ -358,6 +473,35 @@ TEST_F(TrimTabTest, DoneWithSeparateFilesAddsOneItemPerKeptFragment)
         EXPECT_NEAR(static_cast<double>(part->GetDestinationDuration(false)), 10.0 * S, 0.05 * S) << name;
     }
     EXPECT_EQ(collected->removed, 1) << "the fragments replace the original, which would be converted whole too";
+}
+
+// For a 100 s span, a 10 s window and a 400-pixel track the handle is 40 pixels long and
+// travels over 360; a window at 45 s puts it at 180, and the bar moved to 200 asks for the
+// window at 50 s.
+TEST(PlayerZoomScrollbarTest, TheHandleIsTheZoomWindow)
+{
+    struct Windows : Converter::Adapters::IZoomWindowControlObserver {
+        std::vector<std::pair<std::int64_t, std::int64_t>> asked;
+        void OnMoveLeft() override {}
+        void OnMoveRight() override {}
+        void OnZoomWindowChanged(std::int64_t s, std::int64_t e) override { asked.push_back({s, e}); }
+    } windows;
+    Converter::Details::PlayerZoomScrollbar bar;
+    bar.setStyleSheet("QScrollBar { border: none; margin: 0; padding: 0; }");
+    bar.resize(400, 12);
+    bar.RegisterEventHandler(&windows);
+    bar.SetTimeBounds(0, 100 * S);
+    bar.SetZoomWindow(45 * S, 55 * S);
+    ASSERT_EQ(bar.contentsRect().width(), 400);
+    EXPECT_EQ(bar.pageStep(), 40);
+    EXPECT_EQ(bar.maximum(), 360);
+    EXPECT_EQ(bar.value(), 180);
+    EXPECT_TRUE(windows.asked.empty()) << "setting the window reports nothing";
+    bar.setValue(200);
+    ASSERT_EQ(windows.asked.size(), 1u);
+    EXPECT_EQ(windows.asked[0].first, 50 * S);
+    EXPECT_EQ(windows.asked[0].second, 60 * S);
+    bar.UnregisterEventHandler(&windows);
 }
 
 // With the program's theme the zoom buttons are square on the 4-pixel grid and their signs

@@ -9,6 +9,8 @@
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/FrameViewer.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -28,6 +30,16 @@ bool MakeClip(const QString& path)
     p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=3",
                        "-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:v", "libx264", "-preset", "ultrafast",
                        "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path});
+    return p.waitForFinished(120000) && p.exitCode() == 0;
+}
+
+// Red for its first two seconds, blue for the next two.
+bool MakeRedThenBlueClip(const QString& path)
+{
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-filter_complex",
+                       "color=c=red:s=320x240:r=25:d=2[a];color=c=blue:s=320x240:r=25:d=2[b];[a][b]concat=n=2:v=1:a=0",
+                       "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", path});
     return p.waitForFinished(120000) && p.exitCode() == 0;
 }
 
@@ -266,6 +278,95 @@ TEST_F(PlayerMediatorTest, ThePlayersEditButtonOpensTheEditorOnThePlayedItem)
     EXPECT_FALSE(edit->isVisible()) << "the editor has its own tools";
     EXPECT_FALSE(mediator->GetEffectMediator()->GetEffectController()->GetActivatedEditorId().empty());
     EXPECT_EQ(mediator->GetPlayerController()->GetPlayerViewMode(), PlayerViewModeOutput);
+    Window().close();
+}
+
+// The hover thumbnail on the player's own timeline, as the player opened from the list has
+// it: the frame at the hovered time, again at another time, hidden over the playback marker
+// and when the pointer leaves.
+TEST_F(PlayerMediatorTest, HoveringThePlayersTimelineShowsTheFrameAtThatTime)
+{
+    const QString path = m_sources.filePath("RedThenBlue.mp4");
+    ASSERT_TRUE(MakeRedThenBlueClip(path));
+    const auto uids = GivenLoadedItems({path});
+    ASSERT_FALSE(uids.empty());
+    mediator->OnCurrentItemChanged(uids.back());
+    emit m_window.ShowPlayer();
+    ASSERT_TRUE(Window().isVisible());
+    mediator->GetPlayerController()->PausePlayback();
+    Converter::Details::Timeline* timeline = mediator->GetCutPanel()->GetTimeline();
+    ASSERT_TRUE(timeline->isVisible()) << "the player's timeline in the player mode";
+    ASSERT_TRUE(WaitUntil([&] { return timeline->GetZoomEnd() > 3000000; })) << "the timeline spans the item";
+    Converter::Details::FrameViewer* viewer = mediator->GetFrameViewer();
+    ASSERT_TRUE(viewer);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(timeline, &enter);
+    const auto hoverAt = [&](double r) {
+        const QPoint at(timeline->trackLeft() + static_cast<int>(r * timeline->UsableTrackWidth()), timeline->height() / 2);
+        QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(timeline, &move);
+    };
+    const auto shown = [&] { return viewer->Picture()->pixmap(Qt::ReturnByValue).toImage(); };
+    const auto isBlue = [](const QImage& i) {
+        const QColor c = i.pixelColor(i.width() / 2, i.height() / 2);
+        return c.blue() > 150 && c.red() < 100;
+    };
+    const auto isRed = [](const QImage& i) {
+        const QColor c = i.pixelColor(i.width() / 2, i.height() / 2);
+        return c.red() > 150 && c.blue() < 100;
+    };
+    struct Row {
+        double r;
+        bool blue;
+    };
+    for (const Row row : {Row{0.8, true}, Row{0.3, false}}) {
+        // The picture comes later; the next move shows it.
+        ASSERT_TRUE(WaitUntil([&] {
+            hoverAt(row.r);
+            const QImage i = shown();
+            return !i.isNull() && (row.blue ? isBlue(i) : isRed(i));
+        })) << "at " << row.r;
+        EXPECT_EQ(shown().size(), QSize(142, 85));
+        EXPECT_TRUE(viewer->isVisible());
+        const QRect onScreen(timeline->mapToGlobal(QPoint(0, 0)), timeline->size());
+        EXPECT_EQ(viewer->geometry().bottom() + 1, onScreen.top() - 12) << "just above the timeline";
+        EXPECT_GE(viewer->geometry().left(), onScreen.left());
+        EXPECT_LE(viewer->geometry().right(), onScreen.right());
+    }
+    // Over the playback marker the thumbnail gives way.
+    const auto* marker = timeline->GetPlaybackMarker();
+    ASSERT_TRUE(marker);
+    const double atMarker = static_cast<double>(marker->GetPosition()) / static_cast<double>(timeline->GetZoomEnd());
+    hoverAt(atMarker);
+    EXPECT_FALSE(viewer->isVisible());
+    hoverAt(0.5);
+    EXPECT_TRUE(viewer->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(timeline, &leave);
+    EXPECT_FALSE(viewer->isVisible());
+}
+
+// With the player open, a row's play/pause action loads that row's item and plays it, and
+// pauses it on the next press; the main window's start and pause reach the player too.
+TEST_F(PlayerMediatorTest, ARowsPlayPauseActionPlaysAndPausesThatItem)
+{
+    const uint32_t first = GivenClipInTheList("First.mp4");
+    const uint32_t second = GivenClipInTheList("Second.mp4");
+    mediator->OnCurrentItemChanged(first);
+    emit m_window.ShowPlayer();
+    ASSERT_TRUE(Window().isVisible());
+    PlayerController& player = *mediator->GetPlayerController();
+    const auto playing = [&] { return player.GetStatus() == PlayerController::Playing; };
+    emit m_window.PausePlayback();
+    ASSERT_TRUE(WaitUntil([&] { return !playing(); }));
+    emit m_window.ItemPlayPauseAction(second);
+    EXPECT_TRUE(WaitUntil(playing)) << "the other row's item plays";
+    EXPECT_EQ(player.GetCurrentUid(), second);
+    EXPECT_EQ(mediator->GetCurrentUid(), second);
+    emit m_window.ItemPlayPauseAction(second);
+    EXPECT_FALSE(playing()) << "the same row again pauses";
+    emit m_window.StartPlayback();
+    EXPECT_TRUE(WaitUntil(playing));
     Window().close();
 }
 

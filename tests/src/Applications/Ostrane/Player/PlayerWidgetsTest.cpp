@@ -2,6 +2,10 @@
 #include "src/Applications/Ostrane/Player/ControlPanelLogic.h"
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
+#include "Gui/MSliderButton.h"
+#include "src/Applications/Ostrane/MediaListResources.h"
+
+#include <QIcon>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -174,6 +178,53 @@ TEST_F(PanelLogic, PlayingStateShowsOnThePlayButton)
     EXPECT_FALSE(play->property("isPlay").toBool());
     logic.OnPause();
     EXPECT_TRUE(play->property("isPlay").toBool());
+}
+
+struct VolumeRow {
+    const char* name;
+    int value;
+    int level;
+};
+
+class VolumeLevels : public testing::TestWithParam<VolumeRow> {};
+
+// The player's volume control shows one of four icons: silence, then three equal thirds of
+// the range, the icon changing at 1, 34 and 67; its tooltip is the value in per cent.
+TEST_P(VolumeLevels, TheIconFollowsTheLevelTheValueFallsIn)
+{
+    InitMediaListResources();
+    PlayerControlPanel panel;
+    GUI::MSliderButton* volume = panel.VolumeButton();
+    ASSERT_TRUE(volume);
+    EXPECT_EQ(volume->volumeLevels(), 4);
+    volume->Slider()->setValue(GetParam().value);
+    EXPECT_EQ(volume->Level(), GetParam().level);
+    EXPECT_EQ(volume->property("volumeLevel").toInt(), GetParam().level) << "the style sheet's hook";
+    const QImage expected = QIcon(QString(":/icons/Player/volume%1.svg").arg(GetParam().level)).pixmap(24, 24).toImage();
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(volume->Icon()->pixmap(Qt::ReturnByValue).toImage(), expected);
+    EXPECT_EQ(volume->toolTip(), QString("%1%").arg(GetParam().value));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, VolumeLevels,
+                         testing::Values(VolumeRow{"Silent", 0, 0}, VolumeRow{"Faintest", 1, 1}, VolumeRow{"TopOfLow", 33, 1},
+                                         VolumeRow{"BottomOfMiddle", 34, 2}, VolumeRow{"TopOfMiddle", 66, 2},
+                                         VolumeRow{"BottomOfLoud", 67, 3}, VolumeRow{"Loudest", 100, 3}),
+                         [](const auto& r) { return std::string(r.param.name); });
+
+// A level change is reported once, when the value crosses into another level.
+TEST(VolumeLevelsTest, ALevelChangeIsReportedOnlyAcrossAThreshold)
+{
+    GUI::MSliderButton volume;
+    volume.setVolumeLevels(4);
+    volume.setValue(50);
+    QSignalSpy levels(&volume, &GUI::MSliderButton::LevelChanged);
+    QSignalSpy values(&volume, &GUI::MSliderButton::valueChanged);
+    for (int v : {51, 60, 66, 67, 80})
+        volume.setValue(v);
+    EXPECT_EQ(values.count(), 5);
+    ASSERT_EQ(levels.count(), 1);
+    EXPECT_EQ(levels[0][0].toInt(), 3);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "Engine/FrameExtractor.h"
 #include "Transcoder/DataItem.h"
 #include "Util/FunctorExecutionForwarder.h"
+#include "Transcoder/Runner/JobBuilder.h"
+#include "src/Applications/Ostrane/Features/Item/Entities/DataItemProxy.h"
 #include "src/Applications/Ostrane/Features/Item/Entities/IItem.h"
 
 #include <boost/exception/diagnostic_information.hpp>
@@ -25,6 +27,7 @@ struct Request {
     std::int64_t timeUs = 0;
     FrameType type = UseCases::FRAME_SOURCE;
     std::vector<Engine::VideoStep> steps;  // of a processed frame
+    bool edited = false;                   // the frame after the item's own edits
     QSize fit;                             // empty: as decoded
 };
 
@@ -78,8 +81,9 @@ struct FrameViewerController::Impl {
             Engine::FilterChain chain;
             chain.video = r.steps;
             extractor->SetFilters(chain);
-            return extractor->ExtractFrame(r.timeUs, r.type == UseCases::FRAME_PROCESSED ? Engine::FrameKind::Processed
-                                                                                         : Engine::FrameKind::Source);
+            return extractor->ExtractFrame(r.timeUs, r.type == UseCases::FRAME_PROCESSED || r.edited
+                                                         ? Engine::FrameKind::Processed
+                                                         : Engine::FrameKind::Source);
         } catch (const std::exception& e) {
             LOG(WARNING) << "No preview frame at " << r.timeUs << " us of " << r.source << ": " << e.what();
             extractor.reset();
@@ -157,8 +161,16 @@ void FrameViewerController::RequestFrame(std::int64_t timeUs, FrameType type)
     r.timeUs = timeUs;
     r.type = type;
     r.fit = m_impl->pictureSize;
-    if (type == UseCases::FRAME_PROCESSED)
+    if (type == UseCases::FRAME_PROCESSED) {
         r.steps = m_impl->Steps();
+    } else if (const auto* proxy = dynamic_cast<const Entities::DataItemProxy*>(m_impl->item.get());
+               proxy && proxy->GetViewMode() == PlayerViewModeOutput && m_impl->input.first > 0) {
+        // An item shown in its Output view: the frame with the item's edits, as it will be converted.
+        if (const auto data = proxy->GetActiveItem()) {
+            r.steps = Runner::ItemVideoSteps(*data, static_cast<int>(m_impl->input.first), static_cast<int>(m_impl->input.second));
+            r.edited = true;
+        }
+    }
     ++m_impl->outstanding;
     {
         std::lock_guard<std::mutex> lock(m_impl->mutex);

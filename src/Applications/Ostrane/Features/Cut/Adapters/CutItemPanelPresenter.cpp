@@ -14,22 +14,35 @@ void CutItemPanelPresenter::AddCutItem(const std::uint32_t& index, const std::in
     if (!m_panel)
         return;
     Row* row = m_panel->AddCutItem(index, start, end);
+    // A click selects first, then tells, then scrolls; a button tells first, then selects.
     connect(row, &Row::Selected, this, [this](std::uint32_t i) {
         SetCutItemSelected(i);
         m_observers.Execute(&Observer::OnCutIntervalSelected, i);
+        if (m_panel)
+            m_panel->ScrollTo(m_panel->Row(i));
     });
-    connect(row, &Row::SaveRequested, this, [this](std::uint32_t i) { m_observers.Execute(&Observer::OnSaveInterval, i); });
-    connect(row, &Row::DeleteRequested, this, [this](std::uint32_t i) { m_observers.Execute(&Observer::OnDeleteInterval, i); });
-    connect(row, &Row::RestoreRequested, this,
-            [this](std::uint32_t i) { m_observers.Execute(&Observer::OnRestoreInterval, i); });
-    connect(row, &Row::AbortRequested, this,
-            [this](std::uint32_t i) { m_observers.Execute(&Observer::OnAbortSaveInterval, i); });
+    const auto tellThenSelect = [this](void (Observer::*call)(const std::uint32_t&)) {
+        return [this, call](std::uint32_t i) {
+            m_observers.Execute(call, i);
+            SetCutItemSelected(i);
+        };
+    };
+    connect(row, &Row::SaveRequested, this, tellThenSelect(&Observer::OnSaveInterval));
+    connect(row, &Row::DeleteRequested, this, tellThenSelect(&Observer::OnDeleteInterval));
+    connect(row, &Row::RestoreRequested, this, tellThenSelect(&Observer::OnRestoreInterval));
+    connect(row, &Row::AbortRequested, this, tellThenSelect(&Observer::OnAbortSaveInterval));
 }
 
 void CutItemPanelPresenter::SetCutItemState(const std::uint32_t& index, const IntervalState& state)
 {
-    if (Row* row = m_panel ? m_panel->Row(index) : nullptr)
-        row->SetIntervalState(static_cast<Row::IntervalState>(state));
+    Row* row = m_panel ? m_panel->Row(index) : nullptr;
+    if (!row)
+        return;
+    row->SetIntervalState(static_cast<Row::IntervalState>(state));
+    // A saved row comes checked; it is then the one selected row, so that Ctrl+S has one
+    // row to save and not two.
+    if (state == Saved)
+        SetCutItemSelected(index);
 }
 
 void CutItemPanelPresenter::SetCutItemSaveProgress(const std::uint32_t& index, int percent)
@@ -42,10 +55,10 @@ void CutItemPanelPresenter::SetCutItemSelected(const std::uint32_t& index)
 {
     if (!m_panel)
         return;
+    // At most one row checked; a disabled row keeps its check.
     for (Row* row : m_panel->Rows())
-        row->SetChecked(false);
-    if (Row* row = m_panel->Row(index))
-        row->SetChecked(true);
+        row->SetChecked(row == m_panel->Row(index));
+    m_panel->ScrollTo(m_panel->Row(index));
 }
 
 void CutItemPanelPresenter::SetCutItemControlEnabled(const std::uint32_t& index, CutItemControl control, bool enabled)

@@ -13,7 +13,6 @@
 #include "src/Applications/Ostrane/Features/Cut/Details/TrimSettingsWidget.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Adapters/TimelinePresenter.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Adapters/ZoomPresenter.h"
-#include "src/Applications/Ostrane/Features/Cut/Player/Details/FrameViewer.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerCutControls.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/ZoomControls.h"
@@ -81,8 +80,7 @@ struct CutPanel::Impl {
     bool cutState = false;
     Timeline* timeline = nullptr;
     ZoomSlider* zoomSlider = nullptr;
-    FrameViewer* viewer = nullptr;
-    ZoomScrollBar* scrollBar = nullptr;
+    PlayerZoomScrollbar* scrollBar = nullptr;
     ::Tavrin::Gui::Details::TimeScale* scale = nullptr;
     PlayerCutControls* controls = nullptr;
     std::shared_ptr<CutItemCollectionPanel> segments;
@@ -115,9 +113,9 @@ CutPanel::CutPanel(PlayerControlPanel* playerPanel, Services services, QWidget* 
     d.controls = new PlayerCutControls(this);
     d.timeline = new Timeline(this);
     d.zoomSlider = new ZoomSlider(this);
-    d.viewer = new FrameViewer(d.timeline, this);
-    d.viewer->SetItem(d.item);  // the proxy: pictures of whichever item it holds
-    d.scrollBar = new ZoomScrollBar(this);
+    d.scrollBar = new PlayerZoomScrollbar(this);
+    // Seen on the dark theme until the style sheet names its own look.
+    d.scrollBar->setIndicatorColor(QStringLiteral("#E8EAF2"));
     d.scale = new ::Tavrin::Gui::Details::TimeScale(this);
     d.scale->SetMargin(d.timeline->pixelMargin());
     d.segments = TrimSettingsWidget::GetCutItemCollectionPanel();
@@ -128,27 +126,24 @@ CutPanel::CutPanel(PlayerControlPanel* playerPanel, Services services, QWidget* 
         d.segments = TrimSettingsWidget::GetCutItemCollectionPanel();
     }
 
-    auto* tools = new QHBoxLayout;
-    tools->setSpacing(8);
-    tools->addWidget(d.zoomSlider);
-    tools->addStretch(1);
-    tools->addWidget(d.controls);
+    // The player's one timeline, under its toolbar (which takes the cut buttons): the time
+    // ruler over the track, the zoom window's scroll bar and the zoom row below.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(4);
-    layout->addLayout(tools);
     layout->addWidget(d.scale);
     layout->addWidget(d.timeline);
     layout->addSpacing(28);  // the playback marker's time field floats here, under its thumb
     layout->addWidget(d.scrollBar);
+    layout->addWidget(d.zoomSlider);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    hide();
+    d.controls->hide();  // the toolbar shows them in its cut state
 
     auto timeline = Borrowed<Timeline>(d.timeline);
     auto controls = Borrowed<PlayerCutControls>(d.controls);
     auto zoomSlider = Borrowed<ZoomSlider>(d.zoomSlider);
-    d.zoom = std::make_shared<Adapters::ZoomPresenter>(timeline, controls, zoomSlider, Borrowed<ZoomScrollBar>(d.scrollBar),
-                                                       Borrowed<::Tavrin::Gui::Details::TimeScale>(d.scale), nullptr);
+    d.zoom = std::make_shared<Adapters::ZoomPresenter>(timeline, controls, zoomSlider, Borrowed<PlayerZoomScrollbar>(d.scrollBar),
+                                                       Borrowed<::Tavrin::Gui::Details::TimeScale>(d.scale), zoomSlider);
     d.timelinePresenter = std::make_shared<Adapters::TimelinePresenter>(d.zoom, timeline, controls);
     d.panelPresenter = std::make_shared<Adapters::CutItemPanelPresenter>(d.segments.get());
     d.cutPresenter = std::make_shared<Adapters::CutPresenter>(d.timelinePresenter, d.panelPresenter);
@@ -175,23 +170,32 @@ CutPanel::CutPanel(PlayerControlPanel* playerPanel, Services services, QWidget* 
     counted.zoomLevel = zoomSlider;
     counted.saver = d.saver;
     d.statistics = std::make_unique<Adapters::CutStatisticsSubscription>(std::move(counted));
+    // The player's timeline until the Trim tab opens: no cut markers, no zoom.
+    d.timelinePresenter->SetViewMode(Adapters::ITimelinePresenter::ViewMode::Player);
 
+    // In every mode the timeline seeks the player and follows it.
     connect(d.timeline, &Timeline::PlaybackTimeChanged, this, [this] {
         auto& m = *m_impl;
         const std::int64_t position = m.timeline->GetPlaybackPosition();
-        if (!m.playerPanel || !m.cutState || position == m.fromPlayer)
+        if (!m.playerPanel || position == m.fromPlayer)
             return;
-        // Seeks the player as the user would with its own timeline.
-        m.playerPanel->Timeline()->setValue(static_cast<int>(position / 1000));
+        m.playerPanel->SeekTo(position);
     });
-    if (playerPanel)
+    if (playerPanel) {
+        connect(d.timeline, &QSlider::sliderPressed, playerPanel, &PlayerControlPanel::TimelinePressed);
+        connect(d.timeline, &QSlider::sliderReleased, playerPanel, &PlayerControlPanel::TimelineReleased);
         connect(playerPanel, &PlayerControlPanel::PlaybackPositionShown, this, [this](std::int64_t position) {
             auto& m = *m_impl;
-            if (!m.cutState)
-                return;
             m.fromPlayer = position;
             m.timelinePresenter->SetPlaybackMarkerPosition(position);
         });
+        // The player's item bounds the timeline until the Trim tab brings the item's own.
+        connect(playerPanel, &PlayerControlPanel::TimeBoundsChanged, this, [this](std::int64_t start, std::int64_t end) {
+            auto& m = *m_impl;
+            if (!m.cutState)
+                m.cutPresenter->SetTimeBounds(0, end - start);
+        });
+    }
 }
 
 CutPanel::~CutPanel()
@@ -200,7 +204,6 @@ CutPanel::~CutPanel()
     if (d.cutState)
         d.statistics->CutSessionEnd();
     d.editor->HandleEditorClosed();
-    delete d.viewer;
     // The presenters hold the Qt-owned widgets: they go before the widgets do.
     d.statistics.reset();
     d.interactor.reset();
@@ -230,7 +233,6 @@ void CutPanel::ShowCutMarkers()
     auto& d = *m_impl;
     d.interactor->ResetCut();
     d.timelinePresenter->SetViewMode(Adapters::ITimelinePresenter::ViewMode::Cut);
-    show();
     if (d.playerPanel) {
         d.fromPlayer = d.playerPanel->GetCurrentPlaybackTime();
         d.timelinePresenter->SetPlaybackMarkerPosition(d.fromPlayer);
@@ -244,7 +246,10 @@ void CutPanel::HideCutMarkers()
 {
     auto& d = *m_impl;
     d.timelinePresenter->SetViewMode(Adapters::ITimelinePresenter::ViewMode::Player);
-    hide();
+    if (d.playerPanel) {
+        d.cutPresenter->SetTimeBounds(0, d.playerPanel->GetDuration());
+        d.timelinePresenter->SetPlaybackMarkerPosition(d.playerPanel->GetCurrentPlaybackTime());
+    }
     if (d.cutState)
         d.statistics->CutSessionEnd();
     d.cutState = false;
@@ -266,6 +271,7 @@ Timeline* CutPanel::GetTimeline() const { return m_impl->timeline; }
 PlayerCutControls* CutPanel::GetCutControls() const { return m_impl->controls; }
 CutItemCollectionPanel* CutPanel::GetSegmentPanel() const { return m_impl->segments.get(); }
 ZoomSlider* CutPanel::GetZoomSlider() const { return m_impl->zoomSlider; }
-FrameViewer* CutPanel::GetFrameViewer() const { return m_impl->viewer; }
+PlayerZoomScrollbar* CutPanel::GetZoomScrollbar() const { return m_impl->scrollBar; }
+QWidget* CutPanel::ToolbarCutControls() const { return m_impl->controls; }
 
 }  // namespace Tavrin::Converter::Details

@@ -30,7 +30,7 @@ class Timeline;
 class PlayerCutControls;
 class CutItemCollectionPanel;
 class ZoomSlider;
-class FrameViewer;
+class PlayerZoomScrollbar;
 
 class CutPanel : public QFrame, public ITrimEditor {
     Q_OBJECT
@@ -66,7 +66,9 @@ public:
     PlayerCutControls* GetCutControls() const;
     CutItemCollectionPanel* GetSegmentPanel() const;
     ZoomSlider* GetZoomSlider() const;
-    FrameViewer* GetFrameViewer() const;
+    PlayerZoomScrollbar* GetZoomScrollbar() const;
+    // The cut buttons, which the player's toolbar shows in its cut state.
+    QWidget* ToolbarCutControls() const override;
 
 private:
     struct Impl;

@@ -1,99 +1,69 @@
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/FrameViewer.h"
 
-#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/FrameViewerController.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
 
-#include <QCursor>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QTime>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Tavrin::Converter::Details {
 
-FrameViewer::FrameViewer(Timeline* timeline, QWidget* parent)
-    : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
-      m_timeline(timeline),
-      m_controller(std::make_unique<Adapters::FrameViewerController>())
+FrameViewer::FrameViewer(Timeline* timeline, QWidget* parent) : QFrame(parent), m_timeline(timeline)
 {
-    m_controller->SetPictureSize(QSize(kWidth, kHeight));
     setObjectName("frameViewer");
-    setAttribute(Qt::WA_ShowWithoutActivating);
     m_picture = new QLabel(this);
-    m_picture->setObjectName("frameViewerPicture");
-    m_picture->setFixedSize(kWidth, kHeight);
-    m_picture->setAlignment(Qt::AlignCenter);
-    m_picture->setStyleSheet("background: black;");
-    m_time = new QLabel(this);
-    m_time->setObjectName("frameViewerTime");
-    m_time->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    m_picture->setObjectName("framePreview");
+    setWindowFlags(Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_picture);
-    layout->addWidget(m_time);
-    m_controller->RegisterEventHandler(this);
-    timeline->RegisterEventHandler(static_cast<Adapters::ITimelineObserver*>(this));
+    m_picture->setAlignment(Qt::AlignCenter);
+    // Always its own window, whoever made it.
+    setParent(nullptr, windowFlags());
 }
 
-FrameViewer::~FrameViewer()
-{
-    if (m_timeline)
-        m_timeline->UnregisterEventHandler(static_cast<Adapters::ITimelineObserver*>(this));
-    m_controller->UnregisterEventHandler(this);
-}
+FrameViewer::~FrameViewer() = default;
 
-void FrameViewer::SetItem(const std::shared_ptr<Entities::IItem>& item)
+void FrameViewer::SetImage(const QImage& image)
 {
-    m_waiting.reset();
-    if (item)
-        m_controller->SetItem(item);
-    else
-        m_controller->Reset();
-}
-
-QPoint FrameViewer::Placement(const QRect& area, int x, const QSize& size)
-{
-    const int left = std::clamp(area.left() + x - size.width() / 2, area.left(), std::max(area.left(), area.right() - size.width()));
-    return {left, area.top() - size.height() - 4};
-}
-
-void FrameViewer::OnMousePositionChanged(double relativeX, bool leftButtonDown)
-{
-    if (!m_timeline || leftButtonDown || relativeX < 0 || relativeX > 1) {
-        OnMouseLeft();
+    if (image.isNull())
         return;
-    }
-    m_hovering = true;
-    const std::int64_t start = m_timeline->GetZoomStart();
-    const std::int64_t end = m_timeline->GetZoomEnd();
-    const auto time = start + static_cast<std::int64_t>(relativeX * static_cast<double>(end - start));
-    if (m_controller->IsBusy())
-        m_waiting = time;
-    else
-        m_controller->RequestFrame(time, UseCases::FRAME_SOURCE);
-    const QRect area(m_timeline->mapToGlobal(QPoint(0, 0)), m_timeline->size());
-    move(Placement(area, m_timeline->mapFromGlobal(QCursor::pos()).x(), sizeHint()));
+    m_picture->setPixmap(
+        QPixmap::fromImage(image).scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
-void FrameViewer::OnMouseLeft()
+QPoint FrameViewer::Placement(QPoint p, int timelineWidth, int trackWidth, double r)
 {
-    m_hovering = false;
-    m_waiting.reset();
-    hide();
+    const int w = timelineWidth - 1;
+    const int x = static_cast<int>(r * trackWidth + p.x()) - 55;
+    const int left = std::max(p.x(), std::min(p.x() + w - (kWidth + 1), x));
+    // The bottom edge 12 pixels above the timeline.
+    return {left, p.y() - (kHeight + 12)};
 }
 
-void FrameViewer::OnFrameDone(const QImage& frame, UseCases::FrameType, std::int64_t time)
+void FrameViewer::SetPosition(double relativeX)
 {
-    if (m_waiting && !m_controller->IsBusy()) {
-        m_controller->RequestFrame(*m_waiting, UseCases::FRAME_SOURCE);
-        m_waiting.reset();
-    }
-    if (!m_hovering || frame.isNull())
+    if (!m_timeline)
         return;
-    m_picture->setPixmap(QPixmap::fromImage(frame));
-    m_time->setText(QTime(0, 0).addMSecs(static_cast<int>(time / 1000)).toString("hh:mm:ss.zzz"));
-    if (!isVisible())
+    QWidget* top = m_timeline->window();
+    const QPoint p = m_timeline->mapTo(top, QPoint(0, 0));
+    const QPoint at = Placement(p, m_timeline->width(), m_timeline->UsableTrackWidth(), relativeX);
+    const QPoint g = top->mapToGlobal(QPoint(0, 0));
+    resize(kWidth, kHeight);
+    move(g + at);
+}
+
+void FrameViewer::Show()
+{
+    if (!m_picture->pixmap(Qt::ReturnByValue).isNull())
         show();
 }
+
+void FrameViewer::Hide() { hide(); }
+
+void FrameViewer::Clear() { m_picture->clear(); }
 
 }  // namespace Tavrin::Converter::Details

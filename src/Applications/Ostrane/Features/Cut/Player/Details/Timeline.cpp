@@ -113,6 +113,8 @@ ITimelineMarker* Timeline::AddMarker(ITimelineMarker::Type type, std::int64_t po
 {
     auto* marker = new TimelineMarker(type, position, this);
     m_markers.push_back(marker);
+    if (type == ITimelineMarker::Type::Playback && marker->Thumb())
+        marker->Thumb()->installEventFilter(this);
     marker->RegisterEventHandler(m_impl.get());
     return marker;
 }
@@ -224,12 +226,17 @@ void Timeline::wheelEvent(QWheelEvent* event)
 void Timeline::mouseMoveEvent(QMouseEvent* event)
 {
     ::Tavrin::Gui::AdvancedSlider::mouseMoveEvent(event);
-    const int width = trackRight() - trackLeft();
+    const int width = UsableTrackWidth();
     if (width <= 0)  // hidden: nothing to relate to
         return;
     const double x = static_cast<double>(event->pos().x() - trackLeft()) / width;
     m_timelineObservers.Execute(&Adapters::ITimelineObserver::OnMousePositionChanged, x,
                                 static_cast<bool>(event->buttons() & Qt::LeftButton));
+    // After every move: whether the playback marker is under the pointer.
+    const auto* playback = dynamic_cast<TimelineMarker*>(GetPlaybackMarker());
+    const bool under = playback && playback->Thumb() && playback->Thumb()->isVisible()
+                       && playback->Thumb()->geometry().contains(event->pos());
+    m_timelineObservers.Execute(&Adapters::ITimelineObserver::OnPlaybackMarkerUnderMouse, under);
 }
 
 void Timeline::enterEvent(QEvent* event)
@@ -242,6 +249,14 @@ void Timeline::leaveEvent(QEvent* event)
 {
     ::Tavrin::Gui::AdvancedSlider::leaveEvent(event);
     m_timelineObservers.Execute(&Adapters::ITimelineObserver::OnMouseLeft);
+}
+
+bool Timeline::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
+        if (auto* playback = dynamic_cast<TimelineMarker*>(GetPlaybackMarker()); playback && watched == playback->Thumb())
+            m_timelineObservers.Execute(&Adapters::ITimelineObserver::OnPlaybackMarkerUnderMouse, event->type() == QEvent::Enter);
+    return ::Tavrin::Gui::AdvancedSlider::eventFilter(watched, event);
 }
 
 void Timeline::resizeEvent(QResizeEvent* event)

@@ -45,6 +45,8 @@ public:
     int ValueOfTime(std::int64_t ms) const;
     std::int64_t TimeOfValue(int value) const;
     static std::int64_t ToMs(std::int64_t us);
+    // The width the pointer's relative position is measured over.
+    int UsableTrackWidth() const { return trackRight() - trackLeft(); }
 
 signals:
     void TimeBoundsChanged();
@@ -56,6 +58,8 @@ protected:
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The playback marker's thumb under the pointer: the hover picture gives way to it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnValueChanged(int value);
