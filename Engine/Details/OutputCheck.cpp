@@ -1,0 +1,116 @@
+#include "Engine/Details/OutputCheck.h"
+
+#include "Engine/EngineException.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Tavrin::Engine::Details {
+namespace {
+
+std::string SecondsText(int64_t us)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f s", static_cast<double>(us) / 1e6);
+    return text;
+}
+
+// The source's length the output is measured against: what loading found, but no longer
+// than the streams taken declare (an output of the video alone ends with the video).
+int64_t ExpectedSourceUs(const OpenedSource& s, const WrittenLayout& layout)
+{
+    const int64_t loaded = s.DurationUs();
+    if (s.still)
+        return loaded;
+    const int64_t streams = s.StreamsDurationUs(layout.video, layout.audioTracks);
+    return streams > 0 && loaded > 0 ? std::min(loaded, streams) : loaded;
+}
+
+int64_t KeptUs(const OpenedSource& s, int64_t lengthUs)
+{
+    if (s.spans.empty())
+        return lengthUs;
+    int64_t total = 0;
+    for (const auto& span : s.spans) {
+        const int64_t end = std::min(span.endUs, lengthUs);
+        if (end > span.startUs)
+            total += end - span.startUs;
+    }
+    return total;
+}
+
+int64_t FrameUs(const OpenedSource& s, bool video)
+{
+    if (video && s.video >= 0) {
+        const AVStream* st = s.ctx->streams[s.video];
+        const AVRational rate = st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? st->avg_frame_rate : st->r_frame_rate;
+        if (rate.num > 0 && rate.den > 0)
+            return av_rescale_q(1, av_inv_q(rate), kMicro);
+    }
+    return 40000;
+}
+
+}  // namespace
+
+void CheckWrittenOutput(const std::vector<OpenedSource>& sources, const WrittenLayout& layout, const Muxer& muxer)
+{
+    const auto& written = muxer.WrittenStreams();
+    const AVFormatContext* ctx = muxer.Context();
+    const int64_t frameUs = FrameUs(sources.front(), layout.video);
+    // A source that stopped giving packets early is the cause of whatever is missing.
+    auto blameSource = [&](int64_t writtenUs, int64_t expectedUs, int64_t slackUs) {
+        for (const auto& s : sources) {
+            const std::string path = s.job->path.utf8string();
+            if (!s.readProblem.empty())
+                ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR, "cannot read \"" + path + "\" to its end: " + s.readProblem);
+            if (s.still)
+                continue;
+            const int64_t length = ExpectedSourceUs(s, layout);
+            const int64_t needed = std::min(length, s.LastKeptUs());
+            if (length > 0 && s.readEndUs != INT64_MIN && s.readEndUs < needed - slackUs)
+                ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR, "\"" + path + "\" ends at " + SecondsText(s.readEndUs) + ", not at the "
+                                                            + SecondsText(length) + " it had when it was loaded: it is damaged or was cut short");
+        }
+        if (writtenUs != INT64_MIN)
+            ENGINE_FAIL(Proc::TRANSCODING_EXCEPTION,
+                        "the output lasts " + SecondsText(writtenUs) + " where " + SecondsText(expectedUs) + " were to be kept");
+    };
+
+    for (unsigned i = 0; i < ctx->nb_streams && i < written.size(); ++i) {
+        const AVMediaType type = ctx->streams[i]->codecpar->codec_type;
+        if ((type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) && written[i].packets == 0) {
+            blameSource(INT64_MIN, 0, 2 * frameUs);
+            ENGINE_FAIL(Proc::TRANSCODING_EXCEPTION, std::string("nothing was written into the output's ") + av_get_media_type_string(type)
+                                                         + " stream");
+        }
+    }
+    if (layout.singleFrame)
+        return;
+
+    int64_t expectedUs = 0;
+    for (const auto& s : sources) {
+        const int64_t length = ExpectedSourceUs(s, layout);
+        if (length <= 0)
+            return;  // a length nobody knows cannot be checked
+        expectedUs += KeptUs(s, length);
+    }
+    int64_t writtenUs = INT64_MIN, longestPacketUs = 0;
+    for (unsigned i = 0; i < ctx->nb_streams && i < written.size(); ++i) {
+        const AVMediaType type = ctx->streams[i]->codecpar->codec_type;
+        if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO)
+            continue;
+        writtenUs = std::max(writtenUs, written[i].endUs);
+        longestPacketUs = std::max(longestPacketUs, written[i].longestPacketUs);
+    }
+    // A frame's worth: the last packet's own length may be missing, and the output's frames
+    // (another rate, an audio frame) need not end where the source's do.
+    const int64_t slackUs = frameUs + longestPacketUs + 10000;
+    if (writtenUs != INT64_MIN && writtenUs >= expectedUs - slackUs)
+        return;
+    LOG(WARNING) << "the output lasts " << writtenUs << " us of the " << expectedUs << " us to keep";
+    blameSource(writtenUs == INT64_MIN ? 0 : writtenUs, expectedUs, slackUs);
+}
+
+}  // namespace Tavrin::Engine::Details
