@@ -79,16 +79,17 @@ std::vector<TimeSpan> CopiedSpans(const OpenedSource& src)
     return spans;
 }
 
-// Source time of the video key frame at or before the time; NOPTS when none is found.
-int64_t KeyFrameAtOrBefore(const OpenedSource& src, int64_t us)
+// Source time of the video key frame at or before the time; NOPTS when none is found. Reads
+// its own view of the file, so the pass that follows finds the source as it was.
+int64_t KeyFrameAtOrBefore(const OpenedSource& src, AVFormatContext* probe, int64_t us)
 {
-    if (av_seek_frame(src.ctx.get(), -1, src.startUs + us, AVSEEK_FLAG_BACKWARD) < 0)
+    if (av_seek_frame(probe, -1, src.startUs + us, AVSEEK_FLAG_BACKWARD) < 0)
         return AV_NOPTS_VALUE;
     PacketPtr pkt = MakePacket();
-    while (av_read_frame(src.ctx.get(), pkt.get()) >= 0) {
+    while (av_read_frame(probe, pkt.get()) >= 0) {
         const bool key = pkt->stream_index == src.video && (pkt->flags & AV_PKT_FLAG_KEY);
         const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
-        const AVRational base = src.ctx->streams[pkt->stream_index]->time_base;
+        const AVRational base = probe->streams[pkt->stream_index]->time_base;
         av_packet_unref(pkt.get());
         if (key && ts != AV_NOPTS_VALUE)
             return av_rescale_q(ts, base, kMicro) - src.startUs;
@@ -106,20 +107,22 @@ bool CutsStartOnKeyFrames(const std::vector<OpenedSource>& sources, const Muxer&
         if (src.video < 0 || src.spans.empty())
             continue;
         const auto spans = CopiedSpans(src);
-        bool probed = false;
+        InputContextPtr probe;
         for (size_t si = 0; si < spans.size(); ++si) {
             if (spans[si].startUs <= 0 || (i == 0 && si == 0 && HidesLeadIn(muxer.Format())))
                 continue;
-            probed = true;
-            const int64_t key = KeyFrameAtOrBefore(src, spans[si].startUs);
+            if (!probe) {
+                probe = OpenInput(src.job->path, &src.ctx->interrupt_callback);
+                for (unsigned k = 0; k < probe->nb_streams; ++k)
+                    if (static_cast<int>(k) != src.video)
+                        probe->streams[k]->discard = AVDISCARD_ALL;
+            }
+            const int64_t key = KeyFrameAtOrBefore(src, probe.get(), spans[si].startUs);
             if (key == AV_NOPTS_VALUE || key < spans[si].startUs - toleranceUs) {
                 *why = "a kept span starts between key frames and the container cannot hide the frames before it";
                 return false;
             }
         }
-        // The copy reads a source whose first span starts at zero from where it stands.
-        if (probed && spans.front().startUs <= 0)
-            av_seek_frame(src.ctx.get(), -1, src.startUs, AVSEEK_FLAG_BACKWARD);
     }
     return true;
 }

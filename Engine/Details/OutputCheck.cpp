@@ -17,15 +17,29 @@ std::string SecondsText(int64_t us)
     return text;
 }
 
-// The source's length the output is measured against: what loading found, but no longer
-// than the streams taken declare (an output of the video alone ends with the video).
+// The source's length the output is measured against: what loading found, less what streams
+// the output leaves out last beyond those it takes (the video alone ends with the video). The
+// streams' own lengths alone would not do: some demuxers find them in what is left of a
+// truncated file.
 int64_t ExpectedSourceUs(const OpenedSource& s, const WrittenLayout& layout)
 {
     const int64_t loaded = s.DurationUs();
-    if (s.still)
+    if (s.still || loaded <= 0)
         return loaded;
-    const int64_t streams = s.StreamsDurationUs(layout.video, layout.audioTracks);
-    return streams > 0 && loaded > 0 ? std::min(loaded, streams) : loaded;
+    std::vector<int> taken, all;
+    if (layout.video && s.video >= 0)
+        taken.push_back(s.video);
+    for (size_t a = 0; a < layout.audioTracks && a < s.audio.size(); ++a)
+        taken.push_back(s.audio[a]);
+    for (unsigned i = 0; i < s.ctx->nb_streams; ++i) {
+        const AVStream* st = s.ctx->streams[i];
+        const AVMediaType type = st->codecpar->codec_type;
+        if ((type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO || type == AVMEDIA_TYPE_SUBTITLE)
+            && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            all.push_back(static_cast<int>(i));
+    }
+    const int64_t takenUs = s.StreamsDurationUs(taken), allUs = s.StreamsDurationUs(all);
+    return takenUs > 0 && allUs > takenUs ? std::max<int64_t>(loaded - (allUs - takenUs), 0) : loaded;
 }
 
 int64_t KeptUs(const OpenedSource& s, int64_t lengthUs)
@@ -62,6 +76,7 @@ void CheckWrittenOutput(const std::vector<OpenedSource>& sources, const WrittenL
     // A source that stopped giving packets early is the cause of whatever is missing.
     auto blameSource = [&](int64_t writtenUs, int64_t expectedUs, int64_t slackUs) {
         for (const auto& s : sources) {
+            VLOG(1) << s.job->path << " read to " << s.readEndUs << " us";
             const std::string path = s.job->path.utf8string();
             if (!s.readProblem.empty())
                 ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR, "cannot read \"" + path + "\" to its end: " + s.readProblem);
@@ -107,6 +122,7 @@ void CheckWrittenOutput(const std::vector<OpenedSource>& sources, const WrittenL
     // A frame's worth: the last packet's own length may be missing, and the output's frames
     // (another rate, an audio frame) need not end where the source's do.
     const int64_t slackUs = frameUs + longestPacketUs + 10000;
+    VLOG(1) << "the output lasts " << writtenUs << " us of the " << expectedUs << " us to keep";
     if (writtenUs != INT64_MIN && writtenUs >= expectedUs - slackUs)
         return;
     LOG(WARNING) << "the output lasts " << writtenUs << " us of the " << expectedUs << " us to keep";

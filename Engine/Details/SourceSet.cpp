@@ -98,15 +98,10 @@ bool OpenedSource::ReadPacket(AVPacket* pkt) const
     return false;
 }
 
-int64_t OpenedSource::StreamsDurationUs(bool withVideo, size_t audioTracks) const
+int64_t OpenedSource::StreamsDurationUs(const std::vector<int>& streams) const
 {
-    std::vector<int> used;
-    if (withVideo && video >= 0)
-        used.push_back(video);
-    for (size_t a = 0; a < audioTracks && a < audio.size(); ++a)
-        used.push_back(audio[a]);
     int64_t longest = 0;
-    for (int index : used) {
+    for (int index : streams) {
         const AVStream* st = ctx->streams[index];
         // Matroska keeps a track's own length as a tag; libavformat gives such a track the file's.
         int64_t durationUs = 0;

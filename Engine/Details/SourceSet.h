@@ -34,9 +34,8 @@ struct OpenedSource {
     int64_t DurationUs() const;        // of the source, 0 when unknown
     int64_t OutputDurationUs() const;  // after the cuts
     int64_t LastKeptUs() const;        // end of the last kept span, kOpenEnd when open
-    // The length the streams themselves declare (the longest of the video, when taken, and the
-    // first audio tracks), 0 when one of them declares none.
-    int64_t StreamsDurationUs(bool withVideo, size_t audioTracks) const;
+    // The length the streams themselves declare (the longest of them), 0 when one declares none.
+    int64_t StreamsDurationUs(const std::vector<int>& streams) const;
     // Source time (from startUs) to output time of this source; none inside a cut.
     std::optional<int64_t> MapToOutput(int64_t sourceUs) const;
 };
