@@ -42,6 +42,11 @@ int64_t ExpectedSourceUs(const OpenedSource& s, const WrittenLayout& layout)
     return takenUs > 0 && allUs > takenUs ? std::max<int64_t>(loaded - (allUs - takenUs), 0) : loaded;
 }
 
+bool LengthFromBitrate(const OpenedSource& s)
+{
+    return !s.still && s.ctx->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
+}
+
 int64_t KeptUs(const OpenedSource& s, int64_t lengthUs)
 {
     if (s.spans.empty())
@@ -80,7 +85,7 @@ void CheckWrittenOutput(const std::vector<OpenedSource>& sources, const WrittenL
             const std::string path = s.job->path.utf8string();
             if (!s.readProblem.empty())
                 ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR, "cannot read \"" + path + "\" to its end: " + s.readProblem);
-            if (s.still)
+            if (s.still || LengthFromBitrate(s))
                 continue;
             const int64_t length = ExpectedSourceUs(s, layout);
             const int64_t needed = std::min(length, s.LastKeptUs());
@@ -107,8 +112,9 @@ void CheckWrittenOutput(const std::vector<OpenedSource>& sources, const WrittenL
     int64_t expectedUs = 0;
     for (const auto& s : sources) {
         const int64_t length = ExpectedSourceUs(s, layout);
-        if (length <= 0)
-            return;  // a length nobody knows cannot be checked
+        // A length nobody knows, or one guessed from the bitrate, cannot be held against the output.
+        if (length <= 0 || LengthFromBitrate(s))
+            return;
         expectedUs += KeptUs(s, length);
     }
     int64_t writtenUs = INT64_MIN, longestPacketUs = 0;
