@@ -18,9 +18,9 @@ std::string SecondsText(int64_t us)
 }
 
 // The source's length the output is measured against: what loading found, less what streams
-// the output leaves out last beyond those it takes (the video alone ends with the video). The
-// streams' own lengths alone would not do: some demuxers find them in what is left of a
-// truncated file.
+// the output leaves out last beyond those it takes (the video alone ends with the video); 0
+// when that cannot be told. The streams' own lengths alone would not do: some demuxers find
+// them in what is left of a truncated file.
 int64_t ExpectedSourceUs(const OpenedSource& s, const WrittenLayout& layout)
 {
     const int64_t loaded = s.DurationUs();
@@ -31,15 +31,27 @@ int64_t ExpectedSourceUs(const OpenedSource& s, const WrittenLayout& layout)
         taken.push_back(s.video);
     for (size_t a = 0; a < layout.audioTracks && a < s.audio.size(); ++a)
         taken.push_back(s.audio[a]);
+    bool leavesOut = false;
     for (unsigned i = 0; i < s.ctx->nb_streams; ++i) {
         const AVStream* st = s.ctx->streams[i];
         const AVMediaType type = st->codecpar->codec_type;
-        if ((type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO || type == AVMEDIA_TYPE_SUBTITLE)
-            && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
-            all.push_back(static_cast<int>(i));
+        const int index = static_cast<int>(i);
+        if ((type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_SUBTITLE)
+            || (st->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            continue;
+        const bool isTaken = std::find(taken.begin(), taken.end(), index) != taken.end();
+        // Subtitles count where their length is known; they seldom outlast the picture and sound.
+        if (type == AVMEDIA_TYPE_SUBTITLE && !isTaken && s.StreamsDurationUs({index}) <= 0)
+            continue;
+        leavesOut = leavesOut || !isTaken;
+        all.push_back(index);
     }
+    if (!leavesOut)
+        return loaded;
     const int64_t takenUs = s.StreamsDurationUs(taken), allUs = s.StreamsDurationUs(all);
-    return takenUs > 0 && allUs > takenUs ? std::max<int64_t>(loaded - (allUs - takenUs), 0) : loaded;
+    if (takenUs <= 0 || allUs <= 0)
+        return 0;  // what the left-out streams add is not known
+    return std::max<int64_t>(loaded - std::max<int64_t>(allUs - takenUs, 0), 0);
 }
 
 bool LengthFromBitrate(const OpenedSource& s)

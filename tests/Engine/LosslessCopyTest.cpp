@@ -241,4 +241,44 @@ INSTANTIATE_TEST_SUITE_P(Containers, ShortenedSources,
                                          ShortRow{"Mp4Converted", "f.mp4", kMp4Codecs, false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// --- streams the output leaves out -----------------------------------------------------------
+
+struct LeftOutRow {
+    const char* name;
+    const char* videoSeconds;
+    const char* audioSeconds;
+    bool keepVideo;  // otherwise the sound alone is written
+    bool copy;
+    double seconds;  // what the output holds
+};
+
+class LeftOutStreams : public LosslessCopy, public testing::WithParamInterface<LeftOutRow> {};
+
+// The source's length counts what its other streams hold beyond the ones written: an output of
+// the shorter stream alone is whole.
+TEST_P(LeftOutStreams, DoNotMakeTheOutputShort)
+{
+    const LeftOutRow& row = GetParam();
+    const QString source = MakeMedia(QString("uneven-%1-%2.mp4").arg(row.videoSeconds, row.audioSeconds),
+                                     {"-f", "lavfi", "-i", QString("testsrc=size=160x120:rate=25:duration=") + row.videoSeconds,
+                                      "-f", "lavfi", "-i", QString("sine=sample_rate=44100:duration=") + row.audioSeconds, "-c:v",
+                                      "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"});
+    ASSERT_FALSE(source.isEmpty());
+    const QString out = Out(row.keepVideo ? "video.mp4" : "sound.m4a");
+    auto job = JobOf(source, out, row.keepVideo ? "mp4" : "ipod", row.keepVideo ? "libx264" : "", row.keepVideo ? "" : "aac");
+    if (!row.keepVideo)
+        job.inputs[0].videoStream = kNoStream;
+    job.video.copy = job.audio.copy = row.copy;
+    job.inputs[0].durationUs = 4000000;  // the longer stream's, as loading found it
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    EXPECT_NEAR(Probe(out).durationSeconds, row.seconds, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, LeftOutStreams,
+                         testing::Values(LeftOutRow{"VideoOfALongerSound", "3", "4", true, false, 3.0},
+                                         LeftOutRow{"SoundOfALongerVideo", "4", "3", false, false, 3.0},
+                                         LeftOutRow{"CopiedSoundOfALongerVideo", "4", "3", false, true, 3.0}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace
