@@ -101,7 +101,7 @@ int64_t KeyFrameAtOrBefore(const OpenedSource& src, AVFormatContext* probe, int6
 // one where the container hides what the copy brings along from before it.
 bool CutsStartOnKeyFrames(const std::vector<OpenedSource>& sources, const Muxer& muxer, std::string* why)
 {
-    constexpr int64_t toleranceUs = 1000;
+    constexpr int64_t toleranceUs = 1000;  // a cut placed on the key frame's time, give or take its rounding
     for (size_t i = 0; i < sources.size(); ++i) {
         const OpenedSource& src = sources[i];
         if (src.video < 0 || src.spans.empty())
@@ -163,7 +163,8 @@ bool CanCopy(const std::vector<OpenedSource>& sources, const CopyLayout& layout,
                 return false;
             }
     }
-    return CutsStartOnKeyFrames(sources, muxer, why);
+    // Sound alone starts anywhere: every packet of it is a key frame.
+    return !layout.video || CutsStartOnKeyFrames(sources, muxer, why);
 }
 
 void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer& muxer, RunControl& control)

@@ -184,6 +184,23 @@ INSTANTIATE_TEST_SUITE_P(
                     CutRow{"Mp4SecondSpanBetweenKeys", "mp4", "mp4", {{1000000, 2000000}, {6000000, 7000000}}, false, 50, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(LosslessCopy, SoundAloneIsCopiedFromAnyCut)
+{
+    const QString source = SparseKeyClip();
+    ASSERT_FALSE(source.isEmpty());
+    auto job = JobOf(source, Out("sound.mka"), "matroska", "", "aac");
+    job.inputs[0].videoStream = kNoStream;
+    job.inputs[0].filters.keep = {{3000000, 6000000}};
+    job.inputs[0].durationUs = kCutClipUs;
+    job.audio.copy = true;
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    EXPECT_TRUE(result.copied);
+    const auto probed = Probe(Out("sound.mka"));
+    ASSERT_NE(probed.First("audio"), nullptr);
+    EXPECT_NEAR(probed.First("audio")->durationSeconds, 3.0, 0.05);
+}
+
 // --- sources cut short since they were loaded -------------------------------------------------
 
 struct ShortRow {
