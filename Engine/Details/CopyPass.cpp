@@ -234,6 +234,7 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
             // encoder's priming packet has a negative time); after a seek, what precedes the span goes.
             const bool fromStart = span.startUs <= 0;
             std::deque<PacketPtr> waiting;  // read before the base is known
+            std::deque<PacketPtr> pastEnd;  // video shown after the span, read since its last picture
             std::vector<bool> done(tracks.size(), false);
             int64_t spanEndUs = 0;
 
@@ -323,8 +324,23 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
                     waiting.push_back(std::move(held));
                     continue;
                 }
+                if (isVideo && span.endUs != kOpenEnd) {
+                    // A picture shown from the span's end on is kept only while a picture of the
+                    // span follows it in decode order (which may refer to it); the last ones go.
+                    const int64_t shown = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+                    if (av_rescale_q(shown, in->time_base, kMicro) - src.startUs >= span.endUs) {
+                        PacketPtr held = MakePacket();
+                        av_packet_move_ref(held.get(), pkt.get());
+                        pastEnd.push_back(std::move(held));
+                        continue;
+                    }
+                    for (auto& p : pastEnd)
+                        send(p.get(), track);
+                    pastEnd.clear();
+                }
                 send(pkt.get(), track);
             }
+            pastEnd.clear();
             sourceEndUs += spanEndUs;
         }
         offsetUs += sourceEndUs;

@@ -33,14 +33,15 @@ QString DecodeTimeOnlyAvi()
 
 constexpr int64_t kCutClipUs = 10160000;
 
-// 10.16 s at 25 fps with a tone; the only key frames are at 0 s and 4.88 s.
-QString SparseKeyClip()
+// 10.16 s at 25 fps with a tone; the only key frames are at 0 s and 4.88 s. With B-frames the
+// pictures are stored out of their order.
+QString SparseKeyClip(bool bFrames = false)
 {
-    return MakeMedia("sparse-keys.mp4",
+    return MakeMedia(bFrames ? "sparse-keys-b.mp4" : "sparse-keys.mp4",
                      {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=10.16", "-f", "lavfi", "-i",
-                      "sine=frequency=440:sample_rate=44100:duration=10.16", "-c:v", "libx264", "-preset", "ultrafast",
-                      "-force_key_frames", "0,4.88", "-x264-params", "keyint=1000:scenecut=0", "-pix_fmt", "yuv420p", "-c:a", "aac",
-                      "-shortest"});
+                      "sine=frequency=440:sample_rate=44100:duration=10.16", "-c:v", "libx264", "-preset",
+                      bFrames ? "medium" : "ultrafast", "-force_key_frames", "0,4.88", "-x264-params", "keyint=1000:scenecut=0",
+                      "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
 }
 
 // What ffprobe says about the packets of the first stream of a kind, one line each.
@@ -134,6 +135,7 @@ struct CutRow {
     bool copied;        // the packets could be kept: the cut starts on a key frame or the container hides the lead-in
     int frames;         // source frames kept
     double firstFrame;  // source time of the first frame shown, seconds
+    bool bFrames = false;
 };
 
 class CutPieces : public LosslessCopy, public testing::WithParamInterface<CutRow> {};
@@ -142,7 +144,7 @@ class CutPieces : public LosslessCopy, public testing::WithParamInterface<CutRow
 TEST_P(CutPieces, HoldTheKeptSpanAndNothingElse)
 {
     const CutRow& row = GetParam();
-    const QString source = SparseKeyClip();
+    const QString source = SparseKeyClip(row.bFrames);
     ASSERT_FALSE(source.isEmpty());
     const QString out = Out(QString("piece.") + row.file);
     auto job = JobOf(source, out, row.container, "libx264", "aac");
@@ -168,6 +170,12 @@ TEST_P(CutPieces, HoldTheKeptSpanAndNothingElse)
     if (row.firstFrame > 0.5) {
         EXPECT_GT(Difference(first, Tavrin::Test::FrameAt(source, row.firstFrame - 0.4)), same + 1.0);
     }
+    // And the last is the source's last kept one, whole.
+    int64_t lastEndUs = 0;
+    for (const TimeSpan& span : row.keep)
+        if (span.startUs < kCutClipUs)
+            lastEndUs = std::min(span.endUs, kCutClipUs);
+    EXPECT_LT(Difference(Tavrin::Test::FrameAt(out, seconds - 0.04), Tavrin::Test::FrameAt(source, lastEndUs / 1e6 - 0.04)), 3.0);
 }
 
 // The pieces a split at 3 s and 6 s makes; a kept span from the source's end on, as the cut
@@ -181,7 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CutRow{"MatroskaSecond", "mkv", "matroska", {{3000000, 6000000}, {kCutClipUs, kOpenEnd}}, false, 75, 3},
                     CutRow{"MatroskaThird", "mkv", "matroska", {{6000000, kOpenEnd}}, false, 104, 6},
                     CutRow{"MatroskaFromTheKeyFrame", "mkv", "matroska", {{4880000, 6000000}}, true, 28, 4.88},
-                    CutRow{"Mp4SecondSpanBetweenKeys", "mp4", "mp4", {{1000000, 2000000}, {6000000, 7000000}}, false, 50, 1}),
+                    CutRow{"Mp4SecondSpanBetweenKeys", "mp4", "mp4", {{1000000, 2000000}, {6000000, 7000000}}, false, 50, 1},
+                    CutRow{"Mp4FirstWithBFrames", "mp4", "mp4", {{0, 3000000}, {kCutClipUs, kOpenEnd}}, true, 75, 0, true},
+                    CutRow{"Mp4SecondWithBFrames", "mp4", "mp4", {{3000000, 6000000}}, true, 75, 3, true},
+                    CutRow{"MatroskaFirstWithBFrames", "mkv", "matroska", {{0, 3000000}}, true, 75, 0, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LosslessCopy, SoundAloneIsCopiedFromAnyCut)
