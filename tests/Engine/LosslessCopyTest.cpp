@@ -1,5 +1,9 @@
 // Stream copies hold what the user kept, and a run that wrote less is a failure: packets
 // stored with decode times only, cuts between key frames, sources cut short since loading.
+#include "Engine/Details/Muxer.h"
+#include "Engine/Details/OutputCheck.h"
+#include "Engine/Details/SourceSet.h"
+#include "Engine/EngineException.h"
 #include "Engine/JobBuilder.h"
 #include "Engine/MediaProbe.h"
 #include "Engine/TranscodePipeline.h"
@@ -211,6 +215,69 @@ TEST_F(LosslessCopy, SoundAloneIsCopiedFromAnyCut)
     ASSERT_NE(probed.First("audio"), nullptr);
     EXPECT_NEAR(probed.First("audio")->durationSeconds, 3.0, 0.05);
 }
+
+// --- the check of what was written ----------------------------------------------------------
+
+struct WrittenRow {
+    const char* name;
+    bool video, audio;  // which of the source's streams get their packets written
+    int64_t untilUs;    // packets shown from here on are read but not written
+    Tavrin::Proc::TranscodingErrors code;
+};
+
+class WrittenOutput : public LosslessCopy, public testing::WithParamInterface<WrittenRow> {};
+
+// Whatever pass wrote the file, a stream without packets or a file much shorter than the
+// source fails the run.
+TEST_P(WrittenOutput, IsCheckedBeforeItIsKept)
+{
+    const WrittenRow& row = GetParam();
+    auto job = JobOf(Tavrin::Test::MediaFixture::Path(Tavrin::Test::Media::Mp4), Out("written.mkv"), "matroska", "", "");
+    job.inputs[0].durationUs = 1000000;
+    auto sources = Details::OpenSources(job, AVIOInterruptCB{});
+    Details::OpenedSource& src = sources.front();
+    Details::Muxer muxer("matroska", "written.mkv", Out("written.mkv").toStdString(), AVIOInterruptCB{});
+    std::vector<int> route(src.ctx->nb_streams, -1);
+    for (int index : {src.video, src.audio.front()}) {
+        AVStream* st = muxer.AddStream();
+        ASSERT_GE(avcodec_parameters_copy(st->codecpar, src.ctx->streams[index]->codecpar), 0);
+        st->codecpar->codec_tag = 0;
+        st->time_base = src.ctx->streams[index]->time_base;
+        route[static_cast<size_t>(index)] = st->index;
+    }
+    muxer.WriteHeader();
+    Details::PacketPtr pkt = Details::MakePacket();
+    while (src.ReadPacket(pkt.get())) {
+        const AVStream* in = src.ctx->streams[pkt->stream_index];
+        const bool wanted = pkt->stream_index == src.video ? row.video : row.audio;
+        const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        if (route[static_cast<size_t>(pkt->stream_index)] >= 0 && wanted && av_rescale_q(ts, in->time_base, Details::kMicro) < row.untilUs) {
+            pkt->stream_index = route[static_cast<size_t>(pkt->stream_index)];
+            muxer.Write(pkt.get(), in->time_base);
+        }
+        av_packet_unref(pkt.get());
+    }
+    muxer.Finish();
+    const Details::WrittenLayout layout{true, 1, false};
+    if (row.code == Tavrin::Proc::NO_TRANSCODING_ERROR) {
+        EXPECT_NO_THROW(Details::CheckWrittenOutput(sources, layout, muxer));
+        return;
+    }
+    try {
+        Details::CheckWrittenOutput(sources, layout, muxer);
+        ADD_FAILURE() << "accepted";
+    } catch (const EngineException& e) {
+        EXPECT_EQ(CodeOf(e), row.code) << e.GetDescription();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WrittenOutput,
+                         testing::Values(WrittenRow{"Whole", true, true, kOpenEnd, Tavrin::Proc::NO_TRANSCODING_ERROR},
+                                         WrittenRow{"WithoutSound", true, false, kOpenEnd, Tavrin::Proc::TRANSCODING_EXCEPTION},
+                                         WrittenRow{"WithoutPicture", false, true, kOpenEnd, Tavrin::Proc::TRANSCODING_EXCEPTION},
+                                         WrittenRow{"HalfOfIt", true, true, 500000, Tavrin::Proc::TRANSCODING_EXCEPTION},
+                                         WrittenRow{"AllButTheLastFrame", true, true, 960000, Tavrin::Proc::NO_TRANSCODING_ERROR}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // --- sources cut short since they were loaded -------------------------------------------------
 
