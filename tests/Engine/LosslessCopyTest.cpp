@@ -59,7 +59,7 @@ QStringList ProbedPackets(const QString& path, const char* stream, const char* e
 }
 
 // Mean absolute difference of two pictures' pixels, 0..255; 255 when they cannot be compared.
-double Difference(const QImage& a, const QImage& b)
+double MeanPixelDifference(const QImage& a, const QImage& b)
 {
     if (a.isNull() || a.size() != b.size())
         return 255;
@@ -169,17 +169,17 @@ TEST_P(CutPieces, HoldTheKeptSpanAndNothingElse)
     EXPECT_NEAR(probed.durationSeconds, seconds, 0.1);
     // The first picture is the source's at the span's start, not the key frame's before it.
     const QImage first = Tavrin::Test::FrameAt(out, 0);
-    const double same = Difference(first, Tavrin::Test::FrameAt(source, row.firstFrame));
+    const double same = MeanPixelDifference(first, Tavrin::Test::FrameAt(source, row.firstFrame));
     EXPECT_LT(same, 3.0);
     if (row.firstFrame > 0.5) {
-        EXPECT_GT(Difference(first, Tavrin::Test::FrameAt(source, row.firstFrame - 0.4)), same + 1.0);
+        EXPECT_GT(MeanPixelDifference(first, Tavrin::Test::FrameAt(source, row.firstFrame - 0.4)), same + 1.0);
     }
     // And the last is the source's last kept one, whole.
     int64_t lastEndUs = 0;
     for (const TimeSpan& span : row.keep)
         if (span.startUs < kCutClipUs)
             lastEndUs = std::min(span.endUs, kCutClipUs);
-    EXPECT_LT(Difference(Tavrin::Test::FrameAt(out, seconds - 0.04), Tavrin::Test::FrameAt(source, lastEndUs / 1e6 - 0.04)), 3.0);
+    EXPECT_LT(MeanPixelDifference(Tavrin::Test::FrameAt(out, seconds - 0.04), Tavrin::Test::FrameAt(source, lastEndUs / 1e6 - 0.04)), 3.0);
 }
 
 // The pieces a split at 3 s and 6 s makes; a kept span from the source's end on, as the cut
