@@ -3,6 +3,7 @@
 #include "Engine/Details/CopyPass.h"
 #include "Engine/Details/EncodePass.h"
 #include "Engine/Details/Muxer.h"
+#include "Engine/Details/OutputCheck.h"
 #include "Engine/Details/OutputFile.h"
 #include "Engine/Details/RunControl.h"
 #include "Engine/Details/SourceSet.h"
@@ -177,6 +178,7 @@ struct TranscodePipeline::Impl {
         else
             report = Details::RunEncode(sources, job, Details::EncodeLayout{hasVideo, audioTracks, encodeSubtitles, singleFrame},
                                         muxer, control);
+        Details::CheckWrittenOutput(sources, Details::WrittenLayout{hasVideo, audioTracks, singleFrame}, muxer);
         file.Commit();
         control.FinishProgress();
         result.output = ioPath::from(file.Destination());

@@ -57,6 +57,76 @@ void CarryDisplayMatrix(const AVStream* in, AVStream* out, int quarterTurns)
     std::memcpy(side, matrix, sizeof(matrix));
 }
 
+// The containers that hide what precedes a track's time zero (an edit list), so a copy can
+// start at the key frame before a kept span and still show the span from its first frame.
+bool HidesLeadIn(const AVOutputFormat* format)
+{
+    for (const char* name : {"mp4", "mov", "3gp", "3g2", "ipod"})
+        if (std::strcmp(format->name, name) == 0)
+            return true;
+    return false;
+}
+
+// The kept spans a copy reads; a span from the source's end on holds nothing and is left out
+// (seeking for it would bring back the key frame before the end).
+std::vector<TimeSpan> CopiedSpans(const OpenedSource& src)
+{
+    std::vector<TimeSpan> spans = src.spans.empty() ? std::vector<TimeSpan>{TimeSpan{}} : src.spans;
+    const int64_t end = src.DurationUs();
+    if (end > 0)
+        while (spans.size() > 1 && spans.back().startUs >= end)
+            spans.pop_back();
+    return spans;
+}
+
+// Source time of the video key frame at or before the time; NOPTS when none is found. Reads
+// its own view of the file, so the pass that follows finds the source as it was.
+int64_t KeyFrameAtOrBefore(const OpenedSource& src, AVFormatContext* probe, int64_t us)
+{
+    if (av_seek_frame(probe, -1, src.startUs + us, AVSEEK_FLAG_BACKWARD) < 0)
+        return AV_NOPTS_VALUE;
+    PacketPtr pkt = MakePacket();
+    while (av_read_frame(probe, pkt.get()) >= 0) {
+        const bool key = pkt->stream_index == src.video && (pkt->flags & AV_PKT_FLAG_KEY);
+        const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        const AVRational base = probe->streams[pkt->stream_index]->time_base;
+        av_packet_unref(pkt.get());
+        if (key && ts != AV_NOPTS_VALUE)
+            return av_rescale_q(ts, base, kMicro) - src.startUs;
+    }
+    return AV_NOPTS_VALUE;
+}
+
+// Whether every kept span of the sources starts on a video key frame, or before the first
+// one where the container hides what the copy brings along from before it.
+bool CutsStartOnKeyFrames(const std::vector<OpenedSource>& sources, const Muxer& muxer, std::string* why)
+{
+    constexpr int64_t toleranceUs = 1000;  // a cut placed on the key frame's time, give or take its rounding
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const OpenedSource& src = sources[i];
+        if (src.video < 0 || src.spans.empty())
+            continue;
+        const auto spans = CopiedSpans(src);
+        InputContextPtr probe;
+        for (size_t si = 0; si < spans.size(); ++si) {
+            if (spans[si].startUs <= 0 || (i == 0 && si == 0 && HidesLeadIn(muxer.Format())))
+                continue;
+            if (!probe) {
+                probe = OpenInput(src.job->path, &src.ctx->interrupt_callback);
+                for (unsigned k = 0; k < probe->nb_streams; ++k)
+                    if (static_cast<int>(k) != src.video)
+                        probe->streams[k]->discard = AVDISCARD_ALL;
+            }
+            const int64_t key = KeyFrameAtOrBefore(src, probe.get(), spans[si].startUs);
+            if (key == AV_NOPTS_VALUE || key < spans[si].startUs - toleranceUs) {
+                *why = "a kept span starts between key frames and the container cannot hide the frames before it";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 struct OutTrack {
     AVStream* stream = nullptr;
     int64_t lastDts = AV_NOPTS_VALUE;
@@ -93,7 +163,8 @@ bool CanCopy(const std::vector<OpenedSource>& sources, const CopyLayout& layout,
                 return false;
             }
     }
-    return true;
+    // Sound alone starts anywhere: every packet of it is a key frame.
+    return !layout.video || CutsStartOnKeyFrames(sources, muxer, why);
 }
 
 void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer& muxer, RunControl& control)
@@ -144,7 +215,7 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
             if (route[i] < 0)
                 src.ctx->streams[i]->discard = AVDISCARD_ALL;
 
-        std::vector<TimeSpan> spans = src.spans.empty() ? std::vector<TimeSpan>{TimeSpan{}} : src.spans;
+        const std::vector<TimeSpan> spans = CopiedSpans(src);
         int64_t sourceEndUs = 0;  // output time reached within this source
         for (size_t si = 0; si < spans.size(); ++si) {
             const TimeSpan span = spans[si];
@@ -153,19 +224,30 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
                 if (err < 0)
                     LOG(WARNING) << "cannot seek in " << src.job->path << ": " << AvErrorText(err);
             }
-            // The span starts at the first video key frame read; without video at the span's start.
-            const bool waitKey = layout.video;
-            int64_t baseUs = waitKey ? AV_NOPTS_VALUE : span.startUs;
+            // The output's time zero is the span's start where the container hides the frames from the
+            // key frame before it (they get times before zero), otherwise the first video key
+            // frame read (the check made sure it is the span's start); without video, the span's start.
+            const bool hideLeadIn = &src == &sources.front() && si == 0 && span.startUs > 0 && HidesLeadIn(muxer.Format());
+            int64_t baseUs = layout.video && !hideLeadIn ? AV_NOPTS_VALUE : span.startUs;
+            bool keySeen = !layout.video;
             // From the source's start every packet is kept, as a plain copy keeps them (an
             // encoder's priming packet has a negative time); after a seek, what precedes the span goes.
             const bool fromStart = span.startUs <= 0;
             std::deque<PacketPtr> waiting;  // read before the base is known
+            std::deque<PacketPtr> pastEnd;  // video shown after the span, read since its last picture
             std::vector<bool> done(tracks.size(), false);
             int64_t spanEndUs = 0;
 
             auto send = [&](AVPacket* p, int track) {
                 const AVStream* in = src.ctx->streams[p->stream_index];
-                const int64_t ts = p->pts != AV_NOPTS_VALUE ? p->pts : p->dts;
+                // Packets with a decode time only (as AVI stores them) are shown in that order.
+                if (p->pts == AV_NOPTS_VALUE)
+                    p->pts = p->dts;
+                const int64_t ts = p->pts;
+                if (ts == AV_NOPTS_VALUE) {
+                    av_packet_unref(p);
+                    return;
+                }
                 const int64_t relUs = av_rescale_q(ts, in->time_base, kMicro) - src.startUs;
                 if (!fromStart && relUs < baseUs && in->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) {
                     av_packet_unref(p);
@@ -194,7 +276,7 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
                 p->pos = -1;
                 muxer.Write(p, out.stream->time_base);
                 const int64_t doneUs = offsetUs + sourceEndUs + endUs;
-                control.ReportProgress(doneUs);
+                control.ReportProgress(std::max<int64_t>(doneUs, 0));
             };
 
             while (true) {
@@ -221,26 +303,44 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
                         break;
                     continue;
                 }
-                if (baseUs == AV_NOPTS_VALUE) {
-                    if (!isVideo) {
-                        PacketPtr held = MakePacket();
-                        av_packet_move_ref(held.get(), pkt.get());
-                        waiting.push_back(std::move(held));
-                        continue;
-                    }
-                    if (!(pkt->flags & AV_PKT_FLAG_KEY) || pkt->pts == AV_NOPTS_VALUE) {
+                if (isVideo && !keySeen) {
+                    const int64_t keyTs = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+                    if (!(pkt->flags & AV_PKT_FLAG_KEY) || keyTs == AV_NOPTS_VALUE) {
                         av_packet_unref(pkt.get());
                         continue;
                     }
-                    baseUs = av_rescale_q(pkt->pts, in->time_base, kMicro) - src.startUs;
+                    keySeen = true;
+                    if (baseUs == AV_NOPTS_VALUE)
+                        baseUs = av_rescale_q(keyTs, in->time_base, kMicro) - src.startUs;
                     send(pkt.get(), track);
                     for (auto& w : waiting)
                         send(w.get(), route[w->stream_index]);
                     waiting.clear();
                     continue;
                 }
+                if (baseUs == AV_NOPTS_VALUE) {
+                    PacketPtr held = MakePacket();
+                    av_packet_move_ref(held.get(), pkt.get());
+                    waiting.push_back(std::move(held));
+                    continue;
+                }
+                if (isVideo && span.endUs != kOpenEnd) {
+                    // A picture shown from the span's end on is kept only while a picture of the
+                    // span follows it in decode order (which may refer to it); the last ones go.
+                    const int64_t shown = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+                    if (av_rescale_q(shown, in->time_base, kMicro) - src.startUs >= span.endUs) {
+                        PacketPtr held = MakePacket();
+                        av_packet_move_ref(held.get(), pkt.get());
+                        pastEnd.push_back(std::move(held));
+                        continue;
+                    }
+                    for (auto& p : pastEnd)
+                        send(p.get(), track);
+                    pastEnd.clear();
+                }
                 send(pkt.get(), track);
             }
+            pastEnd.clear();
             sourceEndUs += spanEndUs;
         }
         offsetUs += sourceEndUs;

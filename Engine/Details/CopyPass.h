@@ -1,6 +1,7 @@
 #pragma once
-// Stream copy: packets go from the sources to the output unchanged. Cuts start at
-// the key frame at or before each kept span; joined sources follow each other.
+// Stream copy: packets go from the sources to the output unchanged; joined sources follow
+// each other. A kept span starts on a key frame, or, first in a container that hides what
+// precedes time zero (an edit list), at the key frame before it with those frames hidden.
 #include "Engine/Details/Muxer.h"
 #include "Engine/Details/RunControl.h"
 #include "Engine/Details/SourceSet.h"
@@ -17,7 +18,8 @@ struct CopyLayout {
 };
 
 // Whether the sources can be copied into the container as this layout: the codecs are
-// taken and every joined source has the first one's parameters.
+// taken, every joined source has the first one's parameters and each kept span can start
+// where it does (see above).
 bool CanCopy(const std::vector<OpenedSource>& sources, const CopyLayout& layout, const Muxer& muxer, std::string* why);
 
 void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer& muxer, RunControl& control);

@@ -5,6 +5,7 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -24,11 +25,25 @@ struct Muxer::Impl {
     bool headerWritten = false;
     bool finished = false;
     std::vector<std::pair<PacketPtr, AVRational>> held;
+    std::vector<Muxer::Written> written;
 
     void WriteNow(AVPacket* packet, AVRational timeBase)
     {
-        av_packet_rescale_ts(packet, timeBase, ctx->streams[packet->stream_index]->time_base);
+        const AVRational streamBase = ctx->streams[packet->stream_index]->time_base;
+        av_packet_rescale_ts(packet, timeBase, streamBase);
+        Note(*packet, streamBase);
         Check(av_interleaved_write_frame(ctx, packet), "cannot write");
+    }
+
+    void Note(const AVPacket& packet, AVRational streamBase)
+    {
+        Muxer::Written& w = written[static_cast<size_t>(packet.stream_index)];
+        ++w.packets;
+        const int64_t ts = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+        const int64_t durationUs = packet.duration > 0 ? av_rescale_q(packet.duration, streamBase, kMicro) : 0;
+        w.longestPacketUs = std::max(w.longestPacketUs, durationUs);
+        if (ts != AV_NOPTS_VALUE)
+            w.endUs = std::max(w.endUs, av_rescale_q(ts, streamBase, kMicro) + durationUs);
     }
 
     ~Impl()
@@ -81,6 +96,7 @@ Muxer::Muxer(const std::string& container, const std::string& destinationName, c
 Muxer::~Muxer() = default;
 
 AVFormatContext* Muxer::Context() { return m_impl->ctx; }
+const AVFormatContext* Muxer::Context() const { return m_impl->ctx; }
 const AVOutputFormat* Muxer::Format() const { return m_impl->ctx->oformat; }
 
 bool Muxer::Takes(AVCodecID codec) const
@@ -114,6 +130,7 @@ AVStream* Muxer::AddStream()
     AVStream* st = avformat_new_stream(m_impl->ctx, nullptr);
     if (!st)
         throw std::bad_alloc();
+    m_impl->written.emplace_back();
     return st;
 }
 
@@ -142,6 +159,8 @@ void Muxer::Write(AVPacket* packet, AVRational timeBase)
     }
     m_impl->WriteNow(packet, timeBase);
 }
+
+const std::vector<Muxer::Written>& Muxer::WrittenStreams() const { return m_impl->written; }
 
 void Muxer::Finish()
 {

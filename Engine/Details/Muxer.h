@@ -4,7 +4,9 @@
 // frame) are held and written right after it.
 #include "Core/PropagateConstPtr.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -20,6 +22,7 @@ public:
     ~Muxer();
 
     AVFormatContext* Context();
+    const AVFormatContext* Context() const;
     const AVOutputFormat* Format() const;
     // Whether the container takes the codec.
     bool Takes(AVCodecID codec) const;
@@ -34,6 +37,15 @@ public:
     void Write(AVPacket* packet, AVRational timeBase);
     // Writes the trailer and closes the file.
     void Finish();
+
+    // What went into one output stream, for checking the file before it is kept.
+    struct Written {
+        int64_t packets = 0;
+        int64_t endUs = INT64_MIN;      // furthest presentation end, output time
+        int64_t longestPacketUs = 0;    // the longest packet duration seen
+    };
+    // Per output stream, in stream order.
+    const std::vector<Written>& WrittenStreams() const;
 
 private:
     struct Impl;

@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+extern "C" {
+#include <libavutil/parseutils.h>
+}
+
 namespace Tavrin::Engine::Details {
 namespace {
 
@@ -72,8 +76,14 @@ void OpenedSource::CheckStillWhole() const
 bool OpenedSource::ReadPacket(AVPacket* pkt) const
 {
     const int err = av_read_frame(ctx.get(), pkt);
-    if (err >= 0)
+    if (err >= 0) {
+        const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        if (ts != AV_NOPTS_VALUE) {
+            const AVRational base = ctx->streams[pkt->stream_index]->time_base;
+            readEndUs = std::max(readEndUs, av_rescale_q(ts + std::max<int64_t>(pkt->duration, 0), base, kMicro) - startUs);
+        }
         return true;
+    }
     if (err == AVERROR_EOF) {
         CheckStillWhole();
         return false;
@@ -83,8 +93,27 @@ bool OpenedSource::ReadPacket(AVPacket* pkt) const
     if (err == AVERROR(EIO) || err == AVERROR(ENOENT) || err == AVERROR(ENXIO) || (ctx->pb && ctx->pb->error < 0))
         ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR, "cannot read \"" + job->path.utf8string() + "\": " + AvErrorText(err));
     CheckStillWhole();
-    LOG(WARNING) << "reading " << job->path << " ended early: " << AvErrorText(err);
+    readProblem = AvErrorText(err);
+    LOG(WARNING) << "reading " << job->path << " ended early: " << readProblem;
     return false;
+}
+
+int64_t OpenedSource::StreamsDurationUs(const std::vector<int>& streams) const
+{
+    int64_t longest = 0;
+    for (int index : streams) {
+        const AVStream* st = ctx->streams[index];
+        // Matroska keeps a track's own length as a tag; libavformat gives such a track the file's.
+        int64_t durationUs = 0;
+        const AVDictionaryEntry* tag = av_dict_get(st->metadata, "DURATION", nullptr, 0);
+        if (!tag || av_parse_time(&durationUs, tag->value, 1) < 0)
+            durationUs = st->duration != AV_NOPTS_VALUE && st->duration > 0 ? av_rescale_q(st->duration, st->time_base, kMicro) : 0;
+        if (durationUs <= 0)
+            return 0;
+        const int64_t start = st->start_time != AV_NOPTS_VALUE ? av_rescale_q(st->start_time, st->time_base, kMicro) - startUs : 0;
+        longest = std::max(longest, start + durationUs);
+    }
+    return longest;
 }
 
 int64_t OpenedSource::LastKeptUs() const { return spans.empty() ? kOpenEnd : spans.back().endUs; }

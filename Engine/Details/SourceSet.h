@@ -4,6 +4,7 @@
 #include "Engine/TranscodeJob.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Tavrin::Engine::Details {
@@ -18,6 +19,9 @@ struct OpenedSource {
     std::vector<TimeSpan> spans;  // kept spans, normalised; empty = all
     bool still = false;           // one image repeated for job->stillDurationUs
     int64_t sizeAtOpen = -1;      // bytes, -1 when unknown
+    // What reading met, to tell a damaged source from a short output.
+    mutable int64_t readEndUs = INT64_MIN;  // furthest end of a packet read, source time
+    mutable std::string readProblem;       // why reading ended before the media did; empty when it did not
 
     // Throws SOURCE_FILE_IO_ERROR when the file lost data since it was opened: reading
     // stopped early because of that, not because the media ended.
@@ -30,6 +34,8 @@ struct OpenedSource {
     int64_t DurationUs() const;        // of the source, 0 when unknown
     int64_t OutputDurationUs() const;  // after the cuts
     int64_t LastKeptUs() const;        // end of the last kept span, kOpenEnd when open
+    // The length the streams themselves declare (the longest of them), 0 when one declares none.
+    int64_t StreamsDurationUs(const std::vector<int>& streams) const;
     // Source time (from startUs) to output time of this source; none inside a cut.
     std::optional<int64_t> MapToOutput(int64_t sourceUs) const;
 };

@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <boost/asio/post.hpp>
@@ -562,7 +563,118 @@ INSTANTIATE_TEST_SUITE_P(
                     EstimateRow{"AnimatedGif", "mp4", "gif_animated_240p", true, {}, -1}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// 10.16 s at 25 fps, 48 kHz stereo AAC (the "original" presets' audio); the only key frames
+// are at 0 s and 4.88 s.
+QString SparseKeyClip()
+{
+    return MakeMedia("sparse-keys.mp4", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=10.16", "-f", "lavfi", "-i",
+                                         "sine=frequency=440:sample_rate=48000:duration=10.16", "-c:v", "libx264", "-preset",
+                                         "ultrafast", "-force_key_frames", "0,4.88", "-x264-params", "keyint=1000:scenecut=0",
+                                         "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2", "-shortest"});
+}
+
+// Mean absolute difference of two pictures' pixels, 0..255; 255 when they cannot be compared.
+double PictureDifference(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || a.size() != b.size())
+        return 255;
+    const QImage x = a.convertToFormat(QImage::Format_RGB888), y = b.convertToFormat(QImage::Format_RGB888);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int i = 0; i < x.width() * 3; ++i)
+            sum += std::abs(int{x.constScanLine(row)[i]} - int{y.constScanLine(row)[i]});
+    return sum / (x.width() * x.height() * 3.0);
+}
+
+struct PieceRow {
+    const char* name;
+    const char* presetId;
+    std::int64_t startUs, endUs;  // the kept piece; the rest is erased as a split erases it
+    bool copied;
+    int frames;
+};
+
+class LosslessPieceTest : public RunnerTest, public testing::WithParamInterface<PieceRow> {};
+
+// A piece of a split, saved losslessly, is its span: copied where the container hides the
+// frames from the key frame before it, converted where it cannot.
+TEST_P(LosslessPieceTest, HoldsItsSpanOnly)
+{
+    const PieceRow& row = GetParam();
+    ASSERT_FALSE(SparseKeyClip().isEmpty());
+    m_model.SetLosslessConversionEnabled(true);
+    ItemPtr item = Add(SparseKeyClip(), row.presetId);
+    ASSERT_TRUE(item);
+    const std::int64_t duration = item->GetSourceDuration();
+    ASSERT_NEAR(static_cast<double>(duration), 10.16e6, 0.05e6);
+    auto cut = std::make_shared<Proc::SettingsFilterCutController>();
+    if (row.startUs > 0)
+        cut->AddInterval(0, row.startUs, 0, true);
+    if (row.endUs < duration)
+        cut->AddInterval(row.endUs, duration, 0, true);
+    item->SetItemSettings(cut);
+
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+    EXPECT_EQ(item->GetStatus(), DataItemStatusFinished);
+    EXPECT_EQ(item->GetUsedAcceleration() == 1u, row.copied);
+    const QString output = item->GetOutputPath().toQString();
+    const ProbedFile probed = Probe(output);
+    ASSERT_TRUE(probed.First("video"));
+    EXPECT_EQ(probed.First("video")->frames, row.frames);
+    EXPECT_NEAR(probed.durationSeconds, row.frames / 25.0, 0.1);
+    // The first picture is the source's at the piece's start, not one from before it.
+    const QImage first = FrameAt(output, 0);
+    const double same = PictureDifference(first, FrameAt(SparseKeyClip(), row.startUs / 1e6));
+    EXPECT_LT(same, 6.0);
+    if (row.startUs > 0) {
+        EXPECT_LT(same, PictureDifference(first, FrameAt(SparseKeyClip(), row.startUs / 1e6 - 0.4)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SplitAtThreeAndSix, LosslessPieceTest,
+    testing::Values(PieceRow{"Mp4First", "mp4_h264_original", 0, 3000000, true, 75},
+                    PieceRow{"Mp4Second", "mp4_h264_original", 3000000, 6000000, true, 75},
+                    PieceRow{"Mp4Third", "mp4_h264_original", 6000000, 10160000, true, 104},
+                    PieceRow{"MatroskaFirst", "mkv_h264_original", 0, 3000000, true, 75},
+                    PieceRow{"MatroskaSecond", "mkv_h264_original", 3000000, 6000000, false, 75}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // --- stop, pause, faults --------------------------------------------------------------------
+
+class ShortenedSourceTest : public RunnerTest, public testing::WithParamInterface<bool> {};
+
+// Cut short after it was loaded, as when it is truncated while the batch waits: the item
+// fails with the source's read error instead of finishing with what was left.
+TEST_P(ShortenedSourceTest, FailsTheItemWithTheSourcesReadError)
+{
+    const QString whole = MakeMedia("long.mkv", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4", "-f", "lavfi", "-i",
+                                                 "sine=frequency=440:sample_rate=48000:duration=4", "-c:v", "libx264", "-preset",
+                                                 "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2", "-shortest"});
+    ASSERT_FALSE(whole.isEmpty());
+    const QString source = m_out.path() + "/../shortened-" + QString::number(QCoreApplication::applicationPid()) + ".mkv";
+    QFile::remove(source);
+    ASSERT_TRUE(QFile::copy(whole, source));
+    m_model.SetLosslessConversionEnabled(GetParam());
+    ItemPtr item = Add(source, "mkv_h264_original");
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(QFile::resize(source, QFileInfo(source).size() / 2));
+
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    QFile::remove(source);
+    EXPECT_FALSE(out.result.success);
+    EXPECT_TRUE(out.result.outputs.empty());
+    EXPECT_EQ(item->GetStatus(), DataItemStatusConversionError);
+    EXPECT_EQ(item->GetProcessingError().GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR) << item->GetProcessingError().GetErrorDescription();
+    EXPECT_TRUE(OutputFiles().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CopiedOrConverted, ShortenedSourceTest, testing::Values(true, false),
+                         [](const auto& p) { return p.param ? "Copied" : "Converted"; });
+
 
 TEST_F(RunnerTest, StopReportsAnAbortedResultAndLeavesNoPartialFile)
 {
