@@ -15,6 +15,7 @@
 #include "Transcoder/DataItem.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingController.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingMediaInfoController.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/FrameViewerController.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/UseCases/AIUpscalingInteractor.h"
 #include "src/Applications/Ostrane/Features/Item/Entities/IItem.h"
 
@@ -343,6 +344,30 @@ protected:
         return revealed.empty() ? ioPath() : revealed.back();
     }
 };
+
+TEST_F(RealUpscaling, APhotographsPreviewShowsItBeforeAndAfter)
+{
+    auto frames = std::make_shared<Converter::Adapters::FrameViewerController>();
+    AI::UseCases::AIUpscalingInteractor::Environment env;
+    env.loadModel = ModelFile;
+    env.appBitDepth = [] { return 0; };
+    env.reveal = [](const ioPath&) { return true; };
+    interactor = std::make_unique<AI::UseCases::AIUpscalingInteractor>(top, frames, mediaInfo, controller, window, nullptr, messages,
+                                                                    settings, nullptr, false, env);
+    interactor->InitByDefault();
+    Add(MediaFixture::Path(Media::Jpeg));
+    // A deadline only against a hang; the answers are the events waited for.
+    QElapsedTimer deadline;
+    deadline.start();
+    while ((frames->IsBusy() || window->outputFrames == 0) && deadline.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(window->inputFrames, 1);
+    ASSERT_EQ(window->outputFrames, 1);
+    EXPECT_EQ(window->lastInput.size(), QSize(160, 120));
+    EXPECT_EQ(window->lastOutput.size(), QSize(320, 240));
+    EXPECT_EQ(window->State(), AI::Entity::VIEW_LOADED);
+    EXPECT_FALSE(window->closeBlock);
+}
 
 struct PictureRow {
     const char* name;
