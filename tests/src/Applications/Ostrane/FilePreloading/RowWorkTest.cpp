@@ -190,5 +190,28 @@ TEST_F(RowWorkTest, AFolderOfNumberedFilesListsInNaturalOrderAndTheCounterNeverS
     }
 }
 
+// The files of a large add reach the engine before their rows reach the list; a row's change
+// reported in between (a load finished) must not show more selected files than the total.
+TEST_F(RowWorkTest, ARowChangeWhileTheEngineIsAheadOfTheRowsShowsCountsThatAddUp)
+{
+    GivenLoadedItems(Copies(2));
+    const auto* counter = m_window.GetItemListHeader()->findChild<QLabel*>("textFileTotalNormalModeLabel");
+    ASSERT_NE(counter, nullptr);
+    ASSERT_TRUE(counter->text().contains("2/2")) << counter->text().toStdString();
+    std::vector<ioPath> more;
+    for (const QString& file : Copies(3))
+        more.push_back(ioPath::from(file));
+    // The engine has five now; the list learns of the three on its next turn.
+    m_model.AddListItems(more, nullptr, std::string());
+    ASSERT_EQ(List()->GetItemCount(), 2u);
+    emit List()->dataChanged(List()->index(0, 0), List()->index(0, 0));
+    static const QRegularExpression pair(QStringLiteral("(\\d+)/(\\d+)"));
+    const auto shown = pair.match(counter->text());
+    ASSERT_TRUE(shown.hasMatch()) << counter->text().toStdString();
+    EXPECT_LE(shown.captured(1).toInt(), shown.captured(2).toInt()) << counter->text().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return List()->GetItemCount() == 5u && counter->text().contains("5/5"); }))
+        << counter->text().toStdString();
+}
+
 }  // namespace
 }  // namespace Tavrin::Test
