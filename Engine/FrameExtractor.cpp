@@ -55,6 +55,54 @@ struct FrameExtractor::Impl {
     bool atStart = true;  // nothing read since opening
     FilterChain filters;
     std::string path;
+
+    // Decodes on from where reading is to the frame on screen at the target (stream time
+    // base); false when no frame came.
+    bool DecodeUpTo(int64_t target, AVFrame* shown)
+    {
+        AVFormatContext* input = ctx.get();
+        AVCodecContext* decoder = dec.get();
+        Details::PacketPtr pkt = Details::MakePacket();
+        Details::FramePtr frame = Details::MakeFrame();
+        bool have = false, reached = false, eof = false;
+        int damaged = 0;
+        while (!reached) {
+            int err = 0;
+            if (!eof) {
+                err = av_read_frame(input, pkt.get());
+                if (err < 0) {
+                    if (err != AVERROR_EOF)
+                        LOG(WARNING) << "Reading " << path << " stopped: " << Details::AvErrorText(err);
+                    eof = true;
+                    err = avcodec_send_packet(decoder, nullptr);
+                } else {
+                    if (pkt->stream_index == stream)
+                        err = avcodec_send_packet(decoder, pkt.get());
+                    av_packet_unref(pkt.get());
+                }
+                if (err < 0 && err != AVERROR(EAGAIN) && err != AVERROR_EOF && ++damaged == 1)
+                    LOG(WARNING) << "Damaged video data in " << path << ": " << Details::AvErrorText(err);
+            }
+            while ((err = avcodec_receive_frame(decoder, frame.get())) >= 0) {
+                const int64_t ts = frame->best_effort_timestamp;
+                if (have && ts != AV_NOPTS_VALUE && ts > target) {
+                    reached = true;  // the previous frame is the one on screen at the position
+                    break;
+                }
+                av_frame_unref(shown);
+                av_frame_move_ref(shown, frame.get());
+                have = true;
+                if (ts == target) {
+                    reached = true;
+                    break;
+                }
+            }
+            av_frame_unref(frame.get());
+            if (eof)
+                break;  // a draining decoder gives out everything at once
+        }
+        return have;
+    }
 };
 
 FrameExtractor::FrameExtractor() : m_impl(MakePropagateConst<Impl>()) {}
@@ -109,63 +157,34 @@ QImage FrameExtractor::ExtractFrame(int64_t positionUs, FrameKind kind)
             left -= length;
         }
     }
-    AVFormatContext* ctx = m_impl->ctx.get();
-    const AVStream* st = ctx->streams[m_impl->stream];
-    AVCodecContext* dec = m_impl->dec.get();
     // Rounded down: to the nearest, a position just before a frame would give that frame.
-    const int64_t target = av_rescale_q_rnd(m_impl->startUs + sourceUs, kMicro, st->time_base, AV_ROUND_DOWN);
+    const int64_t target = av_rescale_q_rnd(m_impl->startUs + sourceUs, kMicro, m_impl->ctx->streams[m_impl->stream]->time_base,
+                                            AV_ROUND_DOWN);
     // Images and streams that cannot seek still give their first frame.
-    if (!(m_impl->atStart && sourceUs == 0)) {
+    const bool fresh = m_impl->atStart && sourceUs == 0;
+    if (!fresh) {
+        AVFormatContext* ctx = m_impl->ctx.get();
         if (av_seek_frame(ctx, m_impl->stream, target, AVSEEK_FLAG_BACKWARD) < 0
             && av_seek_frame(ctx, m_impl->stream, target, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
             VLOG(1) << "Cannot seek in " << m_impl->path << "; decoding on from where reading is";
-        avcodec_flush_buffers(dec);
+        avcodec_flush_buffers(m_impl->dec.get());
     }
     m_impl->atStart = false;
 
-    Details::PacketPtr pkt = Details::MakePacket();
-    Details::FramePtr frame = Details::MakeFrame();
     Details::FramePtr shown = Details::MakeFrame();
-    bool have = false, reached = false, eof = false;
-    int damaged = 0;
-    while (!reached) {
-        int err = 0;
-        if (!eof) {
-            err = av_read_frame(ctx, pkt.get());
-            if (err < 0) {
-                if (err != AVERROR_EOF)
-                    LOG(WARNING) << "Reading " << m_impl->path << " stopped: " << Details::AvErrorText(err);
-                eof = true;
-                err = avcodec_send_packet(dec, nullptr);
-            } else {
-                if (pkt->stream_index == m_impl->stream)
-                    err = avcodec_send_packet(dec, pkt.get());
-                av_packet_unref(pkt.get());
-            }
-            if (err < 0 && err != AVERROR(EAGAIN) && err != AVERROR_EOF && ++damaged == 1)
-                LOG(WARNING) << "Damaged video data in " << m_impl->path << ": " << Details::AvErrorText(err);
-        }
-        while ((err = avcodec_receive_frame(dec, frame.get())) >= 0) {
-            const int64_t ts = frame->best_effort_timestamp;
-            if (have && ts != AV_NOPTS_VALUE && ts > target) {
-                reached = true;  // the previous frame is the one on screen at the position
-                break;
-            }
-            av_frame_unref(shown.get());
-            av_frame_move_ref(shown.get(), frame.get());
-            have = true;
-            if (ts == target) {
-                reached = true;
-                break;
-            }
-        }
-        av_frame_unref(frame.get());
-        if (eof)
-            break;  // a draining decoder gives out everything at once
+    bool have = m_impl->DecodeUpTo(target, shown.get());
+    if (!have && !fresh) {
+        // Some inputs (a still picture's among them) cannot be read again after their end:
+        // read the file anew from its start.
+        VLOG(1) << "Reading " << m_impl->path << " again from its start";
+        Open(ioPath(m_impl->path), m_impl->stream);
+        m_impl->atStart = false;
+        have = m_impl->DecodeUpTo(target, shown.get());
     }
     if (!have)
         ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR, "no frame could be decoded at this position");
-    return Render(shown.get(), st, kind == FrameKind::Processed ? m_impl->filters.video : std::vector<VideoStep>{});
+    return Render(shown.get(), m_impl->ctx->streams[m_impl->stream],
+                  kind == FrameKind::Processed ? m_impl->filters.video : std::vector<VideoStep>{});
 }
 
 QImage DecodeImageToFrame(const ioPath& path)

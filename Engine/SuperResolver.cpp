@@ -152,9 +152,10 @@ SuperResolver::SuperResolver(std::shared_ptr<const std::string> model, const Opt
     info.executorType = Proc::NeuralNetworkModelInfo::ExecutorType::CPU;
     try {
         m_impl->session.LoadModel(info);
-    } catch (const boost::exception& e) {
-        Fail("the super-resolution model does not load: " + boost::diagnostic_information(e, false));
     } catch (const std::exception& e) {
+        // The cause is what a reader needs; where it was thrown (and the call stack) is for the log.
+        if (const auto* context = dynamic_cast<const boost::exception*>(&e))
+            LOG(WARNING) << "The super-resolution model does not load: " << boost::diagnostic_information(*context, true);
         Fail(std::string("the super-resolution model does not load: ") + e.what());
     }
     int workers = options.workers;

@@ -628,6 +628,16 @@ std::size_t TranscoderModel::GetCheckedItemsCount() const
         std::count_if(m_impl->items.begin(), m_impl->items.end(), [](const ItemPtr& i) { return i->IsChecked(); }));
 }
 
+TranscoderModel::ItemCounts TranscoderModel::GetItemCounts() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    ItemCounts counts;
+    counts.total = m_impl->items.size();
+    counts.checked = static_cast<std::size_t>(
+        std::count_if(m_impl->items.begin(), m_impl->items.end(), [](const ItemPtr& i) { return i->IsChecked(); }));
+    return counts;
+}
+
 std::vector<TranscoderModel::ItemPtr> TranscoderModel::GetCheckedItems() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);

@@ -85,6 +85,12 @@ public:
     std::uint32_t GetStatus() const;
     std::size_t GetItemCount() const;
     std::size_t GetCheckedItemsCount() const;
+    // Both counts at one moment, so the checked never exceed the total.
+    struct ItemCounts {
+        std::size_t total = 0;
+        std::size_t checked = 0;
+    };
+    ItemCounts GetItemCounts() const;
     std::vector<ItemPtr> GetCheckedItems() const;
     // Items valid for transcoding; only the checked ones when checkedOnly.
     std::vector<ItemPtr> GetValidItems(bool checkedOnly) const;

@@ -58,6 +58,23 @@ TEST(FrameExtractor, ProcessedFramesGoThroughTheEdits)
     EXPECT_EQ(extractor.ExtractFrame(200000, FrameKind::Source).size(), QSize(96, 64));
 }
 
+// A picture has one frame: asking for it again (the source, then the processed frame, as a
+// preview does) gives it again rather than the end of the file.
+TEST(FrameExtractor, AStillPictureGivesItsFrameEveryTime)
+{
+    for (const Media picture : {Media::Jpeg, Media::Png}) {
+        FrameExtractor extractor;
+        extractor.Open(ioPath::from(MediaFixture::Path(picture)));
+        EXPECT_EQ(extractor.ExtractFrame(0, FrameKind::Source).size(), QSize(160, 120));
+        FilterChain filters;
+        filters.video = {CropStep{0, 0, 32, 32}};
+        extractor.SetFilters(filters);
+        EXPECT_EQ(extractor.ExtractFrame(0, FrameKind::Processed).size(), QSize(32, 32));
+        EXPECT_EQ(extractor.ExtractFrame(0, FrameKind::Source).size(), QSize(160, 120));
+        EXPECT_EQ(extractor.ExtractFrame(500000, FrameKind::Source).size(), QSize(160, 120));
+    }
+}
+
 TEST(FrameExtractor, DecodesOneImage)
 {
     const QImage image = DecodeImageToFrame(ioPath::from(MediaFixture::Path(Media::Jpeg)));

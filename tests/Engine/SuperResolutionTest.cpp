@@ -119,14 +119,25 @@ TEST_P(Conversion, EnlargesEveryFrameAndKeepsTheLengthAndTheSound)
 INSTANTIATE_TEST_SUITE_P(Factors, Conversion, testing::Values(FactorRow{"x2", 2}, FactorRow{"x4", 4}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(SuperResolution, AModelThatDoesNotLoadFailsTheConversion)
+// What a reader is told of a model that does not load: the cause, first, and not where it was
+// thrown or the call stack (those are for the log).
+void ExpectTheCauseAlone(const std::string& text)
+{
+    EXPECT_EQ(text.rfind("the super-resolution model does not load: ", 0), 0u) << text;
+    for (const char* trace : {"Dynamic exception type", "Throw in function", "TagErrorCallStack", "TagErrorDescription"})
+        EXPECT_EQ(text.find(trace), std::string::npos) << trace << " in " << text;
+}
+
+TEST_F(SuperResolution, AModelThatDoesNotLoadFailsTheConversionWithItsCause)
 {
     const QString source = Clip();
     TranscodeJob job = Tavrin::Test::JobOf(source, Out("broken.mp4"), "mp4", "libx264", "aac");
     job.inputs[0].filters.video = {SuperResolutionStep{std::make_shared<const std::string>("not a model")}};
     TranscodePipeline pipeline;
-    EXPECT_FALSE(pipeline.Run(job).Succeeded());
+    const auto result = pipeline.Run(job);
+    EXPECT_FALSE(result.Succeeded());
     EXPECT_FALSE(QFile::exists(Out("broken.mp4")));
+    ExpectTheCauseAlone(result.description);
 }
 
 // --- the picture ----------------------------------------------------------------------------
@@ -248,9 +259,20 @@ TEST_F(SuperResolution, FramesWorkedOnAtOnceComeOutInTheirOrder)
     EXPECT_FALSE(resolver.Pull(none.get(), true));
 }
 
-TEST_F(SuperResolution, DamagedModelBytesAreRefused)
+TEST_F(SuperResolution, DamagedModelBytesAreRefusedWithTheirCause)
 {
-    EXPECT_THROW(SuperResolver(std::make_shared<const std::string>("not a model")), EngineException);
+    // A real model cut short, as a damaged file would be.
+    const auto whole = Model(2);
+    ASSERT_TRUE(whole);
+    for (const auto& damaged : {std::make_shared<const std::string>("not a model"),
+                                std::make_shared<const std::string>(whole->substr(0, whole->size() / 2))}) {
+        try {
+            SuperResolver resolver(damaged);
+            ADD_FAILURE() << "a damaged model loaded";
+        } catch (const EngineException& e) {
+            ExpectTheCauseAlone(e.what());
+        }
+    }
     EXPECT_THROW(SuperResolver(std::make_shared<const std::string>()), EngineException);
 }
 

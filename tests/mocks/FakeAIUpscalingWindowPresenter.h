@@ -24,8 +24,16 @@ public:
     void SetSelectedScaleFactor(Converter::Entity::ScaleFactor f) override { factor = f; }
     void ShowBigResolutionWarning(bool show) override { warning = show; }
     void SetInputFileDir(const ioPath& folder) override { inputDir = folder; }
-    void SetInputFrame(const QImage&) override { ++inputFrames; }
-    void SetOutputFrame(const QImage&) override { ++outputFrames; }
+    void SetInputFrame(const QImage& image) override
+    {
+        ++inputFrames;
+        lastInput = image;
+    }
+    void SetOutputFrame(const QImage& image) override
+    {
+        ++outputFrames;
+        lastOutput = image;
+    }
     void ClearOutputFrame() override { ++cleared; }
     void SetInputResolution(const Resolution& r) override { input = r; }
     void SetOutputResolution(const Resolution& r) override { output = r; }
@@ -54,6 +62,7 @@ public:
     bool warning = false, closeBlock = false;
     ioPath inputDir, destination;
     int inputFrames = 0, outputFrames = 0, cleared = 0, shows = 0, closes = 0;
+    QImage lastInput, lastOutput;
     Resolution input{0, 0}, output{0, 0};
     std::vector<Converter::AIUpscaling::Entity::Progress> progress;
     std::vector<std::string> groups;

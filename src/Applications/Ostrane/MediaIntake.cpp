@@ -5,10 +5,14 @@
 #include "Core/DomainLocalizationManager.h"
 #include "CoreManager/CoreManager.h"
 
+#include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
 
 namespace Tavrin {
 namespace {
@@ -32,6 +36,22 @@ bool IsDvdFolder(const QDir& folder)
     if (folder.dirName().toUpper() == kVideoTs)
         return true;
     return !folder.entryList({QStringLiteral("*.ifo"), QStringLiteral("*.IFO")}, QDir::Files).isEmpty();
+}
+
+// Names in the order a person reads them: clip_2 before clip_10, case aside. Directory
+// order is the file system's and would put a folder's clips (and so a join) out of order.
+void SortByNaturalName(QStringList& paths)
+{
+    // Qt's collator compares plainly in the C locale, numbers and all; the common collation
+    // serves there instead.
+    const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale();
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(paths.begin(), paths.end(), [&collator](const QString& a, const QString& b) {
+        const int order = collator.compare(QFileInfo(a).fileName(), QFileInfo(b).fileName());
+        return order != 0 ? order < 0 : a < b;
+    });
 }
 
 }  // namespace
@@ -95,9 +115,14 @@ QStringList MediaIntake::ParseDirectory(const QString& path) const
     QDirIterator files(path, filter, QDir::Files | QDir::NoSymLinks);
     while (files.hasNext())
         result << files.next();
+    SortByNaturalName(result);
+    QStringList subfolders;
     QDirIterator folders(path, QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
     while (folders.hasNext())
-        result += ParseDirectory(folders.next());
+        subfolders << folders.next();
+    SortByNaturalName(subfolders);
+    for (const QString& folder : subfolders)
+        result += ParseDirectory(folder);
     return result;
 }
 

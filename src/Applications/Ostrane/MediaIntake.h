@@ -31,7 +31,8 @@ public:
     // Files and folders in the given order; DVD folders are reported to the callback as they
     // are met (folders named VIDEO_TS during scans, then folders of .vob/.ifo files).
     Collected Collect(const QStringList& paths) const;
-    // Media of the folder before those of its subfolders; symbolic links are not followed.
+    // Media of the folder before those of its subfolders, each in natural name order
+    // (clip_2 before clip_10); symbolic links are not followed.
     QStringList ParseDirectory(const QString& path) const;
 
     static QStringList GetGroupFilterAsList(const std::string& group);

@@ -435,16 +435,16 @@ void TranscoderMediator::KickRefreshTimer()
         timer->start();
 }
 
-void TranscoderMediator::UpdateTotalItemsCount()
+// Both counts from one look at the model: the rows of a large add reach the list a part at a
+// time, and a checked count read later than the total would show more selected than there are.
+void TranscoderMediator::UpdateItemCounts()
 {
-    if (!Busy())
-        m_mainForm.GetItemListHeader()->SetTotalFilesCount(m_model.GetItemCount());
-}
-
-void TranscoderMediator::UpdateSelectedItemsCount()
-{
-    if (!Busy())
-        m_mainForm.GetItemListHeader()->SetSelectedFilesCount(m_model.GetCheckedItemsCount());
+    if (Busy())
+        return;
+    const TranscoderModel::ItemCounts counts = m_model.GetItemCounts();
+    ItemListHeader* header = m_mainForm.GetItemListHeader();
+    header->SetSelectedFilesCount(counts.checked);
+    header->SetTotalFilesCount(counts.total);
 }
 
 void TranscoderMediator::OnItemsAdded(const QModelIndex&, int start, int end)
@@ -464,8 +464,7 @@ void TranscoderMediator::OnItemsAdded(const QModelIndex&, int start, int end)
         view->selectionModel()->select(m_listModel->index(0, 0), QItemSelectionModel::Select);
     }
     view->selectionModel()->setCurrentIndex(m_listModel->index(start, 0), QItemSelectionModel::NoUpdate);
-    UpdateTotalItemsCount();
-    UpdateSelectedItemsCount();
+    UpdateItemCounts();
 }
 
 void TranscoderMediator::OnItemsRemoved(const QModelIndex&, int, int)
@@ -473,8 +472,7 @@ void TranscoderMediator::OnItemsRemoved(const QModelIndex&, int, int)
     KickRefreshTimer();
     m_mainForm.OnUpdateJoinState(m_listModel->IsJoinPossible(), m_listModel->IsLosslessJoinPossible());
     ScrollItemsIfNeeded();
-    UpdateTotalItemsCount();
-    UpdateSelectedItemsCount();
+    UpdateItemCounts();
 }
 
 void TranscoderMediator::OnDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
@@ -484,7 +482,7 @@ void TranscoderMediator::OnDataChanged(const QModelIndex& topLeft, const QModelI
             emit WidgetModelItemChanged(uid);
     KickRefreshTimer();
     ScrollItemsIfNeeded();
-    UpdateSelectedItemsCount();
+    UpdateItemCounts();
     if (m_model.IsJoinModeEnabled())
         UpdateJoinItemData();
     m_mainForm.UpdateItemActionsEnabled();
@@ -561,8 +559,7 @@ void TranscoderMediator::OnRemoveSelectedFiles()
     if (rows.isEmpty())
         return;
     RemoveSelectedRows(rows);
-    UpdateTotalItemsCount();
-    UpdateSelectedItemsCount();
+    UpdateItemCounts();
 }
 
 void TranscoderMediator::OnRemoveCheckedFiles()
@@ -577,8 +574,7 @@ void TranscoderMediator::OnRemoveCheckedFiles()
             rows << index;
     }
     RemoveSelectedRows(rows);
-    UpdateTotalItemsCount();
-    UpdateSelectedItemsCount();
+    UpdateItemCounts();
 }
 
 void TranscoderMediator::OnRemoveAllFiles(bool requireConfirmation)
@@ -594,8 +590,7 @@ void TranscoderMediator::OnRemoveAllFiles(bool requireConfirmation)
             return;
     }
     m_listModel->RemoveAllFiles();
-    UpdateTotalItemsCount();
-    UpdateSelectedItemsCount();
+    UpdateItemCounts();
 }
 
 void TranscoderMediator::OnDuplicateSelectedFiles()
@@ -611,8 +606,7 @@ void TranscoderMediator::OnDuplicateSelectedFiles()
     }
     if (!uids.empty())
         m_listModel->DuplicateItems(uids);
-    UpdateTotalItemsCount();
-    UpdateSelectedItemsCount();
+    UpdateItemCounts();
 }
 
 void TranscoderMediator::ShowFileInfo(uint32_t itemUid)

@@ -135,8 +135,7 @@ public:
     void UpdateJoinOutputSize();
     void UpdateJoinConversionStatus();
     // The header's counters, left alone while a batch runs.
-    void UpdateTotalItemsCount();
-    void UpdateSelectedItemsCount();
+    void UpdateItemCounts();
     // Removes from the bottom up, so the remaining rows keep their numbers, and without
     // reporting the current-row changes this causes.
     void RemoveSelectedRows(QList<QModelIndex>& rows);

@@ -65,6 +65,16 @@ TEST_F(IntakeFixture, FoldersAreScannedMediaFirstThenSubfoldersAndTheLastFolderI
     EXPECT_EQ(files.files.size(), 2U);
 }
 
+TEST_F(IntakeFixture, AFolderGivesItsFilesAndSubfoldersInNaturalNameOrder)
+{
+    // Made in an order unlike the names' so that the file system's own order cannot pass.
+    Given({"clips/clip_122.mp4", "clips/clip_10.mp4", "clips/Clip_3.mkv", "clips/clip_024.mp4", "clips/clip_2.mp4",
+           "clips/part10/z.mp4", "clips/part9/b_11.mp4", "clips/part9/b_1.mp4", "clips/part2/a.mp4"});
+    EXPECT_EQ(Names(Collect({Path("clips")}).files),
+              (QStringList{"clips/clip_2.mp4", "clips/Clip_3.mkv", "clips/clip_10.mp4", "clips/clip_024.mp4", "clips/clip_122.mp4",
+                           "clips/part2/a.mp4", "clips/part9/b_1.mp4", "clips/part9/b_11.mp4", "clips/part10/z.mp4"}));
+}
+
 TEST_F(IntakeFixture, MissingPathsAndLinksInsideFoldersAreSkipped)
 {
     Given({"media/a.mp4", "elsewhere/b.mp4"});

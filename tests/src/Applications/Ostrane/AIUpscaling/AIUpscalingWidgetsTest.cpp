@@ -1,6 +1,7 @@
 // The upscaling window's widgets on the offscreen platform, and the window as the
 // upscaling-only start builds it.
 #include "App/Context/ApplicationContext.h"
+#include "App/Links/ILinksManager.h"
 #include "Gui/CustomStepTimeEdit.h"
 #include "Gui/DragDropEventFilter.h"
 #include "Gui/Details/TimeScale.h"
@@ -9,6 +10,7 @@
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingDragAndDropArea.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingEffectSettingsWindow.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingFrameViewer.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingMessageManager.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingProgressWindow.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingTimeline.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingTimelineMarker.h"
@@ -20,13 +22,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QTest>
+#include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
 
 #include <climits>
+#include <cstdlib>
 
 namespace Tavrin::Test {
 namespace {
@@ -299,6 +305,150 @@ TEST(FrameViewer, ShowsTheResolutions)
     viewer.grab();  // paints both halves
     viewer.StopProgressAnimation();
     EXPECT_FALSE(viewer.findChild<QLabel*>("preloaderIcon")->isVisible());
+}
+
+// A picture whose left and right halves have colours of their own.
+QImage TwoColours(QSize size, QColor left, QColor right)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(left);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = size.width() / 2; x < size.width(); ++x)
+            image.setPixelColor(x, y, right);
+    return image;
+}
+
+bool Near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
+}
+
+// Where on the viewer's picture area each colour shows, a row through the middle.
+struct Spans {
+    int first = -1, last = -1;
+};
+Spans Where(const QImage& shot, QColor colour)
+{
+    Spans s;
+    const int y = shot.height() / 2;
+    for (int x = 0; x < shot.width(); ++x)
+        if (Near(shot.pixelColor(x, y), colour)) {
+            if (s.first < 0)
+                s.first = x;
+            s.last = x;
+        }
+    return s;
+}
+
+TEST(FrameViewer, ShowsTheWholePictureTheSourceLeftOfTheMiddleAndTheUpscaledFrameRightOfIt)
+{
+    Details::AIUpscalingFrameViewer viewer;
+    viewer.resize(700, 400);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    auto* area = viewer.findChild<QWidget*>("frameAreaFrame");
+    ASSERT_NE(area, nullptr);
+    // The source: red | green; the upscaled frame, twice as large: blue | yellow.
+    viewer.StartProgressAnimation();
+    viewer.SetInputFrame(TwoColours({160, 120}, Qt::red, Qt::green));
+    viewer.SetOutputFrame(TwoColours({320, 240}, Qt::blue, Qt::yellow));
+    viewer.StopProgressAnimation();
+    const QImage shot = area->grab().toImage();
+    const Spans before = Where(shot, Qt::red), after = Where(shot, Qt::yellow);
+    // The left half of the source beside the right half of the upscaled frame, nothing else.
+    ASSERT_GE(before.first, 0) << "no source half";
+    ASSERT_GE(after.first, 0) << "no upscaled half";
+    EXPECT_LT(Where(shot, Qt::green).first, 0);
+    EXPECT_LT(Where(shot, Qt::blue).first, 0);
+    EXPECT_LT(before.last, after.first);
+    // Halves of one picture: as wide as each other, meeting in the middle of the area.
+    const int beforeWidth = before.last - before.first + 1, afterWidth = after.last - after.first + 1;
+    EXPECT_NEAR(beforeWidth, afterWidth, 3);
+    EXPECT_GT(beforeWidth, shot.width() / 5);
+    EXPECT_NEAR((before.last + after.first) / 2, shot.width() / 2, 6);
+}
+
+// --- the message boxes ----------------------------------------------------------------------
+
+class PageLinks : public App::ILinksManager {
+public:
+    explicit PageLinks(QString page) : m_page(std::move(page)) {}
+    QString GetUrl(URLKeys key) const override { return key == BAD_CODECS_PAGE_other ? m_page : QString(); }
+    QString GetUrl(const QString&) const override { return {}; }
+    void OpenUrl(URLKeys) const override {}
+    void OpenUrl(const QString&) const override {}
+    QString GenerateUrl(const QString&, const QMap<QString, QString>&) const override { return {}; }
+
+private:
+    QString m_page;
+};
+
+struct BoxSeen {
+    QString text, rendered;
+    Qt::TextFormat format = Qt::AutoText;
+};
+
+// Runs the call that shows a modal box, reads the box as it shows and closes it.
+template <class Fn>
+BoxSeen WhileShown(Fn show)
+{
+    BoxSeen seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        seen.text = box->text();
+        seen.format = label ? label->textFormat() : box->textFormat();
+        QTextDocument document;
+        document.setHtml(seen.text);
+        seen.rendered = document.toPlainText();
+        box->accept();
+    });
+    poll.start(5);
+    show();
+    return seen;
+}
+
+struct LoadErrorRow {
+    const char* name;
+    const char* page;  // the supported-formats page's address, empty when none is configured
+};
+
+class LoadError : public testing::TestWithParam<LoadErrorRow> {};
+
+TEST_P(LoadError, IsRenderedAndLinksOnlyToAnAddress)
+{
+    App::ApplicationContext top;
+    const QString page = GetParam().page;
+    if (!page.isEmpty())
+        top.set<App::ILinksManager>(std::make_shared<PageLinks>(page));
+    QWidget parent;
+    Details::AIUpscalingMessageManager messages(top, &parent);
+    const BoxSeen seen = WhileShown([&] { messages.ShowErrorLoadFileMessage(); });
+    EXPECT_EQ(seen.format, Qt::RichText);
+    EXPECT_TRUE(seen.rendered.startsWith("Could not open the file.")) << seen.rendered.toStdString();
+    EXPECT_TRUE(seen.rendered.contains("our supported formats page"));
+    EXPECT_FALSE(seen.rendered.contains('<') || seen.rendered.contains('>')) << seen.rendered.toStdString();
+    EXPECT_FALSE(seen.text.contains("href=\"\"")) << seen.text.toStdString();
+    EXPECT_EQ(seen.text.contains("<a href=\"" + page + "\""), !page.isEmpty()) << seen.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LoadError,
+                         testing::Values(LoadErrorRow{"WithoutAnAddress", ""},
+                                         LoadErrorRow{"WithAnAddress", "https://example.org/formats"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Messages, TheCompletedUpscalingNamesWhereTheFileWent)
+{
+    App::ApplicationContext top;
+    QWidget parent;
+    Details::AIUpscalingMessageManager messages(top, &parent);
+    const ioPath output = ioPath::from(QStringLiteral("/tmp/out <1>/Upscale_clip.jpg"));
+    const BoxSeen seen = WhileShown([&] { messages.ShowUpscalingCompletedMessage(output); });
+    EXPECT_EQ(seen.rendered, "Upscaling is completed: /tmp/out <1>/Upscale_clip.jpg");
 }
 
 // --- the drop area --------------------------------------------------------------------------

@@ -9,11 +9,13 @@
 #include "support/MediaFixture.h"
 
 #include "App/Context/ApplicationContext.h"
+#include "Proc/Algorithms/Neurovane/ExecutorManagerHolder.h"
 #include "Proc/ProcessingError.h"
 #include "Proc/Settings/SettingsResizer.h"
 #include "Transcoder/DataItem.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingController.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingMediaInfoController.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/FrameViewerController.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/UseCases/AIUpscalingInteractor.h"
 #include "src/Applications/Ostrane/Features/Item/Entities/IItem.h"
 
@@ -21,7 +23,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 namespace Tavrin::Test {
@@ -46,7 +50,10 @@ protected:
             return withModels ? std::string("model x") + std::to_string(Converter::Entity::ScaleFactorToInt(f)) : std::string();
         };
         env.appBitDepth = [] { return 0; };
-        env.reveal = [this](const ioPath& p) { revealed.push_back(p); };
+        env.reveal = [this](const ioPath& p) {
+            revealed.push_back(p);
+            return true;
+        };
         env.quit = [this] { ++quits; };
         interactor = std::make_unique<AI::UseCases::AIUpscalingInteractor>(top, viewer, mediaInfo, controller, window, nullptr, messages,
                                                                         settings, nullptr, onlyUpscaling, env);
@@ -266,7 +273,134 @@ TEST_F(Workflow, ASuccessRevealsTheOutputAndEmptiesTheWindow)
     EXPECT_EQ(window->State(), AI::Entity::VIEW_EMPTY);
     EXPECT_EQ(window->factor, Converter::Entity::SCALE_X2);
     EXPECT_FALSE(window->closeBlock);
+    EXPECT_TRUE(messages->completed.empty());  // the file manager shows it
 }
+
+TEST_F(Workflow, WithoutAFileManagerASuccessSaysWhereTheOutputWent)
+{
+    const QString source = Copy(dir.filePath("A"), "clip.mov");
+    AI::UseCases::AIUpscalingInteractor::Environment env;
+    env.loadModel = [](Converter::Entity::ScaleFactor) { return std::string(); };
+    env.appBitDepth = [] { return 0; };
+    env.reveal = [](const ioPath&) { return false; };
+    interactor = std::make_unique<AI::UseCases::AIUpscalingInteractor>(top, viewer, mediaInfo, controller, window, nullptr, messages,
+                                                                    settings, nullptr, false, env);
+    interactor->InitByDefault();
+    Add(source);
+    viewer->AnswerAll();
+    User([](Observer* o) { o->OnUpscaleStartRequested(); });
+    runner->ReportResult({true, false, {}});
+    Drain();
+    ASSERT_EQ(messages->completed.size(), 1u);
+    EXPECT_EQ(messages->completed[0], ioPath::from(dir.filePath("A/Upscale_clip.mov")));
+    EXPECT_EQ(window->State(), AI::Entity::VIEW_EMPTY);
+    EXPECT_EQ(messages->upscaleErrors, 0);
+}
+
+// --- a real upscaling -----------------------------------------------------------------------
+
+std::string ModelFile(Converter::Entity::ScaleFactor factor)
+{
+    QFile file(QStringLiteral(TRANSVELOR_SOURCE_DIR "/resources/AI/Upscaling/ecbsr_x%1.onnx").arg(Converter::Entity::ScaleFactorToInt(factor)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+class RealUpscaling : public Workflow {
+protected:
+    static void SetUpTestSuite() { Proc::Onnx::InitializeExecutorManager(); }
+    static void TearDownTestSuite() { Proc::Onnx::DeinitializeExecutorManager(); }
+
+    // The upscaling of the file through the engine with the shipped models; the path written.
+    ioPath Upscale(const QString& source, void (Observer::*choose)())
+    {
+        controller = std::make_shared<AI::Adapters::AIUpscalingController>();
+        AI::UseCases::AIUpscalingInteractor::Environment env;
+        env.loadModel = ModelFile;
+        env.appBitDepth = [] { return 0; };
+        env.reveal = [this](const ioPath& p) {
+            revealed.push_back(p);
+            return true;
+        };
+        interactor = std::make_unique<AI::UseCases::AIUpscalingInteractor>(top, viewer, mediaInfo, controller, window, nullptr, messages,
+                                                                        settings, nullptr, false, env);
+        interactor->InitByDefault();
+        Add(source);
+        EXPECT_TRUE(viewer->item);
+        if (!viewer->item)
+            return {};
+        viewer->AnswerAll();
+        User([&](Observer* o) { (o->*choose)(); });
+        viewer->AnswerAll();
+        User([](Observer* o) { o->OnUpscaleStartRequested(); });
+        // A deadline only against a hang; the run's end is the event waited for.
+        QElapsedTimer deadline;
+        deadline.start();
+        while (revealed.empty() && messages->upscaleErrors == 0 && deadline.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(messages->upscaleErrors, 0);
+        return revealed.empty() ? ioPath() : revealed.back();
+    }
+};
+
+TEST_F(RealUpscaling, APhotographsPreviewShowsItBeforeAndAfter)
+{
+    auto frames = std::make_shared<Converter::Adapters::FrameViewerController>();
+    AI::UseCases::AIUpscalingInteractor::Environment env;
+    env.loadModel = ModelFile;
+    env.appBitDepth = [] { return 0; };
+    env.reveal = [](const ioPath&) { return true; };
+    interactor = std::make_unique<AI::UseCases::AIUpscalingInteractor>(top, frames, mediaInfo, controller, window, nullptr, messages,
+                                                                    settings, nullptr, false, env);
+    interactor->InitByDefault();
+    Add(MediaFixture::Path(Media::Jpeg));
+    // A deadline only against a hang; the answers are the events waited for.
+    QElapsedTimer deadline;
+    deadline.start();
+    while ((frames->IsBusy() || window->outputFrames == 0) && deadline.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(window->inputFrames, 1);
+    ASSERT_EQ(window->outputFrames, 1);
+    EXPECT_EQ(window->lastInput.size(), QSize(160, 120));
+    EXPECT_EQ(window->lastOutput.size(), QSize(320, 240));
+    EXPECT_EQ(window->State(), AI::Entity::VIEW_LOADED);
+    EXPECT_FALSE(window->closeBlock);
+}
+
+struct PictureRow {
+    const char* name;
+    Media source;
+    void (Observer::*choose)();
+    int factor;
+    const char* suffix;
+    const char* format;  // as Qt's image reader names it
+};
+
+class Pictures : public RealUpscaling, public testing::WithParamInterface<PictureRow> {};
+
+TEST_P(Pictures, AreWrittenAsPicturesOfTheirKindEnlargedByTheFactor)
+{
+    const PictureRow& row = GetParam();
+    const QString source = MediaFixture::Path(row.source);
+    const QSize original = QImageReader(source).size();
+    ASSERT_TRUE(original.isValid());
+    const ioPath written = Upscale(source, row.choose);
+    ASSERT_FALSE(written.empty());
+    EXPECT_TRUE(written.toQString().endsWith(row.suffix)) << written.toQString().toStdString();
+    QImageReader reader(written.toQString());
+    reader.setDecideFormatFromContent(true);
+    EXPECT_EQ(reader.format().toStdString(), row.format);
+    const QImage picture = reader.read();
+    ASSERT_FALSE(picture.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(picture.size(), original * row.factor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Pictures,
+                         testing::Values(PictureRow{"JpegTwice", Media::Jpeg, &Observer::OnX2UpscaleRequested, 2, ".jpg", "jpeg"},
+                                         PictureRow{"PngFourTimes", Media::Png, &Observer::OnX4UpscaleRequested, 4, ".png", "png"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // --- loading --------------------------------------------------------------------------------
 
@@ -308,7 +442,7 @@ TEST(MediaInfo, AnInvalidPathClearsThePreviousOne)
     media.SetPath(ioPath::from(MediaFixture::Path(Media::Png)));
     media.LoadFile();
     ASSERT_TRUE(recorder.loaded);
-    EXPECT_EQ(recorder.loaded->GetOutputExtension(), "avi");
+    EXPECT_EQ(recorder.loaded->GetOutputExtension(), "png");
     media.UnregisterEventHandler(&recorder);
 }
 

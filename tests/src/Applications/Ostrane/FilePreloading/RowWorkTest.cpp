@@ -7,11 +7,16 @@
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListView>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Tavrin::Test {
 namespace {
@@ -121,6 +126,91 @@ TEST_F(RowWorkTest, TheHeaderShowsTheTotalOfTheCheckedRowsOnceTheChangesStop)
     m_mediator->RemoveItemFromModel(m_model.GetItemUids().front());
     ASSERT_TRUE(WaitUntil([&] { return TotalShown().contains(ToString(List()->GetTotalFileSize())); })) << TotalShown().toStdString();
     EXPECT_NE(TotalShown(), all);
+}
+
+// Every "selected/total" the header's counter shows, read before each event is handled, so
+// each state that could be painted is seen.
+class CounterRecorder : public QObject {
+public:
+    explicit CounterRecorder(const QLabel* counter) : m_counter(counter) { qApp->installEventFilter(this); }
+    ~CounterRecorder() override { qApp->removeEventFilter(this); }
+
+    std::vector<std::pair<int, int>> shown;
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        static const QRegularExpression pair(QStringLiteral("(\\d+)/(\\d+)"));
+        const QString text = m_counter->text();
+        if (text == m_last)
+            return false;
+        m_last = text;
+        const auto match = pair.match(text);
+        if (match.hasMatch())
+            shown.emplace_back(match.captured(1).toInt(), match.captured(2).toInt());
+        return false;
+    }
+
+private:
+    const QLabel* m_counter;
+    QString m_last;
+};
+
+TEST_F(RowWorkTest, AFolderOfNumberedFilesListsInNaturalOrderAndTheCounterNeverShowsMoreThanThereAre)
+{
+    // More than one part of the list's adds, so the rows arrive in several turns.
+    constexpr int kFiles = 130;
+    const QString folder = m_temp.filePath("numbered");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString source = MediaFixture::Path(Media::Mp4);
+    // Made from the last to the first, unlike the names' order.
+    for (int i = kFiles; i >= 1; --i)
+        ASSERT_TRUE(QFile::copy(source, QDir(folder).filePath(QString("clip_%1.mp4").arg(i))));
+
+    const auto* counter = m_window.GetItemListHeader()->findChild<QLabel*>("textFileTotalNormalModeLabel");
+    ASSERT_NE(counter, nullptr);
+    CounterRecorder recorder(counter);
+    m_window.AddFiles({folder});
+    ASSERT_TRUE(WaitUntil([&] {
+        return List()->GetItemCount() == static_cast<std::size_t>(kFiles) && (m_model.GetStatus() & TranscoderModel::StatusLoading) == 0
+            && m_model.GetNotReadyItems().empty();
+    }, 120000));
+
+    for (int row = 0; row < kFiles; ++row) {
+        const auto item = m_model.GetItemByUid(List()->GetUidByIndex(static_cast<size_t>(row)));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetSourcePath().toQString().toStdString(),
+                  QDir(folder).filePath(QString("clip_%1.mp4").arg(row + 1)).toStdString());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !recorder.shown.empty() && recorder.shown.back() == std::make_pair(kFiles, kFiles); }))
+        << counter->text().toStdString() << " after " << recorder.shown.size() << " states";
+    for (const auto& [selected, total] : recorder.shown) {
+        EXPECT_LE(selected, total);
+        EXPECT_LE(total, kFiles);
+    }
+}
+
+// The files of a large add reach the engine before their rows reach the list; a row's change
+// reported in between (a load finished) must not show more selected files than the total.
+TEST_F(RowWorkTest, ARowChangeWhileTheEngineIsAheadOfTheRowsShowsCountsThatAddUp)
+{
+    GivenLoadedItems(Copies(2));
+    const auto* counter = m_window.GetItemListHeader()->findChild<QLabel*>("textFileTotalNormalModeLabel");
+    ASSERT_NE(counter, nullptr);
+    ASSERT_TRUE(counter->text().contains("2/2")) << counter->text().toStdString();
+    std::vector<ioPath> more;
+    for (const QString& file : Copies(3))
+        more.push_back(ioPath::from(file));
+    // The engine has five now; the list learns of the three on its next turn.
+    m_model.AddListItems(more, nullptr, std::string());
+    ASSERT_EQ(List()->GetItemCount(), 2u);
+    emit List()->dataChanged(List()->index(0, 0), List()->index(0, 0));
+    static const QRegularExpression pair(QStringLiteral("(\\d+)/(\\d+)"));
+    const auto shown = pair.match(counter->text());
+    ASSERT_TRUE(shown.hasMatch()) << counter->text().toStdString();
+    EXPECT_LE(shown.captured(1).toInt(), shown.captured(2).toInt()) << counter->text().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return List()->GetItemCount() == 5u && counter->text().contains("5/5"); }))
+        << counter->text().toStdString();
 }
 
 }  // namespace

@@ -149,7 +149,9 @@ struct AIUpscalingMediaInfoController::Impl {
             }
             node.SetChild(Conf::IPreset::KEY_STREAMS, streams);
             std::string container = format.container ? StringChild(*format.container, Conf::IFormatFile::TAG_CONTAINER) : std::string();
-            if (Conf::IsImageContainer(container) || Conf::IsAudioContainer(container))
+            // A photograph comes out as a picture of its own kind; only the picture of an audio
+            // file (its cover) needs a video container.
+            if (Conf::IsAudioContainer(container))
                 container = Conf::IFormatFile::FORMAT_AVI;
             node.SetChildT(Conf::IFormatFile::TAG_CONTAINER, container);
             node.SetChildT(Conf::IFormatCodec::TAG_GLOBAL_HEADER, globalHeader);

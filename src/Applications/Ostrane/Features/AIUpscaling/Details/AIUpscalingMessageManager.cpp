@@ -6,7 +6,9 @@
 #include "src/Applications/Ostrane/Errors/TranscoderModelGuiErrorReporter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QVariant>
 
 namespace Tavrin::Converter::AIUpscaling::Details {
@@ -31,19 +33,32 @@ QString AIUpscalingMessageManager::LoadErrorText() const
     const QString url = links ? links->GetUrl(BAD_CODECS_PAGE_other) : QString();
     const QCoreApplication* app = QCoreApplication::instance();
     const QString style = app ? app->property("linkStyle").toString() : QString();
-    return QCoreApplication::translate(
-               "AIUpscalingMessageManager",
-               "Could not open the file. The file may be damaged or encoded using an unsupported codec. <br><br> Please see "
-               "<a href=\"%1\" style=\"%2\">our supported formats page</a> to make sure that the video codec is supported and "
-               "try again. <br><br> If you continue to receive this error, please contact ")
-               .arg(Attribute(url), Attribute(style))
-        + SupportLink(Attribute(style)) + ".";
+    QString text = QCoreApplication::translate(
+        "AIUpscalingMessageManager",
+        "Could not open the file. The file may be damaged or encoded using an unsupported codec. <br><br> Please see "
+        "<a href=\"%1\" style=\"%2\">our supported formats page</a> to make sure that the video codec is supported and "
+        "try again. <br><br> If you continue to receive this error, please contact ");
+    // A link to nowhere would only look clickable: without an address its words stay plain.
+    if (url.isEmpty())
+        text.replace(QRegularExpression(QStringLiteral("<a\\s[^>]*href=\"%1\"[^>]*>(.*?)</a>")), QStringLiteral("\\1"));
+    else
+        text = text.arg(Attribute(url), Attribute(style));
+    return text + SupportLink(Attribute(style)) + ".";
 }
 
 void AIUpscalingMessageManager::ShowError(const QString& text) const
 {
-    Util::AlertBox::Exec(Util::AlertBox::Error, QCoreApplication::translate("AIUpscalingMessageManager", "Error"), text,
-                         QMessageBox::Ok, m_parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    ShowBox(Util::AlertBox::Error, QCoreApplication::translate("AIUpscalingMessageManager", "Error"), text);
+}
+
+// The texts are rich text (line breaks, links): the box renders them rather than showing
+// their markup.
+void AIUpscalingMessageManager::ShowBox(int level, const QString& title, const QString& text) const
+{
+    Util::AlertBox box(level, title, text, QMessageBox::Ok, m_parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.setTextFormat(Qt::RichText);
+    box.setTextInteractionFlags(Qt::TextBrowserInteraction);
+    box.exec();
 }
 
 void AIUpscalingMessageManager::ShowErrorLoadFileMessage() { ShowError(LoadErrorText()); }
@@ -56,6 +71,13 @@ void AIUpscalingMessageManager::ShowErrorUpscaleMessage()
 void AIUpscalingMessageManager::ShowErrorBigSizeMessage()
 {
     ShowError(QCoreApplication::translate("AIUpscalingMessageManager", "Output size is very big for preview or upscaling."));
+}
+
+void AIUpscalingMessageManager::ShowUpscalingCompletedMessage(const ioPath& output)
+{
+    ShowBox(Util::AlertBox::Notice, QCoreApplication::translate("AIUpscalingMessageManager", "AI Upscaling"),
+            QCoreApplication::translate("AIUpscalingMessageManager", "Upscaling is completed: %1")
+                .arg(QDir::toNativeSeparators(output.toQString()).toHtmlEscaped()));
 }
 
 void AIUpscalingMessageManager::ShowHoldingMessage()

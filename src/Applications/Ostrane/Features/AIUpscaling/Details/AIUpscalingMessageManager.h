@@ -1,5 +1,5 @@
 #pragma once
-// The upscaling window's error boxes and its frameless "Waiting..." note.
+// The upscaling window's message boxes and its frameless "Waiting..." note.
 #include "App/Context/ApplicationContext.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/UseCases/IAIUpscalingMessagePresenter.h"
 
@@ -18,6 +18,7 @@ public:
     void ShowErrorLoadFileMessage() override;
     void ShowErrorUpscaleMessage() override;
     void ShowErrorBigSizeMessage() override;
+    void ShowUpscalingCompletedMessage(const ioPath& output) override;
     void ShowHoldingMessage() override;
     void HideHoldingMessage() override;
 
@@ -27,6 +28,7 @@ public:
 
 private:
     void ShowError(const QString& text) const;
+    void ShowBox(int level, const QString& title, const QString& text) const;
 
     const App::ITopManager& m_topManager;
     QPointer<QWidget> m_parent;

@@ -307,12 +307,17 @@ struct AIUpscalingInteractor::Impl : IAIUpscalingControllerObserver,
         const ioPath output = item ? item->GetFullDestinationPath() : ioPath();
         Reset();
         window->SetViewState(Entity::VIEW_EMPTY);
+        bool shown = true;
         if (!output.empty()) {
-            env.reveal(output);
+            shown = env.reveal(output);
             if (fileStorage)
                 fileStorage->ExportFiles({output});
         }
         Release();
+        // The window is empty again: without a file manager to show the result, nothing
+        // else would tell the user that it is done and where it went.
+        if (!shown)
+            messages->ShowUpscalingCompletedMessage(output);
     }
 
     void OnUpscalingError() override
@@ -355,7 +360,7 @@ AIUpscalingInteractor::AIUpscalingInteractor(const App::ITopManager& topManager,
     if (!impl.env.appBitDepth)
         impl.env.appBitDepth = [] { return Utils::GetAppBitDepth(); };
     if (!impl.env.reveal)
-        impl.env.reveal = [](const ioPath& p) { Utils::ExploreFile({p}); };
+        impl.env.reveal = [](const ioPath& p) { return Utils::ExploreFile({p}); };
     if (!impl.env.quit)
         impl.env.quit = [&top = impl.topManager] {
             if (const auto lifetime = top.get<App::ILifetimeManager>())

@@ -42,7 +42,7 @@ public:
     struct Environment {
         std::function<std::string(Entity::ScaleFactor)> loadModel;
         std::function<int()> appBitDepth;
-        std::function<void(const ioPath&)> reveal;
+        std::function<bool(const ioPath&)> reveal;  // false: the file manager did not show it
         std::function<void()> quit;  // upscaling-only mode, after the window closed
     };
 

@@ -57,16 +57,20 @@ int ProcessorArchitectFromString(const std::string& name)
 
 int GetProcessorArchitect() { return ProcessorArchitectFromString(QSysInfo::currentCpuArchitecture().toStdString()); }
 
-void ExploreFile(const std::vector<ioPath>& paths)
+bool ExploreFile(const std::vector<ioPath>& paths)
 {
     std::map<QString, QStringList> byFolder;
     for (const ioPath& p : paths) {
         const QFileInfo info(p.toQString());
         byFolder[info.absolutePath()].push_back(info.absoluteFilePath());
     }
+    bool all = true;
     for (const auto& [folder, files] : byFolder)
-        if (!Util::ExploreFile(folder, files))
+        if (!Util::ExploreFile(folder, files)) {
             LOG(WARNING) << "Cannot show " << folder.toStdString() << " in the file manager";
+            all = false;
+        }
+    return all;
 }
 
 void CreateDirectory(const ioPath& path)

@@ -26,7 +26,8 @@ int ProcessorArchitectFromString(const std::string& name);
 int GetProcessorArchitect();
 
 // Reveals the files in the file manager: one call per folder, with that folder's files.
-void ExploreFile(const std::vector<ioPath>& paths);
+// False when a folder could not be shown.
+bool ExploreFile(const std::vector<ioPath>& paths);
 // Creates the folder with its missing parents when it does not exist; a failure is logged.
 void CreateDirectory(const ioPath& path);
 bool IsExistsDirectory(const ioPath& path);
