@@ -538,6 +538,11 @@ void TranscoderModel::DuplicateItems(const std::vector<std::uint32_t>& uids)
                 continue;
             ItemPtr copy = m_impl->FindLocked(uid)->Clone(false);
             copy->SetOutputPathCustom(false);
+            // A copy is a new row: the original's result and error are not its own.
+            if (copy->IsValidForTranscoding()) {
+                copy->SetStatus(DataItemStatusReady);
+                copy->SetProcessingError(Proc::ProcessingError());
+            }
             copies.push_back(std::move(copy));
         }
     }

@@ -62,6 +62,7 @@ enum MediaFileItemRole : int {
     ApplySubtitlesToAllRole,         // 297
     ApplyBitrateToAllRole,           // 298
     OutputAudioStreamListRole,       // 299: per source audio track, what the output gets
+    BatchPausedRole,                 // 300: bool, the running batch is paused
 };
 
 enum MediaFileItemStates : int { Normal = 1, JoinedFile = 2, JoinedPart = 3 };

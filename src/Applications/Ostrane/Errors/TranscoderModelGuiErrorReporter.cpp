@@ -54,6 +54,11 @@ QString WithSupport(const QString& before, const QString& after)
     return before + SupportLink(Attribute(LinkStyle())) + after;
 }
 
+QString GeneralErrorText()
+{
+    return WithSupport(QObject::tr("Sorry, unknown conversion error occured. Contact "), QObject::tr(", please."));
+}
+
 }  // namespace
 
 QString SupportAddress()
@@ -154,8 +159,7 @@ QString TranscoderModelGuiErrorReporter::GetTranscodingErrorMessage(const std::s
             return WithSupport(QObject::tr("Conversion error. Please uncheck the \"Enable Quickpass conversion\" option in "
                                            "Preferences and try again. If you continue to see this error, contact "),
                                ".");
-        default:
-            return WithSupport(QObject::tr("Sorry, unknown conversion error occured. Contact "), QObject::tr(", please."));
+        default: return GeneralErrorText();
         }
     case 15: break;
     case 22:
@@ -185,7 +189,9 @@ QString TranscoderModelGuiErrorReporter::GetTranscodingErrorMessage(const std::s
                            "fewer files at a time.");
     case 36:
     case 37: return QObject::tr("The input file is corrupted or missing from the specified location.");
-    default: return {};
+    default:
+        // A failure the table does not name still tells the user something.
+        return GeneralErrorText();
     }
     // Codes 8 (other codecs) and 15.
     if (codec == Conf::IFormatCodecVideo::CODEC_ID_MPEG1VIDEO || codec == Conf::IFormatCodecVideo::CODEC_ID_MPEG2VIDEO)

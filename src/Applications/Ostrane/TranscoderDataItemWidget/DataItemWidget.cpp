@@ -772,6 +772,7 @@ void DataItemWidget::UpdateConversionStatus()
         Util::SetProgressValue(ui.conversionProgress, progress);
         ui.conversionProgress->setToolTip(QStringLiteral("%1%").arg(progress));
     }
+    ui.informator->SetBatchPaused(Role(BatchPausedRole).toBool());
     ui.informator->UpdateConversionStatus(s, error);
     ConversionStatusInformator::ErrorInfo info;
     info.audioStreamsLimit = Role(AudioStreamsLimitRole).toInt();

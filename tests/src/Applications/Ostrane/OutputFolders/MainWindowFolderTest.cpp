@@ -177,6 +177,20 @@ TEST_F(MainWindowFolderTest, OpenMakesTheChosenFolderAndShowsIt)
     EXPECT_TRUE(QFileInfo(Library()).isDir());
 }
 
+TEST_F(MainWindowFolderTest, OpenWithoutAFileManagerTellsTheUser)
+{
+    auto mediator = Make();
+    desktop->fileManagerPresent = false;
+    QString shown;
+    OnNextModal<QMessageBox>([&](QMessageBox* box) {
+        shown = box->text();
+        box->accept();
+    });
+    mediator->OnDestinationOpenClicked();
+    ASSERT_EQ(desktop->revealed.size(), 1u);
+    EXPECT_TRUE(shown.contains(Library())) << shown.toStdString();
+}
+
 TEST_F(MainWindowFolderTest, BrowseChoosesAFolderAndCancelChangesNothing)
 {
     auto mediator = Make();
