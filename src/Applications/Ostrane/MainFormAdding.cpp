@@ -89,12 +89,28 @@ void MainForm::OnFilesDropped()
     }
 }
 
+namespace {
+// A dialog given a folder that does not exist types its last part into the name field: start
+// in the nearest folder that does (a new user's home may have no "Videos").
+QString ExistingDialogFolder(const QString& wanted)
+{
+    QFileInfo at(wanted.isEmpty() ? QDir::homePath() : wanted);
+    while (!at.isDir()) {
+        const QString parent = at.absolutePath();
+        if (parent == at.absoluteFilePath() || parent.isEmpty())
+            return QDir::homePath();
+        at = QFileInfo(parent);
+    }
+    return at.absoluteFilePath();
+}
+}  // namespace
+
 void MainForm::OpenFiles(const std::vector<std::string>& groups, QString* selectedFilter, const std::string& key,
                          const QString& defaultDir)
 {
     const auto settings = Tavrin::App::Application::GetSettingsManager();
-    const QString folder =
-        settings ? QString::fromStdString(settings->GetString(key, defaultDir.toStdString())) : defaultDir;
+    const QString folder = ExistingDialogFolder(
+        settings ? QString::fromStdString(settings->GetString(key, defaultDir.toStdString())) : defaultDir);
     const QStringList files =
         QFileDialog::getOpenFileNames(this, tr("Open File"), folder, Tavrin::MediaIntake::GetExtFilterForDialog(groups),
                                       selectedFilter, QFileDialog::HideNameFilterDetails);
@@ -158,7 +174,8 @@ void MainForm::OnAddFolderClicked()
         setWindowFlags(flags & ~Qt::WindowStaysOnTopHint);
         show();
     }
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Add Folder"), remembered, QFileDialog::ShowDirsOnly);
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, tr("Add Folder"), ExistingDialogFolder(remembered), QFileDialog::ShowDirsOnly);
     if (visible && windowFlags() != flags) {
         setWindowFlags(flags);
         show();
@@ -178,7 +195,7 @@ void MainForm::OnAddDVDClicked()
     const QString remembered =
         settings ? QString::fromStdString(settings->GetString(Tavrin::Settings::lastDVDDirectory, movies.toStdString()))
                  : movies;
-    const QString path = Tavrin::Gui::StandardDialogs::getDVDDirectory(this, tr("Open DVD"), remembered);
+    const QString path = Tavrin::Gui::StandardDialogs::getDVDDirectory(this, tr("Open DVD"), ExistingDialogFolder(remembered));
     if (!path.isEmpty())
         OnAddDVD(path);
 }
