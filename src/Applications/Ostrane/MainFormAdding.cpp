@@ -15,6 +15,7 @@
 #include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
 #include "src/Applications/Ostrane/MediaIntake.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
+#include "Util/Widgets/AlertBox.h"
 
 #include <QAction>
 #include <QDir>
@@ -51,6 +52,8 @@ void MainForm::AddFiles(const QStringList& files)
                               << Tavrin::ErrorCallStack(Tavrin::Core::StackDebugInfo::Descr()));
     const Tavrin::MediaIntake intake([this](const QString& folder) { OnAddDVD(folder); });
     const auto collected = intake.Collect(files);
+    if (!collected.missing.isEmpty())
+        ShowMissingFiles(collected.missing);
     if (collected.files.empty())
         return;
     LOG(INFO) << "Adding " << collected.files.size() << " file(s)";
@@ -60,6 +63,21 @@ void MainForm::AddFiles(const QStringList& files)
         emit AddListItems(collected.files, collected.commonPath);
     if (m_tooltipInteractor)
         m_tooltipInteractor->OnItemAdded();
+}
+
+void MainForm::ShowMissingFiles(const QStringList& paths)
+{
+    LOG(WARNING) << paths.size() << " file(s) to add were not found";
+    QStringList names;
+    for (const QString& path : paths)
+        names << QDir::toNativeSeparators(path);
+    const QString text = paths.size() == 1 ? tr("The file was not found and was not added:\n%1").arg(names.front())
+                                           : tr("These files were not found and were not added:\n%1").arg(names.join('\n'));
+    // Not modal: files handed over at start must not hold up the window.
+    auto* box = new Tavrin::Util::AlertBox(Tavrin::Util::AlertBox::Error, QString(), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("missingFilesAlertBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 bool MainForm::HandleFileDrag(const std::string& path) { return !path.empty(); }
