@@ -151,6 +151,14 @@ TEST_F(RowFixture, ConvertingShowsProgressAndTouchesNothingElse)
     EXPECT_EQ(status->GetText(), QStringLiteral("Converting..."));
     EXPECT_EQ(status->property("statusMessageStyle").toString(), QStringLiteral("processing"));
     EXPECT_EQ(row.findChild<Gui::ExtendedLabel*>(QStringLiteral("inputFileName"))->GetOriginalText(), QStringLiteral("holiday"));
+    // A paused batch's row says so, and goes on converting after the resume.
+    Set(BatchPausedRole, true);
+    row.Update();
+    EXPECT_EQ(status->GetText(), QStringLiteral("Paused"));
+    EXPECT_TRUE(progress->isVisible());
+    Set(BatchPausedRole, false);
+    row.Update();
+    EXPECT_EQ(status->GetText(), QStringLiteral("Converting..."));
     Set(StatusRole, QVariant::fromValue(DataItemStatusFinished));
     row.Update();
     EXPECT_FALSE(progress->isVisible());
