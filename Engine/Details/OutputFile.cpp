@@ -2,10 +2,12 @@
 
 #include "Core/FileUtils.h"
 #include "Engine/EngineException.h"
+#include "Engine/TemporaryFiles.h"
 
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -82,6 +84,7 @@ OutputFile::OutputFile(const ioPath& destination, bool overwrite, std::vector<io
         if (fd >= 0) {
             ::close(fd);
             m_temporary = candidate;
+            m_unrecord = RecordTemporaryFile(m_temporary);
             return;
         }
         if (errno != EEXIST) {
@@ -96,6 +99,8 @@ OutputFile::~OutputFile()
 {
     if (!m_committed && !m_temporary.empty() && ::unlink(m_temporary.c_str()) != 0 && errno != ENOENT)
         LOG(WARNING) << "cannot remove the unfinished output " << m_temporary << ": " << std::strerror(errno);
+    if (m_unrecord)
+        m_unrecord();
 }
 
 void OutputFile::Commit()
@@ -127,6 +132,8 @@ void OutputFile::Commit()
                     "cannot rename the output to \"" + m_destination + "\": " + std::strerror(err));
     }
     m_committed = true;
+    if (m_unrecord)
+        std::exchange(m_unrecord, {})();
 }
 
 }  // namespace Tavrin::Engine::Details
