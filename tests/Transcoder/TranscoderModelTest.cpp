@@ -350,6 +350,9 @@ TEST_F(TranscoderModelTest, JoinModeHasItsOwnItemAndAddsUpDurations)
     EXPECT_NEAR(static_cast<double>(expected), 2e6, 0.3e6);
 
     m_model.GetItemByUid(uids[1])->SetChecked(false);
+    // The empty file could not be read: loading unticked it.
+    EXPECT_EQ(m_model.GetSelectedItemIndices(), (std::vector<std::uint32_t>{uids[0]}));
+    m_model.GetItemByUid(uids[2])->SetChecked(true);
     EXPECT_EQ(m_model.GetSelectedItemIndices(), (std::vector<std::uint32_t>{uids[0], uids[2]}));
     EXPECT_EQ(m_model.GetJoinedDuration(), m_model.GetItemByUid(uids[0])->GetDestinationDuration(true));
     EXPECT_FALSE(m_model.AreAllInputFormatsEqual()) << "mp4 and mkv differ";

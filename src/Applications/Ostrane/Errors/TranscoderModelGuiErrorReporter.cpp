@@ -5,6 +5,8 @@
 #include "App/Customization/ICustomizationManager.h"
 #include "Conf/IFormatCodecAudio.h"
 #include "Conf/IFormatCodecVideo.h"
+#include "Conf/FormatSupport.h"
+#include "Conf/PresetKinds.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/TranscodingFeatures.h"
 
@@ -198,6 +200,20 @@ QString TranscoderModelGuiErrorReporter::GetTranscodingErrorMessage(const std::s
         return QObject::tr("MPEG-1 and MPEG-2 codecs do not support resolutions above 3840x2160. Please select a lower "
                            "resolution or a different format.");
     return ResolutionText();
+}
+
+QString TranscoderModelGuiErrorReporter::GetPresetMismatchMessage(const std::shared_ptr<const DataItem>& item)
+{
+    if (!item || item->GetStatus() == DataItemStatusAnalyzing || !item->IsValidForTranscoding())
+        return {};
+    const auto preset = item->GetPreset();
+    if (!preset)
+        return {};
+    if (Conf::IsAudioOnlyPreset(preset) && item->GetAudioStreamsInfo().empty())
+        return QObject::tr("Conversion error. Sorry, you cannot convert file without audio stream to audio format.");
+    if (Conf::Utils::IsImagePreset(*preset) && item->GetVideoStreamsInfo().empty())
+        return QObject::tr("Conversion error. Audio files cannot be converted into image formats.");
+    return {};
 }
 
 QString TranscoderModelGuiErrorReporter::VolumeName(const QString& path)
