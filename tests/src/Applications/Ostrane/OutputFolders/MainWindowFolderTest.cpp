@@ -247,8 +247,8 @@ TEST_F(MainWindowFolderTest, AddDialogsOpenInAnExistingFolder)
         qputenv("XDG_CONFIG_HOME", oldConfig);
     ASSERT_EQ(seen.size(), 2u);
     for (const Seen& s : seen) {
-        EXPECT_TRUE(QFileInfo(s.folder).isDir()) << s.folder;
-        EXPECT_TRUE(s.typed.isEmpty()) << s.typed;
+        EXPECT_TRUE(QFileInfo(s.folder).isDir()) << s.folder.toStdString();
+        EXPECT_TRUE(s.typed.isEmpty()) << s.typed.toStdString();
     }
 }
 
