@@ -40,6 +40,12 @@ ConverterApplication::~ConverterApplication()
     Tracking::resetRunledgerInstance();
 }
 
+void ConverterApplication::TellOfAbnormalEnd(QWidget* window) const
+{
+    if (const auto tracker = Tracking::getRunledgerInstance())
+        Tavrin::Converter::LeftoverOutputs::TellUser(window, tracker->BadSessionsList().size(), m_removedLeftovers);
+}
+
 bool ConverterApplication::event(QEvent* event)
 {
     if (event->type() == QEvent::FileOpen) {

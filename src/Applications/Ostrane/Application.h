@@ -30,6 +30,8 @@ public:
     void ConnectAutoUpdateRequester();
     // The unfinished outputs of dead earlier sessions that the start removed.
     const QStringList& GetRemovedLeftoverOutputs() const { return m_removedLeftovers; }
+    // When an earlier session ended abnormally, a note over the window says so (not modal).
+    void TellOfAbnormalEnd(QWidget* window) const;
 
     void onStart() override {}
     void onQuit() override {}

@@ -21,7 +21,6 @@
 #include "App/SingleInstance/SingleInstance.h"
 #include "App/Splash/DummySplash.h"
 #include "App/TemporaryFiles/TemporaryFiles.h"
-#include "App/Tracking/RunledgerInstance.h"
 #include "App/Testing/Testing.h"
 #include "Core/ScopedFunctionCall.h"
 #include "Items/Details/AddItemControlProxy.h"
@@ -35,7 +34,6 @@
 #include "src/Applications/Ostrane/Application.h"
 #include "src/Applications/Ostrane/Application/CoreSetup.h"
 #include "src/Applications/Ostrane/Application/InitializeSettingsManagers.h"
-#include "src/Applications/Ostrane/Application/LeftoverOutputs.h"
 #include "src/Applications/Ostrane/Application/LookAndFeelSetup.h"
 #include "src/Applications/Ostrane/Application/StartupPhases.h"
 #include "src/Applications/Ostrane/Application/TerminationSignals.h"
@@ -378,9 +376,7 @@ int main(int argc, char** argv)
                 } else {
                     mainForm->RestoreGeometry();
                     mainForm->show();
-                    if (const auto tracker = Tracking::getRunledgerInstance())
-                        Converter::LeftoverOutputs::TellUser(mainForm, tracker->BadSessionsList().size(),
-                                                             application.GetRemovedLeftoverOutputs());
+                    application.TellOfAbnormalEnd(mainForm);
                 }
                 Step("command-line files and window");
             }

@@ -20,7 +20,7 @@ namespace {
 // One open record: the tracker's guard and the tracker it refers to, ended once.
 struct OpenTemporaryRecord {
     std::mutex mutex;
-    std::shared_ptr<Tracking::IRunledger> tracker;
+    std::shared_ptr<::Tracking::IRunledger> tracker;
     std::unique_ptr<Core::ScopedFunctionCall> guard;
 
     void End()
@@ -43,11 +43,11 @@ QString TrLeftover(const char* text) { return QCoreApplication::translate("Lefto
 
 const char* const LeftoverOutputs::kTag = "temporaryOutput";
 
-void LeftoverOutputs::StartRecording(const std::shared_ptr<Tracking::IRunledger>& tracker)
+void LeftoverOutputs::StartRecording(const std::shared_ptr<::Tracking::IRunledger>& tracker)
 {
     if (!tracker)
         return;
-    std::weak_ptr<Tracking::IRunledger> weak = tracker;
+    std::weak_ptr<::Tracking::IRunledger> weak = tracker;
     Engine::SetTemporaryFileRecorder([weak](const std::string& path) -> std::function<void()> {
         auto record = std::make_shared<OpenTemporaryRecord>();
         record->tracker = weak.lock();
@@ -60,7 +60,7 @@ void LeftoverOutputs::StartRecording(const std::shared_ptr<Tracking::IRunledger>
 
 void LeftoverOutputs::StopRecording() { Engine::SetTemporaryFileRecorder({}); }
 
-QStringList LeftoverOutputs::RemoveFromDeadSessions(const Tracking::IRunledger& tracker)
+QStringList LeftoverOutputs::RemoveFromDeadSessions(const ::Tracking::IRunledger& tracker)
 {
     QStringList removed;
     for (const std::string& session : tracker.BadSessionsList()) {

@@ -24,12 +24,12 @@ public:
 
     // From now on every temporary file of the engine is a danger area of the tracker while it
     // exists. The records hold the tracker until they end.
-    static void StartRecording(const std::shared_ptr<Tracking::IRunledger>& tracker);
+    static void StartRecording(const std::shared_ptr<::Tracking::IRunledger>& tracker);
     static void StopRecording();
 
     // Removes the recorded temporary files of the dead sessions the tracker found at its
     // start; returns the paths removed. Only hidden ".part" files are touched.
-    static QStringList RemoveFromDeadSessions(const Tracking::IRunledger& tracker);
+    static QStringList RemoveFromDeadSessions(const ::Tracking::IRunledger& tracker);
 
     // The note after an abnormal end of the last session: non-modal, owned by the parent.
     static void TellUser(QWidget* parent, std::size_t deadSessions, const QStringList& removed);
