@@ -382,6 +382,13 @@ void TranscoderModel::OnLoaded(std::uint32_t uid)
     {
         std::lock_guard<std::mutex> lock(m_impl->mutex);
         listed = m_impl->IsListedLocked(uid);
+        // A file that cannot be read is not part of the batch: untick it so that the counts
+        // and the header's check box say what will be converted.
+        if (listed) {
+            const ItemPtr item = m_impl->FindLocked(uid);
+            if (item->GetStatus() != DataItemStatusAnalyzing && !item->IsValidForTranscoding())
+                item->SetChecked(false);
+        }
     }
     if (listed)
         m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemChanged, uid);
@@ -538,6 +545,11 @@ void TranscoderModel::DuplicateItems(const std::vector<std::uint32_t>& uids)
                 continue;
             ItemPtr copy = m_impl->FindLocked(uid)->Clone(false);
             copy->SetOutputPathCustom(false);
+            // A copy is a new row: the original's result and error are not its own.
+            if (copy->IsValidForTranscoding()) {
+                copy->SetStatus(DataItemStatusReady);
+                copy->SetProcessingError(Proc::ProcessingError());
+            }
             copies.push_back(std::move(copy));
         }
     }

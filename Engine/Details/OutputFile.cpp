@@ -2,10 +2,12 @@
 
 #include "Core/FileUtils.h"
 #include "Engine/EngineException.h"
+#include "Engine/TemporaryFiles.h"
 
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +46,25 @@ int RenameNoReplace(const std::string& from, const std::string& to)
     return err;
 }
 
+// The longest file name the folder takes, in bytes.
+std::size_t NameLimitOf(const std::string& folder)
+{
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
+// ".<name>[.<attempt>].part", with the name cut (at a character's start) so the whole stays
+// within the limit: a long name the user may have must not fail for want of room around it.
+std::string TemporaryNameFor(const std::string& name, int attempt, std::size_t limit)
+{
+    const std::string tail = (attempt ? "." + std::to_string(attempt) : std::string()) + ".part";
+    const std::size_t room = limit > tail.size() + 2 ? limit - tail.size() - 1 : 1;
+    std::size_t keep = std::min(name.size(), room);
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return "." + name.substr(0, keep) + tail;
+}
+
 }  // namespace
 
 OutputFile::OutputFile(const ioPath& destination, bool overwrite, std::vector<ioPath> sources)
@@ -55,14 +76,15 @@ OutputFile::OutputFile(const ioPath& destination, bool overwrite, std::vector<io
         ENGINE_FAIL(Proc::CAN_NOT_CREATE_OUTPUT_FILE, "the output file \"" + m_destination + "\" already exists");
     const ioPath folder = destination.parent_path().empty() ? ioPath(".") : destination.parent_path();
     const std::string name = destination.filename().utf8string();
+    const std::size_t limit = NameLimitOf(folder.utf8string());
     // Exclusive creation: a name already taken (a file of another run) is skipped, never reused.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate =
-            (folder / ioPath("." + name + (attempt ? "." + std::to_string(attempt) : std::string()) + ".part")).utf8string();
+        const std::string candidate = (folder / ioPath(TemporaryNameFor(name, attempt, limit))).utf8string();
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             ::close(fd);
             m_temporary = candidate;
+            m_unrecord = RecordTemporaryFile(m_temporary);
             return;
         }
         if (errno != EEXIST) {
@@ -77,6 +99,8 @@ OutputFile::~OutputFile()
 {
     if (!m_committed && !m_temporary.empty() && ::unlink(m_temporary.c_str()) != 0 && errno != ENOENT)
         LOG(WARNING) << "cannot remove the unfinished output " << m_temporary << ": " << std::strerror(errno);
+    if (m_unrecord)
+        m_unrecord();
 }
 
 void OutputFile::Commit()
@@ -108,6 +132,8 @@ void OutputFile::Commit()
                     "cannot rename the output to \"" + m_destination + "\": " + std::strerror(err));
     }
     m_committed = true;
+    if (m_unrecord)
+        std::exchange(m_unrecord, {})();
 }
 
 }  // namespace Tavrin::Engine::Details

@@ -5,6 +5,7 @@
 // A source of the run is never replaced at all: its output then takes a free name.
 #include "Core/ioPath.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ private:
     std::vector<ioPath> m_sources;
     bool m_overwrite;
     bool m_committed = false;
+    std::function<void()> m_unrecord;  // ends the record of the temporary file
 };
 
 }  // namespace Tavrin::Engine::Details

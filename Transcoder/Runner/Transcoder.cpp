@@ -254,10 +254,32 @@ struct RunnerState {
         }
     }
 
+    // What an earlier batch left on the items this one converts ("Finished", an error) is
+    // not this batch's result: they wait as ready until their turn.
+    void ResetForNewBatch(const std::vector<Unit>& units)
+    {
+        std::vector<std::shared_ptr<DataItem>> reset;
+        for (const Unit& unit : units) {
+            reset.push_back(unit.target);
+            for (const auto& s : unit.sources)
+                if (s != unit.target)
+                    reset.push_back(s);
+        }
+        for (const auto& item : reset) {
+            if (item->GetStatus() == DataItemStatusReady && item->GetProcessingError().GetErrorCode() == 0)
+                continue;
+            item->SetProcessingError(Proc::ProcessingError());
+            item->SetProgress(0);
+            item->SetStatus(DataItemStatusReady);
+            ItemChanged(item->GetUid());
+        }
+    }
+
     void RunBatch(const std::vector<std::shared_ptr<DataItem>>& items)
     {
         WaitForStartToReturn();
         const std::vector<Unit> units = PlanUnits(items);
+        ResetForNewBatch(units);
         std::vector<std::int64_t> weights;
         for (const auto& u : units)
             weights.push_back(WeightOf(u));

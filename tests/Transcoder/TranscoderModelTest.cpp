@@ -350,11 +350,64 @@ TEST_F(TranscoderModelTest, JoinModeHasItsOwnItemAndAddsUpDurations)
     EXPECT_NEAR(static_cast<double>(expected), 2e6, 0.3e6);
 
     m_model.GetItemByUid(uids[1])->SetChecked(false);
+    // The empty file could not be read: loading unticked it.
+    EXPECT_EQ(m_model.GetSelectedItemIndices(), (std::vector<std::uint32_t>{uids[0]}));
+    m_model.GetItemByUid(uids[2])->SetChecked(true);
     EXPECT_EQ(m_model.GetSelectedItemIndices(), (std::vector<std::uint32_t>{uids[0], uids[2]}));
     EXPECT_EQ(m_model.GetJoinedDuration(), m_model.GetItemByUid(uids[0])->GetDestinationDuration(true));
     EXPECT_FALSE(m_model.AreAllInputFormatsEqual()) << "mp4 and mkv differ";
     m_model.SetJoinModeEnabled(false);
     EXPECT_FALSE(m_model.IsJoinModeEnabled());
+}
+
+// A copy is a new row: it does not carry the original's result, error or custom name.
+TEST_F(TranscoderModelTest, ADuplicateStartsFreshWithItsOwnName)
+{
+    const auto uids = AddLoaded({Media::Mp4});
+    const auto original = m_model.GetItemByUid(uids.front());
+    m_model.UpdateDestFilePathForItem(original->GetUid(), ioPath("holiday"));
+    original->SetStatus(DataItemStatusFinished);
+    original->SetProgress(100);
+    m_model.DuplicateItems(uids);
+    const auto after = m_model.GetItemUids();
+    ASSERT_EQ(after.size(), 2u);
+    const auto copy = m_model.GetItemByUid(after.back());
+    EXPECT_EQ(copy->GetStatus(), DataItemStatusReady);
+    EXPECT_EQ(copy->GetProgress(), 0);
+    EXPECT_EQ(copy->GetProcessingError().GetErrorCode(), 0);
+    EXPECT_FALSE(copy->IsOutputPathCustom());
+    EXPECT_NE(copy->GetOutputPath(), original->GetOutputPath());
+    EXPECT_EQ(copy->GetOutputPath().stem().utf8string().rfind(original->GetSourcePath().stem().utf8string(), 0), 0u)
+        << copy->GetOutputPath().utf8string();
+    EXPECT_EQ(original->GetStatus(), DataItemStatusFinished);
+
+    // A failed original's copy has no error either.
+    original->SetStatus(DataItemStatusConversionError);
+    original->SetProcessingError(Proc::ProcessingError(Proc::CAN_NOT_CREATE_OUTPUT_FILE, "disk"));
+    m_model.DuplicateItems(uids);
+    const auto second = m_model.GetItemByUid(m_model.GetItemUids().back());
+    EXPECT_EQ(second->GetStatus(), DataItemStatusReady);
+    EXPECT_EQ(second->GetProcessingError().GetErrorCode(), 0);
+}
+
+// A file that cannot be read is unticked once loading says so: the counts show what will convert.
+TEST_F(TranscoderModelTest, AnUnreadableFileIsUntickedAndNotCounted)
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("not-a-video.mp4");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("this is no video at all");
+    }
+    const auto good = AddLoaded({Media::Mp4});
+    m_model.AddItem(ioPath::from(bad), Tavrin::Test::VideoPreset());
+    ASSERT_TRUE(WaitUntil([&] { return m_model.GetItemCount() == 2 && !(m_model.GetStatus() & TranscoderModel::StatusLoading); }));
+    const auto item = m_model.GetItemByIndex(1);
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->IsValidForTranscoding());
+    EXPECT_FALSE(item->IsChecked());
+    EXPECT_EQ(m_model.GetCheckedItemsCount(), 1u);
 }
 
 TEST_F(TranscoderModelTest, CopiesOfOneSourceHaveEqualInputFormats)

@@ -10,10 +10,11 @@ namespace Tavrin::Test {
 class FakeDesktopActions : public IDesktopActions {
 public:
     void PlaySound(const QString& resource) override { calls.push_back("sound " + resource); }
-    void ExploreFile(const QString& folder, const QStringList& files) override
+    bool ExploreFile(const QString& folder, const QStringList& files) override
     {
         calls.push_back("reveal " + folder);
         revealed.emplace_back(folder, files);
+        return fileManagerPresent;
     }
     bool TurnOffSystem() override
     {
@@ -27,6 +28,7 @@ public:
     }
 
     bool powerAllowed = true;
+    bool fileManagerPresent = true;
     QStringList calls;  // in order
     std::vector<std::pair<QString, QStringList>> revealed;
 };

@@ -5,6 +5,7 @@
 #include "App/Tracking/RunledgerInstance.h"
 #include "Tracking/Runledger/Runledger.h"
 #include "Util/Widgets/SpontaneousDialog.h"
+#include "src/Applications/Ostrane/Application/LeftoverOutputs.h"
 #include "src/Applications/Ostrane/MainForm.h"
 
 #include <QFileOpenEvent>
@@ -27,9 +28,23 @@ ConverterApplication::ConverterApplication(int& argc, char** argv, Tavrin::Trans
     : Tavrin::App::Application(argc, argv, std::make_shared<ConverterLifetimeManager>()), m_extensionManager(*this)
 {
     Tracking::setRunledgerInstance(std::make_shared<Tracking::Runledger>(QCoreApplication::instance(), true));
+    if (const auto tracker = Tracking::getRunledgerInstance()) {
+        m_removedLeftovers = Tavrin::Converter::LeftoverOutputs::RemoveFromDeadSessions(*tracker);
+        Tavrin::Converter::LeftoverOutputs::StartRecording(tracker);
+    }
 }
 
-ConverterApplication::~ConverterApplication() { Tracking::resetRunledgerInstance(); }
+ConverterApplication::~ConverterApplication()
+{
+    Tavrin::Converter::LeftoverOutputs::StopRecording();
+    Tracking::resetRunledgerInstance();
+}
+
+void ConverterApplication::TellOfAbnormalEnd(QWidget* window) const
+{
+    if (const auto tracker = Tracking::getRunledgerInstance())
+        Tavrin::Converter::LeftoverOutputs::TellUser(window, tracker->BadSessionsList().size(), m_removedLeftovers);
+}
 
 bool ConverterApplication::event(QEvent* event)
 {

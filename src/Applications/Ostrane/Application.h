@@ -7,6 +7,8 @@
 #include "App/Lifetime/ILifetimeObserver.h"
 #include "src/Applications/Ostrane/WhenCompleteMode.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class NagController;
@@ -26,6 +28,10 @@ public:
     void SetCurrentWhenCompleteMode(WhenCompleteMode mode);
     // Gives the framework's auto-update requester the callback that emits AutoUpdateCheckRequested.
     void ConnectAutoUpdateRequester();
+    // The unfinished outputs of dead earlier sessions that the start removed.
+    const QStringList& GetRemovedLeftoverOutputs() const { return m_removedLeftovers; }
+    // When an earlier session ended abnormally, a note over the window says so (not modal).
+    void TellOfAbnormalEnd(QWidget* window) const;
 
     void onStart() override {}
     void onQuit() override {}
@@ -40,4 +46,5 @@ signals:
 
 private:
     Tavrin::App::ExtensionManager m_extensionManager;
+    QStringList m_removedLeftovers;
 };

@@ -288,6 +288,8 @@ private slots:
     void ShowFeedbackDialog();
 
 private:
+    // Tells which of the paths to add name no file or folder.
+    void ShowMissingFiles(const QStringList& paths);
     // Pages and enabled controls by the model's status.
     void UpdateInterfaceEnabled();
     void UpdateActionsEnabled();

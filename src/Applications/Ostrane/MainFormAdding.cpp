@@ -15,6 +15,7 @@
 #include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
 #include "src/Applications/Ostrane/MediaIntake.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
+#include "Util/Widgets/AlertBox.h"
 
 #include <QAction>
 #include <QDir>
@@ -51,6 +52,8 @@ void MainForm::AddFiles(const QStringList& files)
                               << Tavrin::ErrorCallStack(Tavrin::Core::StackDebugInfo::Descr()));
     const Tavrin::MediaIntake intake([this](const QString& folder) { OnAddDVD(folder); });
     const auto collected = intake.Collect(files);
+    if (!collected.missing.isEmpty())
+        ShowMissingFiles(collected.missing);
     if (collected.files.empty())
         return;
     LOG(INFO) << "Adding " << collected.files.size() << " file(s)";
@@ -60,6 +63,21 @@ void MainForm::AddFiles(const QStringList& files)
         emit AddListItems(collected.files, collected.commonPath);
     if (m_tooltipInteractor)
         m_tooltipInteractor->OnItemAdded();
+}
+
+void MainForm::ShowMissingFiles(const QStringList& paths)
+{
+    LOG(WARNING) << paths.size() << " file(s) to add were not found";
+    QStringList names;
+    for (const QString& path : paths)
+        names << QDir::toNativeSeparators(path);
+    const QString text = paths.size() == 1 ? tr("The file was not found and was not added:\n%1").arg(names.front())
+                                           : tr("These files were not found and were not added:\n%1").arg(names.join('\n'));
+    // Not modal: files handed over at start must not hold up the window.
+    auto* box = new Tavrin::Util::AlertBox(Tavrin::Util::AlertBox::Error, QString(), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("missingFilesAlertBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 bool MainForm::HandleFileDrag(const std::string& path) { return !path.empty(); }
@@ -89,12 +107,28 @@ void MainForm::OnFilesDropped()
     }
 }
 
+namespace {
+// A dialog given a folder that does not exist types its last part into the name field: start
+// in the nearest folder that does (a new user's home may have no "Videos").
+QString ExistingDialogFolder(const QString& wanted)
+{
+    QFileInfo at(wanted.isEmpty() ? QDir::homePath() : wanted);
+    while (!at.isDir()) {
+        const QString parent = at.absolutePath();
+        if (parent == at.absoluteFilePath() || parent.isEmpty())
+            return QDir::homePath();
+        at = QFileInfo(parent);
+    }
+    return at.absoluteFilePath();
+}
+}  // namespace
+
 void MainForm::OpenFiles(const std::vector<std::string>& groups, QString* selectedFilter, const std::string& key,
                          const QString& defaultDir)
 {
     const auto settings = Tavrin::App::Application::GetSettingsManager();
-    const QString folder =
-        settings ? QString::fromStdString(settings->GetString(key, defaultDir.toStdString())) : defaultDir;
+    const QString folder = ExistingDialogFolder(
+        settings ? QString::fromStdString(settings->GetString(key, defaultDir.toStdString())) : defaultDir);
     const QStringList files =
         QFileDialog::getOpenFileNames(this, tr("Open File"), folder, Tavrin::MediaIntake::GetExtFilterForDialog(groups),
                                       selectedFilter, QFileDialog::HideNameFilterDetails);
@@ -158,7 +192,8 @@ void MainForm::OnAddFolderClicked()
         setWindowFlags(flags & ~Qt::WindowStaysOnTopHint);
         show();
     }
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Add Folder"), remembered, QFileDialog::ShowDirsOnly);
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, tr("Add Folder"), ExistingDialogFolder(remembered), QFileDialog::ShowDirsOnly);
     if (visible && windowFlags() != flags) {
         setWindowFlags(flags);
         show();
@@ -178,7 +213,7 @@ void MainForm::OnAddDVDClicked()
     const QString remembered =
         settings ? QString::fromStdString(settings->GetString(Tavrin::Settings::lastDVDDirectory, movies.toStdString()))
                  : movies;
-    const QString path = Tavrin::Gui::StandardDialogs::getDVDDirectory(this, tr("Open DVD"), remembered);
+    const QString path = Tavrin::Gui::StandardDialogs::getDVDDirectory(this, tr("Open DVD"), ExistingDialogFolder(remembered));
     if (!path.isEmpty())
         OnAddDVD(path);
 }

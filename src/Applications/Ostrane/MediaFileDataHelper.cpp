@@ -267,6 +267,7 @@ QVariant MediaFileDataHelper::GetData(int role) const
     case SelectedAudioStreamsRole: return GetSelectedAudioStreams();
     case AudioStreamsLimitRole: return GetLimitOfAudioStreamsForCurrentPreset();
     case CompatibleStreamsCountRole: return HasCompatibleStreamsCount();
+    case PresetMismatchRole: return TranscoderModelGuiErrorReporter::GetPresetMismatchMessage(m_item);
     case OutputAudioStreamListRole: return GetOutputAudioStreamList();
     default: return {};
     }

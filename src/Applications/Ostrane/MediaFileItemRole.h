@@ -62,6 +62,8 @@ enum MediaFileItemRole : int {
     ApplySubtitlesToAllRole,         // 297
     ApplyBitrateToAllRole,           // 298
     OutputAudioStreamListRole,       // 299: per source audio track, what the output gets
+    BatchPausedRole,                 // 300: bool, the running batch is paused
+    PresetMismatchRole,              // 301: text, why the preset cannot take the item's streams; empty when it can
 };
 
 enum MediaFileItemStates : int { Normal = 1, JoinedFile = 2, JoinedPart = 3 };

@@ -66,6 +66,8 @@ QVariant MediaFileListModel::data(const QModelIndex& index, int role) const
     const bool joinedRow = s == 1 && index.row() == 0;
     if (role == ItemStateRole)
         return QVariant::fromValue(joinedRow ? JoinedFile : s == 1 ? JoinedPart : Normal);
+    if (role == BatchPausedRole)
+        return m_batchPaused;
     if (!joinedRow) {
         const std::int64_t p = index.row() - s;
         if (p < 0 || p >= static_cast<std::int64_t>(m_items.size()))
@@ -204,7 +206,17 @@ bool MediaFileListModel::dropMimeData(const QMimeData* mime, Qt::DropAction, int
 
 // --- engine events ---
 
-void MediaFileListModel::OnModelStatusChanged(std::uint32_t status) { emit TranscoderModelStatusChanged(status); }
+void MediaFileListModel::OnModelStatusChanged(std::uint32_t status)
+{
+    const bool paused = (status & TranscoderModel::StatusConverting) && !(status & TranscoderModel::StatusPausable);
+    if (paused != m_batchPaused) {
+        m_batchPaused = paused;
+        // The converting row tells that it waits.
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {BatchPausedRole});
+    }
+    emit TranscoderModelStatusChanged(status);
+}
 
 void MediaFileListModel::PrepareReadyItem(MediaFileDataHelper& helper)
 {

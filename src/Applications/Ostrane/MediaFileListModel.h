@@ -167,6 +167,7 @@ private:
     std::vector<std::uint32_t> m_selectionBeforeJoin;
     std::deque<PendingAdd> m_pendingAdds;
     bool m_addPartPosted = false;
+    bool m_batchPaused = false;  // as the last delivered model status says
     // Last, so it ends first: no engine event reaches a model whose parts are going; calls
     // still queued in the adapter die with it.
     std::optional<Core::ScopedEventRegistration<TranscoderModel, ITranscoderModelEvent>> m_adapterRegistration;

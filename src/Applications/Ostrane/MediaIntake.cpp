@@ -137,6 +137,8 @@ MediaIntake::Collected MediaIntake::Collect(const QStringList& paths) const
             out.commonPath = path.endsWith(QLatin1Char('/')) && path.size() > 1 ? path.chopped(1) : path;
         } else if (info.isFile()) {
             files << path;
+        } else if (!info.exists()) {
+            out.missing << path;
         }
         QCoreApplication::processEvents();
     }

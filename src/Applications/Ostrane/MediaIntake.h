@@ -24,6 +24,7 @@ public:
     struct Collected {
         std::vector<ioPath> files;
         QString commonPath;  // the last folder argument, null when none was given
+        QStringList missing; // arguments that name nothing on disk, in the given order
     };
 
     explicit MediaIntake(DvdFound onDvd);

@@ -386,6 +386,7 @@ int main(int argc, char** argv)
                 } else {
                     mainForm->RestoreGeometry();
                     mainForm->show();
+                    application.TellOfAbnormalEnd(mainForm);
                 }
                 Step("command-line files and window");
             }

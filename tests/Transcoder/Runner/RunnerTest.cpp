@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <boost/asio/post.hpp>
 #include <gtest/gtest.h>
@@ -119,7 +120,10 @@ protected:
         auto outcome = std::make_shared<RunOutcome>();
         auto mutex = std::make_shared<std::mutex>();
         auto cv = std::make_shared<std::condition_variable>();
-        runner.SetItemChangedCallback([](std::uint32_t) {});
+        runner.SetItemChangedCallback([this](std::uint32_t uid) {
+            if (m_onItemChanged)
+                m_onItemChanged(uid);
+        });
         runner.SetTotalProgressCallback([=](int percent, int remaining) {
             std::lock_guard<std::mutex> lock(*mutex);
             outcome->progress.emplace_back(percent, remaining);
@@ -149,6 +153,7 @@ protected:
     TranscoderModel m_model;
     MediaInfoExtractorQueue::Ptr m_queue;
     QTemporaryDir m_out;
+    std::function<void(std::uint32_t)> m_onItemChanged;  // on the runner's thread
 };
 
 // --- presets of the catalogue ---------------------------------------------------------------
@@ -695,6 +700,36 @@ TEST_F(RunnerTest, StopReportsAnAbortedResultAndLeavesNoPartialFile)
     EXPECT_TRUE(runner.ReadyToStart());
 }
 
+// What a row says belongs to this batch: items that a batch will convert lose the earlier
+// batch's "Finished" (or error) when it starts; items outside it keep theirs.
+TEST_F(RunnerTest, ANewBatchSetsItsItemsBackToReadyWhenItStarts)
+{
+    ItemPtr first = Add(MediaFixture::Path(Media::Mp4), "mp4_h264_480p");
+    ItemPtr second = Add(MediaFixture::Path(Media::Mkv), "mp4_h264_480p");
+    ItemPtr outside = Add(MediaFixture::Path(Media::Avi), "mp4_h264_480p");
+    ASSERT_TRUE(first && second && outside);
+    Transcoder runner(m_model);
+    ASSERT_TRUE(Run(runner, {first, second, outside}).result.success);
+    ASSERT_EQ(second->GetStatus(), DataItemStatusFinished);
+    second->SetProcessingError(Proc::ProcessingError(Proc::CAN_NOT_CREATE_OUTPUT_FILE, "from before"));
+
+    std::mutex mutex;
+    std::vector<DataItemStatus> secondWhileFirstConverts;
+    m_onItemChanged = [&](std::uint32_t uid) {
+        if (uid == first->GetUid() && first->GetStatus() == DataItemStatusConverting) {
+            std::lock_guard<std::mutex> lock(mutex);
+            secondWhileFirstConverts.push_back(second->GetStatus());
+        }
+    };
+    const RunOutcome again = Run(runner, {first, second});
+    m_onItemChanged = {};
+    EXPECT_TRUE(again.result.success);
+    ASSERT_FALSE(secondWhileFirstConverts.empty());
+    EXPECT_EQ(secondWhileFirstConverts.front(), DataItemStatusReady) << "the waiting row shows no earlier result";
+    EXPECT_EQ(second->GetStatus(), DataItemStatusFinished);
+    EXPECT_EQ(outside->GetStatus(), DataItemStatusFinished) << "not in this batch";
+}
+
 TEST_F(RunnerTest, StopWithoutRunningItemStillReportsAborted)
 {
     ItemPtr item = Add(MediaFixture::Path(Media::Mp4), "mp4_h264_original");
@@ -770,6 +805,31 @@ TEST_F(RunnerTest, AnUnwritableFolderFailsTheItem)
     EXPECT_FALSE(out.result.success);
     EXPECT_EQ(item->GetStatus(), DataItemStatusConversionError);
     EXPECT_EQ(item->GetProcessingError().GetErrorCode(), Proc::CAN_NOT_CREATE_OUTPUT_FILE);
+}
+
+// A name the file system takes is converted under that name, however long: the hidden name
+// written meanwhile must fit too, and no unfinished file stays behind.
+TEST_F(RunnerTest, AnOutputNameNearTheFileSystemsLimitIsWritten)
+{
+    const std::string accented = "\xC3\xA9";  // two bytes: the hidden name must not split it
+    std::string multiByte;
+    while (multiByte.size() + accented.size() <= 246)
+        multiByte += accented;
+    for (const std::string& stem : {std::string(246, 'a'), multiByte, std::string(251, 'b')}) {
+        SCOPED_TRACE(stem.size());
+        ItemPtr item = Add(MediaFixture::Path(Media::Mp4), "mp4_h264_480p");
+        ASSERT_TRUE(item);
+        m_model.UpdateDestFilePathForItem(item->GetUid(), ioPath(stem + ".mp4"));
+        Transcoder runner(m_model);
+        const RunOutcome out = Run(runner, {item});
+        ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+        ASSERT_EQ(out.result.outputs.size(), 1u);
+        EXPECT_EQ(out.result.outputs.front().filename().utf8string(), stem + ".mp4");
+        EXPECT_TRUE(Probe(out.result.outputs.front().toQString()).First("video"));
+        m_model.RemoveItem(item->GetUid());
+    }
+    const QStringList hidden = QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\."));
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(", ").toStdString();
 }
 
 TEST_F(RunnerTest, AnExistingFileIsKeptAndTheOutputTakesAFreeName)

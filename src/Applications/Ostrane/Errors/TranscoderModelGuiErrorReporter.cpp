@@ -5,6 +5,8 @@
 #include "App/Customization/ICustomizationManager.h"
 #include "Conf/IFormatCodecAudio.h"
 #include "Conf/IFormatCodecVideo.h"
+#include "Conf/FormatSupport.h"
+#include "Conf/PresetKinds.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/TranscodingFeatures.h"
 
@@ -52,6 +54,11 @@ QString WithSupport(const QString& before, const QString& after)
 {
     // The style goes straight in: a text without a link has no place for it.
     return before + SupportLink(Attribute(LinkStyle())) + after;
+}
+
+QString GeneralErrorText()
+{
+    return WithSupport(QObject::tr("Sorry, unknown conversion error occured. Contact "), QObject::tr(", please."));
 }
 
 }  // namespace
@@ -154,8 +161,7 @@ QString TranscoderModelGuiErrorReporter::GetTranscodingErrorMessage(const std::s
             return WithSupport(QObject::tr("Conversion error. Please uncheck the \"Enable Quickpass conversion\" option in "
                                            "Preferences and try again. If you continue to see this error, contact "),
                                ".");
-        default:
-            return WithSupport(QObject::tr("Sorry, unknown conversion error occured. Contact "), QObject::tr(", please."));
+        default: return GeneralErrorText();
         }
     case 15: break;
     case 22:
@@ -185,13 +191,29 @@ QString TranscoderModelGuiErrorReporter::GetTranscodingErrorMessage(const std::s
                            "fewer files at a time.");
     case 36:
     case 37: return QObject::tr("The input file is corrupted or missing from the specified location.");
-    default: return {};
+    default:
+        // A failure the table does not name still tells the user something.
+        return GeneralErrorText();
     }
     // Codes 8 (other codecs) and 15.
     if (codec == Conf::IFormatCodecVideo::CODEC_ID_MPEG1VIDEO || codec == Conf::IFormatCodecVideo::CODEC_ID_MPEG2VIDEO)
         return QObject::tr("MPEG-1 and MPEG-2 codecs do not support resolutions above 3840x2160. Please select a lower "
                            "resolution or a different format.");
     return ResolutionText();
+}
+
+QString TranscoderModelGuiErrorReporter::GetPresetMismatchMessage(const std::shared_ptr<const DataItem>& item)
+{
+    if (!item || item->GetStatus() == DataItemStatusAnalyzing || !item->IsValidForTranscoding())
+        return {};
+    const auto preset = item->GetPreset();
+    if (!preset)
+        return {};
+    if (Conf::IsAudioOnlyPreset(preset) && item->GetAudioStreamsInfo().empty())
+        return QObject::tr("Conversion error. Sorry, you cannot convert file without audio stream to audio format.");
+    if (Conf::Utils::IsImagePreset(*preset) && item->GetVideoStreamsInfo().empty())
+        return QObject::tr("Conversion error. Audio files cannot be converted into image formats.");
+    return {};
 }
 
 QString TranscoderModelGuiErrorReporter::VolumeName(const QString& path)

@@ -17,6 +17,9 @@ public:
     static QString GetErrorMessage(const std::shared_ptr<const DataItem>& item);
     // The message of a failed conversion (status 4).
     static QString GetTranscodingErrorMessage(const std::shared_ptr<const DataItem>& item);
+    // Why the item's output preset cannot take its streams (a picture to an audio preset, a
+    // sound to a picture preset), the conversion's own message; empty when it can.
+    static QString GetPresetMismatchMessage(const std::shared_ptr<const DataItem>& item);
 
     // The name of the volume that holds the path (its nearest existing folder); empty
     // when none is found.

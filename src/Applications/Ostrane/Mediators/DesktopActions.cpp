@@ -8,7 +8,7 @@ namespace Tavrin {
 
 void DesktopActions::PlaySound(const QString& resource) { QSound::play(resource); }
 
-void DesktopActions::ExploreFile(const QString& folder, const QStringList& files) { Util::ExploreFile(folder, files); }
+bool DesktopActions::ExploreFile(const QString& folder, const QStringList& files) { return Util::ExploreFile(folder, files); }
 
 bool DesktopActions::TurnOffSystem() { return Util::TurnOffSystem(); }
 

@@ -8,7 +8,7 @@ namespace Tavrin {
 class DesktopActions : public IDesktopActions {
 public:
     void PlaySound(const QString& resource) override;
-    void ExploreFile(const QString& folder, const QStringList& files) override;
+    bool ExploreFile(const QString& folder, const QStringList& files) override;
     bool TurnOffSystem() override;
     bool HibernateSystem() override;
 };

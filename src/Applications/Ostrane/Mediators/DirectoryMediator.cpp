@@ -266,7 +266,11 @@ void DirectoryMediator::OnDestinationOpenClicked()
         LOG(INFO) << "No output folder to open";
         return;
     }
-    m_services.desktop->ExploreFile(folder, {});
+    if (!m_services.desktop->ExploreFile(folder, {})) {
+        LOG(WARNING) << "No file manager showed " << folder.toStdString();
+        Fail(Tr("No file manager could show the folder \"%1\". Open it in a file manager of your choice.")
+                 .arg(QDir::toNativeSeparators(folder)));
+    }
 }
 
 void DirectoryMediator::SetJoin(bool isJoin) { m_join = isJoin; }

@@ -11,7 +11,8 @@ public:
     virtual ~IDesktopActions() = default;
     // A sound of the program's resources; asynchronous, silent without an audio device.
     virtual void PlaySound(const QString& resource) = 0;
-    virtual void ExploreFile(const QString& folder, const QStringList& files) = 0;
+    // False when no file manager showed the folder.
+    virtual bool ExploreFile(const QString& folder, const QStringList& files) = 0;
     // False when the system refused.
     virtual bool TurnOffSystem() = 0;
     virtual bool HibernateSystem() = 0;

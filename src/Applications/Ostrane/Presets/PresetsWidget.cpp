@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 #include <stdexcept>
@@ -380,7 +381,14 @@ void PresetsWidget::ResetPreviousPresetGroupNameAndType()
 
 void PresetsWidget::SetLastUsedPresetsList(std::vector<std::string> ids) { m_protectedPresetIds = std::move(ids); }
 
-void PresetsWidget::ShowDeviceNotFoundTooltip() {}
+void PresetsWidget::ShowDeviceNotFoundTooltip()
+{
+    // A detection the user asked for says when it found nothing (also when the bus could not be read).
+    QWidget* button = m_ui->deviceDetectButton;
+    QToolTip::showText(button->mapToGlobal(QPoint(0, button->height())),
+                       tr("No device was detected. Connect your device to USB, unlock it and try again."), button,
+                       QRect(), 6000);
+}
 
 void PresetsWidget::ShowPresetGroup(const std::vector<std::string>& presetIds, const QRect& tileRect)
 {

@@ -18,6 +18,8 @@ QString StatusText(const char* text) { return QCoreApplication::translate(kStatu
 int RunAlert(int level, const QString& title, const QString& text, int buttons, const QString& yesText)
 {
     Util::AlertBox box(level, title, text, static_cast<QMessageBox::StandardButtons>(buttons));
+    // The item messages are HTML: links and entities such as "&reg;" are to be rendered.
+    box.setTextFormat(Qt::RichText);
     if (!yesText.isEmpty())
         if (auto* yes = box.button(QMessageBox::Yes))
             yes->setText(yesText);
@@ -49,7 +51,8 @@ void ConversionStatusInformator::UpdateConversionStatus(const DataItemStatus& st
     };
     switch (status) {
     case DataItemStatusAnalyzing: return show(Mode::Processing, StatusText("Analyzing..."));
-    case DataItemStatusConverting: return show(Mode::Processing, StatusText("Converting..."));
+    case DataItemStatusConverting:
+        return show(Mode::Processing, m_batchPaused ? StatusText("Paused") : StatusText("Converting..."));
     case DataItemStatusConversionError: return show(Mode::Error, StatusText("Transcoding error"));
     case DataItemStatusCannotOpen:
     case DataItemStatusDamaged: return show(Mode::Error, StatusText("Cannot Open"));
@@ -71,6 +74,8 @@ void ConversionStatusInformator::UpdateConversionStatus(const DataItemStatus& st
 }
 
 void ConversionStatusInformator::SetErrorInfo(ErrorInfo info) { m_info = std::move(info); }
+
+void ConversionStatusInformator::SetBatchPaused(bool paused) { m_batchPaused = paused; }
 
 const ConversionStatusInformator::ErrorInfo& ConversionStatusInformator::GetErrorInfo() const { return m_info; }
 

@@ -34,6 +34,8 @@ public:
 
     void UpdateConversionStatus(const DataItemStatus& status, const Proc::ProcessingError& error);
     void SetErrorInfo(ErrorInfo info);
+    // While the batch is paused a converting item says so; takes effect with the next update.
+    void SetBatchPaused(bool paused);
     const ErrorInfo& GetErrorInfo() const;
     void SetAlertRunner(AlertRunner runner);
 
@@ -48,6 +50,7 @@ private:
     ErrorInfo m_info;
     DataItemStatus m_lastStatus = DataItemStatusAnalyzing;
     AlertRunner m_alert;
+    bool m_batchPaused = false;
 };
 
 }  // namespace Tavrin

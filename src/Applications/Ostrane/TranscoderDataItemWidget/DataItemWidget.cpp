@@ -772,6 +772,7 @@ void DataItemWidget::UpdateConversionStatus()
         Util::SetProgressValue(ui.conversionProgress, progress);
         ui.conversionProgress->setToolTip(QStringLiteral("%1%").arg(progress));
     }
+    ui.informator->SetBatchPaused(Role(BatchPausedRole).toBool());
     ui.informator->UpdateConversionStatus(s, error);
     ConversionStatusInformator::ErrorInfo info;
     info.audioStreamsLimit = Role(AudioStreamsLimitRole).toInt();
@@ -779,6 +780,14 @@ void DataItemWidget::UpdateConversionStatus()
     info.message = Role(ErrorMessageRole).toString();
     const QVariant low = Role(LowVolumeRole);
     info.lowVolume = low.isValid() && low.toBool();
+    if (s == DataItemStatusReady) {
+        // Told before CONVERT: the click shows the reason the conversion would fail with.
+        const QString mismatch = Role(PresetMismatchRole).toString();
+        if (!mismatch.isEmpty()) {
+            info.message = mismatch;
+            info.lowVolume = false;
+        }
+    }
     ui.informator->SetErrorInfo(info);
     if (IsUnreadable(status)) {
         // A file that is gone is told from one that is not media.
@@ -938,7 +947,10 @@ void DataItemWidget::UpdateLowVolumeStatus()
         return;
     const QVariant low = Role(LowVolumeRole);
     auto* widget = m_ui->statusWidget;
-    if (low.isValid() && low.toBool()) {
+    if (!Role(PresetMismatchRole).toString().isEmpty()) {
+        widget->SetMode(Converter::StatusWidget::Error);
+        widget->SetText(TrStatus("Preset does not fit"));
+    } else if (low.isValid() && low.toBool()) {
         widget->SetMode(Converter::StatusWidget::Warning);
         widget->SetText(TrStatus("Low volume"));
     } else {

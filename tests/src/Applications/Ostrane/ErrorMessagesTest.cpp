@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         MessageRow{"NotEnoughFilesToJoin", DataItemStatusConversionError, 32, "", 0, "Please select two or more files for joining"},
         MessageRow{"CorruptedInput", DataItemStatusConversionError, 37, "", 0,
                    "The input file is corrupted or missing from the specified location."},
-        MessageRow{"UnlistedCode", DataItemStatusConversionError, 38, "", 0, ""}),
+        MessageRow{"UnlistedCode", DataItemStatusConversionError, 38, "", 0, "Sorry, unknown conversion error occured. Contact ..."},
+        MessageRow{"FailedWithoutCode", DataItemStatusConversionError, 0, "", 0, "Sorry, unknown conversion error occured. Contact ..."},
+        MessageRow{"Code9", DataItemStatusConversionError, 9, "", 0, "Sorry, unknown conversion error occured. Contact ..."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ErrorMessages, NoItemNoMessage)

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -174,6 +175,26 @@ TEST_F(WindowIntakeTest, OneFileIsOneItemAndAFolderOfThreeIsOneList)
     ASSERT_EQ(m_dvd.size(), 1U);
     EXPECT_EQ(m_dvd[0].toQString(), Path("disc/VIDEO_TS"));
     EXPECT_EQ(Signals(), 3);
+}
+
+// A path that names nothing (a mistyped command-line argument) is not added silently: the
+// window tells which ones, without holding up the files that exist.
+TEST_F(WindowIntakeTest, MissingFilesAreNamedToTheUser)
+{
+    const QStringList existing = Given({"here.mp4"});
+    m_window.AddFiles({existing.front(), Path("gone.mp4"), Path("also/gone.mkv")});
+    ASSERT_EQ(m_one.size(), 1U);
+    EXPECT_EQ(m_one[0].toQString(), existing.front());
+    auto* box = m_window.findChild<QMessageBox*>(QStringLiteral("missingFilesAlertBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->text().contains(Path("gone.mp4"))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(Path("also/gone.mkv"))) << box->text().toStdString();
+    EXPECT_FALSE(box->text().contains(existing.front()));
+    box->done(QMessageBox::Ok);
+
+    const auto collected = Collect({Path("gone.mp4"), Path("f")});
+    EXPECT_EQ(collected.missing, (QStringList{Path("gone.mp4"), Path("f")}));
 }
 
 TEST_F(WindowIntakeTest, PathsOfOneDropAreAddedTogetherOnceTheEventLoopRuns)

@@ -135,17 +135,32 @@ TEST(CutPresenterTest, ACompletedSaveMarksTheRowAndReportsTheSavedFlag)
     EXPECT_TRUE(rig.timeline->markerControls);
 }
 
-TEST(CutPresenterTest, CancellingASaveClearsTheSavedFlag)
+// A cancelled save leaves the earlier file on disk: a fragment saved before stays saved,
+// one never saved stays unsaved, whether the user cancelled or the save was aborted.
+TEST(CutPresenterTest, CancellingASaveKeepsWhatWasSavedBefore)
 {
-    PresenterRig rig;
-    rig.presenter->SetCutIntervals({{1, 0, 10 * S, false, true}, {2, 10 * S, 30 * S, false, false}});
-    rig.observer.reports.clear();
-    rig.panel->observers.Execute(&Adapters::ICutItemPanelPresenterObserver::OnSaveInterval, std::uint32_t{1});
-    rig.panel->observers.Execute(&Adapters::ICutItemPanelPresenterObserver::OnAbortSaveInterval, std::uint32_t{1});
-    EXPECT_EQ(rig.observer.aborts, 1);
-    ASSERT_FALSE(rig.observer.reports.empty());
-    EXPECT_FALSE(rig.observer.reports.back()[0].saved);
-    EXPECT_EQ(rig.panel->states[1], State::Active);
+    for (const bool userCancelled : {true, false}) {
+        SCOPED_TRACE(userCancelled ? "cancelled in the list" : "aborted");
+        PresenterRig rig;
+        rig.presenter->SetCutIntervals({{1, 0, 10 * S, false, true}, {2, 10 * S, 30 * S, false, false}});
+        for (const std::uint32_t index : {1u, 2u}) {
+            rig.observer.reports.clear();
+            rig.panel->observers.Execute(&Adapters::ICutItemPanelPresenterObserver::OnSaveInterval, index);
+            if (userCancelled)
+                rig.panel->observers.Execute(&Adapters::ICutItemPanelPresenterObserver::OnAbortSaveInterval, index);
+            else
+                rig.presenter->AbortIntervalsSaving();
+        }
+        EXPECT_EQ(rig.panel->states[1], State::Saved);
+        EXPECT_EQ(rig.panel->states[2], State::Active);
+        EXPECT_TRUE(rig.panel->collectionEnabled);
+        if (userCancelled) {
+            EXPECT_EQ(rig.observer.aborts, 2);
+            ASSERT_FALSE(rig.observer.reports.empty());
+            EXPECT_TRUE(rig.observer.reports.back()[0].saved);
+            EXPECT_FALSE(rig.observer.reports.back()[1].saved);
+        }
+    }
 }
 
 TEST(CutPresenterTest, DeleteAndRestoreFromTheSegmentList)

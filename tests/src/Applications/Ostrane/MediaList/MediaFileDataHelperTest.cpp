@@ -1,6 +1,8 @@
 #include "MediaListFixture.h"
 
 #include "Conf/IFormatCodec.h"
+#include "Conf/IFormatFile.h"
+#include "Conf/Preset.h"
 #include "Proc/Settings/SettingsEffectCrop.h"
 #include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Proc/Settings/SettingsFilterAudioVolume.h"
@@ -276,6 +278,55 @@ TEST_F(MediaListFixture, ACopyDescribesTheSourcesStreams)
     item->SetTrimmedPreset(custom);
     EXPECT_EQ(Data(uid, OutputBitrateRole), QVariant(Util::FormatBitrate(500000)));
 }
+
+// A preset that cannot take the item's streams is told on the ready row, with the message
+// the conversion would fail with.
+Conf::IPresetPtr AudioOnlyPreset()
+{
+    Core::Property root;
+    root.SetChildT(Conf::IPreset::KEY_ID, std::string("mp3-test"));
+    root.SetChildT(Conf::IPreset::KEY_NAME, std::string("mp3 test"));
+    root.SetChildT(Conf::IPreset::KEY_EXTENSION, std::string("mp3"));
+    Core::Property& format = root.GetOrAddChild(Conf::IFormatFile::TAG_CONTAINER);
+    format.SetChildT(Conf::IFormatFile::TAG_CONTAINER, std::string("mp3"));
+    Core::Property streams(Conf::IPreset::KEY_STREAMS, Core::Property::Type::Array);
+    Core::Property audio;
+    audio.SetChildT(Conf::IPreset::KEY_TYPE_ID, Conf::IPreset::STREAM_TYPE_AUDIO);
+    audio.GetOrAddChild(Conf::IPreset::KEY_FILTER_AUDIO_CODEC).SetChildT(Conf::IFormatCodec::TAG_CODEC_ID, std::string("mp3"));
+    streams.AddChild(audio);
+    format.SetChild(Conf::IPreset::KEY_STREAMS, streams);
+    return Conf::Preset::Create(root);
+}
+
+struct MismatchCase {
+    const char* name;
+    Media media;
+    bool audioPreset;  // else a picture preset, or a video preset when picture is false too
+    bool picturePreset;
+    const char* message;
+};
+
+class PresetMismatchTest : public MediaListFixture, public ::testing::WithParamInterface<MismatchCase> {};
+
+TEST_P(PresetMismatchTest, IsToldBeforeTheConversion)
+{
+    const auto& row = GetParam();
+    const auto preset = row.audioPreset ? AudioOnlyPreset() : row.picturePreset ? VideoPreset("png", "png") : VideoPreset();
+    const auto uid = GivenLoadedItem(row.media, preset);
+    EXPECT_EQ(Data(uid, PresetMismatchRole).toString(), QString::fromUtf8(row.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presets, PresetMismatchTest,
+    ::testing::Values(
+        MismatchCase{"PictureToAudio", Media::Png, true, false,
+                     "Conversion error. Sorry, you cannot convert file without audio stream to audio format."},
+        MismatchCase{"SoundToPicture", Media::Mp3, false, true,
+                     "Conversion error. Audio files cannot be converted into image formats."},
+        MismatchCase{"SoundToAudio", Media::Wav, true, false, ""},
+        MismatchCase{"PictureToPicture", Media::Jpeg, false, true, ""},
+        MismatchCase{"VideoToVideo", Media::Mp4, false, false, ""}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The output side describes what the conversion writes, not what the source holds.
 struct WrittenCase {

@@ -5,9 +5,12 @@
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/EffectList/EffectListController.h"
 
 #include <QDataStream>
+#include <QVector>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace Tavrin::Test {
 namespace {
@@ -182,6 +185,27 @@ TEST_F(ListModelTest, JoinModeAddsTheJoinedRowAndRestoresTheChecks)
     EXPECT_EQ(m_list->rowCount(), 2);
     EXPECT_TRUE(Data(a, ItemSelectedRole).toBool());
     EXPECT_FALSE(Data(b, ItemSelectedRole).toBool());
+}
+
+// Pausing and resuming the batch reaches the rows, so the converting one can tell it waits.
+TEST_F(ListModelTest, ThePausedBatchReachesTheRows)
+{
+    const std::uint32_t uid = GivenLoadedItem(Media::Mp4);
+    QSignalSpy changed(m_list.get(), &QAbstractItemModel::dataChanged);
+    EXPECT_FALSE(Data(uid, BatchPausedRole).toBool());
+    m_model.SetTranscoding(true, false);
+    ASSERT_TRUE(WaitFor([&] { return (m_model.GetStatus() & TranscoderModel::StatusPausable) != 0; }));
+    Drain();
+    EXPECT_FALSE(Data(uid, BatchPausedRole).toBool());
+    m_model.SetTranscoding(true, true);
+    ASSERT_TRUE(WaitFor([&] { return Data(uid, BatchPausedRole).toBool(); }));
+    const auto pausedReports = std::count_if(changed.begin(), changed.end(), [](const QList<QVariant>& args) {
+        return args.at(2).value<QVector<int>>().contains(BatchPausedRole);
+    });
+    EXPECT_EQ(pausedReports, 1);
+    m_model.SetTranscoding(true, false);
+    ASSERT_TRUE(WaitFor([&] { return !Data(uid, BatchPausedRole).toBool(); }));
+    m_model.SetTranscoding(false, false);
 }
 
 TEST_F(ListModelTest, JoinModeNeedsTwoItems)

@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -155,11 +157,48 @@ TEST_F(RowFixture, ConvertingShowsProgressAndTouchesNothingElse)
     EXPECT_EQ(status->GetText(), QStringLiteral("Converting..."));
     EXPECT_EQ(status->property("statusMessageStyle").toString(), QStringLiteral("processing"));
     EXPECT_EQ(row.findChild<Gui::ExtendedLabel*>(QStringLiteral("inputFileName"))->GetOriginalText(), QStringLiteral("holiday"));
+    // A paused batch's row says so, and goes on converting after the resume.
+    Set(BatchPausedRole, true);
+    row.Update();
+    EXPECT_EQ(status->GetText(), QStringLiteral("Paused"));
+    EXPECT_TRUE(progress->isVisible());
+    Set(BatchPausedRole, false);
+    row.Update();
+    EXPECT_EQ(status->GetText(), QStringLiteral("Converting..."));
     Set(StatusRole, QVariant::fromValue(DataItemStatusFinished));
     row.Update();
     EXPECT_FALSE(progress->isVisible());
     EXPECT_EQ(status->GetText(), QStringLiteral("Finished"));
     EXPECT_EQ(status->property("statusMessageStyle").toString(), QStringLiteral("success"));
+}
+
+// A preset that cannot take the item's streams marks the ready row; a click tells why.
+TEST_F(RowFixture, APresetThatDoesNotFitMarksTheReadyRow)
+{
+    GivenReadyVideo();
+    const QString why = QStringLiteral("Conversion error. Audio files cannot be converted into image formats.");
+    Set(PresetMismatchRole, why);
+    auto& row = Row();
+    row.Update();
+    auto* status = row.findChild<Converter::StatusWidget*>(QStringLiteral("statusWidget"));
+    EXPECT_EQ(status->GetText(), QStringLiteral("Preset does not fit"));
+    EXPECT_EQ(status->GetMode(), Converter::StatusWidget::Error);
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    closer.start(10);
+    status->GetUI().statusButton->click();
+    EXPECT_EQ(shown, why);
+
+    Set(PresetMismatchRole, QString());
+    row.Update();
+    EXPECT_EQ(status->GetMode(), Converter::StatusWidget::Default);
+    EXPECT_TRUE(status->GetText().isEmpty());
 }
 
 struct LockRow {

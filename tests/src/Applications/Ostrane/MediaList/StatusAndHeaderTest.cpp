@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,34 @@ TEST(StatusWidget, ClickingAnErrorShowsItsMessage)
     ASSERT_EQ(alerts.size(), 1U);
     EXPECT_EQ(alerts[0].first, 1);
     EXPECT_EQ(alerts[0].second, QStringLiteral("Disk full"));
+}
+
+// The messages are HTML: the box renders their entities and links instead of showing the markup.
+TEST(StatusWidget, TheErrorBoxRendersTheMessagesMarkup)
+{
+    StatusWidget widget;
+    ConversionStatusInformator informator(&widget);
+    informator.UpdateConversionStatus(DataItemStatusConversionError, {});
+    informator.SetErrorInfo({0, {}, QStringLiteral("Try disabling Intel&reg; HD Graphics acceleration."), false});
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            QTextDocument rendered;
+            if (label->textFormat() == Qt::PlainText)
+                rendered.setPlainText(label->text());
+            else
+                rendered.setHtml(label->text());
+            shown = rendered.toPlainText();
+        }
+        box->done(QMessageBox::Ok);
+    });
+    closer.start(10);
+    widget.GetUI().statusButton->click();
+    EXPECT_EQ(shown, QString::fromUtf8("Try disabling Intel\u00ae HD Graphics acceleration."));
 }
 
 TEST(StatusWidget, TheLowVolumeQuestionOpensTheAudioEditor)

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTimer>
@@ -177,6 +178,20 @@ TEST_F(MainWindowFolderTest, OpenMakesTheChosenFolderAndShowsIt)
     EXPECT_TRUE(QFileInfo(Library()).isDir());
 }
 
+TEST_F(MainWindowFolderTest, OpenWithoutAFileManagerTellsTheUser)
+{
+    auto mediator = Make();
+    desktop->fileManagerPresent = false;
+    QString shown;
+    OnNextModal<QMessageBox>([&](QMessageBox* box) {
+        shown = box->text();
+        box->accept();
+    });
+    mediator->OnDestinationOpenClicked();
+    ASSERT_EQ(desktop->revealed.size(), 1u);
+    EXPECT_TRUE(shown.contains(Library())) << shown.toStdString();
+}
+
 TEST_F(MainWindowFolderTest, BrowseChoosesAFolderAndCancelChangesNothing)
 {
     auto mediator = Make();
@@ -200,6 +215,41 @@ TEST_F(MainWindowFolderTest, BrowseChoosesAFolderAndCancelChangesNothing)
     EXPECT_EQ(CheckedText(Button()), picked);
     EXPECT_EQ(ModelFolder(), picked);
     EXPECT_EQ(Stored().folders, (QStringList{Library(), picked}));
+}
+
+// A new user's home has no "Videos": the add dialogs open in a folder that exists, and
+// nothing is typed into the name field.
+TEST_F(MainWindowFolderTest, AddDialogsOpenInAnExistingFolder)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    ASSERT_FALSE(QFileInfo::exists(home.path() + "/Videos"));
+    struct Seen {
+        QString folder, typed;
+    };
+    std::vector<Seen> seen;
+    auto look = [&](QFileDialog* dialog) {
+        const auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        seen.push_back({dialog->directory().absolutePath(), name ? name->text() : QString()});
+        dialog->reject();
+    };
+    OnNextModal<QFileDialog>(look);
+    m_window.OnAddVideoClicked();
+    OnNextModal<QFileDialog>(look);
+    m_window.OnAddFolderClicked();
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+        EXPECT_TRUE(QFileInfo(s.folder).isDir()) << s.folder.toStdString();
+        EXPECT_TRUE(s.typed.isEmpty()) << s.typed.toStdString();
+    }
 }
 
 TEST_F(MainWindowFolderTest, TheWindowShowsWhyAFolderIsRefused)

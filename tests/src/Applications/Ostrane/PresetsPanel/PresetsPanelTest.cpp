@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <set>
 
@@ -70,6 +71,16 @@ TEST_F(PresetsPanelTest, PagesAreFilledFromTheStore)
     EXPECT_EQ(tabs.at(0).at(0).toInt(), TypeUserPresets);
     EXPECT_EQ(m_panel->GetCurrentListWidget(), popular);
     EXPECT_TRUE(Child<QToolButton>("featuredTabButton")->isChecked());
+}
+
+// A detection the user asked for that finds nothing (or cannot read the bus) says so at its button.
+TEST_F(PresetsPanelTest, ADetectionThatFindsNoDeviceTellsTheUser)
+{
+    GivenPanelWithController();
+    m_panel->ShowDeviceNotFoundTooltip();
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().startsWith("No device was detected.")) << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }
 
 TEST_F(PresetsPanelTest, ClickingAPopularTileMakesItsPresetCurrent)

@@ -156,11 +156,11 @@ struct CutPresenter::Impl : ITimelinePresenterEventObserver, ICutItemPanelPresen
     }
     void OnAbortSaveInterval(const std::uint32_t& index) override
     {
-        if (auto* f = Find(index))
-            f->interval.saved = false;
+        // A cancelled save replaces nothing: a file saved before is still there.
+        const auto* f = Find(index);
         EnableAll(true);
         if (panel)
-            panel->SetCutItemState(index, State::Active);
+            panel->SetCutItemState(index, f ? RowState(f->interval) : State::Active);
         observers.Execute(&Observer::OnAbortSaveInterval);
         Report();
     }
@@ -260,8 +260,9 @@ void CutPresenter::SaveIntervalCompleted()
 void CutPresenter::AbortIntervalsSaving()
 {
     m_impl->EnableAll(true);
+    const auto* f = m_impl->Find(m_impl->savingIndex);
     if (m_impl->panel)
-        m_impl->panel->SetCutItemState(m_impl->savingIndex, State::Active);
+        m_impl->panel->SetCutItemState(m_impl->savingIndex, f ? Impl::RowState(f->interval) : State::Active);
 }
 
 void CutPresenter::SetPlaybackState(Entities::IPlayer::State state)
