@@ -270,44 +270,6 @@ TEST_F(Editor, DontApplyDropsOnlyTheUnappliedChanges)
     EXPECT_EQ(Runner::ItemVideoSteps(*m_item, 160, 120).size(), 1u) << "the conversion keeps the applied effect";
 }
 
-TEST_F(Editor, TheRememberedDontApplyKeepsTheAppliedEffectsToo)
-{
-    QSettings().remove("Effects/rememberedEffectAction");
-    EffectController::Services services;
-    services.alert = [](const QString&, const QString&) {};
-    int dialogs = 0;
-    // The real question, answered once with its box ticked; later leaves ask nothing.
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<ApplyEffectsDialog*>(QApplication::activeModalWidget())) {
-            ++dialogs;
-            dialog->findChild<QCheckBox*>()->setChecked(true);
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
-        }
-    });
-    answer.start();
-    EffectMediator mediator(m_source, services);
-    EffectController* c = mediator.GetEffectController();
-    c->SetCurrentItem(m_item->GetUid());
-    auto& ui = c->GetEffectsWidget()->GetAdjustVideoSettingsWidget()->GetUi();
-    c->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
-    ui.brightnessSlider->setValue(60);
-    c->OnApply();
-    for (int round = 0; round < 2; ++round) {
-        ui.contrastSlider->setValue(40);
-        c->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
-        const auto kept = Record<Proc::SettingsEffectMagicEnhance>(m_item->GetVideoEditStreams());
-        ASSERT_NE(kept, nullptr) << round;
-        EXPECT_EQ(kept->GetBrightness(), 60) << round;
-        EXPECT_EQ(kept->GetContrast(), 0) << round;
-        c->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
-    }
-    EXPECT_EQ(dialogs, 1) << "the second leave used the remembered answer";
-    EXPECT_EQ(QSettings().value("Effects/rememberedEffectAction").toInt(), 2);
-    QSettings().remove("Effects/rememberedEffectAction");
-}
-
 TEST(EditorPages, OpeningAPageChangesNoRecord)
 {
     // Two audio tracks with their own volume, a colour record with hue -180: opening the
@@ -740,6 +702,62 @@ TEST_F(EditorStatistics, APageSessionOutlivesApplyAndEndsWhenThePageIsLeft)
     EXPECT_EQ(audio[0].Param("RESET_CLICKED"), "YES");
     EXPECT_EQ(audio[0].Param("CHANGES_APPLIED"), "NO");
 }
+
+struct RememberedRow {
+    const char* name;
+    QDialogButtonBox::StandardButton button;
+    int remembered;  // the stored answer: 1 apply, 2 don't apply
+    int contrastAfterLeave;  // in the model's item after each leave
+};
+
+// With the pages' statistics sessions, which the editor's close ends, so no marks stay behind.
+class RememberedAnswer : public EditorStatistics, public testing::WithParamInterface<RememberedRow> {};
+
+// The real question, answered once with "Remember my choice" ticked: later leaves ask
+// nothing and do what was answered; "Don't Apply" drops only the unapplied change.
+TEST_P(RememberedAnswer, IsUsedOnLaterLeavesWithoutAsking)
+{
+    QSettings().remove("Effects/rememberedEffectAction");
+    EffectController::Services services;
+    services.alert = [](const QString&, const QString&) {};
+    int dialogs = 0;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<ApplyEffectsDialog*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            dialog->GetRemember()->setChecked(true);
+            dialog->GetButtonBox()->button(GetParam().button)->click();
+        }
+    });
+    answer.start();
+    EffectMediator mediator(m_source, services);
+    EffectController* c = mediator.GetEffectController();
+    c->SetCurrentItem(m_item->GetUid());
+    auto& ui = c->GetEffectsWidget()->GetAdjustVideoSettingsWidget()->GetUi();
+    c->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+    ui.brightnessSlider->setValue(60);
+    c->OnApply();
+    for (int round = 0; round < 2; ++round) {
+        ui.contrastSlider->setValue(40 + round);
+        c->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
+        const auto kept = Record<Proc::SettingsEffectMagicEnhance>(m_item->GetVideoEditStreams());
+        ASSERT_NE(kept, nullptr) << round;
+        EXPECT_EQ(kept->GetBrightness(), 60) << round << ": the applied brightness stays";
+        EXPECT_EQ(kept->GetContrast(), GetParam().contrastAfterLeave ? GetParam().contrastAfterLeave + round : 0) << round;
+        c->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+        EXPECT_EQ(ui.contrastSlider->value(), kept->GetContrast()) << round << ": the page shows what the item holds";
+    }
+    EXPECT_EQ(dialogs, 1) << "the second leave used the remembered answer";
+    EXPECT_EQ(QSettings().value("Effects/rememberedEffectAction").toInt(), GetParam().remembered);
+    c->HandlePlayerClose();
+    QSettings().remove("Effects/rememberedEffectAction");
+}
+
+INSTANTIATE_TEST_SUITE_P(All, RememberedAnswer,
+                         testing::Values(RememberedRow{"Apply", QDialogButtonBox::Ok, 1, 40},
+                                         RememberedRow{"DontApply", QDialogButtonBox::Cancel, 2, 0}),
+                         [](const testing::TestParamInfo<RememberedRow>& p) { return p.param.name; });
 
 }  // namespace
 
