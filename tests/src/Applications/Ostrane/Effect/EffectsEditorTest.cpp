@@ -1,6 +1,8 @@
 // The effects editor on real items: each page writes its exact records, Reset removes
 // them, Apply commits them to the model's item, the tabs follow what the item can take,
 // and the one-click effects toggle their records.
+#include "Conf/IFormatFile.h"
+#include "Conf/Preset.h"
 #include "Engine/CaptionsGenerator.h"
 #include "Proc/Settings/CaptionsSettings.h"
 #include "Proc/Settings/ImageWatermarkSettings.h"
@@ -466,11 +468,32 @@ TEST_F(Editor, AnImageWatermarkIsPlacedInPixelsAndABadFileLeavesTheItem)
     EXPECT_FALSE(Panel().GetCaptionsWidget()->IsAppliedEffect());
 }
 
-TEST(FixVertFrame, CorrectsThePixelAspect)
+// The test preset with the first stream's resize node as the presets editor writes it.
+Conf::IPresetPtr PresetWithFrameSize(const std::string& mode, std::int64_t width, std::int64_t height)
+{
+    const auto base = Tavrin::Test::VideoPreset();
+    Core::Property root;
+    root.SetChildT(Conf::IPreset::KEY_ID, std::string("resized-test"));
+    root.SetChildT(Conf::IPreset::KEY_NAME, std::string("resized test"));
+    root.SetChildT(Conf::IPreset::KEY_EXTENSION, std::string("mp4"));
+    Core::Property format = base->GetProperty();
+    Core::Property& resize = format.ChildByPath(Conf::IPreset::KEY_STREAMS + "/0").GetOrAddChild("$$VIDEO_RESIZE$$").GetOrAddChild("$$RESIZE$$");
+    resize.SetChildT(std::string("frameSize"), mode);
+    resize.SetChildT(std::string("width"), width);
+    resize.SetChildT(std::string("height"), height);
+    root.SetChild(Conf::IFormatFile::TAG_CONTAINER, format);
+    return Conf::Preset::Create(root);
+}
+
+TEST(FixVertFrame, CorrectsThePixelAspectOrTakesThePresetsOwnSize)
 {
     const auto item = LoadedItem(Media::Mp4);
     EXPECT_EQ(Converter::GetFixVertEffectOutputFrameInfo(item), (Conf::FrameInfo{160, 120, 1, 1}));
     EXPECT_THROW(Converter::GetFixVertEffectOutputFrameInfo(LoadedItem(Media::Mp3)), std::logic_error);
+    item->UpdatePreset(PresetWithFrameSize("custom", 1280, 720));
+    EXPECT_EQ(Converter::GetFixVertEffectOutputFrameInfo(item), (Conf::FrameInfo{1280, 720, 1, 1}));
+    item->UpdatePreset(PresetWithFrameSize("original", 1280, 720));
+    EXPECT_EQ(Converter::GetFixVertEffectOutputFrameInfo(item), (Conf::FrameInfo{160, 120, 1, 1}));
 }
 
 TEST_F(Editor, TheTabsFollowWhatTheItemCanTake)
