@@ -380,7 +380,7 @@ void PlayerController::SetIgnoredEffectList(const std::string& effectId, const P
     if (mode == PlayerViewModeOutput && (effectId == GUI_EFFECT_WATERMARK || effectId == GUI_EFFECT_CAPTIONS))
         m_ignoredEffects = {GUI_EFFECT_WATERMARK, GUI_EFFECT_CAPTIONS};
     else if (mode == PlayerViewModeInput && effectId == GUI_EFFECT_CROP)
-        m_ignoredEffects = {GUI_EFFECT_CROP};  // the source turned as the edits turn it, the frame over it
+        m_ignoredEffects = {GUI_EFFECT_ROTATE, GUI_EFFECT_CROP};
 }
 
 void PlayerController::ToggleFullScreen(bool on)

@@ -4,8 +4,6 @@
 #include "CropRotateMedia.h"
 
 #include "Proc/Settings/SettingsEffectCrop.h"
-#include "Proc/Settings/SettingsEffectFlip.h"
-#include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Proc/Settings/SettingsResizer.h"
 #include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/Features/Crop/Adapters/CropController.h"
@@ -139,64 +137,6 @@ TEST(CropController, TheResizeSkippedInTheInputViewIsNoLongerSkippedAfterTheClea
     for (const auto mode : {Proc::PLAY_MODE_INPUT, Proc::PLAY_MODE_INPUT_VIEW, Proc::PLAY_MODE_ALL})
         EXPECT_FALSE(stream->IsSettingsSkipped(Proc::SettingsResizer::CLASS_ID, mode)) << mode;
 }
-
-}  // namespace
-}  // namespace Tavrin::Test
-
-namespace Tavrin::Test {
-namespace {
-
-struct TurnRow {
-    const char* name;
-    std::vector<int> quarterTurns;  // clockwise, one record each; -1 a left-right mirror, -2 a top-bottom one
-    QRectF source, shown;
-};
-
-class FrameOnTheTurnedSource : public testing::TestWithParam<TurnRow> {};
-
-// The crop is kept on the source; the page draws it over the source as the edits turn it.
-TEST_P(FrameOnTheTurnedSource, GoesThereAndBackAsThePictureIsTurned)
-{
-    const auto item = LoadedItem(Clip1080p(), "mp4_h264_hd");
-    const auto stream = item->GetVideoEditStreams().back();
-    int turns = 0;
-    bool horizontal = false, vertical = false;
-    for (int t : GetParam().quarterTurns) {
-        if (t == -1)
-            horizontal = !horizontal;
-        else if (t == -2)
-            vertical = !vertical;
-        else
-            turns += t;
-    }
-    if (turns)
-        stream->AddSettings(std::make_shared<Proc::SettingsEffectTranspose>(turns * 90), GUI_EFFECT_ROTATE);
-    if (horizontal || vertical)
-        stream->AddSettings(std::make_shared<Proc::SettingsEffectFlip>(horizontal, vertical), GUI_EFFECT_ROTATE);
-    Converter::Adapters::CropController controller;
-    controller.SetCurrentItem(item);
-    const QRectF shown = controller.ToShownFrame(GetParam().source);
-    EXPECT_NEAR(shown.x(), GetParam().shown.x(), 1e-9);
-    EXPECT_NEAR(shown.y(), GetParam().shown.y(), 1e-9);
-    EXPECT_NEAR(shown.width(), GetParam().shown.width(), 1e-9);
-    EXPECT_NEAR(shown.height(), GetParam().shown.height(), 1e-9);
-    const QRectF back = controller.ToSourceFrame(shown);
-    EXPECT_NEAR(back.x(), GetParam().source.x(), 1e-9);
-    EXPECT_NEAR(back.y(), GetParam().source.y(), 1e-9);
-    EXPECT_NEAR(back.width(), GetParam().source.width(), 1e-9);
-    EXPECT_NEAR(back.height(), GetParam().source.height(), 1e-9);
-}
-
-// A frame on the top left of the source: (0.1, 0.2) 0.3 x 0.4.
-INSTANTIATE_TEST_SUITE_P(
-    All, FrameOnTheTurnedSource,
-    testing::Values(TurnRow{"Unturned", {}, {0.1, 0.2, 0.3, 0.4}, {0.1, 0.2, 0.3, 0.4}},
-                    TurnRow{"Clockwise", {1}, {0.1, 0.2, 0.3, 0.4}, {0.4, 0.1, 0.4, 0.3}},
-                    TurnRow{"UpsideDown", {2}, {0.1, 0.2, 0.3, 0.4}, {0.6, 0.4, 0.3, 0.4}},
-                    TurnRow{"CounterClockwise", {3}, {0.1, 0.2, 0.3, 0.4}, {0.2, 0.6, 0.4, 0.3}},
-                    TurnRow{"MirroredLeftRight", {-1}, {0.1, 0.2, 0.3, 0.4}, {0.6, 0.2, 0.3, 0.4}},
-                    TurnRow{"ClockwiseThenMirroredTopBottom", {1, -2}, {0.1, 0.2, 0.3, 0.4}, {0.4, 0.6, 0.4, 0.3}}),
-    [](const testing::TestParamInfo<TurnRow>& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace Tavrin::Test

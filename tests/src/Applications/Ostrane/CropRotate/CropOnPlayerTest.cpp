@@ -347,26 +347,6 @@ TEST_F(CropTab, TheOutputResolutionFollowsAQuarterTurn)
     EXPECT_EQ(shown->text(), before[0] + " x " + before[1]) << "upside down: as wide as before";
 }
 
-// After a quarter turn the source is shown turned and the frame is drawn over it there; a
-// frame drawn on the turned picture is stored as the crop of the source it covers.
-TEST_F(CropTab, AfterAQuarterTurnTheFrameIsDrawnOverTheTurnedSource)
-{
-    const uint32_t uid = GivenCropTabOpen();
-    PictureAt(QRect(0, 0, 320, 240));
-    Panel().GetCropSettingsWidget()->GetRotatePanel()->GetButton(Turn::RotateClockwise)->click();
-    EXPECT_EQ(Player().GetPlayerViewMode(), PlayerViewModeOutput) << "the turn is seen at once";
-    Converter::Adapters::PlayerWindowPresenter::GetInstanse().SetPlayerMode(Mode::InputMode);
-    const QRect turned(0, 0, 240, 320);
-    PictureAt(turned);  // the source on its side
-    const QRectF frame = FrameInScene();
-    EXPECT_NEAR(frame.width(), 120, 1.0) << "half the turned picture's width";
-    EXPECT_NEAR(frame.height(), 160, 1.0);
-    Drag(frame.bottomRight() - QPointF(1, 1), QPointF(turned.bottomRight()) + QPointF(1, 1));
-    // The lower right of the turned picture is the upper right of the source.
-    EXPECT_EQ(WorkingCrop(uid), QRect(80, 0, 240, 180));
-    EXPECT_EQ(CropPanel().GetResolutionSizeLabel()->text(), "180 x 240") << "the crop, turned";
-}
-
 TEST_F(CropTab, ResetOnAnotherTabKeepsTheAppliedCrop)
 {
     const uint32_t uid = GivenCropTabOpen();

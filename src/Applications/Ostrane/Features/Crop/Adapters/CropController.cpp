@@ -3,9 +3,7 @@
 #include "Conf/IFormatCodecVideo.h"
 #include "Core/Exception.h"
 #include "Proc/Settings/SettingsEffectCrop.h"
-#include "Proc/Settings/SettingsEffectFlip.h"
 #include "Proc/Settings/SettingsEffectTranspose.h"
-#include "Transcoder/EditedFrame.h"
 #include "Proc/Settings/SettingsResizer.h"
 #include "Shared/IFilterResize.h"
 #include "Shared/IResize.h"
@@ -206,58 +204,6 @@ bool CropController::IsQuarterTurned() const
     const auto turn = std::dynamic_pointer_cast<Proc::SettingsEffectTranspose>(
         streams.front()->GetSettings(Proc::SettingsEffectTranspose::CLASS_ID, GUI_EFFECT_ROTATE));
     return turn && turn->GetRotation() % 2 == 1;
-}
-
-std::vector<CropController::PictureTurn> CropController::PictureTurns() const
-{
-    std::vector<PictureTurn> turns;
-    if (!m_item)
-        return turns;
-    const auto streams = m_item->GetVideoEditStreams();
-    if (streams.empty() || !streams.front())
-        return turns;
-    for (const auto& entry : EditsInConversionOrder(*streams.front())) {
-        if (const auto* turn = dynamic_cast<const Proc::SettingsEffectTranspose*>(entry.settings.get()))
-            turns.push_back({static_cast<int>(turn->GetRotation()), false, false});
-        else if (const auto* flip = dynamic_cast<const Proc::SettingsEffectFlip*>(entry.settings.get()))
-            turns.push_back({0, flip->GetHorizontal(), flip->GetVertical()});
-    }
-    return turns;
-}
-
-namespace {
-
-// One clockwise quarter turn of a frame relative to its picture: (x, y) goes to (1 - y, x).
-QRectF CropFrameTurnedClockwise(const QRectF& r) { return QRectF(1 - r.y() - r.height(), r.x(), r.height(), r.width()); }
-QRectF CropFrameTurnedCounterClockwise(const QRectF& r) { return QRectF(r.y(), 1 - r.x() - r.width(), r.height(), r.width()); }
-QRectF CropFrameMirrored(const QRectF& r, bool horizontal, bool vertical)
-{
-    return QRectF(horizontal ? 1 - r.x() - r.width() : r.x(), vertical ? 1 - r.y() - r.height() : r.y(), r.width(), r.height());
-}
-
-}  // namespace
-
-QRectF CropController::ToShownFrame(const QRectF& sourceRelative) const
-{
-    QRectF r = sourceRelative;
-    for (const PictureTurn& t : PictureTurns()) {
-        for (int i = 0; i < ((t.quarterTurns % 4) + 4) % 4; ++i)
-            r = CropFrameTurnedClockwise(r);
-        r = CropFrameMirrored(r, t.horizontal, t.vertical);
-    }
-    return r;
-}
-
-QRectF CropController::ToSourceFrame(const QRectF& shownRelative) const
-{
-    QRectF r = shownRelative;
-    const auto turns = PictureTurns();
-    for (auto it = turns.rbegin(); it != turns.rend(); ++it) {
-        r = CropFrameMirrored(r, it->horizontal, it->vertical);
-        for (int i = 0; i < ((it->quarterTurns % 4) + 4) % 4; ++i)
-            r = CropFrameTurnedCounterClockwise(r);
-    }
-    return r;
 }
 
 bool CropController::IsSameAsInputPreset() const

@@ -26,17 +26,9 @@ public:
     std::pair<unsigned, unsigned> GetFrameSize(ViewMode mode) override;
     bool IsSameAsInputPreset() const override;
     bool IsQuarterTurned() const override;
-    QRectF ToShownFrame(const QRectF& sourceRelative) const override;
-    QRectF ToSourceFrame(const QRectF& shownRelative) const override;
 
 private:
     bool HasVideo() const;
-    // The turns and mirrors of the picture, in the order the conversion makes them.
-    struct PictureTurn {
-        int quarterTurns = 0;  // clockwise
-        bool horizontal = false, vertical = false;
-    };
-    std::vector<PictureTurn> PictureTurns() const;
     // Output size and source-to-output scale from the item; false when a size is missing.
     bool UpdateScale();
 

@@ -37,14 +37,8 @@ void CropInteractor::Update()
     m_relativeRect = m_controller->GetAppliedEffectRect().value_or(DEFAULT_POSITION_IN_SCENE);
     m_outputView = IsOutputView();
     m_presenter->SetCropAreaEnabled(!m_outputView);
-    // The crop is kept on the source; the frame is drawn over the source as it is turned.
-    m_presenter->SetRelativeFrame(m_outputView ? FULL_FRAME : m_controller->ToShownFrame(m_relativeRect));
-    const auto input = ShownInputSize();
-    // A ratio chosen before a quarter turn is the frame's: it turns with the picture.
-    const bool turned = m_controller->IsQuarterTurned();
-    if (turned != m_shownTurned && m_aspectRatio && *m_aspectRatio > 0)
-        m_aspectRatio = 1.0 / *m_aspectRatio;
-    m_shownTurned = turned;
+    m_presenter->SetRelativeFrame(m_outputView ? FULL_FRAME : m_relativeRect);
+    const auto input = m_controller->GetFrameSize(ICropController::InputView);
     if (!m_outputView) {
         if (m_aspectRatio)
             m_presenter->SetAspectRatio(*m_aspectRatio);
@@ -57,14 +51,6 @@ void CropInteractor::Update()
     if (m_outputView)
         UpdateOverlay();  // takes a frame drawn before off the picture
     m_updateDone = true;
-}
-
-std::pair<unsigned, unsigned> CropInteractor::ShownInputSize()
-{
-    auto input = m_controller->GetFrameSize(ICropController::InputView);
-    if (m_controller->IsQuarterTurned())
-        std::swap(input.first, input.second);
-    return input;
 }
 
 void CropInteractor::UpdateResolutionSize()
@@ -83,8 +69,7 @@ void CropInteractor::UpdateResolutionSize()
     if (m_controller->IsQuarterTurned() && m_controller->IsSameAsInputPreset())
         std::swap(shown.first, shown.second);
     m_presenter->UpdateResolutionSize(shown);
-    // The frame's orientation as drawn over the turned source.
-    m_presenter->UpdateFrameOrientation(m_controller->IsQuarterTurned() ? std::make_pair(crop.second, crop.first) : crop);
+    m_presenter->UpdateFrameOrientation(crop);
 }
 
 void CropInteractor::UpdateOverlay()
@@ -143,7 +128,7 @@ void CropInteractor::OnAreaCursorChanged(Qt::CursorShape shape) { m_playerWindow
 void CropInteractor::OnSelectionFrameGeometryChanged(const QRectF& relativeFrame, double aspectRatio)
 {
     if (!m_outputView) {
-        m_relativeRect = m_controller->ToSourceFrame(relativeFrame);
+        m_relativeRect = relativeFrame;
         m_aspectRatio = aspectRatio;
         // Moves made while Update places the frame are its own, not the user's.
         if (m_updateDone && !m_controller->IsAppledEffect(m_relativeRect))

@@ -49,9 +49,6 @@ public:
 private:
     void Update();
     void UpdateResolutionSize();
-    // The source's size as the frame is drawn over it: on its side after a quarter turn.
-    std::pair<unsigned, unsigned> ShownInputSize();
-    bool m_shownTurned = false;
     bool IsOutputView() const;
     void BackToInputView();
 

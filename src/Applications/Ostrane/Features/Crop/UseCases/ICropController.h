@@ -46,10 +46,6 @@ public:
     virtual bool IsSameAsInputPreset() const = 0;
     // The item is turned a quarter (90 or 270 degrees): the output lies on its side.
     virtual bool IsQuarterTurned() const = 0;
-    // The crop is kept relative to the source; the page shows it over the source turned and
-    // mirrored as the item's edits do. A frame from the source to that picture and back.
-    virtual QRectF ToShownFrame(const QRectF& sourceRelative) const = 0;
-    virtual QRectF ToSourceFrame(const QRectF& shownRelative) const = 0;
 };
 
 }  // namespace Tavrin::Converter::UseCases
