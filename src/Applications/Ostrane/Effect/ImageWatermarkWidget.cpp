@@ -47,7 +47,7 @@ QString WatermarkPageText(const char* text) { return QCoreApplication::translate
 constexpr int kWatermarkPathWidth = 218;
 
 // Frames that went through the picture's pixels and back differ in the last digits only.
-bool SameFrame(const QRectF& a, const QRectF& b)
+bool SameWatermarkFrame(const QRectF& a, const QRectF& b)
 {
     constexpr double e = 1e-6;
     return std::abs(a.x() - b.x()) < e && std::abs(a.y() - b.y()) < e && std::abs(a.width() - b.width()) < e
@@ -307,7 +307,7 @@ void ImageWatermarkWidget::ResendEffectSettings() { UpdateEffectInController(); 
 void ImageWatermarkWidget::SettingsChanged(const Converter::SelectionFrameSettings& settings)
 {
     const QRectF frame = settings.GetFrame();
-    if (frame.width() <= 0 || frame.height() <= 0 || SameFrame(frame, m_frame) || m_path.isEmpty())
+    if (frame.width() <= 0 || frame.height() <= 0 || SameWatermarkFrame(frame, m_frame) || m_path.isEmpty())
         return;
     const QRectF previous = m_frame;
     m_frame = frame;
