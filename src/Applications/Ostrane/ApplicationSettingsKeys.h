@@ -39,6 +39,8 @@ static const std::string lastAudioDirectory = "lastAudioDirectory";
 static const std::string lastImageDirectory = "lastImageDirectory";
 static const std::string lastAddFolderDirectory = "lastAddFolderDirectory";
 static const std::string lastDVDDirectory = "lastDVDDirectory";
+// The folder of the picture last chosen as a watermark (UTF-8 string).
+static const std::string lastWatermarkPath = "lastWatermarkPath";
 // The player's volume, 0..100 (int), and the view the user chose last (int: 1 input, 2 output).
 static const std::string audioVolume = "audioVolume";
 static constexpr int audioVolumeDefault = 100;

@@ -13,14 +13,25 @@
 
 #include <glog/logging.h>
 
+#include "App/Application.h"
+#include "App/Settings/ISettingsManager.h"
+#include "Gui/MFrame.h"
+#include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
+#include <QLineEdit>
 #include <QSlider>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,10 +40,14 @@
 namespace Tavrin {
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("ImageWatermarkWidget", text); }
+// The form's texts and the page's own (dialog, alert) have their own contexts.
+QString WatermarkFormText(const char* text) { return QCoreApplication::translate("WatermarkSettingsWidget", text); }
+QString WatermarkPageText(const char* text) { return QCoreApplication::translate("Tavrin::WatermarkSettingsWidget", text); }
+
+constexpr int kWatermarkPathWidth = 218;
 
 // Frames that went through the picture's pixels and back differ in the last digits only.
-bool SameFrame(const QRectF& a, const QRectF& b)
+bool SameWatermarkFrame(const QRectF& a, const QRectF& b)
 {
     constexpr double e = 1e-6;
     return std::abs(a.x() - b.x()) < e && std::abs(a.y() - b.y()) < e && std::abs(a.width() - b.width()) < e
@@ -43,47 +58,91 @@ bool SameFrame(const QRectF& a, const QRectF& b)
 
 ImageWatermarkWidget::ImageWatermarkWidget(QWidget* parent) : AbstractItemEditor(parent)
 {
-    setObjectName("ImageWatermarkWidget");
+    setObjectName("WatermarkSettingsWidget");
     SetEffectClassIds({Proc::SettingsWatermarkMixer::CLASS_ID});
     auto* layout = new QVBoxLayout(this);
+    layout->setObjectName("verticalLayout");
+    layout->setSpacing(6);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_title = new QLabel(this);
-    m_title->setObjectName("titleLabel");
-    m_browse = new QPushButton(this);
-    m_browse->setObjectName("browseButton");
-    m_file = new QLabel(this);
-    m_file->setObjectName("fileLabel");
-    m_file->setWordWrap(true);
-    m_transparencyLabel = new QLabel(this);
+    layout->setSizeConstraint(QLayout::SetMaximumSize);
+
+    auto* pathFrame = new GUI::MFrame(this, "filpathWidget");
+    auto* pathRow = new QHBoxLayout(pathFrame);
+    pathRow->setSpacing(0);
+    pathRow->setContentsMargins(0, 0, 0, 0);
+    m_filePathEdit = new QLineEdit(pathFrame);
+    m_filePathEdit->setObjectName("filePathEdit");
+    m_filePathEdit->setReadOnly(true);
+    m_filePathEdit->setAcceptDrops(false);
+    m_filePathEdit->setMinimumSize(0, 0);
+    m_browse = new QToolButton(pathFrame);
+    m_browse->setObjectName("browse");
+    m_browse->setFixedSize(24, 24);
+    m_browse->setFocusPolicy(Qt::NoFocus);
+    m_browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    pathRow->addWidget(m_filePathEdit, 1);
+    pathRow->addSpacing(6);
+    pathRow->addWidget(m_browse);
+    layout->addWidget(pathFrame);
+
+    auto* transparencyFrame = new GUI::MFrame(this, "transperancyFrame");
+    auto* transparencyColumn = new QVBoxLayout(transparencyFrame);
+    transparencyColumn->setSpacing(0);
+    transparencyColumn->setContentsMargins(0, 0, 0, 0);
+    m_transparencyLabel = new QLabel(transparencyFrame);
     m_transparencyLabel->setObjectName("transparencyLabel");
-    m_transparency = new QSlider(Qt::Horizontal, this);
+    auto* transparencyWidget = new GUI::MFrame(transparencyFrame, "transperancyWidget");
+    auto* transparencyRow = new QHBoxLayout(transparencyWidget);
+    transparencyRow->setSpacing(0);
+    transparencyRow->setContentsMargins(0, 0, 0, 0);
+    m_transparency = new QSlider(Qt::Horizontal, transparencyWidget);
     m_transparency->setObjectName("transparencySlider");
     m_transparency->setRange(0, 100);
+    m_transparency->setMinimumHeight(24);
+    m_transparency->setFocusPolicy(Qt::StrongFocus);
+    m_counter = new QSpinBox(transparencyWidget);
+    m_counter->setObjectName("transparencyCounter");
+    m_counter->setRange(0, 100);
+    m_counter->setMinimumSize(64, 24);
+    m_counter->setFocusPolicy(Qt::ClickFocus);
+    m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    transparencyRow->addWidget(m_transparency, 1);
+    transparencyRow->addSpacing(8);
+    transparencyRow->addWidget(m_counter);
+    transparencyColumn->addWidget(m_transparencyLabel);
+    transparencyColumn->addWidget(transparencyWidget);
+    layout->addWidget(transparencyFrame);
+
     m_keepAspect = new QCheckBox(this);
-    m_keepAspect->setObjectName("keepAspectRatioCheckBox");
+    m_keepAspect->setObjectName("keepAspectRatioCheckbox");
     m_keepAspect->setChecked(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_title, m_browse, m_file, m_transparencyLabel, m_transparency, m_keepAspect})
-        layout->addWidget(w);
+    m_keepAspect->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(m_keepAspect);
     layout->addStretch(1);
     Retranslate();
-    connect(m_browse, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, Tr("Choose an image"), QString(),
-                                                          Tr("Images (*.bmp *.gif *.jpg *.jpeg *.png *.pbm *.pgm *.ppm *.tiff *.tif)"));
-        if (!path.isEmpty())
-            SetImagePath(path);
+    UpdateUiState();
+
+    connect(m_browse, &QToolButton::clicked, this, &ImageWatermarkWidget::BrowseClicked);
+    connect(m_transparency, &QSlider::valueChanged, this, [this](int value) {
+        m_counter->setValue(value);
+        if (m_loading)
+            return;
+        Converter::WatermarkStatisticsHandler::GetInstance().OnTransparencyChanged();
+        OnParameterChanged();
     });
-    connect(m_transparency, &QSlider::valueChanged, this, [this] {
-        if (!m_loading)
-            Converter::WatermarkStatisticsHandler::GetInstance().OnTransparencyChanged();
-        if (!m_loading && WriteRecord()) {
-            UpdateEffectInController();
-            emit ItemChanged();
-        }
-    });
+    // A typed value moves the slider, which does the rest.
+    connect(m_counter, qOverload<int>(&QSpinBox::valueChanged), m_transparency, &QSlider::setValue);
+    connect(m_counter, &QSpinBox::editingFinished, this, [this] { m_transparency->setValue(m_counter->value()); });
     connect(m_keepAspect, &QCheckBox::toggled, this, [this] {
-        if (!m_loading && WriteRecord()) {
-            UpdateEffectInController();
-            emit ItemChanged();
+        if (!m_loading)
+            OnParameterChanged();
+    });
+    // Return on a folder's path opens the dialog there.
+    connect(m_filePathEdit, &QLineEdit::returnPressed, this, [this] {
+        if (!m_path.isEmpty() && QFileInfo(m_path).isDir()) {
+            if (const auto settings = SettingsStore())
+                settings->SetString(Tavrin::Settings::lastWatermarkPath, QFileInfo(m_path).absolutePath().toStdString());
+            BrowseClicked();
         }
     });
 }
@@ -92,26 +151,72 @@ ImageWatermarkWidget::~ImageWatermarkWidget() = default;
 
 void ImageWatermarkWidget::Retranslate()
 {
-    m_title->setText(Tr("Image watermark"));
-    m_browse->setText(Tr("Choose image..."));
-    m_transparencyLabel->setText(Tr("Transparency"));
-    m_keepAspect->setText(Tr("Keep aspect ratio"));
+    m_filePathEdit->setPlaceholderText(WatermarkFormText("Click Browse to add an image file"));
+    m_browse->setToolTip(WatermarkFormText("Open File"));
+    m_transparencyLabel->setText(WatermarkFormText("Transparency"));
+    m_keepAspect->setText(WatermarkFormText("Keep aspect ratio"));
+}
+
+std::shared_ptr<App::ISettingsManager> ImageWatermarkWidget::SettingsStore() const
+{
+    return m_settings ? m_settings : App::Application::GetSettingsManager();
+}
+
+void ImageWatermarkWidget::BrowseClicked()
+{
+    const auto settings = SettingsStore();
+    QString folder = settings ? QString::fromStdString(settings->GetString(Tavrin::Settings::lastWatermarkPath, {})) : QString();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString file = m_chooseFile ? m_chooseFile(folder)
+                                      : QFileDialog::getOpenFileName(
+                                            this, WatermarkPageText("Open File"), folder,
+                                            WatermarkPageText("Images (*.BMP *.GIF *.JPG *.JPEG *.PNG *.PBM *.PGM *.PPM *.TIFF *.TIF)"));
+    if (!file.isEmpty())
+        SetImagePath(file);
+}
+
+void ImageWatermarkWidget::ShowPath()
+{
+    const QString path = QDir::toNativeSeparators(m_path);
+    m_filePathEdit->setText(m_filePathEdit->fontMetrics().elidedText(path, Qt::ElideRight, kWatermarkPathWidth));
+    m_filePathEdit->setToolTip(path);
+}
+
+void ImageWatermarkWidget::UpdateUiState()
+{
+    const bool loaded = !m_path.isEmpty();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_transparency, m_counter, m_keepAspect})
+        w->setEnabled(loaded);
+}
+
+void ImageWatermarkWidget::OnParameterChanged()
+{
+    if (WriteRecord()) {
+        UpdateEffectInController();
+        emit ItemChanged();
+    }
 }
 
 std::string ImageWatermarkWidget::GetEffectTag() const { return GUI_EFFECT_WATERMARK; }
 
 void ImageWatermarkWidget::SetImagePath(const QString& path)
 {
+    // The folder is remembered even when the picture is refused: the user goes on from there.
+    if (const auto settings = SettingsStore())
+        settings->SetString(Tavrin::Settings::lastWatermarkPath, QFileInfo(path).absolutePath().toStdString());
     const QString previous = m_path;
     const QRectF previousFrame = m_frame;
     m_path = path;
     m_frame = QRectF();  // a new picture starts at the default place
     if (!WriteRecord()) {
+        // The item and the page keep the previous picture, if there was one.
         m_path = previous;
         m_frame = previousFrame;
         return;
     }
-    m_file->setText(QFileInfo(path).fileName());
+    ShowPath();
+    UpdateUiState();
     UpdateEffectInController();
     emit ItemChanged();
     emit ChangeResetState(true);
@@ -137,7 +242,7 @@ bool ImageWatermarkWidget::WriteRecord()
     if (picture.isNull() || video.width == 0 || video.height == 0) {
         // Caught here, at the page: the item keeps its previous watermark.
         if (m_alert)
-            m_alert(Tr("Watermark"), Tr("Can't get watermark"));
+            m_alert(WatermarkPageText("Invalid watermark image"), WatermarkPageText("Invalid watermark image"));
         return false;
     }
     const int videoWidth = static_cast<int>(video.width), videoHeight = static_cast<int>(video.height);
@@ -202,7 +307,7 @@ void ImageWatermarkWidget::ResendEffectSettings() { UpdateEffectInController(); 
 void ImageWatermarkWidget::SettingsChanged(const Converter::SelectionFrameSettings& settings)
 {
     const QRectF frame = settings.GetFrame();
-    if (frame.width() <= 0 || frame.height() <= 0 || SameFrame(frame, m_frame) || m_path.isEmpty())
+    if (frame.width() <= 0 || frame.height() <= 0 || SameWatermarkFrame(frame, m_frame) || m_path.isEmpty())
         return;
     const QRectF previous = m_frame;
     m_frame = frame;
@@ -230,7 +335,7 @@ void ImageWatermarkWidget::SetEditorActive()
                 continue;
             m_loading = true;
             m_path = QString::fromStdString(record->GetFilePath());
-            m_file->setText(QFileInfo(m_path).fileName());
+            ShowPath();
             m_keepAspect->setChecked(record->GetKeepAspectRatio());
             m_transparency->setValue((255 - mixer->GetAlpha()) * 100 / 255);
             const auto info = mixer->GetFrameInfo();
@@ -245,6 +350,7 @@ void ImageWatermarkWidget::SetEditorActive()
             found = true;
         }
     }
+    UpdateUiState();
     emit ChangeAppliedState(found);
     emit ChangeResetState(found);
 }
@@ -260,16 +366,20 @@ void ImageWatermarkWidget::ResetToDefaults()
     m_loading = true;
     m_path.clear();
     m_frame = QRectF();
-    m_file->clear();
+    m_filePathEdit->clear();
+    m_filePathEdit->setToolTip({});
     m_transparency->setValue(0);
     m_keepAspect->setChecked(true);
     m_loading = false;
+    UpdateUiState();
 }
 
 void ImageWatermarkWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         Retranslate();
+        UpdateUiState();
+    }
     AbstractItemEditor::changeEvent(event);
 }
 

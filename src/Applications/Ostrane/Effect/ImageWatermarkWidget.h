@@ -11,13 +11,19 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
-class QPushButton;
+class QLineEdit;
 class QSlider;
+class QSpinBox;
+class QToolButton;
 
 namespace Tavrin {
+namespace App {
+class ISettingsManager;
+}
 
 class IEffectParameterChangeHandler;
 
@@ -28,10 +34,19 @@ public:
     ~ImageWatermarkWidget() override;
 
     void SetAlert(std::function<void(const QString& title, const QString& text)> alert) { m_alert = std::move(alert); }
+    // Asks for a picture starting in the folder given; empty when cancelled. Default: the
+    // file dialog.
+    void SetFileChooser(std::function<QString(const QString& folder)> chooser) { m_chooseFile = std::move(chooser); }
+    // Where the last folder is remembered. Default: the application settings.
+    void SetSettings(std::shared_ptr<App::ISettingsManager> settings) { m_settings = std::move(settings); }
     // As if chosen in the file dialog.
     void SetImagePath(const QString& path);
+    void BrowseClicked();
     QSlider* GetTransparencySlider() const { return m_transparency; }
+    QSpinBox* GetTransparencyCounter() const { return m_counter; }
     QCheckBox* GetKeepAspectCheckBox() const { return m_keepAspect; }
+    QLineEdit* GetFilePathEdit() const { return m_filePathEdit; }
+    QToolButton* GetBrowseButton() const { return m_browse; }
 
     void SetEffectParameterChangeHandler(IEffectParameterChangeHandler* handler) { m_handler = handler; }
     void ResendEffectSettings();
@@ -54,15 +69,23 @@ private:
     // False, with the item unchanged, when the picture cannot be read.
     bool WriteRecord();
     void UpdateEffectInController();
+    // The path field: the path with native separators, elided, whole in the tool tip.
+    void ShowPath();
+    // The transparency and aspect controls work only on a loaded picture.
+    void UpdateUiState();
+    std::shared_ptr<App::ISettingsManager> SettingsStore() const;
+    void OnParameterChanged();
 
-    QLabel* m_title;
-    QPushButton* m_browse;
-    QLabel* m_file;
+    QLineEdit* m_filePathEdit;
+    QToolButton* m_browse;
     QLabel* m_transparencyLabel;
     QSlider* m_transparency;
+    QSpinBox* m_counter;
     QCheckBox* m_keepAspect;
     QString m_path;
     std::function<void(const QString&, const QString&)> m_alert;
+    std::function<QString(const QString&)> m_chooseFile;
+    std::shared_ptr<App::ISettingsManager> m_settings;
     bool m_loading = false;
     QRectF m_frame;
     IEffectParameterChangeHandler* m_handler = nullptr;

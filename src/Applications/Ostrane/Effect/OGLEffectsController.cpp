@@ -1,6 +1,12 @@
 #include "src/Applications/Ostrane/Effect/OGLEffectsController.h"
 
+#include "App/Application.h"
+#include "App/Links/ILinksManager.h"
 #include "Conf/IFormatCodecVideo.h"
+#include "Conf/IPreset.h"
+#include "Core/Property.h"
+#include "Shared/IFilterResize.h"
+#include "Shared/IResize.h"
 #include "Proc/Settings/SettingsEffectColorFilter.h"
 #include "Proc/Settings/SettingsEffectFishEye.h"
 #include "Proc/Settings/SettingsEffectFixVertVideo.h"
@@ -10,6 +16,8 @@
 #include "Transcoder/DataItem.h"
 #include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
+
+#include <glog/logging.h>
 
 #include <algorithm>
 #include <map>
@@ -41,6 +49,21 @@ Conf::FrameInfo GetFixVertEffectOutputFrameInfo(const std::shared_ptr<DataItem>&
         else if (n < d)
             h = EvenUp(uint64_t{h} * d, n);
     }
+    // A preset with its own frame size is the frame to fill: a square-pixel vertical clip
+    // gets its sides filled out to it.
+    if (const auto preset = item->GetPreset()) {
+        static const std::string pathToResizer = Conf::IPreset::KEY_STREAMS + Core::Property::SEPARATOR + "0"
+            + Core::Property::SEPARATOR + Proc::IFilterResize::CLASS_ID + Core::Property::SEPARATOR + Proc::IResize::CLASS_ID;
+        try {
+            const Core::Property& resizer = preset->GetProperty().ChildByPath(pathToResizer);
+            if (resizer[Proc::IResize::FRAME_SIZE_MODE].GetString() == Proc::IResize::FRAME_SIZE_CUSTOM) {
+                w = static_cast<uint32_t>(resizer[Conf::IFormatCodecVideo::TAG_WIDTH].GetInt64());
+                h = static_cast<uint32_t>(resizer[Conf::IFormatCodecVideo::TAG_HEIGHT].GetInt64());
+            }
+        } catch (const Core::PropertyException& e) {
+            LOG(ERROR) << "Exception has been caught while getting frame sizes with custom resolution. Details: " << e.what() << "\n";
+        }
+    }
     return {w, h, 1, 1};
 }
 
@@ -58,6 +81,13 @@ OGLEffectsController::OGLEffectsController(EffectsSettingsWidget* page)
     }));
     m_connections.push_back(QObject::connect(page, &EffectsSettingsWidget::ResetAllEffects, page, [this] { ResetAllEffects(); }));
     m_connections.push_back(QObject::connect(page, &EffectsSettingsWidget::RequestEffectsUpdate, page, [this] { MarkAppliedEffects(); }));
+    m_linksManager = App::Application::GetLinksManager();
+    m_connections.push_back(QObject::connect(page, &EffectsSettingsWidget::MoreEffectsClicked, page, [this] {
+        if (m_linksManager)
+            m_linksManager->OpenUrl(URLKeys::GET_MORE_EFFECTS_URL_effects);
+    }));
+    // Without an address the offer of more effects would lead nowhere.
+    page->SetMoreEffectsAvailable(m_linksManager && !m_linksManager->GetUrl(URLKeys::GET_MORE_EFFECTS_URL_effects).isEmpty());
 }
 
 OGLEffectsController::~OGLEffectsController()

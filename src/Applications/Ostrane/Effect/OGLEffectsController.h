@@ -13,14 +13,17 @@
 
 namespace Tavrin {
 class DataItem;
+namespace App {
+class ILinksManager;
 }
+}  // namespace Tavrin
 
 namespace Tavrin::Converter {
 
 class EffectsSettingsWidget;
 
 // The landscape frame the fix-vertical-video effect fills: the last video stream's size
-// corrected to square pixels. Throws std::logic_error "No video streams info" without video.
+// corrected to square pixels, or the output preset's own frame size. Throws std::logic_error "No video streams info" without video.
 Conf::FrameInfo GetFixVertEffectOutputFrameInfo(const std::shared_ptr<DataItem>& item);
 
 class OGLEffectsController {
@@ -47,6 +50,7 @@ private:
     std::shared_ptr<DataItem> m_currentItem;
     std::set<std::string> m_committedEffects;
     std::set<std::string> m_appliedEffects;
+    std::shared_ptr<App::ILinksManager> m_linksManager;
     std::vector<QMetaObject::Connection> m_connections;
 };
 

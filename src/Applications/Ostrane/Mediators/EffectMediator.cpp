@@ -75,7 +75,12 @@ EffectMediator::EffectMediator(IDataItemSourceChangeable& source, EffectControll
         m_panel->GetCaptionsWidget()->SetPictureFolder(App::GetProductTemporaryFilesDir(customization->GetProductId()));
 }
 
-EffectMediator::~EffectMediator() = default;
+EffectMediator::~EffectMediator()
+{
+    // The trim tool tells the process-wide editor proxy that it closes while the window that
+    // holds the tool bar and the panel is being taken down: nothing here may answer then.
+    disconnect(Converter::Entities::ItemEditorProxy::GetInstance(), nullptr, this, nullptr);
+}
 
 void EffectMediator::SetPlayingItemUid(std::uint32_t uid) { m_controller->SetCurrentItem(uid); }
 

@@ -18,13 +18,18 @@
 #include "src/Applications/Ostrane/Application.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
 #include "src/Applications/Ostrane/MainForm.h"
+#include "src/Applications/Ostrane/Effect/EffectController.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/CutPanel.h"
+#include "src/Applications/Ostrane/Mediators/DestinationDirectoryMediator.h"
 #include "src/Applications/Ostrane/Mediators/EffectMediator.h"
+#include "src/Applications/Ostrane/Player/PlayerWidget.h"
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
 #include "src/Applications/Ostrane/Tutorials/IntroTutorialMediator.h"
 #include "src/Applications/Ostrane/Tutorials/MainFormTutorialMediator.h"
 
 #include <QApplication>
+#include <QStackedWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +68,9 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
     m_playerMediator = std::make_unique<PlayerMediator>(m_model, std::move(player));
     m_playerMediator->Connect(m_mainForm, *m_transcoderMediator);
     ConnectEffectRemoval(*m_transcoderMediator, *m_playerMediator);
+    EffectController* editor = m_playerMediator->GetEffectMediator()->GetEffectController();
+    if (QStackedWidget* stack = editor->GetPlayerStackedWidget())
+        stack->installEventFilter(m_hotkeys.get());
     connect(m_playerMediator.get(), &PlayerMediator::NeedToTrackShowPlayer, this, [this](bool editor) {
         if (const auto statistics = m_transcoderMediator->GetStatisticsHandler())
             statistics->TrackShowPlayer(editor, m_introTutorial && m_introTutorial->IsTutorialItemAdded());
@@ -79,6 +87,9 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
         m_mainForm.SetLookAndFeelHandler(m_lookAndFeelHandler.get());
         m_lookAndFeel->RegisterEventHandler(this);
     }
+    if (const auto customization = App::Application::GetCustomizationManager())
+        customization->UpdateControls(editor->GetPlayerWidget());
+    ConnectFragmentSaves(*m_transcoderMediator, *m_playerMediator);
     m_fileStorage = Converter::FileStorageFactory::GetInstance().GetFileStorageController();
     if (m_fileStorage)
         m_fileStorageRegistration.emplace(*m_fileStorage, this);
@@ -124,6 +135,12 @@ void Mediator::ConnectEffectRemoval(TranscoderMediator& transcoder, PlayerMediat
 {
     connect(&transcoder, &TranscoderMediator::RemoveEffectsRequested, player.GetEffectMediator()->GetEffectController(),
             &EffectController::ResetEffectsForItem);
+}
+
+void Mediator::ConnectFragmentSaves(TranscoderMediator& transcoder, PlayerMediator& player)
+{
+    if (Converter::Details::CutPanel* cut = player.GetCutPanel())
+        cut->AddDestinationDirectoryMediator(transcoder.GetDestinationDirectoryMediator().get());
 }
 
 void Mediator::UpdatePlayer()

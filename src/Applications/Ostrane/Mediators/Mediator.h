@@ -53,6 +53,9 @@ public:
     // The list's and the editor's ends of one road: an effect taken off a row's list comes off
     // the item, so it is not converted.
     static void ConnectEffectRemoval(TranscoderMediator& transcoder, PlayerMediator& player);
+    // A fragment saved from the trim tool goes through the main window's output-folder
+    // mediator: its checks and its messages, as a conversion's output does.
+    static void ConnectFragmentSaves(TranscoderMediator& transcoder, PlayerMediator& player);
 
 signals:
     void WidgetModelItemChanged(uint32_t itemUid);

@@ -157,10 +157,13 @@ TEST_F(Interactor, ReopeningShowsTheStoredCrop)
 TEST_F(Interactor, TheOutputViewShowsTheWholePictureAndAPresetThereSwitchesBack)
 {
     m_interactor.Init();
+    m_presenter->UserMoves(QRectF(0.1, 0.1, 0.5, 0.5));
     m_window.Switch(FakeWindow::OutputMode);
     EXPECT_EQ(m_presenter->frame, FULL_FRAME);
     EXPECT_FALSE(m_presenter->enabled);
-    EXPECT_FALSE(StoredCrop(*m_item));  // the full frame shown there is not a crop
+    ASSERT_FALSE(m_player.overlays.empty());
+    EXPECT_TRUE(m_player.overlays.back().isEmpty()) << "no frame over the cropped picture";
+    EXPECT_EQ(StoredCrop(*m_item)->GetLeft(), 192u) << "the full frame shown there is not a crop";
     m_presenter->observers.Execute(&ICropPresenterObserver::OnAspectRatioChanged, 16.0 / 9.0);
     EXPECT_EQ(m_window.requested, std::vector<FakeWindow::PlayerMode>{FakeWindow::InputMode});
 }

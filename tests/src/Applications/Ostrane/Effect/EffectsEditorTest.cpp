@@ -1,6 +1,8 @@
 // The effects editor on real items: each page writes its exact records, Reset removes
 // them, Apply commits them to the model's item, the tabs follow what the item can take,
 // and the one-click effects toggle their records.
+#include "Conf/IFormatFile.h"
+#include "Conf/Preset.h"
 #include "Engine/CaptionsGenerator.h"
 #include "Proc/Settings/CaptionsSettings.h"
 #include "Proc/Settings/ImageWatermarkSettings.h"
@@ -270,44 +272,6 @@ TEST_F(Editor, DontApplyDropsOnlyTheUnappliedChanges)
     EXPECT_EQ(Runner::ItemVideoSteps(*m_item, 160, 120).size(), 1u) << "the conversion keeps the applied effect";
 }
 
-TEST_F(Editor, TheRememberedDontApplyKeepsTheAppliedEffectsToo)
-{
-    QSettings().remove("Effects/rememberedEffectAction");
-    EffectController::Services services;
-    services.alert = [](const QString&, const QString&) {};
-    int dialogs = 0;
-    // The real question, answered once with its box ticked; later leaves ask nothing.
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<ApplyEffectsDialog*>(QApplication::activeModalWidget())) {
-            ++dialogs;
-            dialog->findChild<QCheckBox*>()->setChecked(true);
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
-        }
-    });
-    answer.start();
-    EffectMediator mediator(m_source, services);
-    EffectController* c = mediator.GetEffectController();
-    c->SetCurrentItem(m_item->GetUid());
-    auto& ui = c->GetEffectsWidget()->GetAdjustVideoSettingsWidget()->GetUi();
-    c->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
-    ui.brightnessSlider->setValue(60);
-    c->OnApply();
-    for (int round = 0; round < 2; ++round) {
-        ui.contrastSlider->setValue(40);
-        c->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
-        const auto kept = Record<Proc::SettingsEffectMagicEnhance>(m_item->GetVideoEditStreams());
-        ASSERT_NE(kept, nullptr) << round;
-        EXPECT_EQ(kept->GetBrightness(), 60) << round;
-        EXPECT_EQ(kept->GetContrast(), 0) << round;
-        c->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
-    }
-    EXPECT_EQ(dialogs, 1) << "the second leave used the remembered answer";
-    EXPECT_EQ(QSettings().value("Effects/rememberedEffectAction").toInt(), 2);
-    QSettings().remove("Effects/rememberedEffectAction");
-}
-
 TEST(EditorPages, OpeningAPageChangesNoRecord)
 {
     // Two audio tracks with their own volume, a colour record with hue -180: opening the
@@ -504,11 +468,32 @@ TEST_F(Editor, AnImageWatermarkIsPlacedInPixelsAndABadFileLeavesTheItem)
     EXPECT_FALSE(Panel().GetCaptionsWidget()->IsAppliedEffect());
 }
 
-TEST(FixVertFrame, CorrectsThePixelAspect)
+// The test preset with the first stream's resize node as the presets editor writes it.
+Conf::IPresetPtr PresetWithFrameSize(const std::string& mode, std::int64_t width, std::int64_t height)
+{
+    const auto base = Tavrin::Test::VideoPreset();
+    Core::Property root;
+    root.SetChildT(Conf::IPreset::KEY_ID, std::string("resized-test"));
+    root.SetChildT(Conf::IPreset::KEY_NAME, std::string("resized test"));
+    root.SetChildT(Conf::IPreset::KEY_EXTENSION, std::string("mp4"));
+    Core::Property format = base->GetProperty();
+    Core::Property& resize = format.ChildByPath(Conf::IPreset::KEY_STREAMS + "/0").GetOrAddChild("$$VIDEO_RESIZE$$").GetOrAddChild("$$RESIZE$$");
+    resize.SetChildT(std::string("frameSize"), mode);
+    resize.SetChildT(std::string("width"), width);
+    resize.SetChildT(std::string("height"), height);
+    root.SetChild(Conf::IFormatFile::TAG_CONTAINER, format);
+    return Conf::Preset::Create(root);
+}
+
+TEST(FixVertFrame, CorrectsThePixelAspectOrTakesThePresetsOwnSize)
 {
     const auto item = LoadedItem(Media::Mp4);
     EXPECT_EQ(Converter::GetFixVertEffectOutputFrameInfo(item), (Conf::FrameInfo{160, 120, 1, 1}));
     EXPECT_THROW(Converter::GetFixVertEffectOutputFrameInfo(LoadedItem(Media::Mp3)), std::logic_error);
+    item->UpdatePreset(PresetWithFrameSize("custom", 1280, 720));
+    EXPECT_EQ(Converter::GetFixVertEffectOutputFrameInfo(item), (Conf::FrameInfo{1280, 720, 1, 1}));
+    item->UpdatePreset(PresetWithFrameSize("original", 1280, 720));
+    EXPECT_EQ(Converter::GetFixVertEffectOutputFrameInfo(item), (Conf::FrameInfo{160, 120, 1, 1}));
 }
 
 TEST_F(Editor, TheTabsFollowWhatTheItemCanTake)
@@ -740,6 +725,62 @@ TEST_F(EditorStatistics, APageSessionOutlivesApplyAndEndsWhenThePageIsLeft)
     EXPECT_EQ(audio[0].Param("RESET_CLICKED"), "YES");
     EXPECT_EQ(audio[0].Param("CHANGES_APPLIED"), "NO");
 }
+
+struct RememberedRow {
+    const char* name;
+    QDialogButtonBox::StandardButton button;
+    int remembered;  // the stored answer: 1 apply, 2 don't apply
+    int contrastAfterLeave;  // in the model's item after each leave
+};
+
+// With the pages' statistics sessions, which the editor's close ends, so no marks stay behind.
+class RememberedAnswer : public EditorStatistics, public testing::WithParamInterface<RememberedRow> {};
+
+// The real question, answered once with "Remember my choice" ticked: later leaves ask
+// nothing and do what was answered; "Don't Apply" drops only the unapplied change.
+TEST_P(RememberedAnswer, IsUsedOnLaterLeavesWithoutAsking)
+{
+    QSettings().remove("Effects/rememberedEffectAction");
+    EffectController::Services services;
+    services.alert = [](const QString&, const QString&) {};
+    int dialogs = 0;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<ApplyEffectsDialog*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            dialog->GetRemember()->setChecked(true);
+            dialog->GetButtonBox()->button(GetParam().button)->click();
+        }
+    });
+    answer.start();
+    EffectMediator mediator(m_source, services);
+    EffectController* c = mediator.GetEffectController();
+    c->SetCurrentItem(m_item->GetUid());
+    auto& ui = c->GetEffectsWidget()->GetAdjustVideoSettingsWidget()->GetUi();
+    c->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+    ui.brightnessSlider->setValue(60);
+    c->OnApply();
+    for (int round = 0; round < 2; ++round) {
+        ui.contrastSlider->setValue(40 + round);
+        c->ActivateEditor(GUI_EFFECT_ADJUST_AUDIO);
+        const auto kept = Record<Proc::SettingsEffectMagicEnhance>(m_item->GetVideoEditStreams());
+        ASSERT_NE(kept, nullptr) << round;
+        EXPECT_EQ(kept->GetBrightness(), 60) << round << ": the applied brightness stays";
+        EXPECT_EQ(kept->GetContrast(), GetParam().contrastAfterLeave ? GetParam().contrastAfterLeave + round : 0) << round;
+        c->ActivateEditor(GUI_EFFECT_ADJUST_COLORS);
+        EXPECT_EQ(ui.contrastSlider->value(), kept->GetContrast()) << round << ": the page shows what the item holds";
+    }
+    EXPECT_EQ(dialogs, 1) << "the second leave used the remembered answer";
+    EXPECT_EQ(QSettings().value("Effects/rememberedEffectAction").toInt(), GetParam().remembered);
+    c->HandlePlayerClose();
+    QSettings().remove("Effects/rememberedEffectAction");
+}
+
+INSTANTIATE_TEST_SUITE_P(All, RememberedAnswer,
+                         testing::Values(RememberedRow{"Apply", QDialogButtonBox::Ok, 1, 40},
+                                         RememberedRow{"DontApply", QDialogButtonBox::Cancel, 2, 0}),
+                         [](const testing::TestParamInfo<RememberedRow>& p) { return p.param.name; });
 
 }  // namespace
 

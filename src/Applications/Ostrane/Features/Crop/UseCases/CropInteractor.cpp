@@ -48,6 +48,8 @@ void CropInteractor::Update()
     m_presenter->SetKeepAspectRatio(m_keepAspectRatio.value_or(true));
     m_presenter->UpdateOriginalAspectRatio(input);
     UpdateResolutionSize();
+    if (m_outputView)
+        UpdateOverlay();  // takes a frame drawn before off the picture
     m_updateDone = true;
 }
 
@@ -70,7 +72,12 @@ void CropInteractor::UpdateResolutionSize()
     m_presenter->UpdateFrameOrientation(crop);
 }
 
-void CropInteractor::UpdateOverlay() { m_playerController.UpdateOverlayImage(m_playerWindowPresenter.GetOverlayImage()); }
+void CropInteractor::UpdateOverlay()
+{
+    // The output view shows the picture already cropped (and turned): a frame over it would
+    // stand for a second crop. The frame is drawn over the source only.
+    m_playerController.UpdateOverlayImage(IsOutputView() ? QImage() : m_playerWindowPresenter.GetOverlayImage());
+}
 
 void CropInteractor::Init()
 {

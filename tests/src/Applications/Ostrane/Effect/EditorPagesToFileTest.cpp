@@ -1,0 +1,237 @@
+// The watermark and effects pages from the user's clicks to the converted file, through the
+// player's and the list's mediators: a picture chosen in the dialog is in the file where
+// the page put it, a file that is no picture changes nothing, a thumbnail clicked changes
+// the file's pixels as its effect does and its check mark follows the item.
+#include "Engine/FrameExtractor.h"
+#include "Proc/Settings/SettingsWatermarkMixer.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/Runner/Transcoder.h"
+#include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
+#include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
+#include "src/Applications/Ostrane/Effect/EffectsWidget.h"
+#include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
+#include "src/Applications/Ostrane/Effect/VisualEffectPreset.h"
+#include "src/Applications/Ostrane/Effect/VisualEffectPreview.h"
+#include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
+#include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
+#include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
+#include "src/Applications/Ostrane/Player/PlayerWidget.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QToolButton>
+
+namespace Tavrin::Test {
+namespace {
+
+bool MakeColourClip(const QString& path, const QString& colour, const QString& size = "320x240")
+{
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                       "color=c=" + colour + ":size=" + size + ":rate=25:duration=1", "-f", "lavfi", "-i",
+                       "sine=frequency=440:duration=1", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                       "-c:a", "aac", "-shortest", path});
+    return p.waitForFinished(120000) && p.exitCode() == 0;
+}
+
+class EditorPagesToFile : public testing::Test, public OrchestratorFixture {
+protected:
+    EditorPagesToFile() : OrchestratorFixture([](TranscoderModel& model) { return std::make_shared<Transcoder>(model); })
+    {
+        SetSetting(Settings::playSoundAfterConversion, false);
+        SetSetting(Settings::openFoldersAfterConversion, false);
+        m_model.SetDestinationTheSameAsSource(false);
+        m_model.SetDestinationDirectoryPath(ioPath::from(m_out.path()), false);
+        PlayerMediator::Services s;
+        s.player.settings = m_settings;
+        s.alert = [this](const QString& title, const QString& text) { alerts << title + ": " + text; };
+        s.effects.askApply = [] { return 0; };
+        s.effects.alert = [this](const QString& title, const QString& text) { alerts << title + ": " + text; };
+        mediator = std::make_unique<PlayerMediator>(m_model, s);
+        mediator->Connect(m_window, *m_mediator);
+    }
+    ~EditorPagesToFile() override
+    {
+        mediator.reset();
+        QCoreApplication::processEvents();
+    }
+
+    std::vector<uint32_t> GivenClipsInTheList(const std::vector<std::pair<QString, QString>>& clips)
+    {
+        QStringList paths;
+        for (const auto& [name, colour] : clips) {
+            paths << m_sources.filePath(name);
+            EXPECT_TRUE(MakeColourClip(paths.back(), colour));
+        }
+        return GivenLoadedItems(paths);
+    }
+    PlayerWidget& Window() { return *mediator->GetPlayerWindow(); }
+    EffectsWidget& Panel() { return *Window().GetEffectsWidget(); }
+    ImageWatermarkWidget& ImagePage() { return *Panel().GetImageWatermarkWidget(); }
+    Converter::EffectsSettingsWidget& EffectsPage() { return *Panel().GetEffectsSettingsWidget(); }
+    void OpenEditorOn(uint32_t uid, const std::string& tab)
+    {
+        mediator->OnCurrentItemChanged(uid);
+        emit m_window.ShowEditor();
+        ASSERT_TRUE(Window().isVisible());
+        Window().GetEffectsToolBar()->GetButton(tab)->click();
+    }
+    QImage ConvertedFrame(uint32_t uid)
+    {
+        emit m_window.ConvertStartClicked();
+        EXPECT_TRUE(WaitUntil([&] { return m_model.GetItemByUid(uid)->GetStatus() == DataItemStatusFinished; }, 120000));
+        Engine::FrameExtractor extractor;
+        extractor.Open(m_model.GetItemByUid(uid)->GetOutputPath());
+        return extractor.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
+    }
+    bool ControlsEnabled()
+    {
+        return ImagePage().GetTransparencySlider()->isEnabled() && ImagePage().GetTransparencyCounter()->isEnabled()
+            && ImagePage().GetKeepAspectCheckBox()->isEnabled();
+    }
+    bool ControlsDisabled()
+    {
+        return !ImagePage().GetTransparencySlider()->isEnabled() && !ImagePage().GetTransparencyCounter()->isEnabled()
+            && !ImagePage().GetKeepAspectCheckBox()->isEnabled();
+    }
+
+    QTemporaryDir m_sources, m_out, m_pictures;
+    std::unique_ptr<PlayerMediator> mediator;
+    QStringList alerts;
+};
+
+TEST_F(EditorPagesToFile, APictureChosenInTheDialogIsInTheFileInTheLowerRightCorner)
+{
+    const uint32_t uid = GivenClipsInTheList({{"Grey.mp4", "0x808080"}}).back();
+    QImage red(64, 48, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString mark = m_pictures.filePath("Mark.png");
+    ASSERT_TRUE(red.save(mark));
+
+    OpenEditorOn(uid, GUI_EFFECT_WATERMARK);
+    Panel().GetWatermarkPage()->GetImageButton()->click();
+    QStringList folders;
+    ImagePage().SetSettings(m_settings);
+    ImagePage().SetFileChooser([&](const QString& folder) {
+        folders << folder;
+        return mark;
+    });
+    EXPECT_TRUE(ControlsDisabled()) << "nothing to set before a picture is loaded";
+    EXPECT_EQ(ImagePage().GetFilePathEdit()->placeholderText(), "Click Browse to add an image file");
+
+    ImagePage().GetBrowseButton()->click();
+    ImagePage().GetBrowseButton()->click();
+    ASSERT_EQ(folders.size(), 2);
+    EXPECT_EQ(folders[0], QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)) << "nothing remembered yet";
+    EXPECT_EQ(folders[1], m_pictures.path()) << "the chosen picture's folder";
+    EXPECT_EQ(QString::fromStdString(m_settings->GetString(Settings::lastWatermarkPath, {})), m_pictures.path());
+    EXPECT_TRUE(ControlsEnabled());
+    EXPECT_EQ(ImagePage().GetFilePathEdit()->toolTip(), QDir::toNativeSeparators(mark));
+    EXPECT_TRUE(ImagePage().GetFilePathEdit()->isReadOnly());
+
+    // A typed transparency moves the slider, which the file follows: 20% of the picture's alpha off.
+    ImagePage().GetTransparencyCounter()->setValue(20);
+    EXPECT_EQ(ImagePage().GetTransparencySlider()->value(), 20);
+    Panel().GetActionApplyEffect()->click();
+    Panel().GetActionDone()->click();
+
+    const QImage frame = ConvertedFrame(uid);
+    ASSERT_EQ(frame.size(), QSize(320, 240));
+    // A quarter of the width (80x60, the picture's aspect) with a margin of 8 from the corner.
+    const QRgb inside = frame.pixel(272, 202);
+    EXPECT_GT(qRed(inside), 200);
+    EXPECT_LT(qGreen(inside), 80) << "red with a fifth of the grey through it";
+    EXPECT_GT(qGreen(inside), 8);
+    EXPECT_NEAR(qGray(frame.pixel(100, 100)), 128, 12) << "the rest is the source's grey";
+    EXPECT_NEAR(qGray(frame.pixel(316, 236)), 128, 12) << "the margin is left free";
+}
+
+TEST_F(EditorPagesToFile, AFileThatIsNoPictureIsRefusedAndChangesNothing)
+{
+    const uint32_t uid = GivenClipsInTheList({{"Grey.mp4", "0x808080"}}).back();
+    const QString bad = m_pictures.filePath("NotAPicture.png");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("this is text, not a picture\n");
+    }
+    OpenEditorOn(uid, GUI_EFFECT_WATERMARK);
+    Panel().GetWatermarkPage()->GetImageButton()->click();
+    ImagePage().SetSettings(m_settings);
+    ImagePage().SetFileChooser([&](const QString&) { return bad; });
+    ImagePage().GetBrowseButton()->click();
+    EXPECT_EQ(alerts, QStringList{"Invalid watermark image: Invalid watermark image"});
+    EXPECT_TRUE(ControlsDisabled());
+    EXPECT_TRUE(ImagePage().GetFilePathEdit()->text().isEmpty());
+    EXPECT_FALSE(Panel().GetActionResetEffect()->isEnabled());
+    Panel().GetActionApplyEffect()->click();
+    Panel().GetActionDone()->click();
+    for (const auto& stream : m_model.GetItemByUid(uid)->GetVideoEditStreams())
+        EXPECT_EQ(stream->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, GUI_EFFECT_WATERMARK), nullptr);
+    EXPECT_NEAR(qGray(ConvertedFrame(uid).pixel(272, 202)), 128, 12) << "the corner keeps the source's grey";
+}
+
+struct EffectCell {
+    const char* name;
+    const std::string* id;
+    // What the effect does to a mid-red picture's middle pixel.
+    std::function<bool(QRgb source, QRgb converted)> changed;
+};
+
+class EffectCells : public EditorPagesToFile, public testing::WithParamInterface<EffectCell> {};
+
+TEST_P(EffectCells, AChosenCellChangesTheFileAsItsEffectDoesAndItsCheckMarkFollowsTheItem)
+{
+    const auto uids = GivenClipsInTheList({{"Red.mp4", "0xB04040"}, {"Other.mp4", "0xB04040"}});
+    ASSERT_EQ(uids.size(), 2u);
+    const uint32_t uid = uids[0], other = uids[1];
+    OpenEditorOn(uid, GUI_EFFECT_EFFECTS);
+    Converter::VisualEffectPreview* cell = EffectsPage().GetPreviewCell(*GetParam().id);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->GetButton()->icon().isNull()) << "a picture of what it does";
+    EXPECT_FALSE(cell->GetLabel()->text().isEmpty());
+    cell->GetButton()->click();
+    EXPECT_TRUE(cell->IsChecked());
+    EXPECT_EQ(cell->GetLabel()->property("styleHint").toString(), "pressed");
+    Panel().GetActionApplyEffect()->click();
+    Panel().GetActionDone()->click();
+
+    OpenEditorOn(other, GUI_EFFECT_EFFECTS);
+    EXPECT_FALSE(cell->IsChecked()) << "the other item has no effect";
+    EXPECT_EQ(cell->GetLabel()->property("styleHint").toString(), "normal");
+    Panel().GetActionDone()->click();
+    OpenEditorOn(uid, GUI_EFFECT_EFFECTS);
+    EXPECT_TRUE(cell->IsChecked()) << "back on the edited item";
+    Panel().GetActionDone()->click();
+
+    const QImage frame = ConvertedFrame(uid);
+    ASSERT_FALSE(frame.isNull());
+    Engine::FrameExtractor source;
+    source.Open(m_model.GetItemByUid(uid)->GetSourcePath());
+    const QImage before = source.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(before.isNull());
+    const QPoint probe = GetParam().id == &GUI_EFFECT_VIGNETTE ? QPoint(2, 2) : QPoint(160, 120);
+    EXPECT_TRUE(GetParam().changed(before.pixel(probe), frame.pixel(probe)))
+        << std::hex << before.pixel(probe) << " became " << frame.pixel(probe);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, EffectCells,
+    testing::Values(EffectCell{"BlackWhite", &GUI_EFFECT_WHITE_BLACK,
+                               [](QRgb, QRgb c) { return std::abs(qRed(c) - qGreen(c)) < 12 && std::abs(qGreen(c) - qBlue(c)) < 12; }},
+                    EffectCell{"Wood", &GUI_EFFECT_WOOD, [](QRgb s, QRgb c) { return qBlue(c) + 15 < qBlue(s); }},
+                    EffectCell{"Ombrelune", &GUI_EFFECT_OMBRELUNE, [](QRgb s, QRgb c) { return qBlue(c) > qBlue(s) + 15; }},
+                    EffectCell{"Vignette", &GUI_EFFECT_VIGNETTE, [](QRgb s, QRgb c) { return qGray(c) + 15 < qGray(s); }}),
+    [](const testing::TestParamInfo<EffectCell>& p) { return p.param.name; });
+
+}  // namespace
+}  // namespace Tavrin::Test
