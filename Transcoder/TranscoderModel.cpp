@@ -386,7 +386,7 @@ void TranscoderModel::OnLoaded(std::uint32_t uid)
         // and the header's check box say what will be converted.
         if (listed) {
             const ItemPtr item = m_impl->FindLocked(uid);
-            if (item->GetStatus() != DataItemStatusAnalyzing && !item->IsValidForTranscoding())
+            if (item && item->GetStatus() != DataItemStatusAnalyzing && !item->IsValidForTranscoding())
                 item->SetChecked(false);
         }
     }

@@ -71,9 +71,9 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
     EffectController* editor = m_playerMediator->GetEffectMediator()->GetEffectController();
     if (QStackedWidget* stack = editor->GetPlayerStackedWidget())
         stack->installEventFilter(m_hotkeys.get());
-    connect(m_playerMediator.get(), &PlayerMediator::NeedToTrackShowPlayer, this, [this](bool editor) {
+    connect(m_playerMediator.get(), &PlayerMediator::NeedToTrackShowPlayer, this, [this](bool inEditor) {
         if (const auto statistics = m_transcoderMediator->GetStatisticsHandler())
-            statistics->TrackShowPlayer(editor, m_introTutorial && m_introTutorial->IsTutorialItemAdded());
+            statistics->TrackShowPlayer(inEditor, m_introTutorial && m_introTutorial->IsTutorialItemAdded());
     });
     m_lookAndFeel = App::Application::GetLookAndFeel();
     if (m_lookAndFeel) {
