@@ -32,12 +32,10 @@ QRect OnSide(int side, const QRect& target, const QSize& popup, const QRect& bou
 
 }  // namespace
 
-QPoint Place(const QRect& target, const QSize& popup, const QRect& bounds, int placement, int gap)
-{
-    return PlaceWithSide(target, popup, bounds, placement, gap).topLeft;
-}
+namespace {
 
-Placed PlaceWithSide(const QRect& target, const QSize& popup, const QRect& bounds, int placement, int gap)
+Placed PlaceOnSides(const QRect& target, const QSize& popup, const QRect& bounds, int placement, int gap,
+                    bool everySide)
 {
     const bool centred = (placement & Centered) != 0;
     std::vector<int> sides;
@@ -61,7 +59,7 @@ Placed PlaceWithSide(const QRect& target, const QSize& popup, const QRect& bound
     // A target as wide (or tall) as the window leaves no room on the named sides: the other
     // sides come before covering the target.
     for (int side : {Bottom, Top, Right, Left}) {
-        if (std::find(sides.begin(), sides.end(), side) == sides.end())
+        if (everySide && std::find(sides.begin(), sides.end(), side) == sides.end())
             sides.push_back(side);
     }
     if (!(placement & Inside)) {
@@ -75,6 +73,18 @@ Placed PlaceWithSide(const QRect& target, const QSize& popup, const QRect& bound
     const int x = Clamp(target.left() + gap, bounds.left(), bounds.right() + 1 - popup.width());
     const int y = Clamp(target.top() + gap, bounds.top(), bounds.bottom() + 1 - popup.height());
     return {QPoint(x, y), Inside};
+}
+
+}  // namespace
+
+QPoint Place(const QRect& target, const QSize& popup, const QRect& bounds, int placement, int gap)
+{
+    return PlaceOnSides(target, popup, bounds, placement, gap, true).topLeft;
+}
+
+Placed PlaceWithSide(const QRect& target, const QSize& popup, const QRect& bounds, int placement, int gap)
+{
+    return PlaceOnSides(target, popup, bounds, placement, gap, false);
 }
 
 }  // namespace Tavrin::GUI::PlacementUtils

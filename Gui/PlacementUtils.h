@@ -25,7 +25,8 @@ enum Placement : int {
 // else (or with Inside) it goes inside the target. gap is the distance to the target.
 QPoint Place(const QRect& target, const QSize& popup, const QRect& bounds, int placement, int gap = 8);
 
-// The same with the side chosen: Bottom, Top, Left, Right or Inside.
+// The named sides and their opposites only, with the side chosen: Bottom, Top, Left, Right or
+// Inside (an arrow points from that side, so it never turns to a side nobody named).
 struct Placed {
     QPoint topLeft;
     int side = Inside;

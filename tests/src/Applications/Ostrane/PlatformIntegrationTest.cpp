@@ -44,6 +44,20 @@ TEST(AutostartTest, TheAgentLoginItemIsAnAutostartEntryBesideTheProgram)
 {
     Tavrin::Test::TempXdgHome home;
     EXPECT_FALSE(IsAgentAtStartup());
+    // No agent program beside this one: no login item that would start nothing.
+    const QString agentPath = QCoreApplication::applicationDirPath() + "/Lanternhold";
+    ASSERT_FALSE(QFile::exists(agentPath));
+    EXPECT_FALSE(IsAgentAvailable());
+    AddAgentToStartup();
+    EXPECT_FALSE(IsAgentAtStartup());
+
+    QFile agent(agentPath);
+    ASSERT_TRUE(agent.open(QIODevice::WriteOnly));
+    agent.write("#!/bin/sh\n");
+    agent.close();
+    agent.setPermissions(agent.permissions() | QFileDevice::ExeOwner);
+    const std::shared_ptr<void> removeAgent(nullptr, [agentPath](void*) { QFile::remove(agentPath); });
+    EXPECT_TRUE(IsAgentAvailable());
     AddAgentToStartup();
     ASSERT_TRUE(IsAgentAtStartup());
     const QString file = home.Path("home/.config/autostart/tavrin_transvelor_agent.desktop");

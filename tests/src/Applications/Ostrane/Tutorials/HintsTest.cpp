@@ -94,10 +94,22 @@ TEST_F(HintsTest, TheAddFilesTipPointsAtTheDropAreaOnceAndNotAfterARestart)
             arrow = widget;
     ASSERT_NE(arrow, nullptr);
     const QWidget* area = Ui().dragFilesArea;
-    const QPoint anchor = area->mapTo(m_window.get(), QPoint(518 * area->width() / 1038, 290 * area->height() / 636));
-    EXPECT_TRUE(arrow->geometry().adjusted(-2, -2, 2, 2).contains(anchor))
-        << "arrow " << arrow->geometry().x() << "," << arrow->geometry().y() << " anchor " << anchor.x() << ","
-        << anchor.y();
+    const QPoint point(518 * area->width() / 1038, 290 * area->height() / 636);
+    const QPoint anchor = area->mapTo(m_window.get(), point);
+    // The designed point lies on the area's picture: the arrow points at the column of content
+    // through it (the picture and the invitation), from just outside it, so none of it is covered.
+    QRect column;
+    for (const QWidget* child : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && child->geometry().left() <= point.x() && child->geometry().right() >= point.x())
+            column |= child->geometry();
+    ASSERT_TRUE(column.contains(point));
+    column.translate(area->mapTo(m_window.get(), QPoint(0, 0)));
+    const QRect pointer = arrow->geometry();
+    EXPECT_TRUE(pointer.left() <= anchor.x() + 2 && pointer.right() >= anchor.x() - 2)
+        << "arrow " << pointer.x() << "," << pointer.y() << " anchor " << anchor.x();
+    EXPECT_TRUE(std::abs(pointer.top() - (column.bottom() + 1)) <= 2 || std::abs(pointer.bottom() + 1 - column.top()) <= 2)
+        << "arrow " << pointer.x() << "," << pointer.y() << " column " << column.top() << ".." << column.bottom();
+    EXPECT_FALSE(pointer.intersects(column.adjusted(2, 2, -2, -2)));
     EXPECT_EQ(Settings().GetInt(Help::onboardingTooltipsShown, 0) & 1, 1);
 
     Restart();
