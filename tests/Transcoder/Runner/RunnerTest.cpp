@@ -106,6 +106,15 @@ protected:
         return item;
     }
 
+    // Polls the condition; the bound only guards against a hang.
+    static bool WaitFor(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        return done();
+    }
+
     // Starts the runner on the items and waits for its result.
     RunOutcome Run(Transcoder& runner, const std::vector<ItemPtr>& items, const std::function<void()>& whileRunning = {})
     {
@@ -413,7 +422,7 @@ TEST_F(RunnerTest, StopReportsAnAbortedResultAndLeavesNoPartialFile)
     ASSERT_TRUE(item);
     Transcoder runner(m_model);
     const RunOutcome out = Run(runner, {item}, [&] {
-        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(WaitFor([&] { return item->GetProgress() > 0; }));
         runner.Stop();
     });
     EXPECT_TRUE(out.result.aborted);
@@ -440,15 +449,21 @@ TEST_F(RunnerTest, PauseHoldsTheRunAndResumeFinishesIt)
     ASSERT_FALSE(LongClip().isEmpty());
     ItemPtr item = Add(LongClip(), "webm_vp8_original");
     ASSERT_TRUE(item);
+    ItemPtr other = Add(MediaFixture::Path(Media::Mp4), "webm_vp8_original");
+    ASSERT_TRUE(other);
     Transcoder runner(m_model);
     int heldAt = -1, afterPause = -1;
     const RunOutcome out = Run(runner, {item}, [&] {
-        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(WaitFor([&] { return item->GetProgress() > 0; }));
         runner.Pause();
         EXPECT_TRUE(runner.IsPaused());
-        std::this_thread::sleep_for(300ms);
+        // The held run is watched over whole conversions of another item beside it, which a
+        // loaded machine slows as much as it would slow the held one: the first lets the pause
+        // reach the run, over the second its progress stands still.
+        Transcoder beside(m_model);
+        EXPECT_TRUE(Run(beside, {other}).result.success);
         heldAt = item->GetProgress();
-        std::this_thread::sleep_for(700ms);
+        EXPECT_TRUE(Run(beside, {other}).result.success);
         afterPause = item->GetProgress();
         EXPECT_EQ(item->GetStatus(), DataItemStatusConverting);
         runner.Resume();
@@ -692,7 +707,7 @@ TEST_F(RunnerTest, DestroyingARunningRunnerStopsItWithoutCallingBack)
         Transcoder runner(m_model);
         runner.SetTranscondingResultCallback([called](const Transcoder::TranscondingResult&) { ++*called; });
         runner.Start({item});
-        std::this_thread::sleep_for(200ms);
+        EXPECT_TRUE(WaitFor([&] { return item->GetProgress() > 0; }));
     }
     EXPECT_EQ(*called, 0);
     EXPECT_TRUE(OutputFiles().isEmpty());
