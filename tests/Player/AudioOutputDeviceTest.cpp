@@ -2,17 +2,33 @@
 // fails once, and later players do not try again, so the system's errors come once.
 #include "Player/AudioOutputDevice.h"
 
+#include <glog/logging.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 namespace Tavrin::Player {
 namespace {
+
+// Lines the sound output itself logs.
+class DeviceLines : public google::LogSink {
+public:
+    DeviceLines() { google::AddLogSink(this); }
+    ~DeviceLines() override { google::RemoveLogSink(this); }
+    void send(google::LogSeverity, const char*, const char* file, int, const struct ::tm*, const char*, size_t) override
+    {
+        if (std::string(file).find("AudioOutputDevice") != std::string::npos)
+            ++count;
+    }
+    std::atomic<int> count{0};
+};
 
 class Silence : public IAudioSampleSource {
 public:
@@ -50,6 +66,7 @@ TEST(AudioOutputDevice, ThatCannotOpenIsTriedOncePerSession)
         GTEST_SKIP() << "this machine has a working sound output";
     }
     bool again = true, other = true;
+    DeviceLines said;
     const QByteArray printed = PrintedWhile([&] {
         again = first->Start(AudioFormat{}, &source);
         auto second = CreateAudioOutputDevice();  // the next player's
@@ -58,6 +75,7 @@ TEST(AudioOutputDevice, ThatCannotOpenIsTriedOncePerSession)
     EXPECT_FALSE(again);
     EXPECT_FALSE(other);
     EXPECT_EQ(printed, QByteArray());
+    EXPECT_EQ(said.count, 0) << "the failure was told when it happened";
 }
 
 }  // namespace
