@@ -178,6 +178,18 @@ void AudioOutputDevice::SetVolume(int volume)
 
 int AudioOutputDevice::GetVolume() const { return m_impl->volume; }
 
+bool IsSoundOutputAvailable()
+{
+    if (g_soundOutputUnavailable)
+        return false;
+    if (QAudioDeviceInfo::defaultOutputDevice().isNull()) {
+        g_soundOutputUnavailable = true;
+        LOG(WARNING) << "No audio output device; no sound is played in this session";
+        return false;
+    }
+    return true;
+}
+
 std::shared_ptr<AudioOutputDevice> CreateAudioOutputDevice() { return std::make_shared<AudioOutputDevice>(); }
 
 }  // namespace Tavrin::Player

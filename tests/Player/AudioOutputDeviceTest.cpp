@@ -65,13 +65,15 @@ TEST(AudioOutputDevice, ThatCannotOpenIsTriedOncePerSession)
         first->Stop();
         GTEST_SKIP() << "this machine has a working sound output";
     }
-    bool again = true, other = true;
+    bool again = true, other = true, available = true;
     DeviceLines said;
     const QByteArray printed = PrintedWhile([&] {
         again = first->Start(AudioFormat{}, &source);
         auto second = CreateAudioOutputDevice();  // the next player's
         other = second->Start(AudioFormat{44100, 2}, &source);
+        available = IsSoundOutputAvailable();  // asked before a notification sound
     });
+    EXPECT_FALSE(available);
     EXPECT_FALSE(again);
     EXPECT_FALSE(other);
     EXPECT_EQ(printed, QByteArray());
