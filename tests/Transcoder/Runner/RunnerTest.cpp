@@ -325,6 +325,30 @@ TEST_F(RunnerTest, JoinModeWritesOneFileOfAllCheckedItems)
     EXPECT_NEAR(probed.First("video")->durationSeconds, 2.0, 0.2);
 }
 
+// A still picture has no sound: joined with a clip that has, in either order, the join is
+// refused with that reason and writes nothing, rather than a file without the clip's sound.
+TEST_F(RunnerTest, AJoinOfAStillAndAClipWithSoundIsRefusedInEitherOrder)
+{
+    for (const bool stillFirst : {true, false}) {
+        SCOPED_TRACE(stillFirst ? "the picture first" : "the clip first");
+        m_model.SetJoinModeEnabled(false);
+        m_model.RemoveAllItems();
+        const QString still = MediaFixture::Path(Media::Png), clip = MediaFixture::Path(Media::Mp4);
+        ASSERT_TRUE(Add(stillFirst ? still : clip, "mp4_h264_original"));
+        ASSERT_TRUE(Add(stillFirst ? clip : still, "mp4_h264_original"));
+        m_model.SetJoinModeEnabled(true);
+        ItemPtr joined = m_model.GetItemByUid(m_model.GetJoinedItemUid());
+        ASSERT_TRUE(joined);
+        Transcoder runner(m_model);
+        const RunOutcome out = Run(runner, m_model.GetValidCheckedItems());
+        EXPECT_FALSE(out.result.success);
+        EXPECT_EQ(joined->GetStatus(), DataItemStatusConversionError);
+        EXPECT_EQ(joined->GetProcessingError().GetErrorCode(), Proc::INCONSISTENT_AUDIO_STREAMS_FOR_JOIN)
+            << joined->GetProcessingError().GetErrorDescription();
+        EXPECT_TRUE(OutputFiles().isEmpty()) << OutputFiles().join(", ").toStdString();
+    }
+}
+
 TEST_F(RunnerTest, ALosslessJoinOfEqualFilesCopiesThePackets)
 {
     ASSERT_FALSE(LongClip().isEmpty());
