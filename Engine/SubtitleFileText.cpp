@@ -87,10 +87,15 @@ void CheckSubtitleFiles(const std::vector<VideoStep>& steps)
         if (!s || s->file.empty())
             continue;
         QFile file(QString::fromStdString(s->file));
+        std::string problem;
         if (!file.open(QIODevice::ReadOnly))
-            ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR, "the subtitle file \"" + s->file + "\" cannot be read: " + file.errorString().toStdString());
-        if (file.size() == 0 && file.read(1).isEmpty())
-            ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR, "the subtitle file \"" + s->file + "\" is empty");
+            problem = "cannot be read: " + file.errorString().toStdString();
+        else if (file.read(1).isEmpty())
+            problem = "is empty";
+        if (!problem.empty())
+            BOOST_THROW_EXCEPTION(EngineException() << ErrorDescription("the subtitle file \"" + s->file + "\" " + problem)
+                                                    << ErrorCode(Proc::SOURCE_FILE_IO_ERROR) << FailedFile(s->file)
+                                                    << ErrorCallStack(Core::StackDebugInfo::Descr()));
     }
 }
 

@@ -301,6 +301,7 @@ TranscodeResult TranscodePipeline::RunOnce(const TranscodeJob& job, const Pipeli
         result.code = CodeOf(e);
         result.description = e.GetDescription();
         result.decodeError = LibavErrorOf(e);
+        result.failedFile = FailedFileOf(e);
     } catch (const std::bad_alloc&) {
         result.code = Proc::MEMORY_ENCODER_NOT_ENOUGH;
         result.description = "out of memory";

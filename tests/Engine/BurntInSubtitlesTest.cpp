@@ -101,6 +101,7 @@ TEST_P(UnreadableSubtitleFile, FailsNamingTheFile)
     const auto result = Convert(subtitles);
     EXPECT_EQ(result.code, Tavrin::Proc::SOURCE_FILE_IO_ERROR);
     EXPECT_NE(result.description.find(subtitles.toStdString()), std::string::npos) << result.description;
+    EXPECT_EQ(result.failedFile, subtitles.toStdString());
     EXPECT_FALSE(QFile::exists(QDir(m_dir.path()).filePath("out.mp4")));
 }
 
