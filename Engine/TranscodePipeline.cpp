@@ -128,7 +128,8 @@ struct TranscodePipeline::Impl {
             if (hasVideo && s.video < 0)
                 ENGINE_FAIL(Proc::NO_VIDEO_STREAMS_FOR_VIDEO_JOIN, "the joined file " + name + " has no video");
             if (s.audio.empty() && audioTracks > 0)
-                ENGINE_FAIL(Proc::INCONSISTENT_AUDIO_STREAMS_FOR_JOIN, "the joined file " + name + " has no sound, another has");
+                ENGINE_FAIL(hasVideo ? Proc::INCONSISTENT_AUDIO_STREAMS_FOR_JOIN : Proc::NO_AUDIO_STREAMS_FOR_AUDIO_JOIN,
+                            "the joined file " + name + " has no sound, another has");
             if (s.audio.size() < audioTracks)
                 ENGINE_FAIL(Proc::AUDIO_STREAM_SELECTION_DEFICIT_FOR_JOIN, "the joined file " + name + " has "
                                 + std::to_string(s.audio.size()) + " audio tracks, another has " + std::to_string(audioTracks));

@@ -514,6 +514,19 @@ INSTANTIATE_TEST_SUITE_P(
                                   Tavrin::Proc::AUDIO_STREAM_SELECTION_DEFICIT_FOR_JOIN}),
     [](const testing::TestParamInfo<UnevenJoinRow>& p) { return p.param.name; });
 
+TEST_F(Pipeline, AnAudioJoinRefusesAPartWithoutSoundInEitherOrder)
+{
+    for (const bool soundFirst : {true, false}) {
+        SCOPED_TRACE(soundFirst ? "the part with sound first" : "the part with sound last");
+        auto job = JobOf(MediaFixture::Path(Media::Mp4), Out("uneven.m4a"), "ipod", "", "aac");
+        job.inputs = soundFirst ? std::vector{InputOf(MediaFixture::Path(Media::Mp4)), InputOf(TwoColourClip())}
+                                : std::vector{InputOf(TwoColourClip()), InputOf(MediaFixture::Path(Media::Mp4))};
+        const auto result = Run(job);
+        EXPECT_EQ(result.code, Tavrin::Proc::NO_AUDIO_STREAMS_FOR_AUDIO_JOIN) << result.description;
+        EXPECT_TRUE(Leftovers().isEmpty());
+    }
+}
+
 TEST_F(Pipeline, JoinsAStillPictureWithAClipWithoutSound)
 {
     auto job = JobOf(MediaFixture::Path(Media::Mp4), Out("slides.mp4"), "mp4", "libx264", "aac");

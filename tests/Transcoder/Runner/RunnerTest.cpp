@@ -106,15 +106,6 @@ protected:
         return item;
     }
 
-    // Polls the condition; the bound only guards against a hang.
-    static bool WaitFor(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 120s;
-        while (!done() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(5ms);
-        return done();
-    }
-
     // Starts the runner on the items and waits for its result.
     RunOutcome Run(Transcoder& runner, const std::vector<ItemPtr>& items, const std::function<void()>& whileRunning = {})
     {
@@ -446,7 +437,7 @@ TEST_F(RunnerTest, StopReportsAnAbortedResultAndLeavesNoPartialFile)
     ASSERT_TRUE(item);
     Transcoder runner(m_model);
     const RunOutcome out = Run(runner, {item}, [&] {
-        EXPECT_TRUE(WaitFor([&] { return item->GetProgress() > 0; }));
+        EXPECT_TRUE(WaitFor([&] { return item->GetProgress() > 0; }, 120s));
         runner.Stop();
     });
     EXPECT_TRUE(out.result.aborted);
@@ -478,7 +469,7 @@ TEST_F(RunnerTest, PauseHoldsTheRunAndResumeFinishesIt)
     Transcoder runner(m_model);
     int heldAt = -1, afterPause = -1;
     const RunOutcome out = Run(runner, {item}, [&] {
-        ASSERT_TRUE(WaitFor([&] { return item->GetProgress() > 0; }));
+        ASSERT_TRUE(WaitFor([&] { return item->GetProgress() > 0; }, 120s));
         runner.Pause();
         EXPECT_TRUE(runner.IsPaused());
         // The held run is watched over whole conversions of another item beside it, which a
@@ -731,7 +722,7 @@ TEST_F(RunnerTest, DestroyingARunningRunnerStopsItWithoutCallingBack)
         Transcoder runner(m_model);
         runner.SetTranscondingResultCallback([called](const Transcoder::TranscondingResult&) { ++*called; });
         runner.Start({item});
-        EXPECT_TRUE(WaitFor([&] { return item->GetProgress() > 0; }));
+        EXPECT_TRUE(WaitFor([&] { return item->GetProgress() > 0; }, 120s));
     }
     EXPECT_EQ(*called, 0);
     EXPECT_TRUE(OutputFiles().isEmpty());
