@@ -14,4 +14,10 @@ int LibavErrorOf(const EngineException& e)
     return err ? *err : 0;
 }
 
+std::string FailedFileOf(const EngineException& e)
+{
+    const std::string* file = boost::get_error_info<FailedFile>(e);
+    return file ? *file : std::string();
+}
+
 }  // namespace Tavrin::Engine

@@ -8,6 +8,8 @@ namespace Tavrin::Engine {
 using ErrorCode = boost::error_info<struct TagTranscodingError, Proc::TranscodingErrors>;
 // libav's own error code behind the failure, where one is (a stream that does not decode).
 using LibavError = boost::error_info<struct TagLibavError, int>;
+// The file the failure is about where that is not a source (a subtitle file), UTF-8.
+using FailedFile = boost::error_info<struct TagFailedFile, std::string>;
 
 TAVRIN_DECLARE_EXCEPTION(EngineException, ::Tavrin::Exception);
 
@@ -15,6 +17,8 @@ TAVRIN_DECLARE_EXCEPTION(EngineException, ::Tavrin::Exception);
 Proc::TranscodingErrors CodeOf(const EngineException& e);
 // The attached libav error, 0 when none was.
 int LibavErrorOf(const EngineException& e);
+// The attached file, empty when none was.
+std::string FailedFileOf(const EngineException& e);
 
 }  // namespace Tavrin::Engine
 

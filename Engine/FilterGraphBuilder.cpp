@@ -1,5 +1,7 @@
 #include "Engine/FilterGraphBuilder.h"
 
+#include "Engine/SubtitleFileText.h"
+
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
@@ -158,8 +160,9 @@ std::string SubtitleText(const SubtitleStep& s)
     std::string text = "subtitles=filename=" + FilterGraphBuilder::QuoteArgument(s.file);
     if (s.track >= 0)
         text += ":si=" + std::to_string(s.track);
-    if (!s.encoding.empty())
-        text += ":charenc=" + FilterGraphBuilder::QuoteArgument(s.encoding);
+    // Empty is "Auto": the filter itself reads only UTF-8.
+    if (const std::string charset = s.encoding.empty() ? SubtitleFileCharset(s.file) : s.encoding; !charset.empty())
+        text += ":charenc=" + FilterGraphBuilder::QuoteArgument(charset);
     if (const std::string style = ForceStyle(s); !style.empty())
         text += ":force_style=" + FilterGraphBuilder::QuoteArgument(style);
     if (s.timeShiftUs == 0)

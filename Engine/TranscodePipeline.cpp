@@ -9,6 +9,7 @@
 #include "Engine/Details/SourceSet.h"
 #include "Engine/EngineException.h"
 #include "Engine/FilterGraphBuilder.h"
+#include "Engine/SubtitleFileText.h"
 
 #include <glog/logging.h>
 
@@ -92,6 +93,8 @@ struct TranscodePipeline::Impl {
     void Convert(const TranscodeJob& job, const PipelineCallbacks& callbacks, TranscodeResult& result)
     {
         control.Checkpoint();
+        for (const auto& in : job.inputs)
+            CheckSubtitleFiles(in.filters.video);
         const AVIOInterruptCB interrupt{&Details::RunControl::InterruptCallback, &control};
         auto sources = Details::OpenSources(job, interrupt);
         const Details::OpenedSource& first = sources.front();
@@ -110,17 +113,27 @@ struct TranscodePipeline::Impl {
         const bool wantVideo = containerHasVideo && (job.video.copy || !job.video.encoder.empty());
         const bool wantAudio = containerHasAudio && (job.audio.copy || !job.audio.encoder.empty());
         const bool hasVideo = wantVideo && first.video >= 0;
-        const size_t audioTracks = wantAudio ? first.audio.size() : 0;
+        // A join has the tracks of the part with the most, and every part must have them all:
+        // the same parts give the same answer in either order, and no sound is lost.
+        size_t audioTracks = 0;
+        if (wantAudio)
+            for (const auto& s : sources)
+                audioTracks = std::max(audioTracks, s.audio.size());
         if (!hasVideo && audioTracks == 0) {
             if (wantAudio && !wantVideo)
                 ENGINE_FAIL(Proc::NO_INPUT_AUDIO_STREAM_FOR_AUDIO_PRESET, "the source has no audio to convert");
             ENGINE_FAIL(Proc::NO_ELIGIBLE_STREAMS, "the source has no stream this output takes");
         }
-        for (size_t i = 1; i < sources.size(); ++i) {
-            if (hasVideo && sources[i].video < 0)
-                ENGINE_FAIL(Proc::NO_VIDEO_STREAMS_FOR_VIDEO_JOIN, "a joined file has no video");
-            if (sources[i].audio.size() < audioTracks)
-                ENGINE_FAIL(Proc::AUDIO_STREAM_SELECTION_DEFICIT_FOR_JOIN, "a joined file has fewer audio tracks");
+        for (const auto& s : sources) {
+            const std::string name = "\"" + s.job->path.utf8string() + "\"";
+            if (hasVideo && s.video < 0)
+                ENGINE_FAIL(Proc::NO_VIDEO_STREAMS_FOR_VIDEO_JOIN, "the joined file " + name + " has no video");
+            if (s.audio.empty() && audioTracks > 0)
+                ENGINE_FAIL(hasVideo ? Proc::INCONSISTENT_AUDIO_STREAMS_FOR_JOIN : Proc::NO_AUDIO_STREAMS_FOR_AUDIO_JOIN,
+                            "the joined file " + name + " has no sound, another has");
+            if (s.audio.size() < audioTracks)
+                ENGINE_FAIL(Proc::AUDIO_STREAM_SELECTION_DEFICIT_FOR_JOIN, "the joined file " + name + " has "
+                                + std::to_string(s.audio.size()) + " audio tracks, another has " + std::to_string(audioTracks));
         }
 
         // Subtitle tracks the container takes as they are, or (for re-encoding) as its own text codec.
@@ -291,6 +304,7 @@ TranscodeResult TranscodePipeline::RunOnce(const TranscodeJob& job, const Pipeli
         result.code = CodeOf(e);
         result.description = e.GetDescription();
         result.decodeError = LibavErrorOf(e);
+        result.failedFile = FailedFileOf(e);
     } catch (const std::bad_alloc&) {
         result.code = Proc::MEMORY_ENCODER_NOT_ENOUGH;
         result.description = "out of memory";

@@ -12,6 +12,7 @@ namespace Tavrin::Engine {
 struct TranscodeResult {
     Proc::TranscodingErrors code = Proc::NO_TRANSCODING_ERROR;
     std::string description;
+    std::string failedFile;  // the file the failure is about where that is not a source (a subtitle file)
     ioPath output;  // the finished file; empty on failure
     bool copied = false;  // the packets were copied unchanged, nothing was encoded
     // Packets and frames of the source that did not decode cleanly (the output has gaps

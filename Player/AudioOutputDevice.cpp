@@ -42,6 +42,11 @@ public:
     qint64 bytesAvailable() const override { return 4096 + QIODevice::bytesAvailable(); }
 };
 
+// Set once the system's output could not be opened (no sound server): the players of this
+// session then play on the system clock without trying again, which would only repeat the
+// system's errors for every file opened.
+std::atomic<bool> g_soundOutputUnavailable{false};
+
 }  // namespace
 
 struct AudioOutputDevice::Impl {
@@ -95,6 +100,8 @@ AudioOutputDevice::~AudioOutputDevice()
 bool AudioOutputDevice::Start(const AudioFormat& format, IAudioSampleSource* source)
 {
     Stop();
+    if (g_soundOutputUnavailable)
+        return false;
     QAudioFormat qf;
     qf.setSampleRate(format.sampleRate);
     qf.setChannelCount(format.channels);
@@ -103,7 +110,12 @@ bool AudioOutputDevice::Start(const AudioFormat& format, IAudioSampleSource* sou
     qf.setByteOrder(QAudioFormat::LittleEndian);
     qf.setCodec("audio/pcm");
     const QAudioDeviceInfo info = QAudioDeviceInfo::defaultOutputDevice();
-    if (info.isNull() || !info.isFormatSupported(qf)) {
+    if (info.isNull()) {
+        g_soundOutputUnavailable = true;
+        LOG(WARNING) << "No audio output device; the player keeps the system clock";
+        return false;
+    }
+    if (!info.isFormatSupported(qf)) {
         LOG(WARNING) << "No audio output device for " << format.sampleRate << " Hz; the picture keeps the system clock";
         return false;
     }
@@ -128,8 +140,9 @@ bool AudioOutputDevice::Start(const AudioFormat& format, IAudioSampleSource* sou
             impl->output->start(impl->device);
             started = impl->output->error() == QAudio::NoError && impl->output->state() != QAudio::StoppedState;
             if (!started) {
+                g_soundOutputUnavailable = true;
                 LOG(WARNING) << "The audio output did not start (error " << impl->output->error()
-                             << "); the picture keeps the system clock";
+                             << "); the player keeps the system clock and does not try again";
                 impl->CloseOnThread();
             }
         },
@@ -164,6 +177,18 @@ void AudioOutputDevice::SetVolume(int volume)
 }
 
 int AudioOutputDevice::GetVolume() const { return m_impl->volume; }
+
+bool IsSoundOutputAvailable()
+{
+    if (g_soundOutputUnavailable)
+        return false;
+    if (QAudioDeviceInfo::defaultOutputDevice().isNull()) {
+        g_soundOutputUnavailable = true;
+        LOG(WARNING) << "No audio output device; no sound is played in this session";
+        return false;
+    }
+    return true;
+}
 
 std::shared_ptr<AudioOutputDevice> CreateAudioOutputDevice() { return std::make_shared<AudioOutputDevice>(); }
 

@@ -24,6 +24,10 @@ private:
     PropagateConstPtr<Impl> m_impl;
 };
 
+// Whether the system has a sound output for this session: false once it could not be opened,
+// without asking the system again. GUI thread.
+bool IsSoundOutputAvailable();
+
 // The device of the system's default output (the engine keeps the system clock when
 // that has none).
 std::shared_ptr<AudioOutputDevice> CreateAudioOutputDevice();

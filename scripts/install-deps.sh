@@ -19,6 +19,8 @@ PACKAGES=(
   # FFmpeg 5.1 libraries and the ffmpeg program (test fixtures, benchmarks)
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev
   libswresample-dev libavutil-dev libavdevice-dev ffmpeg
+  # character sets of subtitle files
+  libuchardet-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # headless display, OpenGL, fonts for screenshots

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtGlobal>
 
 #include <glog/logging.h>
 
@@ -97,6 +98,23 @@ std::string FreeLogFile(const std::string& folder, const std::string& name)
     return {};
 }
 
+// Qt's own messages (widget geometry, the sound back-end) go into the log file with ours.
+void QtMessageToLog(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    const char* file = context.file ? context.file : "qt";
+    const int line = context.file ? context.line : 0;
+    switch (type) {
+    case QtDebugMsg:
+        if (VLOG_IS_ON(1))
+            google::LogMessage(file, line, google::GLOG_INFO).stream() << text.toStdString();
+        break;
+    case QtInfoMsg: google::LogMessage(file, line, google::GLOG_INFO).stream() << text.toStdString(); break;
+    case QtWarningMsg: google::LogMessage(file, line, google::GLOG_WARNING).stream() << text.toStdString(); break;
+    case QtCriticalMsg:
+    case QtFatalMsg: google::LogMessage(file, line, google::GLOG_ERROR).stream() << text.toStdString(); break;
+    }
+}
+
 }  // namespace
 
 void StartLogging(const char* programPath)
@@ -147,6 +165,10 @@ void InitLogging(const std::string& productName)
         early = Early().Take();
     }
     Conf::RouteLibavLogging();  // FFmpeg's messages too, before anything uses it
+    qInstallMessageHandler(&QtMessageToLog);
+    // The console stays quiet once the file is open, unless the environment asks otherwise.
+    if (!std::getenv("GLOG_stderrthreshold"))
+        FLAGS_stderrthreshold = google::GLOG_FATAL;
     LOG(INFO) << "Logging into " << folder;
     for (const auto& line : early)
         google::LogMessage(line.file.c_str(), line.line, std::min(line.severity, google::GLOG_ERROR)).stream() << line.text;

@@ -543,6 +543,7 @@ private:
         enc->time_base = Valid(m_videoGraphFrameRate) && m_videoGraphFrameRate.num <= 1000 * m_videoGraphFrameRate.den
             ? av_inv_q(m_videoGraphFrameRate)
             : g.OutputTimeBase();
+        FitEncoderTimeBase(enc, m_videoCodec);
         if (m_videoCodec->id == AV_CODEC_ID_MJPEG)
             enc->color_range = AVCOL_RANGE_JPEG;
         SetQuality(enc, m_job.video.bitrate, m_job.video.quality);
@@ -553,6 +554,7 @@ private:
             enc->gop_size = m_job.video.gop;
         enc->thread_count = m_job.video.threads;
         ApplyEncoderOptions(enc, m_job.video.options);
+        QuietEncoderConsole(enc, m_videoCodec);
         LimitEncoderMemory(enc, m_videoCodec);
         m_video.stream = m_videoStream;
         m_videoStream->sample_aspect_ratio = enc->sample_aspect_ratio;

@@ -111,6 +111,16 @@ void CheckFrameSize(const AVCodec* codec, int width, int height)
                                                       + "x" + std::to_string(minHeight));
 }
 
+void FitEncoderTimeBase(AVCodecContext* enc, const AVCodec* codec)
+{
+    if (codec->id != AV_CODEC_ID_MPEG4)
+        return;
+    constexpr int kMaxTerm = (1 << 16) - 1;
+    for (AVRational* r : {&enc->framerate, &enc->time_base})
+        if (r->num > 0 && r->den > 0 && (r->num > kMaxTerm || r->den > kMaxTerm))
+            av_reduce(&r->num, &r->den, r->num, r->den, kMaxTerm);
+}
+
 void ApplyEncoderOptions(AVCodecContext* enc, const std::map<std::string, std::string>& options)
 {
     for (const auto& [name, value] : options) {
@@ -119,6 +129,20 @@ void ApplyEncoderOptions(AVCodecContext* enc, const std::map<std::string, std::s
             ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, std::string("the ") + enc->codec->name + " encoder does not take the option "
                                                             + name + "=" + value + ": " + AvErrorText(err));
     }
+}
+
+void QuietEncoderConsole(AVCodecContext* enc, const AVCodec* codec)
+{
+    if (std::strcmp(codec->name, "libx265") != 0)
+        return;
+    AVDictionary* params = nullptr;
+    if (av_opt_get_dict_val(enc->priv_data, "x265-params", 0, &params) < 0)
+        return;
+    if (!av_dict_get(params, "log-level", nullptr, 0)) {
+        av_dict_set(&params, "log-level", "error", 0);
+        av_opt_set_dict_val(enc->priv_data, "x265-params", params, 0);
+    }
+    av_dict_free(&params);
 }
 
 void OpenEncoder(AVCodecContext* enc, const AVCodec* codec, AVStream* st, Muxer& muxer)

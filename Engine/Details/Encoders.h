@@ -22,6 +22,10 @@ void LimitEncoderMemory(AVCodecContext* enc, const AVCodec* codec);
 // into libx264 unscaled, so the decoder's frames do not add to the encoder's.
 int VideoDecoderThreads(const AVCodecParameters* source, const JobInput& input, const VideoEncoding& video);
 
+// Brings the frame rate and time base set on the encoder within what its codec stores
+// (MPEG-4 Part 2: 16 bits each), the nearest that fits; call before OpenEncoder.
+void FitEncoderTimeBase(AVCodecContext* enc, const AVCodec* codec);
+
 // Throws SOURCE_FRAME_TOO_SMALL when the encoder does not take frames this small.
 void CheckFrameSize(const AVCodec* codec, int width, int height);
 
@@ -29,6 +33,9 @@ void CheckFrameSize(const AVCodec* codec, int width, int height);
 // Sets the encoder's own options; an option the encoder does not know, or a value it
 // refuses, fails the job rather than silently encoding something else.
 void ApplyEncoderOptions(AVCodecContext* enc, const std::map<std::string, std::string>& options);
+// Encoders that print to the console themselves (libx265) print only their errors, unless the
+// options set their log level; call after ApplyEncoderOptions.
+void QuietEncoderConsole(AVCodecContext* enc, const AVCodec* codec);
 void OpenEncoder(AVCodecContext* enc, const AVCodec* codec, AVStream* st, Muxer& muxer);
 
 // One encoded output stream with the packets it hands to the muxer.

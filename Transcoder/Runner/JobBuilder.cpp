@@ -240,8 +240,20 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
                                   [&](const auto& s) { return s && CopiesStreams(*s, trimmed, options.lossless); });
     built.copies = copy;
 
+    // The sound's settings come from the first part that has sound: a part without it (a still
+    // picture first) leaves the others theirs, and the engine refuses a join that lacks it in a part.
+    MediaInfo soundInfo;
+    const MediaStreamDetails* firstSound = firstStreams.audio.empty() ? nullptr : firstStreams.audio.front();
+    for (std::size_t i = 1; i < sources.size() && !firstSound && video; ++i) {
+        if (!sources[i])
+            continue;
+        soundInfo = sources[i]->GetMediaInfo();
+        const SourceStreams streams = ChosenStreams(*sources[i], soundInfo);
+        if (!streams.audio.empty())
+            firstSound = streams.audio.front();
+    }
     const bool wantVideo = video && firstStreams.video;
-    const bool wantAudio = audio && !firstStreams.audio.empty();
+    const bool wantAudio = audio && firstSound;
     if (!video && audio && firstStreams.audio.empty()) {
         built.error = Fail(Proc::NO_INPUT_AUDIO_STREAM_FOR_AUDIO_PRESET, "the source has no audio for an audio preset");
         return built;
@@ -259,7 +271,7 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
         job.video.turnsAsDisplayRotation = copy && turnsByMetadata;
     }
     if (wantAudio) {
-        built.error = TranslateAudio(translated, trimmed, *firstStreams.audio.front(), facts, job.audio);
+        built.error = TranslateAudio(translated, trimmed, *firstSound, facts, job.audio);
         if (!built.Ok())
             return built;
         job.audio.copy = copy;

@@ -226,7 +226,7 @@ struct RunnerState {
         } else {
             ok = false;
             LOG(WARNING) << "Item " << uid << " failed (" << result.code << "): " << result.description;
-            target.SetProcessingError(Proc::ProcessingError(result.code, result.description, built.error.GetCodecID()));
+            target.SetProcessingError(Proc::ProcessingError(result.code, result.description, built.error.GetCodecID(), result.failedFile));
             // Whoever cleans up after a failed item removes its output path. The engine has
             // removed its own partial file, so a file still there is the user's.
             if (!output.empty() && output.exists())

@@ -109,3 +109,52 @@ TEST(OutputRate, CutsEndWhereTheKeptSpansEnd)
 }
 
 }  // namespace
+
+namespace {
+
+struct SourceRateRow {
+    const char* name;
+    const char* rate;  // the source's frame rate, kept exact by AVI
+    const char* file;
+    const char* container;
+    const char* encoder;
+};
+
+void PrintTo(const SourceRateRow& row, std::ostream* os) { *os << row.name; }
+
+class SourceRate : public testing::TestWithParam<SourceRateRow> {};
+
+// A rate whose ticks the encoder cannot store is approximated, as the command line does:
+// all frames and the length stay.
+TEST_P(SourceRate, ConvertsWithARateTheEncoderTakes)
+{
+    const SourceRateRow& row = GetParam();
+    const QString source = MakeMedia(QString(row.name) + "-source.avi", {"-f", "lavfi", "-i", QString("testsrc=size=160x120:rate=") + row.rate,
+                                                                          "-frames:v", "150", "-c:v", "libx264", "-preset", "ultrafast"});
+    ASSERT_FALSE(source.isEmpty());
+    const QString reference =
+        MakeMedia(QString(row.name) + "-reference." + QString(row.file).section('.', -1), {"-i", source, "-c:v", row.encoder});
+    ASSERT_FALSE(reference.isEmpty());
+
+    QTemporaryDir dir;
+    auto job = JobOf(source, QDir(dir.path()).filePath(row.file), row.container, row.encoder, "");
+    TranscodePipeline pipeline;
+    const auto result = pipeline.Run(job, {});
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+
+    const auto expected = Probe(reference);
+    const auto probed = Probe(result.output.toQString());
+    ASSERT_NE(expected.First("video"), nullptr);
+    ASSERT_NE(probed.First("video"), nullptr);
+    EXPECT_EQ(probed.First("video")->frames, 150);
+    EXPECT_NEAR(probed.First("video")->frames, expected.First("video")->frames, 1);
+    EXPECT_NEAR(probed.First("video")->durationSeconds, expected.First("video")->durationSeconds, 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SourceRate,
+                         testing::Values(SourceRateRow{"FineRateIntoMpeg4", "78125/417", "fine.mp4", "mp4", "mpeg4"},
+                                         SourceRateRow{"FineRateIntoMpeg4Avi", "78125/417", "fine.avi", "avi", "mpeg4"},
+                                         SourceRateRow{"FineRateIntoH264", "78125/417", "fine-h264.mp4", "mp4", "libx264"}),
+                         [](const testing::TestParamInfo<SourceRateRow>& p) { return p.param.name; });
+
+}  // namespace

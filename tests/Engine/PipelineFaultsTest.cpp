@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -243,7 +245,6 @@ TEST_F(Faults, AbortWhilePausedEndsTheRun)
     std::thread aborter([&] {
         while (!pipeline.IsPaused())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         pipeline.Abort();
     });
     const auto result = pipeline.Run(SlowJob("paused.mp4"), callbacks);
@@ -255,28 +256,44 @@ TEST_F(Faults, AbortWhilePausedEndsTheRun)
 TEST_F(Faults, PauseHoldsTheRunAndResumeFinishesIt)
 {
     TranscodePipeline pipeline;
+    std::mutex mutex;
     std::vector<TranscodeProgress> reports;
     bool pausedOnce = false;
     PipelineCallbacks callbacks;
     callbacks.onProgress = [&](const TranscodeProgress& p) {
+        std::lock_guard<std::mutex> lock(mutex);
         reports.push_back(p);
-        if (!pausedOnce && p.percent > 0) {
+        if (!pausedOnce && p.percent > 0 && p.percent < 100) {
             pausedOnce = true;
-            pipeline.Pause();
+            pipeline.Pause();  // on the run's own thread: it holds at its next step
         }
     };
+    auto reportCount = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return reports.size();
+    };
+    size_t whilePaused = 0, afterWatching = 0;
+    std::atomic<bool> ended{false};
     std::thread resumer([&] {
-        while (!pipeline.IsPaused())
+        while (!pipeline.IsPaused() && !ended)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (ended)
+            return;
+        // Watched over a whole conversion beside it, which a loaded machine slows as much as
+        // the held one: no time bound to miss.
+        whilePaused = reportCount();
+        TranscodePipeline beside;
+        EXPECT_TRUE(beside.Run(SlowJob("beside.mp4"), {}).Succeeded());
+        afterWatching = reportCount();
         pipeline.Resume();
     });
-    auto job = JobOf(SlowClip(), Out("resumed.mp4"), "mp4", "libx264", "");
-    const auto started = std::chrono::steady_clock::now();
-    const auto result = pipeline.Run(job, callbacks);
+    const auto result = pipeline.Run(SlowJob("resumed.mp4"), callbacks);
+    ended = true;
     resumer.join();
     ASSERT_TRUE(result.Succeeded()) << result.description;
-    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(400));
+    ASSERT_TRUE(pausedOnce) << "the run ended before its first report";
+    EXPECT_EQ(afterWatching, whilePaused) << "the run reported progress while it was paused";
+    EXPECT_GT(reports.size(), whilePaused);
     EXPECT_EQ(reports.back().percent, 100);
     EXPECT_EQ(Tavrin::Test::Probe(Out("resumed.mp4")).First("video")->frames, 150);
 }

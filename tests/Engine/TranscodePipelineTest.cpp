@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace Tavrin::Engine;
 using Tavrin::ioPath;
 using Tavrin::Test::InputOf;
@@ -462,13 +464,78 @@ TEST_F(Pipeline, JoinsAudioAndVideoInStep)
     EXPECT_TRUE(Near(probed.First("audio")->durationSeconds, 3.0)) << probed.First("audio")->durationSeconds;
 }
 
-TEST_F(Pipeline, JoinRefusesASourceWithoutTheAudioTrack)
+// Parts that a join cannot give the same sound tracks: refused with the real reason, in
+// either order, and nothing is written.
+struct UnevenJoinRow {
+    const char* name;
+    std::function<Tavrin::Engine::JobInput()> withSound, other;
+    Tavrin::Proc::TranscodingErrors code;
+};
+
+void PrintTo(const UnevenJoinRow& row, std::ostream* os) { *os << row.name; }
+
+class UnevenJoin : public Pipeline, public testing::WithParamInterface<UnevenJoinRow> {};
+
+TEST_P(UnevenJoin, IsRefusedInEitherOrder)
 {
-    auto job = JobOf(MediaFixture::Path(Media::Mp4), Out("deficit.mp4"), "mp4", "libx264", "aac");
-    job.inputs.push_back(InputOf(TwoColourClip()));
+    const auto& row = GetParam();
+    for (const bool soundFirst : {true, false}) {
+        SCOPED_TRACE(soundFirst ? "the part with sound first" : "the part with sound last");
+        auto job = JobOf(MediaFixture::Path(Media::Mp4), Out("uneven.mp4"), "mp4", "libx264", "aac");
+        job.inputs = soundFirst ? std::vector{row.withSound(), row.other()} : std::vector{row.other(), row.withSound()};
+        const auto result = Run(job);
+        EXPECT_EQ(result.code, row.code) << result.description;
+        EXPECT_TRUE(Leftovers().isEmpty());
+    }
+}
+
+Tavrin::Engine::JobInput StillOf(const QString& path)
+{
+    auto in = InputOf(path);
+    in.stillDurationUs = 1000000;
+    return in;
+}
+
+Tavrin::Engine::JobInput TwoTracks()
+{
+    auto in = InputOf(MediaFixture::Path(Media::MultiTrackMkv));
+    in.audioStreams = {1, 2};
+    return in;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, UnevenJoin,
+    testing::Values(UnevenJoinRow{"ClipWithoutSound", [] { return InputOf(MediaFixture::Path(Media::Mp4)); },
+                                  [] { return InputOf(TwoColourClip()); }, Tavrin::Proc::INCONSISTENT_AUDIO_STREAMS_FOR_JOIN},
+                    UnevenJoinRow{"StillPicture", [] { return InputOf(MediaFixture::Path(Media::Mp4)); },
+                                  [] { return StillOf(MediaFixture::Path(Media::Png)); },
+                                  Tavrin::Proc::INCONSISTENT_AUDIO_STREAMS_FOR_JOIN},
+                    UnevenJoinRow{"FewerTracks", TwoTracks, [] { return InputOf(MediaFixture::Path(Media::Mp4)); },
+                                  Tavrin::Proc::AUDIO_STREAM_SELECTION_DEFICIT_FOR_JOIN}),
+    [](const testing::TestParamInfo<UnevenJoinRow>& p) { return p.param.name; });
+
+TEST_F(Pipeline, AnAudioJoinRefusesAPartWithoutSoundInEitherOrder)
+{
+    for (const bool soundFirst : {true, false}) {
+        SCOPED_TRACE(soundFirst ? "the part with sound first" : "the part with sound last");
+        auto job = JobOf(MediaFixture::Path(Media::Mp4), Out("uneven.m4a"), "ipod", "", "aac");
+        job.inputs = soundFirst ? std::vector{InputOf(MediaFixture::Path(Media::Mp4)), InputOf(TwoColourClip())}
+                                : std::vector{InputOf(TwoColourClip()), InputOf(MediaFixture::Path(Media::Mp4))};
+        const auto result = Run(job);
+        EXPECT_EQ(result.code, Tavrin::Proc::NO_AUDIO_STREAMS_FOR_AUDIO_JOIN) << result.description;
+        EXPECT_TRUE(Leftovers().isEmpty());
+    }
+}
+
+TEST_F(Pipeline, JoinsAStillPictureWithAClipWithoutSound)
+{
+    auto job = JobOf(MediaFixture::Path(Media::Mp4), Out("slides.mp4"), "mp4", "libx264", "aac");
+    job.inputs = {StillOf(MediaFixture::Path(Media::Png)), InputOf(TwoColourClip())};
     const auto result = Run(job);
-    EXPECT_EQ(result.code, Tavrin::Proc::AUDIO_STREAM_SELECTION_DEFICIT_FOR_JOIN);
-    EXPECT_TRUE(Leftovers().isEmpty());
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    const auto probed = Probe(Out("slides.mp4"));
+    EXPECT_EQ(probed.Count("audio"), 0);
+    ASSERT_NE(probed.First("video"), nullptr);
 }
 
 TEST_F(Pipeline, KeepsAudioTracksAndSubtitlesInMatroska)

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -55,11 +56,14 @@ private:
     std::map<std::uint32_t, std::shared_ptr<DataItem>> m_items;
 };
 
+// Only a guard against a hang: a loaded machine may take long.
+constexpr qint64 kHangGuardMs = 120000;
+
 bool WaitIdle(const MediaInfoExtractorQueue& queue)
 {
     QElapsedTimer timer;
     timer.start();
-    while (queue.IsBusy() && timer.elapsed() < 10000)
+    while (queue.IsBusy() && timer.elapsed() < kHangGuardMs)
         QThread::msleep(5);
     return !queue.IsBusy();
 }
@@ -88,11 +92,30 @@ protected:
     MediaInfoExtractorQueue::Completion Record()
     {
         return [this](std::uint32_t uid) {
-            std::lock_guard<std::mutex> lock(m_mutex);
+            std::unique_lock<std::mutex> lock(m_mutex);
             m_done.insert(uid);
             m_threads.insert(std::this_thread::get_id());
+            m_released.wait(lock, [this] { return !m_holding; });
         };
     }
+
+    // Completed requests keep their workers until Release: no other request starts meanwhile.
+    void Hold()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_holding = true;
+    }
+    void Release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_holding = false;
+        }
+        m_released.notify_all();
+    }
+
+    std::condition_variable m_released;
+    bool m_holding = false;
 };
 
 TEST_P(MediaInfoExtractorQueueTest, FillsItemsOnWorkersAndSkipsItemsGoneBeforeTheirTurn)
@@ -128,7 +151,7 @@ TEST_P(MediaInfoExtractorQueueTest, AnalysisRunsBelowTheCallersPriority)
         m_queue->Enqueue(uid, done);
     QElapsedTimer timer;
     timer.start();
-    while (workers.load() == -100 && timer.elapsed() < 10000)
+    while (workers.load() == -100 && timer.elapsed() < kHangGuardMs)
         QThread::msleep(5);
     EXPECT_GT(workers.load(), callers);
 }
@@ -139,8 +162,12 @@ TEST_P(MediaInfoExtractorQueueTest, RemoveAllDropsWhatHasNotStarted)
     std::vector<std::uint32_t> uids;
     for (int i = 0; i < 64; ++i)
         uids.push_back(m_source.Add(Media::MultiTrackMkv));
+    // Each worker stops at its first completion, so most requests are still waiting when
+    // they are removed, however the threads are scheduled.
+    Hold();
     EnqueueAll(uids);
     m_queue->RemoveAll();
+    Release();
     ASSERT_TRUE(WaitIdle(*m_queue));
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -170,9 +197,9 @@ TEST_P(MediaInfoExtractorQueueTest, ShutdownWaitsAndRefusesLaterRequests)
     m_queue->Shutdown();
     EXPECT_FALSE(m_queue->IsBusy());
     const std::uint32_t late = m_source.Add(Media::Mp4);
+    // Accepted requests count as pending at once: not pending is not taken.
     EnqueueAll({late});
     EXPECT_FALSE(m_queue->IsBusy());
-    QThread::msleep(50);
     EXPECT_EQ(m_source.GetItemByUid(late)->GetStatus(), DataItemStatusAnalyzing);
 }
 

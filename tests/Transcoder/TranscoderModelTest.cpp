@@ -122,8 +122,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Runs the GUI thread's event loop until the condition holds (ten seconds at most).
-    static bool WaitUntil(const std::function<bool()>& done, qint64 timeoutMs = 10000)
+    // Runs the GUI thread's event loop until the condition holds; the bound only guards against a hang.
+    static bool WaitUntil(const std::function<bool()>& done, qint64 timeoutMs = 120000)
     {
         QElapsedTimer timer;
         timer.start();
@@ -133,7 +133,7 @@ protected:
     }
 
     // Waits until loading is over and the GUI thread has received everything.
-    bool WaitForLoaded(qint64 timeoutMs = 10000)
+    bool WaitForLoaded(qint64 timeoutMs = 120000)
     {
         return WaitUntil(
             [this] {
@@ -182,10 +182,8 @@ TEST_F(TranscoderModelTest, ListLoadsOnWorkersAndEveryItemEndsInItsStatus)
         paths.push_back(PathOf(r.first));
     paths.push_back(ioPath::from(MediaFixture::Folder() + "/missing.mkv"));
 
-    QElapsedTimer timer;
-    timer.start();
     m_model.AddListItems(paths, Tavrin::Test::VideoPreset(), MediaFixture::Folder().toStdString());
-    EXPECT_LT(timer.elapsed(), 500) << "adding must not wait for loading";
+    EXPECT_TRUE(m_model.GetStatus() & TranscoderModel::StatusLoading) << "adding must not wait for loading";
     ASSERT_TRUE(WaitForLoaded());
 
     const auto uids = m_model.GetItemUids();
@@ -513,8 +511,11 @@ TEST_F(TranscoderModelTest, AbortedLoadsLeaveItemsAnalysingAndClearTheLoadingFla
     // A queue set afterwards loads nothing that was aborted.
     auto queue = MediaInfoExtractorQueue::Create(model);
     model.SetMediaInfoExtractionQueue(queue);
-    QThread::msleep(100);
+    // An item added now loads; once the queue has nothing left, whatever it was given has run.
+    model.AddListItems({PathOf(Media::Wav)}, Tavrin::Test::VideoPreset(), "");
+    EXPECT_TRUE(WaitUntil([&] { return !(model.GetStatus() & TranscoderModel::StatusLoading) && !queue->IsBusy(); }));
     EXPECT_EQ(model.GetNotReadyItems().size(), 2u);
+    EXPECT_EQ(model.GetItemCount(), 3u);
     model.UnregisterEventHandler(&recorder);
 }
 

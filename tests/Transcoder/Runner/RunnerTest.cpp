@@ -327,6 +327,30 @@ TEST_F(RunnerTest, JoinModeWritesOneFileOfAllCheckedItems)
     EXPECT_NEAR(probed.First("video")->durationSeconds, 2.0, 0.2);
 }
 
+// A still picture has no sound: joined with a clip that has, in either order, the join is
+// refused with that reason and writes nothing, rather than a file without the clip's sound.
+TEST_F(RunnerTest, AJoinOfAStillAndAClipWithSoundIsRefusedInEitherOrder)
+{
+    for (const bool stillFirst : {true, false}) {
+        SCOPED_TRACE(stillFirst ? "the picture first" : "the clip first");
+        m_model.SetJoinModeEnabled(false);
+        m_model.RemoveAllItems();
+        const QString still = MediaFixture::Path(Media::Png), clip = MediaFixture::Path(Media::Mp4);
+        ASSERT_TRUE(Add(stillFirst ? still : clip, "mp4_h264_original"));
+        ASSERT_TRUE(Add(stillFirst ? clip : still, "mp4_h264_original"));
+        m_model.SetJoinModeEnabled(true);
+        ItemPtr joined = m_model.GetItemByUid(m_model.GetJoinedItemUid());
+        ASSERT_TRUE(joined);
+        Transcoder runner(m_model);
+        const RunOutcome out = Run(runner, m_model.GetValidCheckedItems());
+        EXPECT_FALSE(out.result.success);
+        EXPECT_EQ(joined->GetStatus(), DataItemStatusConversionError);
+        EXPECT_EQ(joined->GetProcessingError().GetErrorCode(), Proc::INCONSISTENT_AUDIO_STREAMS_FOR_JOIN)
+            << joined->GetProcessingError().GetErrorDescription();
+        EXPECT_TRUE(OutputFiles().isEmpty()) << OutputFiles().join(", ").toStdString();
+    }
+}
+
 TEST_F(RunnerTest, ALosslessJoinOfEqualFilesCopiesThePackets)
 {
     ASSERT_FALSE(LongClip().isEmpty());
@@ -688,7 +712,7 @@ TEST_F(RunnerTest, StopReportsAnAbortedResultAndLeavesNoPartialFile)
     ASSERT_TRUE(item);
     Transcoder runner(m_model);
     const RunOutcome out = Run(runner, {item}, [&] {
-        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(WaitFor([&] { return item->GetProgress() > 0; }, 120s));
         runner.Stop();
     });
     EXPECT_TRUE(out.result.aborted);
@@ -745,15 +769,21 @@ TEST_F(RunnerTest, PauseHoldsTheRunAndResumeFinishesIt)
     ASSERT_FALSE(LongClip().isEmpty());
     ItemPtr item = Add(LongClip(), "webm_vp8_original");
     ASSERT_TRUE(item);
+    ItemPtr other = Add(MediaFixture::Path(Media::Mp4), "webm_vp8_original");
+    ASSERT_TRUE(other);
     Transcoder runner(m_model);
     int heldAt = -1, afterPause = -1;
     const RunOutcome out = Run(runner, {item}, [&] {
-        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(WaitFor([&] { return item->GetProgress() > 0; }, 120s));
         runner.Pause();
         EXPECT_TRUE(runner.IsPaused());
-        std::this_thread::sleep_for(300ms);
+        // The held run is watched over whole conversions of another item beside it, which a
+        // loaded machine slows as much as it would slow the held one: the first lets the pause
+        // reach the run, over the second its progress stands still.
+        Transcoder beside(m_model);
+        EXPECT_TRUE(Run(beside, {other}).result.success);
         heldAt = item->GetProgress();
-        std::this_thread::sleep_for(700ms);
+        EXPECT_TRUE(Run(beside, {other}).result.success);
         afterPause = item->GetProgress();
         EXPECT_EQ(item->GetStatus(), DataItemStatusConverting);
         runner.Resume();
@@ -1022,7 +1052,7 @@ TEST_F(RunnerTest, DestroyingARunningRunnerStopsItWithoutCallingBack)
         Transcoder runner(m_model);
         runner.SetTranscondingResultCallback([called](const Transcoder::TranscondingResult&) { ++*called; });
         runner.Start({item});
-        std::this_thread::sleep_for(200ms);
+        EXPECT_TRUE(WaitFor([&] { return item->GetProgress() > 0; }, 120s));
     }
     EXPECT_EQ(*called, 0);
     EXPECT_TRUE(OutputFiles().isEmpty());

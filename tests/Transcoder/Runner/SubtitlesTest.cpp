@@ -98,7 +98,7 @@ protected:
     }
 
     // Converts the item alone; the path of its output, empty after a failure.
-    QString Convert(const ItemPtr& item)
+    QString Convert(const ItemPtr& item, bool expectSuccess = true)
     {
         m_model.UpdateDestFilePathForItems();
         Transcoder runner(m_model);
@@ -117,7 +117,8 @@ protected:
         runner.Start({item});
         std::unique_lock<std::mutex> lock(mutex);
         EXPECT_TRUE(cv.wait_for(lock, 300s, [&] { return done; }));  // a guard against a hang only
-        EXPECT_TRUE(result.success) << item->GetProcessingError().GetErrorDescription();
+        if (expectSuccess)
+            EXPECT_TRUE(result.success) << item->GetProcessingError().GetErrorDescription();
         return result.success && !result.outputs.empty() ? result.outputs.front().toQString() : QString();
     }
 
@@ -170,6 +171,23 @@ TEST_F(SubtitlesTest, BurntInLinesFromAFileAreDrawnLowInThePictureWhileTheyAreDu
     EXPECT_EQ(probed.Count("subtitle"), 0);
     EXPECT_EQ(probed.Count("video"), 1);
     EXPECT_EQ(probed.Count("audio"), 1);
+}
+
+TEST_F(SubtitlesTest, AnEmptySubtitleFileFailsTheItemNamingTheFile)
+{
+    const ItemPtr item = Add(GreyClip());
+    ASSERT_TRUE(item);
+    const QString empty = QDir(m_out.path()).filePath("empty.srt");
+    QFile file(empty);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto mixer = BurnFile();
+    mixer->SetFilePath(empty.toStdString());
+    Burn(item, mixer);
+    EXPECT_TRUE(Convert(item, false).isEmpty());
+    EXPECT_EQ(item->GetStatus(), DataItemStatusConversionError);
+    EXPECT_EQ(item->GetProcessingError().GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR);
+    EXPECT_EQ(item->GetProcessingError().GetFilePath(), empty.toStdString());
 }
 
 struct StyleRow {

@@ -190,7 +190,13 @@ QString TranscoderModelGuiErrorReporter::GetTranscodingErrorMessage(const std::s
                            "close other programs that you aren't using, choose a lower resolution, or try converting "
                            "fewer files at a time.");
     case 36:
-    case 37: return QObject::tr("The input file is corrupted or missing from the specified location.");
+    case 37:
+        // A file the conversion reads besides the source (subtitles drawn in) is named: the
+        // source itself may be fine.
+        if (!error.GetFilePath().empty())
+            return QObject::tr("The file \"%1\" is empty, damaged or missing.")
+                .arg(QDir::toNativeSeparators(QString::fromStdString(error.GetFilePath())).toHtmlEscaped());
+        return QObject::tr("The input file is corrupted or missing from the specified location.");
     default:
         // A failure the table does not name still tells the user something.
         return GeneralErrorText();

@@ -1065,7 +1065,17 @@ void DataItemWidget::OnOutputIconClicked()
     emit ItemSelectionChanged(m_index);
 }
 
-void DataItemWidget::PrepareToRename() { OnOutputIconClicked(); }
+void DataItemWidget::PrepareToRename()
+{
+    // Asked for from the menu before the row has its page (it may not even have heard yet that
+    // its file loaded, and the page builds over several passes): the rename button is needed now.
+    if (m_ui->simpleMode) {
+        Update();
+        while (BuildNextStep()) {
+        }
+    }
+    OnOutputIconClicked();
+}
 
 void DataItemWidget::OnApplySubtitlesToAll() { emit ApplySubtitlesToAllRequested(Uid()); }
 void DataItemWidget::OnApplyAudioToAll(const QVector<int>& indexes) { emit ApplyAudioToAllRequested(Uid(), indexes); }

@@ -98,6 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
         MessageRow{"Code9", DataItemStatusConversionError, 9, "", 0, "Sorry, unknown conversion error occured. Contact ..."}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST(ErrorMessages, AFileReadBesidesTheSourceIsNamed)
+{
+    auto item = std::make_shared<DataItem>(ioPath("/nowhere/in.mp4"), VideoPreset());
+    item->SetStatus(DataItemStatusConversionError);
+    item->SetProcessingError(Proc::ProcessingError(Proc::SOURCE_FILE_IO_ERROR, "engine text", "", "/subs/<lines>.srt"));
+    EXPECT_EQ(Reporter::GetErrorMessage(item), "The file \"/subs/&lt;lines&gt;.srt\" is empty, damaged or missing.");
+}
+
 TEST(ErrorMessages, NoItemNoMessage)
 {
     EXPECT_TRUE(Reporter::GetErrorMessage(nullptr).isEmpty());

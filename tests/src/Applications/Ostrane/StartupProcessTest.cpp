@@ -104,6 +104,8 @@ TEST_F(StartupProcessTest, RunsBetweenTheMilestonesAndEndsNormallyOnTermination)
     // the platform channel being off, as it is by default, is one line of information.
     const QString err = QString::fromUtf8(first->readAllStandardError());
     EXPECT_FALSE(err.contains("Logging before InitGoogleLogging")) << err.toStdString();
+    // Once the log file is open, Qt's own messages and our errors go into it, not to the console.
+    EXPECT_EQ(err.toStdString(), "");
     EXPECT_TRUE(log.contains("Initializing IPCFactory"));
     EXPECT_TRUE(log.contains("] The platform channel is switched off"));
     EXPECT_FALSE(log.contains("Error init IPC"));

@@ -4,9 +4,11 @@
 #include "src/Applications/Ostrane/Menus/MenuFixture.h"
 #include "src/Applications/Ostrane/OutputPathEditor.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 #include "src/Applications/Ostrane/Ui_MainFormClass.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -173,6 +175,33 @@ TEST_F(ContextMenuTest, RenameEditsTheOutputNameWithinItsFolder)
     ui.okButton->click();
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(item->GetOutputPath(), before.parent_path() / ioPath::from(QString("renamed clip.mp4")));
+}
+
+// Rows build their page over several passes of the event loop, more of them on a loaded
+// machine; a rename asked for in the meantime still opens the editor.
+TEST_F(ContextMenuTest, RenameOnARowStillBeingBuiltOpensTheEditor)
+{
+    m_window.AddFiles({MediaFixture::Path(Media::Mp4)});
+    // One pass of posted events at a time, so the rename comes as soon as the row can be chosen.
+    QElapsedTimer guard;
+    guard.start();
+    auto chooseable = [&] {
+        const auto items = m_model.GetItemUids();
+        return !items.empty() && m_model.GetNotReadyItems().empty() && View()->model()->rowCount() == 1
+            && View()->indexWidget(View()->model()->index(0, 0)) != nullptr;
+    };
+    while (!chooseable() && guard.elapsed() < 120000)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(chooseable());
+    auto* row = qobject_cast<DataItemWidget*>(View()->indexWidget(View()->model()->index(0, 0)));
+    ASSERT_TRUE(row);
+    const bool building = row->IsSimpleMode();
+    // What the menu's entry calls on the row under the cursor.
+    row->PrepareToRename();
+    auto* editor = m_window.findChild<OutputPathEditor*>();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible()) << (building ? "asked while the row was being built" : "asked on a built row");
+    editor->hide();
 }
 
 TEST_F(ContextMenuTest, RenameIsOffInJoinModeAndDoesNothingFromTheDropArea)
