@@ -117,8 +117,9 @@ protected:
         runner.Start({item});
         std::unique_lock<std::mutex> lock(mutex);
         EXPECT_TRUE(cv.wait_for(lock, 300s, [&] { return done; }));  // a guard against a hang only
-        if (expectSuccess)
+        if (expectSuccess) {
             EXPECT_TRUE(result.success) << item->GetProcessingError().GetErrorDescription();
+        }
         return result.success && !result.outputs.empty() ? result.outputs.front().toQString() : QString();
     }
 
