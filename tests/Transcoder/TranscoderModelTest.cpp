@@ -621,8 +621,9 @@ TEST_F(TranscoderModelTest, ItemsAreSafeToReadWhileTheyLoad)
         }
     });
     // What is checked is safety, not speed: the loading threads run below normal priority
-    // and get little time on a machine that is busy otherwise (a sanitizer run beside a build).
-    EXPECT_TRUE(WaitForLoaded(60000));
+    // and get little time on a machine that is busy otherwise (a sanitizer run beside a build),
+    // so the wait is only a guard against a hang.
+    EXPECT_TRUE(WaitForLoaded(600000));
     stop.store(true);
     reader.join();
     EXPECT_EQ(m_model.GetReadyItemCount(), paths.size());
