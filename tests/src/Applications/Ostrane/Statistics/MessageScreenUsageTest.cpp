@@ -24,17 +24,18 @@
 namespace Tavrin::Test {
 namespace {
 
-using namespace App::NagScreen;
+// Named in full: in a batched build this namespace is shared with the neighbouring tests.
+namespace NagScreens = App::NagScreen;
 using Converter::EmailAndNPSCollector;
 
-class ScreenContents : public IContentFactory {
+class ScreenContents : public NagScreens::IContentFactory {
 public:
-    std::optional<Content> Create(const QString& trigger) const override
+    std::optional<NagScreens::Content> Create(const QString& trigger) const override
     {
         const auto it = screens.find(trigger);
-        return it == screens.end() ? std::nullopt : std::optional<Content>(it->second);
+        return it == screens.end() ? std::nullopt : std::optional<NagScreens::Content>(it->second);
     }
-    std::map<QString, Content> screens;
+    std::map<QString, NagScreens::Content> screens;
 };
 
 // The form fields of the multipart post the server received.
@@ -99,13 +100,13 @@ protected:
     std::unique_ptr<EmailAndNPSCollector> m_collector = std::make_unique<EmailAndNPSCollector>(m_links, m_mail);
     std::shared_ptr<NagActionStrategy> m_strategy = std::make_shared<NagActionStrategy>(m_links);
     std::shared_ptr<ScreenContents> m_contents = std::make_shared<ScreenContents>();
-    std::shared_ptr<Manager> m_manager =
-        std::make_shared<Manager>(m_strategy, std::make_shared<NagShowStrategy>(), m_contents, m_application);
+    std::shared_ptr<NagScreens::Manager> m_manager =
+        std::make_shared<NagScreens::Manager>(m_strategy, std::make_shared<NagShowStrategy>(), m_contents, m_application);
 };
 
 struct ScreenLinkCase {
     const char* name;
-    Link link;
+    NagScreens::Link link;
     QString reportedLink;  // NAG_LINK_ID
     std::string target;    // TARGET_URL
     QString opened;        // what the links manager was asked to open
@@ -116,7 +117,7 @@ class LinkClickTest : public MessageScreenUsageTest, public ::testing::WithParam
 TEST_P(LinkClickTest, AFollowedLinkIsRecordedAndOpened)
 {
     m_links->names["HOW_TO_URL"] = "https://help.example.org/howto?from=app&target_url=https://example.org/guide";
-    m_contents->screens["app_start"] = Content{"News", "Something new", {{"close", "Close"}}, {GetParam().link}, {}, false};
+    m_contents->screens["app_start"] = NagScreens::Content{"News", "Something new", {{"close", "Close"}}, {GetParam().link}, {}, false};
     const auto hub = MakeHubOverScreens();
     WhenShown([](QWidget& screen) {
         Click(screen, "offer");
@@ -155,7 +156,7 @@ class DontShowAgainTest : public MessageScreenUsageTest, public ::testing::WithP
 TEST_P(DontShowAgainTest, ATickedScreenIsRecordedAndStaysOffAcrossRuns)
 {
     const bool ticked = GetParam();
-    m_contents->screens["app_close"] = Content{"Before you go", "Thanks", {{"close", "Close"}}, {}, {}, true};
+    m_contents->screens["app_close"] = NagScreens::Content{"Before you go", "Thanks", {{"close", "Close"}}, {}, {}, true};
     const auto hub = MakeHubOverScreens();
     WhenShown([ticked](QWidget& screen) {
         auto* box = screen.findChild<QCheckBox*>("MessageScreenDontShowAgain");
@@ -179,7 +180,7 @@ TEST_P(DontShowAgainTest, ATickedScreenIsRecordedAndStaysOffAcrossRuns)
     EXPECT_EQ(m_manager->isTriggerSwitchedOff("app_close"), ticked);
 
     // The next run's manager reads the same settings.
-    Manager nextRun(m_strategy, std::make_shared<NagShowStrategy>(), m_contents, m_application);
+    NagScreens::Manager nextRun(m_strategy, std::make_shared<NagShowStrategy>(), m_contents, m_application);
     EXPECT_EQ(nextRun.isTriggerAvailable("app_close"), !ticked);
     if (ticked) {
         EXPECT_FALSE(m_manager->show("app_close"));
@@ -195,7 +196,7 @@ TEST_F(MessageScreenUsageTest, TheSurveyScreensAnswerIsPostedToTheConfiguredServ
 {
     LoopbackServer server(true);
     m_links->urls[NPS_URL_POST] = server.Url("/nps");
-    m_contents->screens["nps"] = Content{"Survey", "Would you recommend us?", {{"sendNPSInfo", "Send"}}, {},
+    m_contents->screens["nps"] = NagScreens::Content{"Survey", "Would you recommend us?", {{"sendNPSInfo", "Send"}}, {},
                                          {{"nps", "0-10"}, {"email", "E-mail"}, {"comment", "Comment"}}, false};
     const auto hub = MakeHubOverScreens();
     QSignalSpy finished(m_collector.get(), &EmailAndNPSCollector::Finished);
@@ -221,7 +222,7 @@ TEST_F(MessageScreenUsageTest, TheEmailSignUpIsRecordedAndPostedWithTheUsersEntr
 {
     LoopbackServer server(true);
     m_links->urls[COLLECT_EMAIL_URL] = server.Url("/signup/?list=news&who={email}");
-    m_contents->screens["first_feedback"] = Content{"Stay in touch", "News by e-mail", {{"collectEmail", "Sign up"}}, {},
+    m_contents->screens["first_feedback"] = NagScreens::Content{"Stay in touch", "News by e-mail", {{"collectEmail", "Sign up"}}, {},
                                                     {{"name", "Name"}, {"email", "E-mail"}}, false};
     const auto hub = MakeHubOverScreens();
     QSignalSpy finished(m_collector.get(), &EmailAndNPSCollector::Finished);
@@ -247,7 +248,7 @@ TEST_F(MessageScreenUsageTest, TheEmailSignUpIsRecordedAndPostedWithTheUsersEntr
 TEST_F(MessageScreenUsageTest, WithoutASurveySenderOrAServerNothingIsPosted)
 {
     LoopbackServer server(true);
-    m_contents->screens["nps"] = Content{"Survey", "Score?", {{"sendNPSInfo", "Send"}}, {}, {{"nps", "0-10"}}, false};
+    m_contents->screens["nps"] = NagScreens::Content{"Survey", "Score?", {{"sendNPSInfo", "Send"}}, {}, {{"nps", "0-10"}}, false};
     m_strategy->SetSurveySender({});
     WhenShown([](QWidget& screen) {
         Type(screen, "nps", "9");
