@@ -264,6 +264,39 @@ TEST_F(MessageScreenUsageTest, WithoutASurveySenderOrAServerNothingIsPosted)
     EXPECT_FALSE(m_mail->GetBool(EmailAndNPSCollector::SETTINGS_KEY_NPS_INFO_COLLECTED, false));
 }
 
+struct SurveyActionCase {
+    const char* name;
+    const char* action;
+    QVariantMap data;
+    QByteArray postedScore;  // empty: no request at all
+};
+
+class SurveyActionTest : public MessageScreenUsageTest, public ::testing::WithParamInterface<SurveyActionCase> {};
+
+TEST_P(SurveyActionTest, TheStrategyPostsWhatTheScreenGaveOrNothing)
+{
+    LoopbackServer server(true);
+    m_links->urls[NPS_URL_POST] = server.Url("/nps");
+    m_links->urls[COLLECT_EMAIL_URL] = server.Url("/signup?who={email}");
+    QSignalSpy finished(m_collector.get(), &EmailAndNPSCollector::Finished);
+    const bool posted = m_strategy->PerformCustomAction({"nps"}, GetParam().action, GetParam().data);
+    EXPECT_EQ(posted, !GetParam().postedScore.isEmpty());
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    if (GetParam().postedScore.isEmpty()) {
+        EXPECT_EQ(server.connections, 0);
+        return;
+    }
+    EXPECT_EQ(SurveyParts(server).at("nps"), GetParam().postedScore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SurveyActionTest,
+    ::testing::Values(SurveyActionCase{"ANegativeScorePostsZero", "sendNPSInfo", {{"nps", -3}}, "0"},
+                      SurveyActionCase{"AMissingScorePostsZero", "sendNPSInfo", {{"email", "x@example.org"}}, "0"},
+                      SurveyActionCase{"ATextScorePostsZero", "sendNPSInfo", {{"nps", "many"}}, "0"},
+                      SurveyActionCase{"ABlankEmailMakesNoRequest", "collectEmail", {{"name", "Ann"}, {"email", "   "}}, {}}),
+    [](const ::testing::TestParamInfo<SurveyActionCase>& row) { return std::string(row.param.name); });
+
 TEST_F(MessageScreenUsageTest, ThePromptsSurveyAnswerGoesThroughTheScreensActionStrategy)
 {
     LoopbackServer server(true);
