@@ -10,6 +10,8 @@ QMessageBox::Icon IconFor(int level)
         return QMessageBox::Critical;
     case AlertBox::Question:
         return QMessageBox::Question;
+    case AlertBox::Warning:
+        return QMessageBox::Warning;
     default:
         return QMessageBox::Information;
     }

@@ -8,7 +8,7 @@ namespace Tavrin::Util {
 class AlertBox : public QMessageBox {
     Q_OBJECT
 public:
-    enum Level { Notice = 0, Error = 1, Question = 2 };
+    enum Level { Notice = 0, Error = 1, Question = 2, Warning = 3 };
 
     AlertBox(int level, const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
              QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);

@@ -245,7 +245,15 @@ int main(int argc, char** argv)
         internetChecker = qaSupport->replaceIfNeeded(App::createInternetConnectionChecker(5000000));
         application.set<App::IInternetConnectionChecker>(internetChecker);
         Step("internet-connection checker");
-        nagActionStrategy = std::make_shared<NagActionStrategy>();
+        nagActionStrategy = std::make_shared<NagActionStrategy>(application.get<App::ILinksManager>());
+        if (const std::shared_ptr<NagController> survey = application.m_nagController) {
+            survey->SetLinksManager(application.get<App::ILinksManager>());
+            // The screens' survey answers post with the prompt's collector, which lives to the end of the run.
+            nagActionStrategy->SetSurveySender([weakSurvey = std::weak_ptr<NagController>(survey)] {
+                const std::shared_ptr<NagController> holder = weakSurvey.lock();
+                return holder ? holder->Collector() : nullptr;
+            });
+        }
         Step("message-screen action strategy");
         // Usage events stay on this machine, in a file the user can read.
         Tracking::ApplicationTrackerFactory::setApplicationTracker(std::make_shared<Tracking::LocalEventRecorder>());
@@ -312,7 +320,8 @@ int main(int argc, char** argv)
                     Step("temporary files cleared");
                     application.SetNagScreenManager(std::make_shared<App::NagScreen::Manager>(
                         nagActionStrategy, std::make_shared<NagShowStrategy>(),
-                        std::make_shared<App::NagScreen::DefaultContentFactory>(internetChecker)));
+                        std::make_shared<App::NagScreen::DefaultContentFactory>(internetChecker),
+                        application.get<App::IApplicationSettingsManager>()));
                     Step("message-screen manager");
                     testing.initialize(application.get<App::ICustomizationManager>(),
                                        application.get<App::ILookAndFeelManager>(),

@@ -35,6 +35,7 @@ public:
                          int timeoutMs = 15000, QObject* parent = nullptr);
     ~EmailAndNPSCollector() override;
 
+    void SetLinksManager(std::shared_ptr<App::ILinksManager> links) { m_links = std::move(links); }
     void SetUserName(const QString& name) { m_name = name.trimmed(); }
     void SetUserEmail(const QString& email) { m_email = email.trimmed(); }
     void SetUserComment(const QString& comment) { m_comment = comment; }

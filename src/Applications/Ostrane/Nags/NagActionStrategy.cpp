@@ -1,21 +1,56 @@
 #include "src/Applications/Ostrane/Nags/NagActionStrategy.h"
 
+#include "App/Links/ILinksManager.h"
+#include "src/Applications/Ostrane/Nags/EmailAndNPSCollector.h"
+
+#include <QVariantMap>
+
 #include <glog/logging.h>
 
-void NagActionStrategy::SetSurveySender(SurveySender sender)
+using Tavrin::Converter::EmailAndNPSCollector;
+
+NagActionStrategy::NagActionStrategy(std::shared_ptr<Tavrin::App::ILinksManager> links) : m_links(std::move(links)) {}
+
+void NagActionStrategy::SetSurveySender(SurveySender sender) { m_surveySender = std::move(sender); }
+
+void NagActionStrategy::SetLinksManager(std::shared_ptr<Tavrin::App::ILinksManager> links) { m_links = std::move(links); }
+
+bool NagActionStrategy::OpenUrl(const Context&, const QUrl& url)
 {
-    m_surveySender = std::move(sender);
+    if (!m_links || url.isEmpty())
+        return false;
+    m_links->OpenUrl(url.toString(QUrl::FullyEncoded));
+    return true;
 }
 
-void NagActionStrategy::Run(const QString& trigger, const QString& action)
+bool NagActionStrategy::OpenUrlKey(const Context&, const QString& key)
 {
-    if (action == QLatin1String("collectEmail") || action == QLatin1String("sendNPSInfo")) {
-        if (m_surveySender)
-            m_surveySender(action);
-        else
-            LOG(WARNING) << "No survey sender for " << action.toStdString() << " of " << trigger.toStdString();
-        return;
+    if (!m_links || key.isEmpty())
+        return false;
+    m_links->OpenUrl(key);
+    return true;
+}
+
+bool NagActionStrategy::PerformCustomAction(const Context& context, const QString& name, const QVariant& data)
+{
+    const bool email = name == QLatin1String(EmailAndNPSCollector::NAG_ACTION_COLLECT_EMAIL);
+    const bool survey = name == QLatin1String(EmailAndNPSCollector::NAG_ACTION_COLLECT_NPS_INFO);
+    if (!email && !survey)
+        return false;
+    EmailAndNPSCollector* collector = m_surveySender ? m_surveySender() : nullptr;
+    if (!collector) {
+        LOG(WARNING) << "No survey sender for " << name.toStdString() << " of " << context.nagId.toStdString();
+        return false;
     }
-    if (action != QLatin1String("close"))
-        LOG(WARNING) << "Unknown message-screen action " << action.toStdString() << " of " << trigger.toStdString();
+    const QVariantMap values = data.toMap();
+    if (email) {
+        collector->SetUserName(values.value(QStringLiteral("name")).toString());
+        collector->SetUserEmail(values.value(QStringLiteral("email")).toString());
+        return collector->SendUserEmailData();
+    }
+    // A missing or non-numeric score counts as 0.
+    collector->SetUserNPS(values.value(QStringLiteral("nps")).toInt());
+    collector->SetUserEmail(values.value(QStringLiteral("email")).toString());
+    collector->SetUserComment(values.value(QStringLiteral("comment")).toString());
+    return collector->SendNPSInfoData();
 }

@@ -2,6 +2,7 @@
 
 #include "App/Application.h"
 #include "App/Links/ILinksManager.h"
+#include "App/NagScreen/IActionStrategy.h"
 #include "App/NagScreen/IManager.h"
 #include "App/NagScreen/IShowStrategy.h"
 #include "App/Settings/ISettingsManager.h"
@@ -16,6 +17,7 @@
 #include "src/Applications/Ostrane/Statistics/AppLaunchCounter.h"
 
 #include <QUrl>
+#include <QVariantMap>
 
 #include <glog/logging.h>
 
@@ -42,6 +44,10 @@ NagController::Services ApplicationServices()
         NagShowStrategy().Place(dialog);
         return dialog.exec() == QDialog::Accepted;
     };
+    services.actions = [] {
+        const auto nags = Tavrin::App::Application::GetNagScreenManager();
+        return nags ? nags->GetActionStrategy() : nullptr;
+    };
     return services;
 }
 
@@ -59,6 +65,12 @@ NagController::NagController(Services services, std::shared_ptr<ExternalStimulus
 }
 
 NagController::~NagController() = default;
+
+void NagController::SetLinksManager(std::shared_ptr<Tavrin::App::ILinksManager> links)
+{
+    m_services.links = links;
+    m_collector->SetLinksManager(std::move(links));
+}
 
 bool NagController::IsSurveyLaunch(long long launchCount) { return launchCount == 5 || launchCount == 15 || launchCount == 25; }
 
@@ -90,6 +102,15 @@ bool NagController::ShowNPSInfoDialog(bool force) const
         return false;
     Tavrin::Converter::NPSSurveyDialog dialog(Tavrin::Util::SpontaneousDialog::GetMainWindow());
     if (m_services.exec(dialog) && dialog.Score() >= 0) {
+        const auto actions = m_services.actions ? m_services.actions() : nullptr;
+        if (actions) {
+            const QVariantMap answer{{QStringLiteral("nps"), dialog.Score()},
+                                     {QStringLiteral("email"), dialog.Email()},
+                                     {QStringLiteral("comment"), dialog.Comment()}};
+            actions->PerformCustomAction({Tavrin::App::NagScreen::NPSInfoDialog},
+                                         QLatin1String(EmailAndNPSCollector::NAG_ACTION_COLLECT_NPS_INFO), answer);
+            return true;
+        }
         m_collector->SetUserNPS(dialog.Score());
         m_collector->SetUserEmail(dialog.Email());
         m_collector->SetUserComment(dialog.Comment());

@@ -11,6 +11,9 @@
 namespace Tavrin {
 class TranscoderModel;
 namespace App {
+namespace NagScreen {
+class IActionStrategy;
+}
 class ILinksManager;
 class ISettingsManager;
 }  // namespace App
@@ -30,6 +33,9 @@ public:
         std::function<long long()> launchCount;
         // Shows the survey modally; the default is the survey dialog over the main window.
         std::function<bool(Tavrin::Converter::NPSSurveyDialog&)> exec;
+        // The strategy the answer goes to as the survey screen's "sendNPSInfo"; without one
+        // this prompt's collector posts it itself.
+        std::function<std::shared_ptr<Tavrin::App::NagScreen::IActionStrategy>()> actions;
         int timeoutMs = 15000;
     };
 
@@ -42,6 +48,11 @@ public:
     bool ShowNPSInfoDialog(bool force) const;
     // Runs done now, or once the running survey post has finished.
     void WhenIdle(std::function<void()> done) const;
+
+    // The links manager is made after this controller at start-up; it is handed over here.
+    void SetLinksManager(std::shared_ptr<Tavrin::App::ILinksManager> links);
+    // The collector the message screens' survey actions post with; lives as long as this.
+    Tavrin::Converter::EmailAndNPSCollector* Collector() const { return m_collector.get(); }
 
     static bool IsSurveyLaunch(long long launchCount);
 

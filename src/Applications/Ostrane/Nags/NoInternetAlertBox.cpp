@@ -5,7 +5,7 @@
 namespace Tavrin::Converter {
 
 NoInternetAlertBox::NoInternetAlertBox(QWidget* parent)
-    : Util::AlertBox(Util::AlertBox::Error,
+    : Util::AlertBox(Util::AlertBox::Warning,
                      QCoreApplication::translate("NPS+Feedback", "Feedback", "title of the no-internet window"),
                      QCoreApplication::translate("NPS+Feedback", "It seems you're offline."), QMessageBox::Close, parent,
                      Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)

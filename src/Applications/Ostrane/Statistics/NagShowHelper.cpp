@@ -11,6 +11,8 @@ NagShowHelper::NagShowHelper(StatisticsHandler* handler, std::shared_ptr<App::Na
 {
 }
 
+QWidget* NagShowHelper::ParentFor(const QString& trigger) { return m_wrapped ? m_wrapped->ParentFor(trigger) : nullptr; }
+
 void NagShowHelper::Place(QWidget& screen)
 {
     if (m_wrapped)

@@ -18,6 +18,7 @@ public:
     NagShowHelper(StatisticsHandler* handler, std::shared_ptr<App::NagScreen::IShowStrategy> wrapped,
                   std::weak_ptr<App::NagScreen::IManager> manager);
 
+    QWidget* ParentFor(const QString& trigger) override;
     void Place(QWidget& screen) override;
     int ShowNag(const QString& trigger, QDialog& screen) override;
 

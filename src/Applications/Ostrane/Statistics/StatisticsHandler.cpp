@@ -106,6 +106,7 @@ StatisticsHandler::Services StatisticsHandler::Services::FromApplication()
     services.tracker = Tracking::ApplicationTrackerFactory::getApplicationTracker();
     services.runledger = ::Tracking::getRunledgerInstance();
     services.nags = App::Application::GetNagScreenManager();
+    services.links = App::Application::GetLinksManager();
     services.locale = [] {
         const auto lookAndFeel = App::Application::GetLookAndFeel();
         return lookAndFeel ? lookAndFeel->GetCurrentLocale() : std::string("unknown");
@@ -342,7 +343,7 @@ void StatisticsHandler::WrapNagStrategies()
     if (!nags)
         return;
     nags->SetShowStrategy(std::make_shared<NagShowHelper>(this, nags->GetShowStrategy(), nags));
-    nags->SetActionStrategy(std::make_shared<NagActionHelper>(this, nags->GetActionStrategy()));
+    nags->SetActionStrategy(std::make_shared<NagActionHelper>(this, nags->GetActionStrategy(), m_services.links));
 }
 
 void StatisticsHandler::UnwrapNagStrategies()

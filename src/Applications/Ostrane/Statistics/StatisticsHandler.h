@@ -38,6 +38,7 @@ class IManager;
 }
 class ICustomizationManager;
 class ILaunchTypeProcessor;
+class ILinksManager;
 class ISettingsManager;
 }  // namespace App
 
@@ -67,6 +68,7 @@ public:
         std::shared_ptr<Tracking::IApplicationTracker> tracker;  // null: no tracking
         std::shared_ptr<::Tracking::IRunledger> runledger;
         std::shared_ptr<App::NagScreen::IManager> nags;  // its strategies are wrapped while statistics run
+        std::shared_ptr<App::ILinksManager> links;       // resolves the link keys message screens follow
         std::function<std::string()> locale;
         std::function<QString()> hardwareId;
         std::function<QSize()> mainMonitorSize;

@@ -17,11 +17,13 @@ namespace Tavrin::Test {
 class FakeLinks : public App::ILinksManager {
 public:
     QString GetUrl(URLKeys key) const override { return urls.value(key); }
-    QString GetUrl(const QString&) const override { return {}; }
+    QString GetUrl(const QString& name) const override { return names.value(name); }
     void OpenUrl(URLKeys) const override {}
-    void OpenUrl(const QString&) const override {}
+    void OpenUrl(const QString& nameOrUrl) const override { opened << nameOrUrl; }
     QString GenerateUrl(const QString& u, const QMap<QString, QString>&) const override { return u; }
     QMap<int, QString> urls;
+    QMap<QString, QString> names;    // link keys by name
+    mutable QStringList opened;      // what was asked to open, as given
 };
 
 // An HTTP server on 127.0.0.1 that keeps each request and answers 200, or never answers.

@@ -529,7 +529,12 @@ public:
         std::size_t eventsWhenShown = 0;
     };
     struct Actions : App::NagScreen::IActionStrategy {
-        void Run(const QString& trigger, const QString& action) override { runs.push_back(trigger + "/" + action); }
+        bool OpenUrl(const Context& c, const QUrl& url) override { return runs.push_back(c.nagId + "/url " + url.toString()), true; }
+        bool OpenUrlKey(const Context& c, const QString& key) override { return runs.push_back(c.nagId + "/key " + key), true; }
+        bool PerformCustomAction(const Context& c, const QString& name, const QVariant&) override
+        {
+            return runs.push_back(c.nagId + "/" + name), true;
+        }
         std::vector<QString> runs;
     };
     bool show(const QString&) override { return false; }
@@ -586,8 +591,8 @@ TEST_F(NagHelpersTest, AScreenIsToldBeforeItShowsAndItsSwitchingOffAfter)
 TEST_F(NagHelpersTest, AnEmailSignUpIsToldAndEveryActionStillRuns)
 {
     const auto hub = MakeHubWithNags();
-    m_nags->GetActionStrategy()->Run("nps", "collectEmail");
-    m_nags->GetActionStrategy()->Run("nps", "close");
+    EXPECT_TRUE(m_nags->GetActionStrategy()->PerformCustomAction({"nps"}, "collectEmail", {}));
+    EXPECT_TRUE(m_nags->GetActionStrategy()->PerformCustomAction({"nps"}, "close", {}));
     EXPECT_EQ(m_nags->originalActions->runs, (std::vector<QString>{"nps/collectEmail", "nps/close"}));
     const std::vector<Event> clicks = EventsNamed("NAG_LINK_CLICK");
     ASSERT_EQ(clicks.size(), 1u);
