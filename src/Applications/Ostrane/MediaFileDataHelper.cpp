@@ -420,8 +420,13 @@ QVariant MediaFileDataHelper::IsOutputSizeAdjustable() const
     if (!m_item)
         return {};
     const std::string container = m_item->GetOutputContainerId();
-    if (m_uid == m_model->GetJoinedItemUid() || Conf::IsImageContainer(container) ||
-        container == Conf::IFormatFile::FORMAT_GIF)
+    if (m_uid == m_model->GetJoinedItemUid() || container == Conf::IFormatFile::FORMAT_GIF)
+        return false;
+    // A picture's size follows the quality its own editor sets; without that editor (a
+    // picture preset with nothing to draw it from) there is nothing to adjust.
+    if (Conf::IsImageContainer(container) &&
+        (m_item->GetVideoStreamsInfo().empty() ||
+         Converter::GetQualityEditorKind(*m_model, m_uid) != Converter::ImageQualityEditor))
         return false;
     return !m_model->GetAutoConvertFlag(m_uid);
 }

@@ -261,6 +261,39 @@ TEST_F(MediaListFixture, ASizeWithNoRateHasNoLowerBound)
     EXPECT_EQ(Data(uid, OutputSizeRole).value<SizePair>().first, 0U);
 }
 
+// Whether the row's quality button opens an editor: a picture has its own quality editor, a
+// GIF and the join's output have none, and a picture drawn from no picture has nothing to set.
+struct AdjustableCase {
+    const char* name;
+    Media source;
+    const char* container;
+    const char* videoCodec;
+    bool adjustable;
+};
+
+void PrintTo(const AdjustableCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputSizeAdjustableTest : public MediaListFixture, public ::testing::WithParamInterface<AdjustableCase> {};
+
+TEST_P(OutputSizeAdjustableTest, FollowsWhetherTheOutputHasAQualityToSet)
+{
+    const AdjustableCase& c = GetParam();
+    const auto uid = GivenLoadedItem(c.source, VideoPreset(c.container, c.videoCodec, ""));
+    EXPECT_EQ(Data(uid, OutputSizeAdjustableRole).toBool(), c.adjustable);
+    // A file converted on arrival keeps its preset's quality.
+    m_model.SetAutoConvertFlag(uid, true);
+    EXPECT_FALSE(Data(uid, OutputSizeAdjustableRole).toBool());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputSizeAdjustableTest,
+                         ::testing::Values(AdjustableCase{"VideoToVideo", Media::Mp4, "mp4", "h264", true},
+                                           AdjustableCase{"PictureToJpeg", Media::Png, "jpg", "mjpeg", true},
+                                           AdjustableCase{"VideoToJpeg", Media::Mp4, "jpg", "mjpeg", true},
+                                           AdjustableCase{"JpegToPng", Media::Jpeg, "png", "png", true},
+                                           AdjustableCase{"SoundToPng", Media::Wav, "png", "png", false},
+                                           AdjustableCase{"VideoToGif", Media::Mp4, "gif", "gif", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // A copied item's output side is the source's streams as they are kept.
 TEST_F(MediaListFixture, ACopyDescribesTheSourcesStreams)
 {

@@ -5,12 +5,20 @@
 #include "Transcoder/Runner/Transcoder.h"
 #include "Transcoder/SizePrediction/ItemSizePredictorFactory.h"
 #include "Engine/MediaProbe.h"
+#include "Gui/ComboBoxButton.h"
+#include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/QualityEditor/AudioQualityController.h"
+#include "src/Applications/Ostrane/QualityEditor/ImageQualityEditorWidget.h"
+#include "src/Applications/Ostrane/QualityEditor/QualityEditorPopup.h"
 #include "src/Applications/Ostrane/QualityEditor/VideoQualityController.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -117,6 +125,68 @@ TEST_F(QualityConversionTest, AnAudioBitrateFromTheListIsTheOneWritten)
     EXPECT_NEAR(StreamBitrate(low, "a"), 64000, 3000);
     EXPECT_NEAR(StreamBitrate(high, "a"), 256000, 8000);
 }
+
+// ---- pictures ----------------------------------------------------------------------------
+
+// The mean PSNR in dB of the first picture of the file against the first of the source.
+double PictureFidelity(const QString& path, const QString& source)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "info", "-nostats", "-i", path, "-i", source, "-frames:v", "1", "-lavfi", "[0:v][1:v]psnr",
+                            "-f", "null", "-"});
+    ffmpeg.waitForFinished(30000);
+    const auto match = QRegularExpression(QStringLiteral("average:([0-9.]+)")).match(QString::fromUtf8(ffmpeg.readAllStandardError()));
+    return match.hasMatch() ? match.captured(1).toDouble() : 0;
+}
+
+// A picture's quality set in the editor that the row's button opens is the one written,
+// from a still picture and from the first frame of a video alike.
+class PictureQualityTest : public QualityConversionTest, public ::testing::WithParamInterface<Media> {};
+
+TEST_P(PictureQualityTest, TheQualitySetFromTheRowChangesTheWrittenPicture)
+{
+    const auto uid = GivenLoadedItem(GetParam(), ImagePreset("jpg", "mjpeg"));
+    MainForm window(m_model, nullptr);
+    window.show();
+    DataItemWidget row(m_list->GetIndexByUid(uid));
+    row.resize(1000, 96);
+    row.show();
+    QObject::connect(&row, &DataItemWidget::ItemQualityEditorRequested, &window, &MainForm::OnItemQualityEditorRequested);
+    auto convertAt = [&](int quality, const QString& name) {
+        row.Update();
+        auto* button = row.findChild<GUI::ComboBoxButton*>(QStringLiteral("outputQualityWidget"));
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_EQ(button->GetButtonText(), QStringLiteral("Compress file"));
+        button->click();
+        auto* popup = window.findChild<QualityEditorPopup*>();
+        auto* editor = popup ? popup->findChild<ImageQualityEditorWidget*>() : nullptr;
+        if (!editor || !popup->isVisible()) {
+            ADD_FAILURE() << "the row's button opened no picture quality editor";
+            return QString();
+        }
+        editor->findChild<QSpinBox*>(QStringLiteral("qualitySpinbox"))->setValue(quality);
+        editor->findChild<QPushButton*>(QStringLiteral("applyButton"))->click();
+        EXPECT_FALSE(popup->isVisible());
+        Drain();
+        EXPECT_EQ(Item(uid)->GetTrimmedPreset().GetVBRQuality(), quality);
+        return Convert(Item(uid), name);
+    };
+    const QString poor = convertAt(5, "poor.jpg");
+    const QString fine = convertAt(95, "fine.jpg");
+    ASSERT_FALSE(poor.isEmpty());
+    ASSERT_FALSE(fine.isEmpty());
+    const QString source = MediaFixture::Path(GetParam());
+    const double poorFidelity = PictureFidelity(poor, source);
+    const double fineFidelity = PictureFidelity(fine, source);
+    EXPECT_GT(QFileInfo(fine).size(), 2 * QFileInfo(poor).size()) << QFileInfo(poor).size() << " vs " << QFileInfo(fine).size();
+    EXPECT_GT(poorFidelity, 0);
+    EXPECT_GT(fineFidelity, poorFidelity + 5) << poorFidelity << " vs " << fineFidelity;
+    std::cout << "jpeg at quality 5: " << QFileInfo(poor).size() << " bytes, " << poorFidelity << " dB; at 95: "
+              << QFileInfo(fine).size() << " bytes, " << fineFidelity << " dB\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, PictureQualityTest, ::testing::Values(Media::Png, Media::Mp4),
+                         [](const auto& row) { return row.param == Media::Png ? std::string("Picture") : std::string("Video"); });
 
 // ---- predicted sizes ---------------------------------------------------------------------
 
