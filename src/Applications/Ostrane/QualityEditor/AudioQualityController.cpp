@@ -13,7 +13,6 @@
 
 #include <QSignalBlocker>
 
-#include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
 
 #include <algorithm>
@@ -45,7 +44,7 @@ const ModelStreamInfo* SelectedAudioStream(const std::vector<ModelStreamInfo>& s
 }  // namespace
 
 AudioQualityController::AudioQualityController(IDataItemSourceChangeable& source, QObject* parent)
-    : QObject(parent), m_source(source)
+    : BitrateQualityController(source, parent)
 {
 }
 
@@ -53,30 +52,6 @@ AudioQualityController::~AudioQualityController()
 {
     if (m_sizePredictor)
         m_sizePredictor->UnregisterObserver(this);
-}
-
-BitrateType AudioQualityController::GetPresetBitrateType(const TrimmedPreset& preset) { return BitrateTypeOf(preset); }
-
-std::pair<std::uint64_t, std::uint64_t> AudioQualityController::Estimate(const TrimmedPreset& preset, bool mainOnly) const
-{
-    return QualityRules::Estimate(*m_item, preset, mainOnly);
-}
-
-std::uint64_t AudioQualityController::SizeOf(std::uint64_t bitrate) const { return QualityRules::SizeOf(m_duration, bitrate); }
-
-void AudioQualityController::SetItem(std::uint32_t uid)
-{
-    m_item = m_source.GetItemByUid(uid);
-    if (!m_item) {
-        LOG(ERROR) << "Data item with uid " << uid << " is ivalid";
-        return;
-    }
-    m_vbrQuality = DEFAULT_VBR_QUALITY;
-    m_applyToAll = false;
-    m_defaultBitrate = m_currentBitrate = m_minBitrate = m_maxBitrate = 0;
-    m_outputSize = m_minFileSize = m_maxFileSize = 0;
-    m_preset = m_item->GetTrimmedPreset();
-    LoadItemSettings(std::nullopt);
 }
 
 std::string AudioQualityController::GetAudioAutoCodec() const
@@ -106,7 +81,7 @@ std::string AudioQualityController::GetAudioAutoCodec() const
 std::string AudioQualityController::GetAudioCodecId() const
 {
     const std::string codec = CodecIdOf(m_preset);
-    if (codec == Conf::IFormatCodec::CODEC_ID_AUTO && m_item && m_hasAudio)
+    if (codec == Conf::IFormatCodec::CODEC_ID_AUTO && m_item && m_hasStreams)
         return GetAudioAutoCodec();
     return codec;
 }
@@ -136,7 +111,7 @@ void AudioQualityController::CorrectAvaliableBitrates(const Conf::IDataHelper& h
 
 void AudioQualityController::UpdateMinMaxBitrate()
 {
-    if (!m_item || !m_hasAudio || !m_editable)
+    if (!m_item || !m_hasStreams || !m_editable)
         return;
     m_availableBitrates.clear();
     const std::shared_ptr<const Conf::IDataHelper> helper =
@@ -169,11 +144,7 @@ void AudioQualityController::UpdateMinMaxBitrate()
         m_minBitrate = 32000;
         m_maxBitrate = 512000;
     }
-    const std::uint64_t cap =
-        m_defaultBitrate <= 512000 ? 512000 : static_cast<std::uint64_t>(std::trunc(static_cast<double>(m_defaultBitrate) * 1.2));
-    m_maxBitrate = std::min(m_maxBitrate, cap);
-    if (m_defaultBitrate == m_minBitrate || m_defaultBitrate == m_maxBitrate)
-        m_defaultBitrate = (m_minBitrate + m_maxBitrate) / 2;
+    CapMaxBitrate(512000);
 }
 
 void AudioQualityController::LoadItemSettings(std::optional<BitrateType> requested)
@@ -181,39 +152,26 @@ void AudioQualityController::LoadItemSettings(std::optional<BitrateType> request
     try {
         if (!m_item)
             return;
-        m_hasAudio = !m_item->GetAudioStreamsInfo().empty() && m_preset.HasAudio();
+        m_hasStreams = !m_item->GetAudioStreamsInfo().empty() && m_preset.HasAudio();
         m_duration = m_item->GetDestinationDuration(true);
         if (m_duration == 0)
             return;
         const BitrateType presetType = BitrateTypeOf(m_preset);
         const std::string codec = GetAudioCodecId();
         m_vorbis = codec == Conf::IFormatCodecAudio::CODEC_ID_VORBIS;
-        if (m_hasAudio) {
+        if (m_hasStreams) {
             m_editable = m_preset.HasBitrateMode() && !LosslessAudioCodecs().count(codec);
             m_sizePredictionWanted = true;
             PredictOutputSize();
         }
-        TrimmedPreset automatic = m_preset;
-        automatic.SetAutoBitrate();
-        m_defaultBitrate = Estimate(automatic, true).second;
-        m_currentBitrate = Estimate(m_item->GetTrimmedPreset(), true).second;
-        if (m_currentBitrate != 0 && m_hasAudio) {
+        LoadDefaultAndCurrentBitrate();
+        if (m_currentBitrate != 0 && m_hasStreams) {
             m_vbrQuality = m_preset.GetVBRQuality().value_or(DEFAULT_VBR_QUALITY);
-            UpdateMinMaxBitrate();
-            const std::uint64_t total = Estimate(m_preset, false).second;
-            const std::uint64_t main = Estimate(m_preset, true).second;
-            m_otherStreamsSize = SizeOf(total - main);
-            m_minFileSize = m_otherStreamsSize + SizeOf(m_minBitrate);
-            m_maxFileSize = m_otherStreamsSize + SizeOf(m_maxBitrate);
-            m_outputSize = SizeOf(total);
-            m_vbrAllowed = AudioVbrCodecs().count(codec) > 0;
-            m_bitrateType = !m_vbrAllowed ? CBR : requested.value_or(presetType);
+            LoadBoundsAndSizes(AudioVbrCodecs().count(codec) > 0, requested, presetType);
         }
         InitializeEditor();
     } catch (const std::exception& e) {
-        LOG(ERROR) << "An exception has been caught while loading bitrate information. Output file size slider will be "
-                      "inaccessible. Details: "
-                   << boost::diagnostic_information(e);
+        LogLoadFailure(e);
     }
 }
 
@@ -222,29 +180,14 @@ void AudioQualityController::InitializeEditor()
     if (!m_item || !m_widget)
         return;
     const QSignalBlocker blocker(m_widget.data());
-    m_widget->ResetToDefaults();
-    if (m_hasAudio && m_editable) {
-        m_widget->SetEnabled(true, AudioQualityEditorWidget::NoMediaStreams);
-        m_widget->SetAvailableBitrateList({m_availableBitrates.begin(), m_availableBitrates.end()});
-        m_widget->SetBitrateBounds(m_currentBitrate, m_minBitrate, m_maxBitrate, m_defaultBitrate);
-        m_widget->SetFileSizeBounds(m_minFileSize, m_maxFileSize);
-        m_widget->SetBitrateType(m_bitrateType);
-        m_widget->SetApplyToAll(m_applyToAll);
-        m_widget->SetBitrateTypeSelectionEnabled(m_vbrAllowed);
-        m_widget->SetPreviewClipDurationBounds(DEFAULT_PREVIEW_CLIP_DURATION, std::max(m_duration, DEFAULT_PREVIEW_CLIP_DURATION));
-        m_widget->SetPreviewClipDuration(m_previewClipDuration);
+    if (FillEditor(*m_widget, [this] { m_widget->SetAvailableBitrateList({m_availableBitrates.begin(), m_availableBitrates.end()}); }))
         UpdateEditorQuality();
-    } else {
-        m_widget->SetEnabled(false, m_hasAudio ? AudioQualityEditorWidget::SizeNotChangeable
-                                               : AudioQualityEditorWidget::NoMediaStreams);
-    }
 }
 
 void AudioQualityController::UpdateApplyAndReset()
 {
-    const bool changed = m_previewClipDuration != DEFAULT_PREVIEW_CLIP_DURATION || m_preset.IsCustomBitrate();
-    m_widget->SetApplyEnabled(changed);
-    m_widget->SetResetEnabled(changed);
+    if (m_widget)
+        ShowApplyAndReset(*m_widget);
 }
 
 void AudioQualityController::UpdateEditorQuality()
@@ -272,12 +215,10 @@ void AudioQualityController::SetBitrate(unsigned long long bitrate)
 {
     if (!m_item)
         return;
-    const std::uint64_t clamped = std::max<std::uint64_t>(m_minBitrate, std::min<std::uint64_t>(m_maxBitrate, bitrate));
+    const std::uint64_t clamped = ClampBitrate(bitrate);
     if (clamped != m_currentBitrate)
         m_sizePredictionWanted = true;
-    m_currentBitrate = clamped;
-    m_outputSize = m_otherStreamsSize + SizeOf(clamped);
-    m_preset.SetCBR(static_cast<std::int64_t>(clamped));
+    UseConstantBitrate(clamped);
     UpdateEditorQuality();
     PredictOutputSize();
 }
@@ -300,20 +241,14 @@ void AudioQualityController::SetVBRQuality(int quality)
 
 void AudioQualityController::SetBitrateType(BitrateType type)
 {
-    if (!m_item || type == m_bitrateType)
-        return;
-    if (type == VBR && !m_vbrAllowed)
-        return;
-    if (type != VBR && type != CBR)
+    if (!AllowsSwitchTo(type))
         return;
     m_bitrateType = type;
     m_sizePredictionWanted = true;
     if (type == VBR) {
         SetVBRQuality(m_vbrQuality);
     } else {
-        m_currentBitrate = std::max<std::uint64_t>(m_minBitrate, std::min<std::uint64_t>(m_maxBitrate, m_currentBitrate));
-        m_outputSize = m_otherStreamsSize + SizeOf(m_currentBitrate);
-        m_preset.SetCBR(static_cast<std::int64_t>(m_currentBitrate));
+        UseConstantBitrate(ClampBitrate(m_currentBitrate));
         UpdateEditorQuality();
         PredictOutputSize();
     }
@@ -322,19 +257,6 @@ void AudioQualityController::SetBitrateType(BitrateType type)
         m_widget->SetBitrateType(type);
     }
     emit BitrateTypeChanged(m_bitrateType);
-}
-
-void AudioQualityController::SetApplyBitrateToAll(bool applyToAll) { m_applyToAll = applyToAll; }
-
-Quality AudioQualityController::GetQualityLevel() const
-{
-    if (!m_item || m_defaultBitrate == 0)
-        return Undefined;
-    if (const auto model = m_item->GetModelItemWithStreams(); model && model->IsCopiedWith(m_preset))
-        return Original;
-    if (m_bitrateType == VBR)
-        return GetVBRQualityLevel(m_vbrQuality);
-    return CbrLevel(m_currentBitrate, m_defaultBitrate);
 }
 
 void AudioQualityController::SetSizePredictor(const std::shared_ptr<IItemSizePredictor>& predictor)
@@ -385,45 +307,6 @@ void AudioQualityController::OnSizePredicted(bool success, unsigned long size)
     OnOutputSizeStatusChanged();
 }
 
-void AudioQualityController::Accept()
-{
-    if (!m_item || !m_hasAudio || !m_editable || !m_preset.IsCustomBitrate())
-        return;
-    if (m_accepted && *m_accepted == m_preset && m_item->GetTrimmedPreset() == m_preset && m_acceptedToAll == m_applyToAll)
-        return;
-    m_item->SetTrimmedPreset(m_preset);
-    m_source.NotifyItemChanged(m_item->GetUid());
-    m_accepted = m_preset;
-    m_acceptedToAll = m_applyToAll;
-    if (m_applyToAll)
-        emit ApplyBitrateToAll(m_item->GetUid());
-}
-
-void AudioQualityController::Reset()
-{
-    if (!m_item)
-        return;
-    m_preset.ResetBitrateSettings();
-    m_item->SetTrimmedPreset(m_preset);
-    m_source.NotifyItemChanged(m_item->GetUid());
-    m_previewClipDuration = DEFAULT_PREVIEW_CLIP_DURATION;
-    m_applyToAll = false;
-    LoadItemSettings(BitrateTypeOf(m_preset));
-}
-
-void AudioQualityController::SetPreviewClipDuration(long long duration)
-{
-    m_previewClipDuration = duration;
-    if (m_widget)
-        UpdateApplyAndReset();
-}
-
-void AudioQualityController::OnPreviewClipRequested()
-{
-    if (m_item)
-        emit PreviewClipRequested(m_item->GetUid(), m_previewClipDuration);
-}
-
 void AudioQualityController::SetPreviewClipStatus(bool running)
 {
     if (m_widget)
@@ -438,24 +321,7 @@ void AudioQualityController::SetPreviewClipProgress(const Progress& progress)
 
 void AudioQualityController::SetEditorWidget(const QSharedPointer<AudioQualityEditorWidget>& widget)
 {
-    if (m_widget) {
-        disconnect(m_widget.data(), nullptr, this, nullptr);
-        disconnect(this, nullptr, m_widget.data(), nullptr);
-    }
-    m_widget = widget;
-    if (!m_widget)
-        return;
-    InitializeEditor();
-    auto* w = m_widget.data();
-    connect(w, &AudioQualityEditorWidget::BitrateTypeChanged, this, &AudioQualityController::SetBitrateType);
-    connect(w, &AudioQualityEditorWidget::BitrateEdited, this, &AudioQualityController::SetBitrate);
-    connect(w, &AudioQualityEditorWidget::VBRQualityEdited, this, &AudioQualityController::SetVBRQuality);
-    connect(w, &AudioQualityEditorWidget::ApplyToAllChanged, this, &AudioQualityController::SetApplyBitrateToAll);
-    connect(w, &AudioQualityEditorWidget::Accepted, this, [this] { Accept(); });
-    connect(w, &AudioQualityEditorWidget::Reset, this, &AudioQualityController::Reset);
-    connect(w, &AudioQualityEditorWidget::PreviewClipDurationChanged, this, &AudioQualityController::SetPreviewClipDuration);
-    connect(w, &AudioQualityEditorWidget::PreviewClipRequested, this, &AudioQualityController::OnPreviewClipRequested);
-    connect(w, &AudioQualityEditorWidget::PreviewClipAborted, this, &AudioQualityController::PreviewClipAborted);
+    AttachEditor(this, m_widget, widget);
 }
 
 }  // namespace Tavrin::Converter

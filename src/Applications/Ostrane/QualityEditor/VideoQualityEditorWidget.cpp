@@ -2,7 +2,6 @@
 
 #include "Gui/ExtendedLabel.h"
 #include "Gui/StyleHelpers.h"
-#include "GuiUtil/WidgetUtils.h"
 #include "src/Applications/Ostrane/ProgressButton.h"
 #include "src/Applications/Ostrane/QualityEditor/QualityEditorControls.h"
 
@@ -11,14 +10,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStyleFactory>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -27,8 +22,6 @@ namespace Tavrin::Converter {
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("ItemQualityEditor", text); }
-
-constexpr int kTypeRole = Qt::UserRole + 1;
 
 // Every grid entry sits in a frame named after its column, for the style sheet.
 GUI::MFrame* Column(QWidget* widget, int column, Qt::Alignment alignment = {})
@@ -43,56 +36,25 @@ GUI::MFrame* Column(QWidget* widget, int column, Qt::Alignment alignment = {})
 
 }  // namespace
 
-struct VideoQualityEditorWidget::UI {
-    QPushButton* applyButton = nullptr;
-    QPushButton* resetButton = nullptr;
-    QSlider* qualitySlider = nullptr;
-    QSlider* sliderVBR = nullptr;
+struct VideoQualityEditorWidget::UI : Controls {
     QDoubleSpinBox* fileSizeSpin = nullptr;
-    QDoubleSpinBox* previewTimeSpin = nullptr;
     QDoubleSpinBox* currentBitrateSpin = nullptr;
-    QComboBox* bitrateTypeComboBox = nullptr;
-    ProgressButton* previewButton = nullptr;
-    QCheckBox* applyToAllCheckBox = nullptr;
-    QLabel* sizeSuffix = nullptr;
-    QLabel* warningLabel = nullptr;
     QLabel* topLabelCBR = nullptr;
     QLabel* topLabelVBR = nullptr;
-    QLabel* fileSizeLabel = nullptr;
-    QLabel* bitrateLabel = nullptr;
-    QLabel* qualityLabel = nullptr;
     QLabel* minVBRQualityLabel = nullptr;
     QLabel* maxVBRQualityLabel = nullptr;
-    QLabel* currentQualityLabel = nullptr;
-    QLabel* bitrateSuffix = nullptr;
-    QLabel* timeSuffix = nullptr;
-    Gui::ExtendedLabel* applyToAllLabel = nullptr;
-    QPushButton* previewInfo = nullptr;
     QPushButton* hintVBR = nullptr;
     GUI::MFrame* frameCBR = nullptr;
     GUI::MFrame* frameVBR = nullptr;
-    WidgetEnabledSaver enabledSaver;
     bool bitrateTyping = false;
     bool sizeTyping = false;
 
     void Retranslate()
     {
-        applyButton->setText(Tr("Apply"));
-        resetButton->setText(Tr("Reset"));
-        bitrateTypeComboBox->setItemText(0, Tr("CBR"));
-        bitrateTypeComboBox->setItemText(1, Tr("VBR"));
-        previewButton->SetButtonText(Tr("Preview"));
         topLabelCBR->setText(Tr("Set the preferred output size"));
         topLabelVBR->setText(Tr("Set the preferred output quality"));
-        fileSizeLabel->setText(Tr("Size:"));
-        bitrateLabel->setText(Tr("Bitrate type:"));
-        qualityLabel->setText(Tr("Quality:"));
         minVBRQualityLabel->setText(Tr("Smaller size"));
         maxVBRQualityLabel->setText(Tr("Better quality"));
-        timeSuffix->setText(Tr("min."));
-        applyToAllLabel->SetOriginalText(Tr("Apply bitrate to all files"));
-        previewInfo->setToolTip(Tr("Convert the selected period <br> edit the video and assess whether you are satisfied "
-                                   "with the quality before converting the whole file to the whole"));
         hintVBR->setToolTip(Tr("<b>VBR (variable bitrate)</b> can make files 2-3 times smaller with the same quality, but "
                                "can't predict the exact file size<br><b>CBR (constant bitrate)</b> allows to create files "
                                "with fixed size (recommended for DVD recording, streaming)"));
@@ -100,70 +62,28 @@ struct VideoQualityEditorWidget::UI {
 };
 
 VideoQualityEditorWidget::VideoQualityEditorWidget(QWidget* parent)
-    : MFrame(parent, QStringLiteral("VideoQualityEditor")),
-      m_bitrateScaler(MakeBitrateScaler()),
-      m_fileSizeScaler(MakeFileSizeScaler()),
-      m_ui(std::make_unique<UI>())
+    : BitrateQualityEditorWidget(parent, QStringLiteral("VideoQualityEditor")), m_ui(std::make_unique<UI>())
 {
-    RegisterQualityEditorMetaTypes();
-    InitQualityEditorResources();
     UI& ui = *m_ui;
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(16, 16, 16, 16);
-    root->setSpacing(8);
+    BindControls(ui);
+    auto* root = static_cast<QVBoxLayout*>(layout());
 
-    ui.applyButton = new QPushButton(this);
-    ui.applyButton->setObjectName("applyButton");
-    Util::ApplyWidgetStyle(ui.applyButton, "activeButton");
-    ui.resetButton = new QPushButton(this);
-    ui.resetButton->setObjectName("resetButton");
-    Util::ApplyWidgetStyle(ui.resetButton, "rejectButton");
+    CreateApplyAndReset();
     ui.frameCBR = new GUI::MFrame(this, QStringLiteral("frameCBR"));
     ui.frameVBR = new GUI::MFrame(this, QStringLiteral("frameVBR"));
     ui.qualitySlider = new QSlider(Qt::Horizontal, ui.frameCBR);
     ui.qualitySlider->setObjectName("qualitySlider");
     ui.qualitySlider->setRange(0, 1000);
-    ui.sliderVBR = new QSlider(Qt::Horizontal, ui.frameVBR);
-    ui.sliderVBR->setObjectName("sliderVBR");
-    ui.sliderVBR->setRange(1, 100);
+    CreateVBRSlider(ui.frameVBR);
     ui.sliderVBR->setValue(80);
-    ui.sliderVBR->setSingleStep(1);
-    ui.sliderVBR->setPageStep(10);
-    auto spin = [](QWidget* owner, const char* name, const char* editName, int decimals) {
-        auto* s = new QDoubleSpinBox(owner);
-        s->setObjectName(QString::fromLatin1(name));
-        s->setDecimals(decimals);
-        s->setRange(0, 4294967295.0);
-        s->setSingleStep(1);
-        s->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        if (editName)
-            s->findChild<QLineEdit*>()->setObjectName(QString::fromLatin1(editName));
-        return s;
-    };
-    ui.fileSizeSpin = spin(ui.frameCBR, "fileSizeSpin", "fileSizeLineEdit", 0);
-    ui.previewTimeSpin = spin(this, "previewTimeSpin", "previewTimeLineEdit", 1);
-    ui.currentBitrateSpin = spin(this, "currentBitrateSpin", nullptr, 0);
-    ui.bitrateTypeComboBox = new QComboBox(this);
-    ui.bitrateTypeComboBox->setObjectName("bitrateTypeComboBox");
-    ui.bitrateTypeComboBox->addItem(QString());
-    ui.bitrateTypeComboBox->setItemData(0, static_cast<int>(CBR), kTypeRole);
-    ui.bitrateTypeComboBox->addItem(QString());
-    ui.bitrateTypeComboBox->setItemData(1, static_cast<int>(VBR), kTypeRole);
-    ui.bitrateTypeComboBox->setMaxVisibleItems(2);
-    ui.previewButton = new ProgressButton(this);
-    ui.previewButton->setObjectName("previewButton");
-    ui.applyToAllCheckBox = new QCheckBox(this);
-    ui.applyToAllCheckBox->setObjectName("applyToAllCheckBox");
-    auto label = [](QWidget* owner, const char* name, const QString& text = {}) {
-        auto* l = new QLabel(text, owner);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
+    ui.fileSizeSpin = CreateSpin(ui.frameCBR, "fileSizeSpin", "fileSizeLineEdit", 0);
+    ui.previewTimeSpin = CreateSpin(this, "previewTimeSpin", "previewTimeLineEdit", 1);
+    ui.currentBitrateSpin = CreateSpin(this, "currentBitrateSpin", nullptr, 0);
+    CreateBitrateTypeComboBox();
+    CreatePreviewAndApplyToAll();
+    auto label = [](QWidget* owner, const char* name, const QString& text = {}) { return CreateLabel(owner, name, text); };
     ui.sizeSuffix = label(ui.frameCBR, "sizeSuffix", Tr("MB"));
-    ui.warningLabel = label(this, "warningLabel");
-    ui.warningLabel->setWordWrap(true);
-    ui.warningLabel->setVisible(false);
+    CreateWarningLabel();
     ui.topLabelCBR = label(this, "topLabelCBR");
     ui.topLabelVBR = label(this, "topLabelVBR");
     ui.fileSizeLabel = label(ui.frameCBR, "fileSizeLabel");
@@ -174,14 +94,9 @@ VideoQualityEditorWidget::VideoQualityEditorWidget(QWidget* parent)
     ui.currentQualityLabel = label(ui.frameCBR, "currentQualityLabel");
     ui.bitrateSuffix = label(this, "bitrateSuffix", Tr("Kb/s"));
     ui.timeSuffix = label(this, "timeSuffix");
-    ui.applyToAllLabel = new Gui::ExtendedLabel(this);
-    ui.applyToAllLabel->setObjectName("applyToAllLabel");
-    ui.previewInfo = new QPushButton(this);
-    ui.previewInfo->setObjectName("previewInfo");
-    Util::ApplyWidgetStyle(ui.previewInfo, "helpButton");
-    ui.hintVBR = new QPushButton(this);
-    ui.hintVBR->setObjectName("hintVBR");
-    Util::ApplyWidgetStyle(ui.hintVBR, "helpButton");
+    CreateApplyToAllLabel();
+    ui.previewInfo = CreateHelpButton("previewInfo");
+    ui.hintVBR = CreateHelpButton("hintVBR");
 
     root->addWidget(ui.warningLabel);
     root->addWidget(ui.topLabelCBR);
@@ -233,26 +148,13 @@ VideoQualityEditorWidget::VideoQualityEditorWidget(QWidget* parent)
     previewLayout->addStretch();
     root->addWidget(previewRow);
 
-    QFrame* bottom = MakeRowFrame("bottomFrame", this);
-    auto* bottomLayout = static_cast<QBoxLayout*>(bottom->layout());
-    bottomLayout->setSpacing(8);
-    bottomLayout->addWidget(ui.applyToAllCheckBox);
-    bottomLayout->addWidget(ui.applyToAllLabel, 1);
-    QFrame* buttons = MakeRowFrame("applyAndResetFrame", bottom);
-    auto* buttonsLayout = static_cast<QBoxLayout*>(buttons->layout());
-    buttonsLayout->setSpacing(8);
-    buttonsLayout->addStretch();
-    buttonsLayout->addWidget(ui.resetButton);
-    buttonsLayout->addWidget(ui.applyButton);
-    bottomLayout->addWidget(buttons);
-    root->addWidget(bottom);
+    root->addWidget(CreateBottomRow());
 
-    ui.Retranslate();
+    Retranslate();
     GUI::RoundWidgetCorners(this);
     SetBitrateType(CBR);
 
     connect(ui.qualitySlider, &QSlider::valueChanged, this, &VideoQualityEditorWidget::OnQualitySliderChanged);
-    connect(ui.sliderVBR, &QSlider::valueChanged, this, &VideoQualityEditorWidget::OnVBRSliderChanged);
     connect(ui.fileSizeSpin, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
             &VideoQualityEditorWidget::OnFileSizeSpinBoxChanged);
     connect(ui.currentBitrateSpin, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
@@ -265,54 +167,26 @@ VideoQualityEditorWidget::VideoQualityEditorWidget(QWidget* parent)
         m_ui->bitrateTyping = false;
         emit BitrateEdited(m_bitrateScaler.GetValue(m_ui->currentBitrateSpin->value()));
     });
-    connect(ui.previewTimeSpin, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
-            &VideoQualityEditorWidget::OnPreviewTimeChanged);
     connect(ui.bitrateTypeComboBox, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        emit BitrateTypeChanged(static_cast<BitrateType>(m_ui->bitrateTypeComboBox->itemData(index, kTypeRole).toUInt()));
+        emit BitrateTypeChanged(static_cast<BitrateType>(m_ui->bitrateTypeComboBox->itemData(index, BitrateTypeRole).toUInt()));
     });
-    connect(ui.previewButton, &QPushButton::clicked, this, [this] {
-        emit Accepted();
-        emit PreviewClipRequested();
-    });
-    connect(ui.previewButton, &ProgressButton::Canceled, this, &VideoQualityEditorWidget::PreviewClipAborted);
-    for (QPushButton* info : {ui.previewInfo, ui.hintVBR})
-        connect(info, &QPushButton::clicked, this,
-                [info] { QToolTip::showText(info->mapToGlobal(QPoint(0, 0)), info->toolTip(), info); });
-    connect(ui.applyButton, &QPushButton::clicked, this, [this] {
-        emit Accepted();
-        hide();
-    });
-    connect(ui.resetButton, &QPushButton::clicked, this, [this] {
-        ClearSpinFocus();
-        emit Reset();
-    });
-    connect(ui.applyToAllLabel, &Gui::ExtendedLabel::clicked, ui.applyToAllCheckBox, &QCheckBox::toggle);
-    connect(ui.applyToAllCheckBox, &QCheckBox::stateChanged, this,
-            [this](int state) { emit ApplyToAllChanged(state == Qt::Checked); });
+    ConnectSharedControls({ui.previewInfo, ui.hintVBR});
     RefreshLabels();
 }
 
 VideoQualityEditorWidget::~VideoQualityEditorWidget() = default;
 
-void VideoQualityEditorWidget::ClearSpinFocus()
+void VideoQualityEditorWidget::Retranslate()
+{
+    RetranslateShared();
+    m_ui->Retranslate();
+}
+
+void VideoQualityEditorWidget::ClearEditFocus()
 {
     m_ui->fileSizeSpin->clearFocus();
     m_ui->currentBitrateSpin->clearFocus();
     m_ui->previewTimeSpin->clearFocus();
-}
-
-void VideoQualityEditorWidget::RefreshLabels()
-{
-    m_ui->bitrateSuffix->setText(m_bitrateScaler.GetTag());
-    m_ui->currentQualityLabel->setText(GetQualityText(m_quality));
-    m_ui->sliderVBR->setToolTip(
-        QStringLiteral("%1%2 (%3)").arg(m_ui->sliderVBR->value()).arg(QStringLiteral("%")).arg(GetQualityText(m_quality)));
-}
-
-void VideoQualityEditorWidget::SetQuality(Quality quality)
-{
-    m_quality = quality;
-    RefreshLabels();
 }
 
 void VideoQualityEditorWidget::SetBitrateType(BitrateType type)
@@ -343,12 +217,6 @@ void VideoQualityEditorWidget::SetFileSize(unsigned long long size)
     m_ui->sizeSuffix->setText(m_fileSizeScaler.GetTag());
 }
 
-void VideoQualityEditorWidget::SetFileSizeBounds(unsigned long long minimum, unsigned long long maximum)
-{
-    m_minFileSize = minimum;
-    m_maxFileSize = maximum;
-}
-
 void VideoQualityEditorWidget::SetBitrate(unsigned long long bitrate)
 {
     m_ui->qualitySlider->setValue(m_sliderConverter.GetPosition(bitrate));
@@ -363,74 +231,16 @@ void VideoQualityEditorWidget::SetBitrate(unsigned long long bitrate)
     m_ui->bitrateSuffix->setText(m_bitrateScaler.GetTag());
 }
 
-void VideoQualityEditorWidget::SetBitrateBounds(unsigned long long current, unsigned long long minimum,
-                                                unsigned long long maximum, unsigned long long defaultBitrate)
-{
-    m_minBitrate = minimum;
-    m_maxBitrate = maximum;
-    m_sliderConverter.Initialize(m_ui->qualitySlider->minimum(), m_ui->qualitySlider->maximum(), minimum, maximum,
-                                 defaultBitrate);
-    const QSignalBlocker blocker(m_ui->qualitySlider);
-    m_ui->qualitySlider->setValue(m_sliderConverter.GetPosition(current));
-}
-
-void VideoQualityEditorWidget::SetVBRQuality(int quality)
-{
-    {
-        const QSignalBlocker blocker(m_ui->sliderVBR);
-        m_ui->sliderVBR->setValue(quality);
-    }
-    RefreshLabels();
-}
-
-void VideoQualityEditorWidget::SetPreviewClipDuration(long long duration)
-{
-    const QSignalBlocker blocker(m_ui->previewTimeSpin);
-    m_ui->previewTimeSpin->setValue(static_cast<double>(duration) / 60000000.0);
-}
-
-void VideoQualityEditorWidget::SetPreviewClipDurationBounds(long long minimum, long long maximum)
-{
-    const QSignalBlocker blocker(m_ui->previewTimeSpin);
-    m_ui->previewTimeSpin->setRange(static_cast<double>(minimum) / 60000000.0, static_cast<double>(maximum) / 60000000.0);
-}
-
 void VideoQualityEditorWidget::SetPreviewClipStatus(bool running)
 {
     UI& ui = *m_ui;
-    repaint();
-    ui.previewButton->SetProgressEnabled(running);
-    if (running)
-        ui.enabledSaver.SaveAndDisable({ui.previewTimeSpin, ui.bitrateLabel, ui.bitrateTypeComboBox, ui.sizeSuffix,
-                                        ui.currentBitrateSpin, ui.applyToAllCheckBox, ui.applyToAllLabel, ui.frameCBR,
-                                        ui.frameVBR, ui.topLabelCBR, ui.topLabelVBR, ui.bitrateSuffix, ui.timeSuffix,
-                                        ui.previewInfo, ui.hintVBR, ui.applyButton, ui.resetButton});
-    else
-        ui.enabledSaver.Restore();
+    ShowPreviewClipRunning(running, {ui.previewTimeSpin, ui.bitrateLabel, ui.bitrateTypeComboBox, ui.sizeSuffix,
+                                     ui.currentBitrateSpin, ui.applyToAllCheckBox, ui.applyToAllLabel, ui.frameCBR,
+                                     ui.frameVBR, ui.topLabelCBR, ui.topLabelVBR, ui.bitrateSuffix, ui.timeSuffix,
+                                     ui.previewInfo, ui.hintVBR, ui.applyButton, ui.resetButton});
 }
 
-void VideoQualityEditorWidget::SetPreviewClipProgress(const Progress& progress) { m_ui->previewButton->SetProgress(progress); }
-
-void VideoQualityEditorWidget::SetEnabled(bool enabled, DisabledReason reason)
-{
-    if (!enabled)
-        m_ui->warningLabel->setText(reason == NoMediaStreams
-                                        ? Tr("<b>The are no media streams in <br>output file</b>")
-                                        : Tr("<b>Sorry, You can not change output size for <br>such format</b>"));
-    m_ui->warningLabel->setVisible(!enabled);
-    setEnabled(enabled);
-    adjustSize();
-}
-
-void VideoQualityEditorWidget::SetApplyToAll(bool applyToAll) { m_ui->applyToAllCheckBox->setChecked(applyToAll); }
-void VideoQualityEditorWidget::SetApplyEnabled(bool enabled) { m_ui->applyButton->setEnabled(enabled); }
-void VideoQualityEditorWidget::SetResetEnabled(bool enabled) { m_ui->resetButton->setEnabled(enabled); }
-
-void VideoQualityEditorWidget::ResetToDefaults()
-{
-    ClearSpinFocus();
-    emit Reset();
-}
+void VideoQualityEditorWidget::SetEnabled(bool enabled, DisabledReason reason) { ShowEnabled(enabled, reason); }
 
 void VideoQualityEditorWidget::OnQualitySliderChanged(int value)
 {
@@ -440,15 +250,6 @@ void VideoQualityEditorWidget::OnQualitySliderChanged(int value)
     m_ui->currentBitrateSpin->clearFocus();
     m_ui->fileSizeSpin->clearFocus();
     emit BitrateEdited(m_sliderConverter.GetBitrate(value));
-    m_updating = false;
-}
-
-void VideoQualityEditorWidget::OnVBRSliderChanged(int value)
-{
-    if (m_updating)
-        return;
-    m_updating = true;
-    emit VBRQualityEdited(value);
     m_updating = false;
 }
 
@@ -472,29 +273,6 @@ void VideoQualityEditorWidget::OnFileSizeSpinBoxChanged(double value)
     m_updating = true;
     emit FileSizeEdited(m_fileSizeScaler.GetValue(value));
     m_updating = false;
-}
-
-void VideoQualityEditorWidget::OnPreviewTimeChanged(double minutes)
-{
-    emit PreviewClipDurationChanged(static_cast<avTime>(std::trunc(minutes * 60000000.0)));
-}
-
-void VideoQualityEditorWidget::showEvent(QShowEvent* event)
-{
-    MFrame::showEvent(event);
-    adjustSize();
-}
-
-void VideoQualityEditorWidget::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        m_bitrateScaler = MakeBitrateScaler(m_bitrateScaler.GetLastValue());
-        m_fileSizeScaler = MakeFileSizeScaler(m_fileSizeScaler.GetLastValue());
-        m_ui->Retranslate();
-        m_ui->sizeSuffix->setText(m_fileSizeScaler.GetTag());
-        RefreshLabels();
-    }
-    MFrame::changeEvent(event);
 }
 
 }  // namespace Tavrin::Converter

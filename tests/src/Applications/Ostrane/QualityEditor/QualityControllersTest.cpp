@@ -279,6 +279,52 @@ TEST_F(QualityEditorFixture, VideoVbrAndBackToCbrWithinTheBounds)
     EXPECT_EQ(types, (std::vector<BitrateType>{VBR, CBR}));
 }
 
+// ---- both bitrate editors -----------------------------------------------------------------
+
+// A pop-up that was replaced must no longer edit the item: what it reports goes nowhere,
+// and what the new one reports arrives.
+template <class Controller, class Widget>
+void ExpectOnlyTheAttachedEditorEdits(IDataItemSourceChangeable& source, std::uint32_t uid)
+{
+    Controller controller(source, nullptr);
+    controller.SetItem(uid);
+    QSharedPointer<Widget> replaced(new Widget);
+    QSharedPointer<Widget> attached(new Widget);
+    controller.SetEditorWidget(replaced);
+    controller.SetEditorWidget(attached);
+    QSignalSpy clips(&controller, &Controller::PreviewClipRequested);
+    const int opened = controller.GetVBRQuality();
+    ASSERT_NE(opened, 30);
+
+    emit replaced->VBRQualityEdited(30);
+    emit replaced->PreviewClipDurationChanged(90000000);
+    EXPECT_EQ(controller.GetVBRQuality(), opened);
+    controller.OnPreviewClipRequested();
+    ASSERT_EQ(clips.count(), 1);
+    EXPECT_EQ(clips.takeFirst().at(1).template value<avTime>(), QualityRules::DEFAULT_PREVIEW_CLIP_DURATION);
+
+    emit attached->VBRQualityEdited(30);
+    emit attached->PreviewClipDurationChanged(90000000);
+    EXPECT_EQ(controller.GetVBRQuality(), 30);
+    controller.OnPreviewClipRequested();
+    ASSERT_EQ(clips.count(), 1);
+    EXPECT_EQ(clips.takeFirst().at(1).template value<avTime>(), 90000000);
+}
+
+TEST_F(QualityEditorFixture, AReplacedEditorNoLongerEditsTheItem)
+{
+    {
+        SCOPED_TRACE("audio");
+        ExpectOnlyTheAttachedEditorEdits<AudioQualityController, AudioQualityEditorWidget>(
+            m_model, GivenLoadedItem(Media::Wav, AudioPreset("mp3", "mp3")));
+    }
+    {
+        SCOPED_TRACE("video");
+        ExpectOnlyTheAttachedEditorEdits<VideoQualityController, VideoQualityEditorWidget>(
+            m_model, GivenLoadedItem(Media::Mp4, VideoPreset("mp4", "h264", "aac")));
+    }
+}
+
 // ---- image -------------------------------------------------------------------------------
 
 TEST_F(QualityEditorFixture, AnImageOpensAtItsStoredQualityOnlyWhenItWasChosen)
