@@ -535,7 +535,7 @@ TEST_F(CropConversion, AWatermarkPlacedBeforeTheCropIsInTheFileWhereTheOutputVie
     QCheckBox* keep = CropPanel().GetKeepAspectRatioCheckBox();
     if (keep->isChecked())
         keep->click();
-    Drag(FrameInScene().bottomRight() - QPointF(1, 1), QPointF(picture.center().x(), picture.bottom() + 1));
+    Drag(FrameInScene().bottomRight() - QPointF(1, 1), QPointF(picture.center().x() + 2, picture.bottom() + 1));
     Drag(FrameInScene().topLeft() + QPointF(1, 1), QPointF(0, 0));
     ASSERT_EQ(WorkingCrop(uid), QRect(0, 0, 160, 240));
     Panel().GetActionApplyEffect()->click();
@@ -543,6 +543,7 @@ TEST_F(CropConversion, AWatermarkPlacedBeforeTheCropIsInTheFileWhereTheOutputVie
     // The Output view: the watermark page frames the mark on the cut picture, and the
     // player's output streams overlay it there.
     Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_WATERMARK)->click();
+    Panel().GetWatermarkPage()->GetImageButton()->click();
     const QRectF shown = page.GetFrame();
     const QRect expected(qRound(shown.x() * 160), qRound(shown.y() * 240), qRound(shown.width() * 160), qRound(shown.height() * 240));
     EXPECT_TRUE(QRect(80, 120, 80, 120).contains(expected)) << "still in the lower right corner";
@@ -580,7 +581,7 @@ TEST_F(CropConversion, AFrameDrawnOnTheSourceAfterATurnCutsThatPartOfTheSource)
     if (keep->isChecked())
         keep->click();
     Drag(FrameInScene().topLeft() + QPointF(1, 1), QPointF(0, 0));
-    Drag(FrameInScene().bottomRight() - QPointF(1, 1), QPointF(picture.right() + 1, picture.center().y()));
+    Drag(FrameInScene().bottomRight() - QPointF(1, 1), QPointF(picture.right() + 1, picture.center().y() + 2));
     EXPECT_EQ(WorkingCrop(uid), QRect(0, 0, 320, 120));
     Panel().GetActionApplyEffect()->click();
 
