@@ -46,6 +46,22 @@ std::pair<int, int> SizeAfterEdit(const Proc::Settings& edit, int width, int hei
     return {width, height};
 }
 
+OverlayPlace OverlayOnPicture(const Proc::SettingsWatermarkMixer& overlay, int width, int height)
+{
+    const Conf::FrameInfo& frame = overlay.GetFrameInfo();
+    OverlayPlace place{overlay.GetX(), overlay.GetY(), static_cast<int>(frame.width), static_cast<int>(frame.height)};
+    const int fromWidth = static_cast<int>(overlay.GetPlacedOnWidth()), fromHeight = static_cast<int>(overlay.GetPlacedOnHeight());
+    if (fromWidth <= 0 || fromHeight <= 0 || width <= 0 || height <= 0 || (fromWidth == width && fromHeight == height))
+        return place;
+    const double sx = double(width) / fromWidth, sy = double(height) / fromHeight, s = std::min(sx, sy);
+    const double centreX = (place.x + place.width / 2.0) * sx, centreY = (place.y + place.height / 2.0) * sy;
+    place.width = std::clamp(static_cast<int>(std::lround(place.width * s)), 2, std::max(2, width));
+    place.height = std::clamp(static_cast<int>(std::lround(place.height * s)), 2, std::max(2, height));
+    place.x = std::clamp(static_cast<int>(std::lround(centreX - place.width / 2.0)), 0, std::max(0, width - place.width));
+    place.y = std::clamp(static_cast<int>(std::lround(centreY - place.height / 2.0)), 0, std::max(0, height - place.height));
+    return place;
+}
+
 std::pair<int, int> EditedFrameSize(const DataItem& item, int width, int height)
 {
     const auto streams = item.GetVideoEditStreams();

@@ -5,6 +5,7 @@
 // resize comes after; captions and watermarks are placed on this picture. The conversion's
 // step builder follows the size with the same rules.
 #include "Proc/Settings/SettingsEditStream.h"
+#include "Proc/Settings/SettingsWatermarkMixer.h"
 
 #include <utility>
 #include <vector>
@@ -20,6 +21,18 @@ std::vector<Proc::SettingsEditStream::Entry> EditsInConversionOrder(const Proc::
 // (super-resolution) or was not known before. Even sizes after a custom scale: every 4:2:0
 // encoder needs them.
 std::pair<int, int> SizeAfterEdit(const Proc::Settings& edit, int width, int height);
+
+// Where an overlay lies on a width x height picture, in its pixels.
+struct OverlayPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// An overlay is measured on the picture it was placed on. When later edits changed that
+// picture's size (a crop made afterwards, a turn), it keeps its place relative to the
+// picture (its centre at the same fractions) and its proportions, scaled by the smaller of
+// the two changes so that it is never stretched, and stays inside the picture. Unchanged or
+// unknown sizes give its own numbers.
+OverlayPlace OverlayOnPicture(const Proc::SettingsWatermarkMixer& overlay, int width, int height);
 
 // width x height of the source's picture in, the edited picture out; the source's size
 // when an edit's size is not known beforehand.

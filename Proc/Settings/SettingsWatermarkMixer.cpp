@@ -9,6 +9,8 @@ SettingsWatermarkMixer::SettingsWatermarkMixer(const SettingsWatermarkMixer& oth
       m_enabled(other.m_enabled),
       m_x(other.m_x),
       m_y(other.m_y),
+      m_placedOnWidth(other.m_placedOnWidth),
+      m_placedOnHeight(other.m_placedOnHeight),
       m_alpha(other.m_alpha),
       m_editorSettings(other.m_editorSettings ? other.m_editorSettings->Clone() : nullptr)
 {
@@ -22,6 +24,8 @@ SettingsWatermarkMixer& SettingsWatermarkMixer::operator=(const SettingsWatermar
         m_enabled = other.m_enabled;
         m_x = other.m_x;
         m_y = other.m_y;
+        m_placedOnWidth = other.m_placedOnWidth;
+        m_placedOnHeight = other.m_placedOnHeight;
         m_alpha = other.m_alpha;
         m_editorSettings = other.m_editorSettings ? other.m_editorSettings->Clone() : nullptr;
     }
@@ -45,12 +49,18 @@ void SettingsWatermarkMixer::SetPosition(int32_t x, int32_t y)
     m_y = y;
 }
 
+void SettingsWatermarkMixer::SetPlacedOn(std::uint32_t width, std::uint32_t height)
+{
+    m_placedOnWidth = width;
+    m_placedOnHeight = height;
+}
+
 bool SettingsWatermarkMixer::operator==(const SettingsWatermarkMixer& o) const
 {
     const bool sameEditor = (!m_editorSettings && !o.m_editorSettings)
         || (m_editorSettings && o.m_editorSettings && m_editorSettings->IsEqualTo(*o.m_editorSettings));
     return m_image == o.m_image && m_frame == o.m_frame && m_enabled == o.m_enabled && m_x == o.m_x
-        && m_y == o.m_y && m_alpha == o.m_alpha && sameEditor;
+        && m_y == o.m_y && m_placedOnWidth == o.m_placedOnWidth && m_placedOnHeight == o.m_placedOnHeight && m_alpha == o.m_alpha && sameEditor;
 }
 
 }  // namespace Tavrin::Proc

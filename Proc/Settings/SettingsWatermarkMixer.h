@@ -32,6 +32,12 @@ public:
     int32_t GetX() const { return m_x; }
     int32_t GetY() const { return m_y; }
     void SetPosition(int32_t x, int32_t y);
+    // The size of the picture the position and the frame were measured on; the conversion
+    // maps them onto the picture it overlays when a later edit (a crop, a turn) changed its
+    // size. 0 x 0 when not known: then they are taken as they are.
+    std::uint32_t GetPlacedOnWidth() const { return m_placedOnWidth; }
+    std::uint32_t GetPlacedOnHeight() const { return m_placedOnHeight; }
+    void SetPlacedOn(std::uint32_t width, std::uint32_t height);
     int32_t GetAlpha() const { return m_alpha; }
     void SetAlpha(int32_t alpha) { m_alpha = alpha; }
     const SettingsPtr& GetEditorSettings() const { return m_editorSettings; }
@@ -47,6 +53,8 @@ private:
     bool m_enabled = true;
     int32_t m_x = 0;
     int32_t m_y = 0;
+    std::uint32_t m_placedOnWidth = 0;
+    std::uint32_t m_placedOnHeight = 0;
     int32_t m_alpha = 255;
     SettingsPtr m_editorSettings;
 };

@@ -52,7 +52,8 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size, cons
     const auto streams = item.GetVideoEditStreams();
     if (streams.empty() || !streams.front())
         return steps;
-    std::vector<Engine::VideoStep> subtitles, overlays;
+    std::vector<Engine::VideoStep> subtitles;
+    std::vector<std::shared_ptr<const Proc::SettingsWatermarkMixer>> overlays;
     for (const auto& entry : EditsInConversionOrder(*streams.front())) {
         const Proc::Settings* s = entry.settings.get();
         if (!s || s->IsEmpty())
@@ -125,17 +126,20 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size, cons
         } else if (const auto* mixer = dynamic_cast<const Proc::SettingsWatermarkMixer*>(s)) {
             // Captions and pictures are placed on the edited picture, as the Output view shows
             // it: after the crop, the turns and the other edits, whatever order they were made in.
-            if (mixer->IsEnabled() && mixer->GetImage()) {
-                const Conf::FrameInfo frame = mixer->GetFrameInfo();
-                overlays.push_back(Engine::OverlayStep{mixer->GetImage(), mixer->GetX(), mixer->GetY(), static_cast<int>(frame.width),
-                                                    static_cast<int>(frame.height), std::clamp(mixer->GetAlpha(), 0, 255)});
-            }
+            if (mixer->IsEnabled() && mixer->GetImage())
+                overlays.push_back(std::dynamic_pointer_cast<const Proc::SettingsWatermarkMixer>(entry.settings));
         } else {
             VLOG(1) << "No conversion filter for " << s->GetClassId() << "; left out";
         }
         std::tie(size.width, size.height) = SizeAfterEdit(*s, size.width, size.height);
     }
-    steps.insert(steps.end(), overlays.begin(), overlays.end());
+    // Placed on the finished picture: a crop or a turn made after the overlay moves it with
+    // the picture instead of cutting it away.
+    for (const auto& mixer : overlays) {
+        const OverlayPlace place = OverlayOnPicture(*mixer, size.width, size.height);
+        steps.push_back(Engine::OverlayStep{mixer->GetImage(), place.x, place.y, place.width, place.height,
+                                            std::clamp(mixer->GetAlpha(), 0, 255)});
+    }
     steps.insert(steps.end(), subtitles.begin(), subtitles.end());
     return steps;
 }

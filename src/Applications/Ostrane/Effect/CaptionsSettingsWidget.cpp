@@ -274,6 +274,7 @@ bool CaptionsSettingsWidget::ApplyEffectLocal()
     mixer->SetImage(image, {static_cast<uint32_t>(frame.width()), static_cast<uint32_t>(frame.height()), video.aspectX, video.aspectY});
     mixer->SetAlpha(255 - m_transparency->value());
     mixer->SetPosition(static_cast<int32_t>(f.x() * video.width), static_cast<int32_t>(f.y() * video.height));
+    mixer->SetPlacedOn(video.width, video.height);
     mixer->SetEnabled(true);
     auto record = std::make_shared<Proc::CaptionsSettings>();
     record->SetFont(m_currentFont);
@@ -312,13 +313,14 @@ void CaptionsSettingsWidget::SetEditorActive()
             Paint(m_fillButton, m_fill);
             Paint(m_outlineButton, m_outline);
             m_transparency->setValue(record->GetTransparency());
-            const auto info = mixer->GetFrameInfo();
             const auto streams = item->GetVideoStreamsInfo();
             if (!streams.empty() && streams.back().videoCodec) {
                 const Conf::FrameInfo video = Effects::EditedPicture(*item, streams.back().videoCodec->GetFrameInfo());
-                if (video.width > 0 && video.height > 0 && info.width > 0 && info.height > 0)
-                    m_frame = QRectF(double(mixer->GetX()) / video.width, double(mixer->GetY()) / video.height,
-                                     double(info.width) / video.width, double(info.height) / video.height);
+                // Where the conversion puts it now, also after a crop or a turn made since.
+                const OverlayPlace place = OverlayOnPicture(*mixer, static_cast<int>(video.width), static_cast<int>(video.height));
+                if (video.width > 0 && video.height > 0 && place.width > 0 && place.height > 0)
+                    m_frame = QRectF(double(place.x) / video.width, double(place.y) / video.height,
+                                     double(place.width) / video.width, double(place.height) / video.height);
             }
             m_loading = false;
             found = true;

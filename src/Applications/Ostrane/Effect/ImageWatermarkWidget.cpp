@@ -267,6 +267,7 @@ bool ImageWatermarkWidget::WriteRecord()
     mixer->SetImage(Engine::MakeImageFrame(picture),
                     {static_cast<uint32_t>(width), static_cast<uint32_t>(height), video.aspectX, video.aspectY});
     mixer->SetPosition(x, y);
+    mixer->SetPlacedOn(video.width, video.height);
     mixer->SetAlpha(255 - m_transparency->value() * 255 / 100);
     auto record = std::make_shared<Proc::ImageWatermarkSettings>();
     record->SetFilePath(m_path.toStdString());
@@ -338,13 +339,14 @@ void ImageWatermarkWidget::SetEditorActive()
             ShowPath();
             m_keepAspect->setChecked(record->GetKeepAspectRatio());
             m_transparency->setValue((255 - mixer->GetAlpha()) * 100 / 255);
-            const auto info = mixer->GetFrameInfo();
             const auto streams = item->GetVideoStreamsInfo();
             if (!streams.empty() && streams.back().videoCodec) {
                 const Conf::FrameInfo video = Effects::EditedPicture(*item, streams.back().videoCodec->GetFrameInfo());
-                if (video.width > 0 && video.height > 0 && info.width > 0 && info.height > 0)
-                    m_frame = QRectF(double(mixer->GetX()) / video.width, double(mixer->GetY()) / video.height,
-                                     double(info.width) / video.width, double(info.height) / video.height);
+                // Where the conversion puts it now, also after a crop or a turn made since.
+                const OverlayPlace place = OverlayOnPicture(*mixer, static_cast<int>(video.width), static_cast<int>(video.height));
+                if (video.width > 0 && video.height > 0 && place.width > 0 && place.height > 0)
+                    m_frame = QRectF(double(place.x) / video.width, double(place.y) / video.height,
+                                     double(place.width) / video.width, double(place.height) / video.height);
             }
             m_loading = false;
             found = true;

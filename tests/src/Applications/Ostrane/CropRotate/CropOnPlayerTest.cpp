@@ -11,14 +11,17 @@
 #include "Proc/Settings/SettingsEffectCrop.h"
 #include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Transcoder/Runner/Transcoder.h"
+#include "Transcoder/Runner/ViewStreams.h"
 #include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/CropSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectController.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
+#include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
 #include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
 #include "src/Applications/Ostrane/Effect/SelectionFrameWidget.h"
+#include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
 #include "src/Applications/Ostrane/Features/Crop/Adapters/PlayerController.h"
 #include "src/Applications/Ostrane/Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "src/Applications/Ostrane/Features/Crop/Details/CropArea/CropFrameItem.h"
@@ -38,6 +41,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace Tavrin::Test {
@@ -174,6 +178,15 @@ protected:
     QRect WorkingCrop(uint32_t uid) { return CropRect(*Editor().GetItemByUid(uid)); }
     QRect ModelCrop(uint32_t uid) { return CropRect(*m_model.GetItemByUid(uid)); }
 
+    QImage ConvertedFrame(uint32_t uid, QSize* size = nullptr)
+    {
+        const QString output = Converted(uid);
+        if (size)
+            *size = FfprobeSize(output);
+        Engine::FrameExtractor extractor;
+        extractor.Open(ioPath::from(output));
+        return extractor.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
+    }
     QString Converted(uint32_t uid)
     {
         Panel().GetActionDone()->click();
@@ -477,6 +490,108 @@ TEST_F(CropConversion, ARightHalfTurnedClockwiseLiesOnItsSide)
     // Clockwise: the top (lime) goes to the right, the bottom (yellow) to the left.
     EXPECT_EQ(ColourName(frame.pixel(20, 80)), "yellow");
     EXPECT_EQ(ColourName(frame.pixel(220, 80)), "lime");
+}
+
+// The white pixels' bounding box: where a white mark lies on the coloured quadrants.
+QRect WhiteBox(const QImage& frame)
+{
+    QRect box;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb c = frame.pixel(x, y);
+            if (qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+
+TEST_F(CropConversion, AWatermarkPlacedBeforeTheCropIsInTheFileWhereTheOutputViewShowsIt)
+{
+    const auto uids = GivenLoadedItems({QuadrantClip()});
+    ASSERT_FALSE(uids.empty());
+    const uint32_t uid = uids.back();
+    mediator->OnCurrentItemChanged(uid);
+    emit m_window.ShowEditor();
+    const QRect picture(0, 0, 320, 240);
+    PictureAt(picture);
+
+    // A white mark, placed by the page in the lower right corner of the whole picture.
+    QTemporaryDir pictures;
+    QImage white(64, 48, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QString mark = pictures.filePath("Mark.png");
+    ASSERT_TRUE(white.save(mark));
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_WATERMARK)->click();
+    Panel().GetWatermarkPage()->GetImageButton()->click();
+    ImageWatermarkWidget& page = *Panel().GetImageWatermarkWidget();
+    page.SetSettings(m_settings);
+    page.SetFileChooser([&](const QString&) { return mark; });
+    page.GetBrowseButton()->click();
+    Panel().GetActionApplyEffect()->click();
+
+    // Then the left half cut out on the Crop tab: the mark's corner is cut away with the right half.
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_CROP)->click();
+    PictureAt(picture);
+    QCheckBox* keep = CropPanel().GetKeepAspectRatioCheckBox();
+    if (keep->isChecked())
+        keep->click();
+    Drag(FrameInScene().bottomRight() - QPointF(1, 1), QPointF(picture.center().x() + 2, picture.bottom() + 1));
+    Drag(FrameInScene().topLeft() + QPointF(1, 1), QPointF(0, 0));
+    ASSERT_EQ(WorkingCrop(uid), QRect(0, 0, 160, 240));
+    Panel().GetActionApplyEffect()->click();
+
+    // The Output view: the watermark page frames the mark on the cut picture, and the
+    // player's output streams overlay it there.
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_WATERMARK)->click();
+    Panel().GetWatermarkPage()->GetImageButton()->click();
+    const QRectF shown = page.GetFrame();
+    const QRect expected(qRound(shown.x() * 160), qRound(shown.y() * 240), qRound(shown.width() * 160), qRound(shown.height() * 240));
+    EXPECT_TRUE(QRect(80, 120, 80, 120).contains(expected)) << "still in the lower right corner";
+    const auto streams = Runner::GetViewStreams(*Editor().GetItemByUid(uid), Proc::PLAY_MODE_OUTPUT_VIEW, {});
+    ASSERT_TRUE(streams.video);
+    QRect overlaid;
+    for (const auto& step : streams.video->filters.video)
+        if (const auto* o = std::get_if<Engine::OverlayStep>(&step))
+            overlaid = QRect(o->x, o->y, o->width, o->height);
+    EXPECT_EQ(overlaid, expected);
+
+    QSize size;
+    const QImage frame = ConvertedFrame(uid, &size);
+    EXPECT_EQ(size, QSize(160, 240));
+    const QRect found = WhiteBox(frame);
+    ASSERT_FALSE(found.isEmpty()) << "the mark is in the file";
+    EXPECT_LE(std::abs(found.left() - expected.left()), 2);
+    EXPECT_LE(std::abs(found.top() - expected.top()), 2);
+    EXPECT_LE(std::abs(found.right() - expected.right()), 2);
+    EXPECT_LE(std::abs(found.bottom() - expected.bottom()), 2);
+}
+
+TEST_F(CropConversion, AFrameDrawnOnTheSourceAfterATurnCutsThatPartOfTheSource)
+{
+    const uint32_t uid = GivenCropTabOpen();
+    const QRect picture(0, 0, 320, 240);
+    PictureAt(picture);
+    Panel().GetCropSettingsWidget()->GetRotatePanel()->GetButton(Turn::RotateCounterClockwise)->click();
+    ASSERT_EQ(Player().GetPlayerViewMode(), PlayerViewModeOutput);
+    // Back to the source, where the frame is drawn: the top half, red beside lime.
+    Converter::Adapters::PlayerWindowPresenter::GetInstanse().SetPlayerMode(Mode::InputMode);
+    ASSERT_EQ(Player().GetPlayerViewMode(), PlayerViewModeInput);
+    PictureAt(picture);
+    QCheckBox* keep = CropPanel().GetKeepAspectRatioCheckBox();
+    if (keep->isChecked())
+        keep->click();
+    Drag(FrameInScene().topLeft() + QPointF(1, 1), QPointF(0, 0));
+    Drag(FrameInScene().bottomRight() - QPointF(1, 1), QPointF(picture.right() + 1, picture.center().y() + 2));
+    EXPECT_EQ(WorkingCrop(uid), QRect(0, 0, 320, 120));
+    Panel().GetActionApplyEffect()->click();
+
+    QSize size;
+    const QImage frame = ConvertedFrame(uid, &size);
+    EXPECT_EQ(size, QSize(120, 320));
+    ASSERT_EQ(frame.size(), QSize(120, 320));
+    // Counterclockwise: the right (lime) goes to the top, the left (red) to the bottom.
+    EXPECT_EQ(ColourName(frame.pixel(60, 80)), "lime");
+    EXPECT_EQ(ColourName(frame.pixel(60, 240)), "red");
 }
 
 }  // namespace
