@@ -393,7 +393,7 @@ namespace {
 
 // The estimated bytes of one source converted with the preset, as (low, high); a size that
 // follows no rate is a guess with no lower bound.
-SizePair EstimatedOutputBytes(const DataItem& source, const TrimmedPreset& preset)
+SizePair EstimatedOutputBytes(DataItem& source, const TrimmedPreset& preset)
 {
     // The output bitrate range over the output's duration, in bytes.
     const double d = static_cast<double>(source.GetDestinationDuration(true));
