@@ -371,7 +371,9 @@ void ItemListHeader::SetJoinBatchPaused(bool paused) { m_impl->informator->SetBa
 void ItemListHeader::SetErrorInfo(ConversionStatusInformator::ErrorInfo info)
 {
     const bool failed = m_impl->m_statusWidget->GetMode() == Converter::StatusWidget::Error;
-    m_impl->m_statusWidget->setToolTip(failed ? info.message : QString());
+    // The message is rich text; as such a long one wraps instead of passing the window's width.
+    m_impl->m_statusWidget->setToolTip(failed && !info.message.isEmpty() ? QStringLiteral("<qt>%1</qt>").arg(info.message)
+                                                                         : QString());
     m_impl->informator->SetErrorInfo(std::move(info));
 }
 

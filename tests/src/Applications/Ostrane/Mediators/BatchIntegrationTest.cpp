@@ -384,7 +384,7 @@ TEST_F(JoinHeaderTest, ARefusedJoinNamesItsCause)
     Converter::StatusWidget* status = JoinStatus();
     EXPECT_EQ(status->GetMode(), Converter::StatusWidget::Error);
     EXPECT_EQ(status->GetText(), "Transcoding error");
-    EXPECT_EQ(status->toolTip(), cause) << "the cause is told at the status";
+    EXPECT_TRUE(status->toolTip().contains(cause)) << "the cause is told at the status";
     EXPECT_NE(JoinSize(), "0 B");
 
     AlertSeen seen;
