@@ -495,7 +495,16 @@ void TranscoderMediator::UpdateJoinItemData()
 {
     UpdateJoinFileName();
     UpdateJoinDuration();
-    UpdateJoinOutputSize();
+    // The joined size asks every part for its estimate: a burst of changes (files loading into
+    // a long join) refreshes it once, not once per change.
+    if (!m_joinSizePending) {
+        m_joinSizePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_joinSizePending = false;
+            if (m_model.IsJoinModeEnabled())
+                UpdateJoinOutputSize();
+        });
+    }
     UpdateJoinConversionStatus();
 }
 

@@ -348,6 +348,7 @@ TEST_F(JoinHeaderTest, TheJoinedSizeIsItsPartsEstimateBeforeAndAfterTheJoin)
     ASSERT_GT(a.second, 0u);
     ASSERT_GT(b.second, 0u);
     const SizePair parts(a.first + b.first, a.second + b.second);
+    EXPECT_TRUE(WaitUntil([&] { return JoinSize() == ToString(parts); })) << JoinSize().toStdString();
     EXPECT_NE(JoinSize(), "0 B");
     EXPECT_EQ(JoinSize(), ToString(parts)) << "the parts converted with the joined file's preset";
     EXPECT_EQ(RowSize(0), parts) << "the joined row answers the same";
