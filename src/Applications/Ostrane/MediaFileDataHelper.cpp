@@ -389,6 +389,29 @@ QVariant MediaFileDataHelper::GetOutputFileName() const
     return FromUtf8(m_item->GetOutputPath().filename().utf8string());
 }
 
+namespace {
+
+// The estimated bytes of one source converted with the preset, as (low, high); a size that
+// follows no rate is a guess with no lower bound.
+SizePair EstimatedOutputBytes(DataItem& source, const TrimmedPreset& preset)
+{
+    // The output bitrate range over the output's duration, in bytes.
+    const double d = static_cast<double>(source.GetDestinationDuration(true));
+    const auto model = source.GetModelItemWithStreams();
+    if (!model)
+        return SizePair(0, 0);
+    const auto [rLow, rHigh] = model->EstimateBitrate(preset, false, source.IsTranscodingFeaturesEstimated(), d);
+    auto bytes = [d](std::int64_t bitrate) {
+        const double b = static_cast<double>(bitrate) * (d / 1000000) * 0.125;
+        return b > 0 ? static_cast<qulonglong>(b) : qulonglong{0};
+    };
+    if (!model->HasRateToEstimateFrom(preset))
+        return SizePair(0, bytes(rHigh));
+    return SizePair(bytes(rLow), bytes(rHigh));
+}
+
+}  // namespace
+
 QVariant MediaFileDataHelper::GetOutputSize() const
 {
     if (!m_item)
@@ -397,22 +420,36 @@ QVariant MediaFileDataHelper::GetOutputSize() const
         const qulonglong predicted = m_item->GetPredictedSize();
         return QVariant::fromValue(SizePair(predicted, predicted));
     }
-    // The output bitrate range over the output's duration, in bytes.
-    const double d = static_cast<double>(m_item->GetDestinationDuration(true));
-    const auto model = m_item->GetModelItemWithStreams();
-    if (!model)
-        return QVariant::fromValue(SizePair(0, 0));
-    const auto [rLow, rHigh] =
-        model->EstimateBitrate(m_item->GetTrimmedPreset(), false, m_item->IsTranscodingFeaturesEstimated(), d);
-    auto bytes = [d](std::int64_t bitrate) {
-        const double b = static_cast<double>(bitrate) * (d / 1000000) * 0.125;
-        return b > 0 ? static_cast<qulonglong>(b) : qulonglong{0};
-    };
+    if (m_uid == m_model->GetJoinedItemUid())
+        return QVariant::fromValue(GetJoinedOutputSize());
     // A size that follows no rate is a guess with no lower bound: the row tells it as unknown,
     // totals as approximate.
-    if (!model->HasRateToEstimateFrom(m_item->GetTrimmedPreset()))
-        return QVariant::fromValue(SizePair(0, bytes(rHigh)));
-    return QVariant::fromValue(SizePair(bytes(rLow), bytes(rHigh)));
+    return QVariant::fromValue(EstimatedOutputBytes(*m_item, m_item->GetTrimmedPreset()));
+}
+
+// The joined item has no source of its own: its output is its parts converted with its
+// preset, one after the other, as the runner writes them.
+SizePair MediaFileDataHelper::GetJoinedOutputSize() const
+{
+    TrimmedPreset preset = m_item->GetTrimmedPreset();
+    const auto parts = m_model->GetValidItems(true);
+    if (preset.IsEmpty() && !parts.empty())
+        preset = parts.front()->GetTrimmedPreset();
+    // A part alone may be copied where the join is not (its parts differ in format): its
+    // copy's size is then no measure of the join's, which is told as approximate.
+    const bool joinCopies = m_model->IsLosslessConversionEnabled() && m_model->AreAllInputFormatsEqual();
+    SizePair total(0, 0);
+    bool approximate = false;
+    for (const auto& part : parts) {
+        const SizePair size = EstimatedOutputBytes(*part, preset);
+        total.first += size.first;
+        total.second += size.second;
+        const auto model = part->GetModelItemWithStreams();
+        approximate = approximate || size.first == 0 || (!joinCopies && model && model->IsCopiedWith(preset));
+    }
+    if (approximate)
+        total.first = 0;
+    return total;
 }
 
 QVariant MediaFileDataHelper::IsOutputSizeAdjustable() const

@@ -48,6 +48,7 @@ public:
     QVariant GetAcceleration() const;
     QVariant GetOutputFileName() const;
     QVariant GetOutputSize() const;
+    SizePair GetJoinedOutputSize() const;
     QVariant GetAutoConversion() const;
     QVariant IsOutputSizeAdjustable() const;
     QVariant GetBitrateQuality() const;

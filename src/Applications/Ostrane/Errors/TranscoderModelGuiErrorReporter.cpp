@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -61,6 +62,15 @@ QString GeneralErrorText()
     return WithSupport(QObject::tr("Sorry, unknown conversion error occured. Contact "), QObject::tr(", please."));
 }
 
+// A link with no address leads nowhere: its label stays as plain text.
+QString WithoutEmptyLinks(QString html)
+{
+    static const QRegularExpression emptyLink(QStringLiteral("<a\\s+href\\s*=\\s*([\"'])\\s*\\1[^>]*>(.*?)</a\\s*>"),
+                                              QRegularExpression::CaseInsensitiveOption |
+                                                  QRegularExpression::DotMatchesEverythingOption);
+    return html.replace(emptyLink, QStringLiteral("\\2"));
+}
+
 }  // namespace
 
 QString SupportAddress()
@@ -78,7 +88,9 @@ QString SupportLink(const QString& stylePlaceholder)
     return QString("<a href='mailto:%1' style=\"%2\">%3</a>").arg(Attribute(address), stylePlaceholder, address.toHtmlEscaped());
 }
 
-QString TranscoderModelGuiErrorReporter::GetErrorMessage(const std::shared_ptr<const DataItem>& item)
+namespace {
+
+QString ItemMessageWithLinks(const std::shared_ptr<const DataItem>& item)
 {
     if (!item)
         return {};
@@ -90,7 +102,7 @@ QString TranscoderModelGuiErrorReporter::GetErrorMessage(const std::shared_ptr<c
     switch (item->GetStatus()) {
     case DataItemStatusReady:
     case DataItemStatusFinished: return code != 0 ? CannotOpenText() : QString();
-    case DataItemStatusConversionError: return GetTranscodingErrorMessage(item);
+    case DataItemStatusConversionError: return TranscoderModelGuiErrorReporter::GetTranscodingErrorMessage(item);
     case DataItemStatusCannotOpen: return CannotOpenText();
     case DataItemStatusDamaged: return QObject::tr("Sorry, this file is damaged or DRM-protected.");
     case DataItemStatusProtected: return QObject::tr("Warning. This file is copyright protected and cannot be converted.");
@@ -106,6 +118,13 @@ QString TranscoderModelGuiErrorReporter::GetErrorMessage(const std::shared_ptr<c
             "Warning. Cannot use \"Burn DVD\" option, because the Ardent Kiln application cannot be found.");
     default: return {};
     }
+}
+
+}  // namespace
+
+QString TranscoderModelGuiErrorReporter::GetErrorMessage(const std::shared_ptr<const DataItem>& item)
+{
+    return WithoutEmptyLinks(ItemMessageWithLinks(item));
 }
 
 QString TranscoderModelGuiErrorReporter::GetTranscodingErrorMessage(const std::shared_ptr<const DataItem>& item)

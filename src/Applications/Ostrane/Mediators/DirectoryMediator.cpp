@@ -1,4 +1,5 @@
 #include "src/Applications/Ostrane/Mediators/DirectoryMediator.h"
+#include "src/Applications/Ostrane/Mediators/FolderReveal.h"
 
 #include "App/Application.h"
 #include "App/Customization/ICustomizationManager.h"
@@ -266,11 +267,8 @@ void DirectoryMediator::OnDestinationOpenClicked()
         LOG(INFO) << "No output folder to open";
         return;
     }
-    if (!m_services.desktop->ExploreFile(folder, {})) {
-        LOG(WARNING) << "No file manager showed " << folder.toStdString();
-        Fail(Tr("No file manager could show the folder \"%1\". Open it in a file manager of your choice.")
-                 .arg(QDir::toNativeSeparators(folder)));
-    }
+    if (!RevealFolder(*m_services.desktop, folder))
+        Fail(NoFileManagerMessage({QDir::toNativeSeparators(folder)}));
 }
 
 void DirectoryMediator::SetJoin(bool isJoin) { m_join = isJoin; }

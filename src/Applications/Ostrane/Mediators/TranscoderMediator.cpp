@@ -38,6 +38,7 @@
 #include "src/Applications/Ostrane/Mediators/AppliedToAllNotice.h"
 #include "src/Applications/Ostrane/Mediators/DesktopActions.h"
 #include "src/Applications/Ostrane/Mediators/DestinationDirectoryMediator.h"
+#include "src/Applications/Ostrane/Mediators/FolderReveal.h"
 #include "src/Applications/Ostrane/Mediators/RowWorkSlicer.h"
 #include "src/Applications/Ostrane/Presets/AccelerationCapabilitiesHandler.h"
 #include "src/Applications/Ostrane/Presets/PresetsController.h"
@@ -494,7 +495,16 @@ void TranscoderMediator::UpdateJoinItemData()
 {
     UpdateJoinFileName();
     UpdateJoinDuration();
-    UpdateJoinOutputSize();
+    // The joined size asks every part for its estimate: a burst of changes (files loading into
+    // a long join) refreshes it once, not once per change.
+    if (!m_joinSizePending) {
+        m_joinSizePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_joinSizePending = false;
+            if (m_model.IsJoinModeEnabled())
+                UpdateJoinOutputSize();
+        });
+    }
     UpdateJoinConversionStatus();
 }
 
@@ -527,6 +537,7 @@ void TranscoderMediator::UpdateJoinConversionStatus()
     if (!status.isValid())
         return;
     ItemListHeader* header = m_mainForm.GetItemListHeader();
+    header->SetJoinBatchPaused(joined.data(BatchPausedRole).toBool());
     header->UpdateJoinConversionStatus(status.value<DataItemStatus>(), joined.data(ProcessingErrorRole).value<Proc::ProcessingError>());
     ConversionStatusInformator::ErrorInfo info;
     info.audioStreamsLimit = joined.data(AudioStreamsLimitRole).toInt();
@@ -850,14 +861,8 @@ void TranscoderMediator::OnAllTranscodingCompleted(bool isSuccess, PathList outp
         m_statistics->TrackStatOnTranscodingFinished(m_model.GetFirstItemUid());
     m_pauseCounter = 0;
 
-    if (openFolders && isSuccess) {
-        for (const auto& [folder, files] : Core::MakeDirectoryToFileListMap(outputs)) {
-            QStringList names;
-            for (const ioPath& file : files)
-                names << file.toQString();
-            m_desktop->ExploreFile(folder.toQString(), names);
-        }
-    }
+    if (openFolders && isSuccess)
+        TellFoldersNotShown(&m_mainForm, RevealFilesByFolder(*m_desktop, outputs));
     if (m_whenCompleteAction && !watchFolder && isSuccess) {
         m_whenCompleteAction();
         return;

@@ -239,6 +239,7 @@ private:
     std::function<void()> m_whenCompleteAction;
     std::atomic<bool> m_whenCompleteActionSet{false};
     std::uint64_t m_pauseCounter = 0;
+    bool m_joinSizePending = false;  // the joined size is refreshed once per pass of the event loop
     std::function<bool()> m_watchFolderEnabled;
     Converter::AgentController m_agentController;
     WatchFolder::WatchFolder* m_watchFolder = nullptr;

@@ -14,6 +14,7 @@
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 #include "src/Applications/Ostrane/Mediators/IDesktopActions.h"
 #include "src/Applications/Ostrane/Mediators/DestinationDirectoryMediator.h"
+#include "src/Applications/Ostrane/Mediators/FolderReveal.h"
 #include "src/Applications/Ostrane/Presets/PresetsController.h"
 #include "src/Applications/Ostrane/SingleItemJobs/PreviewClipJob.h"
 #include "src/Applications/Ostrane/SingleItemJobs/SingleItemJob.h"
@@ -33,16 +34,6 @@ namespace {
 constexpr int kFinishedJobPauseMs = 300;
 
 QString ComparablePath(const ioPath& path) { return QDir::toNativeSeparators(path.toQString()).toLower(); }
-
-void RevealByFolder(IDesktopActions& desktop, const std::vector<ioPath>& files)
-{
-    for (const auto& [folder, inFolder] : Core::MakeDirectoryToFileListMap(files)) {
-        QStringList names;
-        for (const ioPath& file : inFolder)
-            names << file.toQString();
-        desktop.ExploreFile(folder.toQString(), names);
-    }
-}
 
 }  // namespace
 
@@ -163,7 +154,7 @@ void TranscoderMediator::OnSingleItemJobResult(const std::shared_ptr<SingleItemJ
         // The job stays current until its end is shown, so a new one cannot start under it.
         QTimer::singleShot(kFinishedJobPauseMs, this, [this, job, outputs = result.outputs] {
             job->SetStatus(false);
-            RevealByFolder(*m_desktop, outputs);
+            TellFoldersNotShown(&m_mainForm, RevealFilesByFolder(*m_desktop, outputs));
             job->SetProgress(Progress{0, 0, 0});
             if (m_currentJob == job)
                 m_currentJob.reset();
@@ -264,7 +255,8 @@ void TranscoderMediator::OnSubtitlesExtracted(const ITranscoder::TranscondingRes
         return;
     // The runner takes another name where the file is there and may not be replaced.
     const ioPath written = result.outputs.empty() ? target : result.outputs.front();
-    m_desktop->ExploreFile(written.parent_path().toQString(), {written.toQString()});
+    if (!RevealFolder(*m_desktop, written.parent_path().toQString(), {written.toQString()}))
+        TellFoldersNotShown(&m_mainForm, {QDir::toNativeSeparators(written.parent_path().toQString())});
     if (m_subtitleProxy)
         m_subtitleProxy->ExtractCompleted(written);
 }

@@ -366,7 +366,16 @@ void ItemListHeader::UpdateJoinConversionStatus(DataItemStatus status, const Pro
     m_impl->informator->UpdateConversionStatus(status, error);
 }
 
-void ItemListHeader::SetErrorInfo(ConversionStatusInformator::ErrorInfo info) { m_impl->informator->SetErrorInfo(info); }
+void ItemListHeader::SetJoinBatchPaused(bool paused) { m_impl->informator->SetBatchPaused(paused); }
+
+void ItemListHeader::SetErrorInfo(ConversionStatusInformator::ErrorInfo info)
+{
+    const bool failed = m_impl->m_statusWidget->GetMode() == Converter::StatusWidget::Error;
+    // The message is rich text; as such a long one wraps instead of passing the window's width.
+    m_impl->m_statusWidget->setToolTip(failed && !info.message.isEmpty() ? QStringLiteral("<qt>%1</qt>").arg(info.message)
+                                                                         : QString());
+    m_impl->informator->SetErrorInfo(std::move(info));
+}
 
 void ItemListHeader::UpdateRemoveSelectedItemsButtonEnabled(bool enabled) { m_impl->m_removeAllFilesButton->setEnabled(enabled); }
 

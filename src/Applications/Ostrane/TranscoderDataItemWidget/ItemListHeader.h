@@ -34,6 +34,9 @@ public:
     void SetModeView(ItemListViewMode mode);
     void SetJoinName(const QString& name);
     void UpdateJoinConversionStatus(DataItemStatus status, const Proc::ProcessingError& error);
+    // Shown with the next status update: a converting join of a paused batch says so.
+    void SetJoinBatchPaused(bool paused);
+    // A failed join's status names its cause on hover; a click shows the whole message.
     void SetErrorInfo(ConversionStatusInformator::ErrorInfo info);
     void UpdateRemoveSelectedItemsButtonEnabled(bool enabled);
     const Impl& GetImpl() const;

@@ -13,6 +13,7 @@
 #include "src/Applications/Ostrane/Errors/TranscoderModelGuiErrorReporter.h"
 #include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/Mediators/DesktopActions.h"
+#include "src/Applications/Ostrane/Mediators/FolderReveal.h"
 #include "src/Applications/Ostrane/WatchFolder/WatchFolderConstants.h"
 #include "src/Applications/Ostrane/WatchFolder/WatchFolderFile.h"
 #include "src/Applications/Ostrane/WatchFolder/WatchFolderSettingsDialog.h"
@@ -566,13 +567,14 @@ void WatchFolder::OnTrayMessageClicked()
     if (m_lastOutput.empty())
         return;
     const QFileInfo output(QString::fromStdString(m_lastOutput));
-    DesktopOf(m_services.desktop).ExploreFile(output.absolutePath(), {output.absoluteFilePath()});
+    if (!RevealFolder(DesktopOf(m_services.desktop), output.absolutePath(), {output.absoluteFilePath()}))
+        TellFoldersNotShown(m_mainForm, {QDir::toNativeSeparators(output.absolutePath())});
 }
 
 void WatchFolder::OnOpenWatchFolder()
 {
-    if (!m_watchFolder.isEmpty())
-        DesktopOf(m_services.desktop).ExploreFile(m_watchFolder, {});
+    if (!m_watchFolder.isEmpty() && !RevealFolder(DesktopOf(m_services.desktop), m_watchFolder))
+        TellFoldersNotShown(m_mainForm, {QDir::toNativeSeparators(m_watchFolder)});
 }
 
 }  // namespace Tavrin::WatchFolder

@@ -129,6 +129,30 @@ TEST(ErrorMessages, SupportTextsWithoutAMailboxRaiseNoQtWarning)
     EXPECT_TRUE(unknown.contains("Contact support, please.")) << unknown.toStdString();
 }
 
+// Without a configured address a link would lead nowhere: its words stay, as plain text.
+struct UnlinkedRow {
+    const char* name;
+    DataItemStatus status;
+    const char* words;
+};
+
+class LinksWithoutAnAddress : public testing::TestWithParam<UnlinkedRow> {};
+
+TEST_P(LinksWithoutAnAddress, AreLeftOut)
+{
+    const QString message = Reporter::GetErrorMessage(Item(GetParam().status, 0));
+    EXPECT_FALSE(message.contains("<a", Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_FALSE(message.contains("href")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().words))) << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LinksWithoutAnAddress,
+    testing::Values(UnlinkedRow{"CannotOpen", DataItemStatusCannotOpen,
+                                "Please see our supported formats page to make sure that the video codec is supported"},
+                    UnlinkedRow{"ITunesMissing", DataItemStatusITunesMissing, "Please install it first."}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(ErrorMessages, AcceleratedFailuresNameTheirAccelerationAndTheGeneralOneEndsWithPlease)
 {
     const QString nvidia = Reporter::GetErrorMessage(Item(DataItemStatusConversionError, 12, "", 4));

@@ -313,6 +313,34 @@ INSTANTIATE_TEST_SUITE_P(
         BatchEnd{"WatchFolderFailure", true, false, true, true, DoNothing, "", false, "", 1}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Without a file manager the folders of a finished batch are named to the user, in one box
+// that holds up neither the window nor the action after the batch.
+class RevealAfterBatch : public BatchConversionTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(RevealAfterBatch, TheFoldersAreShownOrNamed)
+{
+    const bool fileManager = GetParam();
+    GivenLoadedItems({MediaFixture::Path(Media::Mp4)});
+    m_desktop->fileManagerPresent = fileManager;
+    SetSetting(Settings::playSoundAfterConversion, false);
+    SetSetting(Settings::openFoldersAfterConversion, true);
+    emit m_window.WhenCompleteModeChanged(ShutDown);
+    emit m_window.ConvertStartClicked();
+    m_fakeRunner->ReportResult({true, false, {ioPath("/out/b/2.mp4"), ioPath("/out/a/1.mp4")}});
+    ASSERT_TRUE(WaitUntil([&] { return !m_statistics->finished.empty(); }));
+    EXPECT_EQ(m_desktop->calls, (QStringList{"reveal /out/a", "reveal /out/b", "shut down"}));
+    auto* told = m_window.findChild<QMessageBox*>("noFileManagerAlertBox");
+    ASSERT_EQ(told != nullptr, !fileManager);
+    if (told) {
+        EXPECT_TRUE(told->isVisible());
+        EXPECT_TRUE(told->text().contains("/out/a\n/out/b")) << told->text().toStdString();
+        told->close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FileManager, RevealAfterBatch, testing::Bool(),
+                         [](const auto& row) { return std::string(row.param ? "Present" : "Missing"); });
+
 TEST_F(BatchConversionTest, RefusedShutDownIsToldToTheUser)
 {
     GivenLoadedItems({MediaFixture::Path(Media::Mp4)});

@@ -5,6 +5,11 @@
 #include "src/Applications/Ostrane/Statistics/StatisticsFixture.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
 #include "src/Applications/Ostrane/Ui_MainFormClass.h"
+#include "src/Applications/Ostrane/Errors/TranscoderModelGuiErrorReporter.h"
+#include "src/Applications/Ostrane/MediaFileItemRole.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/StatusWidget.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,6 +23,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 #include <map>
@@ -71,6 +79,21 @@ Probed FfProbe(const QString& file)
     }
     r.ok = true;
     return r;
+}
+
+QString MakeStill(const QString& name)
+{
+    const QString out = MediaFixture::Folder() + "/" + name;
+    if (QFile::exists(out))
+        return out;
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=320x240",
+                       "-frames:v", "1", out});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "could not make " << name.toStdString();
+        return {};
+    }
+    return out;
 }
 
 QByteArray Digest(const QString& file)
@@ -281,6 +304,118 @@ TEST_F(BatchIntegrationTest, TheUsageFileGetsEachConvertedFileWithItsCodecsDurat
     EXPECT_EQ(failed.Param("ERROR_CODE"), expected);
     EXPECT_EQ(failed.Param("INPUT_VIDEO_CODEC_0"), "h264");
     EXPECT_EQ(failed.Param("OUTPUT_DURATION"), "<absent>") << "no output file";
+}
+
+// The join bar over the list, for a join converted by the real runner: what the joined file
+// will take, what it is doing, and why it failed.
+class JoinHeaderTest : public BatchIntegrationTest {
+public:
+    void Join()
+    {
+        auto* box = m_window.findChild<QCheckBox*>("joinCheckBox");
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(WaitUntil([&] { return box->isEnabled(); }, kHangGuardMs)) << "join is offered for two files";
+        box->click();
+        ASSERT_TRUE(m_model.IsJoinModeEnabled());
+    }
+
+    // The size as the header reads after "Output size:".
+    QString JoinSize() const
+    {
+        const auto* label = m_window.GetItemListHeader()->findChild<QLabel*>("textOutputSizeJoinModeLabel");
+        const QString text = label ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : QString();
+        return text.section(':', 1).trimmed();
+    }
+
+    Converter::StatusWidget* JoinStatus() const
+    {
+        return m_window.GetItemListHeader()->findChild<Converter::StatusWidget*>("statusWidget");
+    }
+
+    SizePair RowSize(int row) const
+    {
+        return m_mediator->GetListModel()->index(row, 0).data(OutputSizeRole).value<SizePair>();
+    }
+};
+
+TEST_F(JoinHeaderTest, TheJoinedSizeIsItsPartsEstimateBeforeAndAfterTheJoin)
+{
+    const QStringList sources = {MakeClip("join-size-a.mp4", 3, "320x240"), MakeClip("join-size-b.mp4", 2, "320x240")};
+    ASSERT_EQ(GivenLoadedItems(sources).size(), 2u);
+    Join();
+    // Rows 1 and 2 are the parts, each with its own estimate.
+    const SizePair a = RowSize(1), b = RowSize(2);
+    ASSERT_GT(a.second, 0u);
+    ASSERT_GT(b.second, 0u);
+    const SizePair parts(a.first + b.first, a.second + b.second);
+    EXPECT_TRUE(WaitUntil([&] { return JoinSize() == ToString(parts); })) << JoinSize().toStdString();
+    EXPECT_NE(JoinSize(), "0 B");
+    EXPECT_EQ(JoinSize(), ToString(parts)) << "the parts converted with the joined file's preset";
+    EXPECT_EQ(RowSize(0), parts) << "the joined row answers the same";
+
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return !m_statistics->finished.empty(); }, kHangGuardMs));
+    ASSERT_TRUE(m_statistics->finished[0].success);
+    const auto joined = m_model.GetItemByUid(m_model.GetJoinedItemUid());
+    const QFileInfo written(joined->GetOutputPath().toQString());
+    ASSERT_TRUE(written.exists());
+    EXPECT_NEAR(FfProbe(written.filePath()).duration, 5.0, 0.3);
+    EXPECT_EQ(JoinStatus()->GetText(), "Finished");
+    EXPECT_NE(JoinSize(), "0 B") << "a finished join keeps its size";
+    // An estimate, not a measure: the written file is of its order.
+    const auto bytes = static_cast<qulonglong>(written.size());
+    EXPECT_GT(bytes, parts.second / 4) << JoinSize().toStdString();
+    EXPECT_LT(bytes, parts.second * 4) << JoinSize().toStdString();
+}
+
+TEST_F(JoinHeaderTest, ARefusedJoinNamesItsCause)
+{
+    // A still picture has no sound for the clip's: the engine refuses the join.
+    const QStringList sources = {MakeStill("join-still.png"), MakeClip("join-sound.mp4", 2, "320x240")};
+    ASSERT_EQ(GivenLoadedItems(sources).size(), 2u);
+    Join();
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return !m_statistics->finished.empty(); }, kHangGuardMs));
+    EXPECT_FALSE(m_statistics->finished[0].success);
+    const auto joined = m_model.GetItemByUid(m_model.GetJoinedItemUid());
+    ASSERT_EQ(joined->GetStatus(), DataItemStatusConversionError);
+    const QString cause = TranscoderModelGuiErrorReporter::GetErrorMessage(joined);
+    ASSERT_TRUE(cause.contains("missing an audio stream")) << cause.toStdString();
+
+    Converter::StatusWidget* status = JoinStatus();
+    EXPECT_EQ(status->GetMode(), Converter::StatusWidget::Error);
+    EXPECT_EQ(status->GetText(), "Transcoding error");
+    EXPECT_TRUE(status->toolTip().contains(cause)) << "the cause is told at the status";
+    EXPECT_NE(JoinSize(), "0 B");
+
+    AlertSeen seen;
+    WatchForAlert(seen);
+    auto* button = status->findChild<QAbstractButton*>();
+    ASSERT_TRUE(button);
+    button->click();
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, cause) << "a click shows the whole message";
+}
+
+TEST_F(JoinHeaderTest, APausedJoinSaysSoUntilItResumes)
+{
+    const QStringList sources = {MakeClip("join-pause-a.mp4", 20, "640x360"), MakeClip("join-pause-b.mp4", 1, "320x240")};
+    ASSERT_EQ(GivenLoadedItems(sources).size(), 2u);
+    Join();
+    const auto joined = m_model.GetItemByUid(m_model.GetJoinedItemUid());
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return joined->GetStatus() == DataItemStatusConverting && joined->GetProgress() > 0; },
+                          kHangGuardMs));
+    EXPECT_EQ(JoinStatus()->GetText(), "Converting...");
+    emit m_window.ConvertPauseClicked();
+    EXPECT_TRUE(WaitUntil([&] { return JoinStatus()->GetText() == "Paused"; }, kHangGuardMs))
+        << JoinStatus()->GetText().toStdString();
+    EXPECT_EQ(JoinStatus()->GetMode(), Converter::StatusWidget::Processing);
+    emit m_window.ConvertResumeClicked();
+    EXPECT_TRUE(WaitUntil([&] { return JoinStatus()->GetText() != "Paused"; }, kHangGuardMs));
+    ASSERT_TRUE(WaitUntil([&] { return !m_statistics->finished.empty(); }, kHangGuardMs));
+    EXPECT_TRUE(m_statistics->finished[0].success);
+    EXPECT_EQ(JoinStatus()->GetText(), "Finished");
 }
 
 }  // namespace

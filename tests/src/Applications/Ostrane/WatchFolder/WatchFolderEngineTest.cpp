@@ -4,6 +4,10 @@
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
 #include "src/Applications/Ostrane/WatchFolder/WatchFolder.h"
 #include "src/Applications/Ostrane/WatchFolder/WatchFolderFile.h"
+#include "mocks/FakeDesktopActions.h"
+
+#include <QApplication>
+#include <QMessageBox>
 
 #include <QDir>
 #include <QFile>
@@ -37,10 +41,12 @@ QString Read(const QString& path)
 
 class WatchFolderEngineTest : public testing::Test {
 public:
-    std::unique_ptr<WatchFolder::WatchFolder> MakeEngine(const std::string& lock = "a")
+    std::unique_ptr<WatchFolder::WatchFolder> MakeEngine(const std::string& lock = "a",
+                                                         std::shared_ptr<IDesktopActions> desktop = nullptr)
     {
         WatchFolder::WatchFolder::Services services;
         services.settings = m_settings;
+        services.desktop = std::move(desktop);
         services.logFile = m_temp.filePath("log/Log.txt");
         services.lockName = "transvelor-engine-test-" + lock + m_temp.path().toStdString();
         auto engine = std::make_unique<WatchFolder::WatchFolder>(services);
@@ -164,6 +170,32 @@ TEST_F(WatchFolderEngineTest, SavingReplacesATargetOnlyWithAWholeCopyAndClearing
     engine->Enable(true);
     EXPECT_TRUE(Read(engine->LogFilename()).startsWith("Info\t")) << "the next entry starts a fresh file";
 }
+
+// Opening the watched folder without a file manager tells the user instead of doing nothing.
+class OpenWatchedFolder : public WatchFolderEngineTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(OpenWatchedFolder, IsShownOrTheUserIsTold)
+{
+    const bool fileManager = GetParam();
+    auto desktop = std::make_shared<FakeDesktopActions>();
+    desktop->fileManagerPresent = fileManager;
+    auto engine = MakeEngine("open", desktop);
+    engine->OnOpenWatchFolder();
+    ASSERT_EQ(desktop->revealed.size(), 1u);
+    EXPECT_EQ(desktop->revealed[0].first, Watched());
+    QMessageBox* told = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "noFileManagerAlertBox" && w->isVisible())
+            told = qobject_cast<QMessageBox*>(w);
+    EXPECT_EQ(told != nullptr, !fileManager);
+    if (told) {
+        EXPECT_TRUE(told->text().contains(QDir::toNativeSeparators(Watched()))) << told->text().toStdString();
+        told->close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FileManager, OpenWatchedFolder, testing::Bool(),
+                         [](const auto& row) { return std::string(row.param ? "Present" : "Missing"); });
 
 TEST_F(WatchFolderEngineTest, AMovedOriginalTakesItsEmptiedFoldersAlongUpToTheFirstThatIsNotEmpty)
 {
