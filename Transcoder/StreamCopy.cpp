@@ -64,16 +64,6 @@ bool ContainerTakesCodec(const std::string& container, const std::string& codecI
     return muxer && id != AV_CODEC_ID_NONE && avformat_query_codec(muxer, id, FF_COMPLIANCE_NORMAL) == 1;
 }
 
-int ChannelsOfLayout(std::uint64_t layout)
-{
-    AVChannelLayout l{};
-    if (av_channel_layout_from_mask(&l, layout) < 0)
-        return 0;
-    const int n = l.nb_channels;
-    av_channel_layout_uninit(&l);
-    return n;
-}
-
 bool HasAnyEffect(const std::vector<Proc::SettingsEditStream::SP>& streams, bool exceptTurns)
 {
     for (const auto& stream : streams)
@@ -190,6 +180,16 @@ bool TakesDisplayRotation(const std::string& container)
     static const std::set<std::string> mov{"mp4", "mov", "m4v", "3gp", "3g2", "ipod", "psp"};
     const AVOutputFormat* muxer = Conf::FindMuxer(container);
     return muxer && mov.count(muxer->name);
+}
+
+int ChannelsOfLayout(std::uint64_t layout)
+{
+    AVChannelLayout l{};
+    if (av_channel_layout_from_mask(&l, layout) < 0)
+        return 0;
+    const int n = l.nb_channels;
+    av_channel_layout_uninit(&l);
+    return n;
 }
 
 }  // namespace Tavrin

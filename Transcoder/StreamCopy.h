@@ -4,6 +4,7 @@
 // editors all ask here, so what the list promises is what the conversion writes.
 #include "Transcoder/TrimmedPreset.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Tavrin {
@@ -27,5 +28,8 @@ bool TurnsByMetadata(const TrimmedPreset& preset);
 
 // Whether the container's video track carries a display rotation (the mov family).
 bool TakesDisplayRotation(const std::string& container);
+
+// The number of channels of a channel-layout mask; 0 for a mask the library does not know.
+int ChannelsOfLayout(std::uint64_t layout);
 
 }  // namespace Tavrin

@@ -11,6 +11,7 @@
 #include "Core/Exception.h"
 #include "Shared/IResize.h"
 #include "Transcoder/DataItem.h"
+#include "Transcoder/StreamCopy.h"
 
 #include <glog/logging.h>
 
@@ -64,16 +65,6 @@ std::string ResolveCodec(const std::string& codecId, const MediaStreamDetails* s
 const AVCodec* EncoderFor(const std::string& codecId)
 {
     return Conf::FindEncoder(codecId);
-}
-
-int ChannelsOf(std::uint64_t layout)
-{
-    AVChannelLayout l{};
-    if (av_channel_layout_from_mask(&l, layout) < 0)
-        return 0;
-    const int n = l.nb_channels;
-    av_channel_layout_uninit(&l);
-    return n;
 }
 
 // Sets bitrate and quality from the bitrate mode. autoBitrate gives the rate of CBR_AUTO.
@@ -185,7 +176,7 @@ Proc::ProcessingError TranslateAudio(const PresetOutput& output, const TrimmedPr
     if (!encoder)
         return NoEncoder(codecId);
     encoding.encoder = encoder->name;
-    const int channels = audio.layout ? ChannelsOf(*audio.layout) : facts.channels;
+    const int channels = audio.layout ? ChannelsOfLayout(*audio.layout) : facts.channels;
     ApplyRate(audio, codecId, encoding, [&] { return ClientAPI::AutoAudioBitrate(facts, channels); },
               ClientAPI::EstimateOutputBitrates(preset.GetFormat(), facts).audio
                   / static_cast<std::uint64_t>(std::max(1, facts.audioTracks)));
