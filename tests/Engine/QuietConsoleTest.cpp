@@ -2,6 +2,7 @@
 #include "Engine/JobBuilder.h"
 #include "Engine/TranscodePipeline.h"
 #include "support/MediaFixture.h"
+#include "support/StandardError.h"
 
 #include <gtest/gtest.h>
 
@@ -16,28 +17,9 @@ using namespace Tavrin::Engine;
 using Tavrin::Test::JobOf;
 using Tavrin::Test::Media;
 using Tavrin::Test::MediaFixture;
+using Tavrin::Test::StandardErrorWhile;
 
 namespace {
-
-// What the process writes to its standard error while the call runs.
-template <class F>
-QByteArray StandardErrorOf(const QString& capture, F&& call)
-{
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    FILE* file = std::fopen(QFile::encodeName(capture).constData(), "w");
-    if (saved < 0 || !file)
-        return "cannot capture";
-    dup2(fileno(file), STDERR_FILENO);
-    call();
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    std::fclose(file);
-    QFile read(capture);
-    read.open(QIODevice::ReadOnly);
-    return read.readAll();
-}
 
 TEST(QuietConsole, Hevc)
 {
@@ -46,7 +28,7 @@ TEST(QuietConsole, Hevc)
     ASSERT_FALSE(source.isEmpty());
     auto job = JobOf(source, QDir(dir.path()).filePath("out.mkv"), "matroska", "libx265", "");
     TranscodeResult result;
-    const QByteArray printed = StandardErrorOf(QDir(dir.path()).filePath("stderr.txt"), [&] {
+    const QByteArray printed = StandardErrorWhile([&] {
         TranscodePipeline pipeline;
         result = pipeline.Run(job, {});
     });

@@ -1,6 +1,7 @@
 // The player's sound output on a machine where it cannot be opened (no sound server): it
 // fails once, and later players do not try again, so the system's errors come once.
 #include "Player/AudioOutputDevice.h"
+#include "support/StandardError.h"
 
 #include <glog/logging.h>
 #include <gtest/gtest.h>
@@ -35,28 +36,6 @@ public:
     void ReadSamples(char* data, size_t bytes, int64_t) override { std::fill(data, data + bytes, 0); }
 };
 
-// What the process writes to its standard error while the call runs.
-template <class F>
-QByteArray PrintedWhile(F&& call)
-{
-    QTemporaryDir dir;
-    const QString capture = QDir(dir.path()).filePath("stderr.txt");
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    FILE* file = std::fopen(QFile::encodeName(capture).constData(), "w");
-    if (saved < 0 || !file)
-        return "cannot capture";
-    dup2(fileno(file), STDERR_FILENO);
-    call();
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    std::fclose(file);
-    QFile read(capture);
-    read.open(QIODevice::ReadOnly);
-    return read.readAll();
-}
-
 TEST(AudioOutputDevice, ThatCannotOpenIsTriedOncePerSession)
 {
     Silence source;
@@ -67,7 +46,7 @@ TEST(AudioOutputDevice, ThatCannotOpenIsTriedOncePerSession)
     }
     bool again = true, other = true, available = true;
     DeviceLines said;
-    const QByteArray printed = PrintedWhile([&] {
+    const QByteArray printed = Tavrin::Test::StandardErrorWhile([&] {
         again = first->Start(AudioFormat{}, &source);
         auto second = CreateAudioOutputDevice();  // the next player's
         other = second->Start(AudioFormat{44100, 2}, &source);

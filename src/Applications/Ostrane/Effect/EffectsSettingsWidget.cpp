@@ -1,5 +1,6 @@
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
 
+#include "src/Applications/Ostrane/Effect/ContentMargins.h"
 #include "Proc/Settings/SettingsEffectColorFilter.h"
 #include "Proc/Settings/SettingsEffectFishEye.h"
 #include "Proc/Settings/SettingsEffectFixVertVideo.h"
@@ -145,10 +146,8 @@ void EffectsSettingsWidget::OnEffectClicked(VisualEffectPreview* preview)
 
 void EffectsSettingsWidget::ApplyMargins()
 {
-    auto side = [this](int v) { return v != 0 ? v : m_margin; };
-    for (QLayout* l : {static_cast<QLayout*>(m_layout), static_cast<QLayout*>(m_mainLayout), static_cast<QLayout*>(m_headerLayout),
-                       static_cast<QLayout*>(m_grid), static_cast<QLayout*>(m_bottomLayout)})
-        l->setContentsMargins(side(m_left), side(m_top), side(m_right), side(m_bottom));
+    SetContentMargins({m_layout, m_mainLayout, m_headerLayout, m_grid, m_bottomLayout},
+                      ResolveContentMargins(m_left, m_top, m_right, m_bottom, m_margin));
 }
 
 void EffectsSettingsWidget::SetLeftContentMargin(int v)

@@ -1,5 +1,6 @@
 #include "src/Applications/Ostrane/Effect/VisualEffectPreview.h"
 
+#include "src/Applications/Ostrane/Effect/ContentMargins.h"
 #include "Gui/MFrame.h"
 #include "Gui/StyleHelpers.h"
 #include "src/Applications/Ostrane/Effect/VisualEffectPreset.h"
@@ -49,13 +50,8 @@ void VisualEffectPreview::SetPointingHandCursor() { m_button->setCursor(Qt::Poin
 
 void VisualEffectPreview::ApplyMargins()
 {
-    for (QLayout* l : {static_cast<QLayout*>(m_layout), static_cast<QLayout*>(m_frameLayout),
-                       static_cast<QLayout*>(m_buttonLayout), static_cast<QLayout*>(m_labelLayout)}) {
-        // The uniform margin, with each side given on its own taking its place (a uniform
-        // margin set last would wipe out the sides).
-        auto side = [this](int v) { return v != 0 ? v : m_margin; };
-        l->setContentsMargins(side(m_left), side(m_top), side(m_right), side(m_bottom));
-    }
+    SetContentMargins({m_layout, m_frameLayout, m_buttonLayout, m_labelLayout},
+                      ResolveContentMargins(m_left, m_top, m_right, m_bottom, m_margin));
 }
 
 void VisualEffectPreview::SetLeftContentMargin(int v)

@@ -148,19 +148,7 @@ QPushButton* BitrateQualityEditorWidget::CreateHelpButton(const char* name)
 QFrame* BitrateQualityEditorWidget::CreateBottomRow()
 {
     Controls& ui = *m_controls;
-    QFrame* bottom = MakeRowFrame("bottomFrame", this);
-    auto* bottomLayout = static_cast<QBoxLayout*>(bottom->layout());
-    bottomLayout->setSpacing(8);
-    bottomLayout->addWidget(ui.applyToAllCheckBox);
-    bottomLayout->addWidget(ui.applyToAllLabel, 1);
-    QFrame* buttons = MakeRowFrame("applyAndResetFrame", bottom);
-    auto* buttonsLayout = static_cast<QBoxLayout*>(buttons->layout());
-    buttonsLayout->setSpacing(8);
-    buttonsLayout->addStretch();
-    buttonsLayout->addWidget(ui.resetButton);
-    buttonsLayout->addWidget(ui.applyButton);
-    bottomLayout->addWidget(buttons);
-    return bottom;
+    return MakeApplyRow(this, ui.applyToAllCheckBox, ui.applyToAllLabel, ui.resetButton, ui.applyButton);
 }
 
 void BitrateQualityEditorWidget::ConnectSharedControls(const std::vector<QPushButton*>& helpButtons)

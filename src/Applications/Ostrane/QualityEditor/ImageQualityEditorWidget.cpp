@@ -133,19 +133,7 @@ ImageQualityEditorWidget::ImageQualityEditorWidget(QWidget* parent)
     grid->addWidget(sizeCell, 1, 1);
     grid->setColumnStretch(1, 1);
     root->addWidget(qualityAndSize);
-    QFrame* bottom = MakeRowFrame("bottomFrame", this);
-    auto* bottomLayout = static_cast<QBoxLayout*>(bottom->layout());
-    bottomLayout->setSpacing(8);
-    bottomLayout->addWidget(ui.applyToAllCheckBox);
-    bottomLayout->addWidget(ui.applyToAllLabel, 1);
-    QFrame* buttons = MakeRowFrame("applyAndResetFrame", bottom);
-    auto* buttonsLayout = static_cast<QBoxLayout*>(buttons->layout());
-    buttonsLayout->setSpacing(8);
-    buttonsLayout->addStretch();
-    buttonsLayout->addWidget(ui.resetButton);
-    buttonsLayout->addWidget(ui.applyButton);
-    bottomLayout->addWidget(buttons);
-    root->addWidget(bottom);
+    root->addWidget(MakeApplyRow(this, ui.applyToAllCheckBox, ui.applyToAllLabel, ui.resetButton, ui.applyButton));
 
     ui.Retranslate();
     GUI::RoundWidgetCorners(this);

@@ -42,4 +42,22 @@ QFrame* MakeRowFrame(const QString& name, QWidget* parent, bool vertical)
     return frame;
 }
 
+QFrame* MakeApplyRow(QWidget* parent, QWidget* applyToAllBox, QWidget* applyToAllLabel, QWidget* resetButton,
+                     QWidget* applyButton)
+{
+    QFrame* bottom = MakeRowFrame("bottomFrame", parent);
+    auto* bottomLayout = static_cast<QBoxLayout*>(bottom->layout());
+    bottomLayout->setSpacing(8);
+    bottomLayout->addWidget(applyToAllBox);
+    bottomLayout->addWidget(applyToAllLabel, 1);
+    QFrame* buttons = MakeRowFrame("applyAndResetFrame", bottom);
+    auto* buttonsLayout = static_cast<QBoxLayout*>(buttons->layout());
+    buttonsLayout->setSpacing(8);
+    buttonsLayout->addStretch();
+    buttonsLayout->addWidget(resetButton);
+    buttonsLayout->addWidget(applyButton);
+    bottomLayout->addWidget(buttons);
+    return bottom;
+}
+
 }  // namespace Tavrin::Converter

@@ -30,4 +30,8 @@ inline const char* const DEFAULT_LOADING_ANIMATION = ":/icons/QualityEditor/load
 // A frame with a zero-margin, zero-spacing box layout.
 QFrame* MakeRowFrame(const QString& name, QWidget* parent, bool vertical = false);
 
+// Every editor's last row: "Apply to all" on the left, Reset and Apply on the right.
+QFrame* MakeApplyRow(QWidget* parent, QWidget* applyToAllBox, QWidget* applyToAllLabel, QWidget* resetButton,
+                     QWidget* applyButton);
+
 }  // namespace Tavrin::Converter
