@@ -253,7 +253,7 @@ private:
 class QuietDesktop : public IDesktopActions {
 public:
     void PlaySound(const QString&) override {}
-    void ExploreFile(const QString&, const QStringList&) override {}
+    bool ExploreFile(const QString&, const QStringList&) override { return true; }
     bool TurnOffSystem() override { return false; }
     bool HibernateSystem() override { return false; }
 };
