@@ -38,7 +38,7 @@ _tv_unity_skip(Ostrane
   src/Applications/Ostrane/Effect/EffectsSettingsWidget.cpp
   src/Applications/Ostrane/Effect/EffectsToolBar.cpp
   src/Applications/Ostrane/Effect/EffectsWidget.cpp
-  src/Applications/Ostrane/Effect/ImageWatermarkWidget.cpp
+  src/Applications/Ostrane/Effect/WatermarkSettingsWidget.cpp
   src/Applications/Ostrane/Effect/ItemLosslessSaverWidget.cpp
   src/Applications/Ostrane/Effect/StabilizerSettingsWidget.cpp
   src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingEffectSettingsWindow.cpp

@@ -13,7 +13,7 @@
 #include "src/Applications/Ostrane/Effect/ApplyEffectsDialog.h"
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/CropSettingsWidget.h"
-#include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
+#include "src/Applications/Ostrane/Effect/WatermarkSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
@@ -162,11 +162,11 @@ void EffectController::InitEditors()
     m_editors[GUI_EFFECT_ADJUST_COLORS] = panel->GetAdjustVideoSettingsWidget();
     m_editors[GUI_EFFECT_EFFECTS] = panel->GetEffectsSettingsWidget();
     m_editors[GUI_EFFECT_CAPTIONS] = panel->GetCaptionsWidget();
-    m_editors[GUI_EFFECT_WATERMARK] = panel->GetImageWatermarkWidget();
+    m_editors[GUI_EFFECT_WATERMARK] = panel->GetWatermarkSettingsWidget();
     m_editors[GUI_EFFECT_CROP] = m_editors[GUI_EFFECT_ROTATE] = panel->GetCropSettingsWidget();
     m_editors[GUI_EFFECT_SUBTITLES] = panel->GetSubtitlesSettingsProxy();
     panel->GetCaptionsWidget()->SetAlert([this](const QString& title, const QString& text) { m_services.alert(title, text); });
-    panel->GetImageWatermarkWidget()->SetAlert([this](const QString& title, const QString& text) { m_services.alert(title, text); });
+    panel->GetWatermarkSettingsWidget()->SetAlert([this](const QString& title, const QString& text) { m_services.alert(title, text); });
     // The stabiliser page is built and registered with the source too, so its records are
     // honoured, but no tab opens it.
     panel->GetStabilizerSettingsWidget()->SetItemSource(this);
@@ -520,7 +520,7 @@ void EffectController::InitializeEffectCoordinator(QPointer<PlayerEffectCoordina
     EffectsWidget* panel = GetEffectsWidget();
     m_coordinator->RegisterListener(GUI_EFFECT_CROP, panel->GetCropSettingsWidget());
     m_coordinator->RegisterListener(GUI_EFFECT_CAPTIONS, panel->GetCaptionsWidget());
-    m_coordinator->RegisterListener(GUI_EFFECT_WATERMARK, panel->GetImageWatermarkWidget());
+    m_coordinator->RegisterListener(GUI_EFFECT_WATERMARK, panel->GetWatermarkSettingsWidget());
 }
 
 void EffectController::UpdatePresenters()

@@ -149,7 +149,7 @@ void EffectsWidget::Retranslate()
 }
 
 CaptionsSettingsWidget* EffectsWidget::GetCaptionsWidget() const { return m_watermark->GetCaptionsWidget(); }
-ImageWatermarkWidget* EffectsWidget::GetImageWatermarkWidget() const { return m_watermark->GetWatermarkWidget(); }
+WatermarkSettingsWidget* EffectsWidget::GetWatermarkSettingsWidget() const { return m_watermark->GetWatermarkWidget(); }
 
 void EffectsWidget::ShowEffectSettings(const std::string& id)
 {

@@ -16,7 +16,7 @@ namespace Tavrin {
 
 class AdjustAudioSettingsWidget;
 class CaptionsSettingsWidget;
-class ImageWatermarkWidget;
+class WatermarkSettingsWidget;
 class WatermarkWidget;
 class AdjustVideoSettingsWidget;
 class CropSettingsWidget;
@@ -60,7 +60,7 @@ public:
     Converter::StabilizerSettingsWidget* GetStabilizerSettingsWidget() const { return m_stabilizer; }
     WatermarkWidget* GetWatermarkPage() const { return m_watermark; }
     CaptionsSettingsWidget* GetCaptionsWidget() const;
-    ImageWatermarkWidget* GetImageWatermarkWidget() const;
+    WatermarkSettingsWidget* GetWatermarkSettingsWidget() const;
     CropSettingsWidget* GetCropSettingsWidget() const { return m_crop; }
     Converter::SubtitlesSettingsProxy* GetSubtitlesSettingsProxy() const { return m_subtitles; }
     TrimSettingsWidget* GetTrimSettingsWidget() const { return m_trim; }

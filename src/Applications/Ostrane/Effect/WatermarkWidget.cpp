@@ -1,7 +1,7 @@
 #include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
 
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
-#include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
+#include "src/Applications/Ostrane/Effect/WatermarkSettingsWidget.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -32,7 +32,7 @@ WatermarkWidget::WatermarkWidget(QWidget* parent) : QWidget(parent)
     layout->addLayout(row);
     m_stack = new QStackedWidget(this);
     m_captions = new CaptionsSettingsWidget(m_stack);
-    m_image = new ImageWatermarkWidget(m_stack);
+    m_image = new WatermarkSettingsWidget(m_stack);
     m_stack->addWidget(m_captions);
     m_stack->addWidget(m_image);
     layout->addWidget(m_stack, 1);

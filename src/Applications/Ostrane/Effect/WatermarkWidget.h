@@ -8,7 +8,7 @@ class QStackedWidget;
 namespace Tavrin {
 
 class CaptionsSettingsWidget;
-class ImageWatermarkWidget;
+class WatermarkSettingsWidget;
 
 class WatermarkWidget : public QWidget {
     Q_OBJECT
@@ -17,7 +17,7 @@ public:
     ~WatermarkWidget() override;
 
     CaptionsSettingsWidget* GetCaptionsWidget() const { return m_captions; }
-    ImageWatermarkWidget* GetWatermarkWidget() const { return m_image; }
+    WatermarkSettingsWidget* GetWatermarkWidget() const { return m_image; }
     // Shows the sub-page without announcing it.
     void ShowCaptions();
     void ShowWatermark();
@@ -38,7 +38,7 @@ private:
     QPushButton* m_imageButton;
     QStackedWidget* m_stack;
     CaptionsSettingsWidget* m_captions;
-    ImageWatermarkWidget* m_image;
+    WatermarkSettingsWidget* m_image;
 };
 
 }  // namespace Tavrin

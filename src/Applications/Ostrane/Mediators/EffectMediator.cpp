@@ -9,7 +9,7 @@
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
-#include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
+#include "src/Applications/Ostrane/Effect/WatermarkSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
 #include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
 #include "src/Applications/Ostrane/Features/Crop/Adapters/PlayerWindowPresenter.h"
@@ -66,8 +66,8 @@ EffectMediator::EffectMediator(IDataItemSourceChangeable& source, EffectControll
     connect(c, &EffectController::EditorEffectAppliedChanged, m_toolBar, &EffectsToolBar::SetEffectApplied);
     connect(c, &EffectController::AvailableEffectsChanged, m_toolBar, &EffectsToolBar::UpdateAvailableEffectsButtons);
     connect(this, &EffectMediator::ResendActiveEffectSettings, m_panel->GetCaptionsWidget(), &CaptionsSettingsWidget::ResendEffectSettings);
-    connect(this, &EffectMediator::ResendActiveEffectSettings, m_panel->GetImageWatermarkWidget(),
-            &ImageWatermarkWidget::ResendEffectSettings);
+    connect(this, &EffectMediator::ResendActiveEffectSettings, m_panel->GetWatermarkSettingsWidget(),
+            &WatermarkSettingsWidget::ResendEffectSettings);
     connect(Converter::Entities::ItemEditorProxy::GetInstance(), &Converter::Entities::ObjectProxy::ControlsEnableRequsted, this,
             &EffectMediator::OnControlsEnable);
     // Caption pictures live in the user's private temporary folder, never beside it.
@@ -87,7 +87,7 @@ void EffectMediator::SetPlayingItemUid(std::uint32_t uid) { m_controller->SetCur
 void EffectMediator::SetEffectParameterChangeHandler(IEffectParameterChangeHandler* handler)
 {
     m_panel->GetCaptionsWidget()->SetEffectParameterChangeHandler(handler);
-    m_panel->GetImageWatermarkWidget()->SetEffectParameterChangeHandler(handler);
+    m_panel->GetWatermarkSettingsWidget()->SetEffectParameterChangeHandler(handler);
 }
 
 void EffectMediator::InitEffectCoordinator(QPointer<PlayerEffectCoordinator> coordinator)

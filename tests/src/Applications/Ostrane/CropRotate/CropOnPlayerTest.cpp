@@ -18,7 +18,7 @@
 #include "src/Applications/Ostrane/Effect/EffectController.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
-#include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
+#include "src/Applications/Ostrane/Effect/WatermarkSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
 #include "src/Applications/Ostrane/Effect/SelectionFrameWidget.h"
 #include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
@@ -523,7 +523,7 @@ TEST_F(CropConversion, AWatermarkPlacedBeforeTheCropIsInTheFileWhereTheOutputVie
     ASSERT_TRUE(white.save(mark));
     Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_WATERMARK)->click();
     Panel().GetWatermarkPage()->GetImageButton()->click();
-    ImageWatermarkWidget& page = *Panel().GetImageWatermarkWidget();
+    WatermarkSettingsWidget& page = *Panel().GetWatermarkSettingsWidget();
     page.SetSettings(m_settings);
     page.SetFileChooser([&](const QString&) { return mark; });
     page.GetBrowseButton()->click();

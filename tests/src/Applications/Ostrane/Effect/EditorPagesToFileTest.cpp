@@ -11,7 +11,7 @@
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
-#include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
+#include "src/Applications/Ostrane/Effect/WatermarkSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/VisualEffectPreset.h"
 #include "src/Applications/Ostrane/Effect/VisualEffectPreview.h"
 #include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
@@ -76,7 +76,7 @@ protected:
     }
     PlayerWidget& Window() { return *mediator->GetPlayerWindow(); }
     EffectsWidget& Panel() { return *Window().GetEffectsWidget(); }
-    ImageWatermarkWidget& ImagePage() { return *Panel().GetImageWatermarkWidget(); }
+    WatermarkSettingsWidget& ImagePage() { return *Panel().GetWatermarkSettingsWidget(); }
     Converter::EffectsSettingsWidget& EffectsPage() { return *Panel().GetEffectsSettingsWidget(); }
     void OpenEditorOn(uint32_t uid, const std::string& tab)
     {

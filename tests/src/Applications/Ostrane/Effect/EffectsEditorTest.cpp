@@ -28,7 +28,7 @@
 #include "src/Applications/Ostrane/Effect/CropSettingsWidget.h"
 #include "src/Applications/Ostrane/Features/Crop/Details/CropPanel/CropPanel.h"
 #include "src/Applications/Ostrane/Features/Rotate/Details/RotatePanel.h"
-#include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
+#include "src/Applications/Ostrane/Effect/WatermarkSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectController.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
@@ -48,6 +48,8 @@
 #include "support/MediaFixture.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -436,9 +438,47 @@ TEST_F(Editor, ACaptionThatCannotBeMadeAlertsAndLeavesTheItem)
     EXPECT_EQ(Working()->GetVideoEditStreams().front()->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, GUI_EFFECT_CAPTIONS), nullptr);
 }
 
+TEST_F(Editor, TheImageWatermarkPageHasItsFormAndItsControlsWaitForAPicture)
+{
+    WatermarkSettingsWidget* page = Panel().GetWatermarkSettingsWidget();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->objectName(), "WatermarkSettingsWidget");
+    EXPECT_STREQ(page->metaObject()->className(), "Tavrin::WatermarkSettingsWidget");
+    // The theme finds the controls by these names.
+    struct Control {
+        const char* name;
+        const char* className;
+    };
+    for (const Control& c : {Control{"filpathWidget", "Tavrin::GUI::MFrame"}, Control{"filePathEdit", "QLineEdit"},
+                             Control{"browse", "QToolButton"}, Control{"transperancyFrame", "Tavrin::GUI::MFrame"},
+                             Control{"transparencyLabel", "QLabel"}, Control{"transperancyWidget", "Tavrin::GUI::MFrame"},
+                             Control{"transparencySlider", "QSlider"}, Control{"transparencyCounter", "QSpinBox"},
+                             Control{"keepAspectRatioCheckbox", "QCheckBox"}}) {
+        const QWidget* w = page->findChild<QWidget*>(c.name);
+        ASSERT_TRUE(w) << c.name;
+        EXPECT_STREQ(w->metaObject()->className(), c.className) << c.name;
+    }
+    const auto& ui = page->GetUi();
+    EXPECT_EQ(ui.filePathEdit->placeholderText(), "Click Browse to add an image file");
+    EXPECT_TRUE(ui.filePathEdit->isReadOnly());
+    EXPECT_EQ(ui.browse->toolTip(), "Open File");
+    EXPECT_EQ(ui.transparencyLabel->text(), "Transparency");
+    EXPECT_EQ(ui.keepAspectRatioCheckbox->text(), "Keep aspect ratio");
+    EXPECT_TRUE(ui.keepAspectRatioCheckbox->isChecked());
+    EXPECT_EQ(ui.transparencySlider->maximum(), 100);
+    EXPECT_EQ(ui.transparencyCounter->maximum(), 100);
+    for (const QWidget* w : std::initializer_list<const QWidget*>{ui.transparencySlider, ui.transparencyCounter, ui.keepAspectRatioCheckbox})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString() << " before a picture";
+
+    m_controller->ActivateEditor(GUI_EFFECT_WATERMARK);
+    page->SetImagePath(MediaFixture::Path(Media::Png));
+    for (const QWidget* w : std::initializer_list<const QWidget*>{ui.transparencySlider, ui.transparencyCounter, ui.keepAspectRatioCheckbox})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString() << " with a picture";
+}
+
 TEST_F(Editor, AnImageWatermarkIsPlacedInPixelsAndABadFileLeavesTheItem)
 {
-    auto* page = Panel().GetImageWatermarkWidget();
+    auto* page = Panel().GetWatermarkSettingsWidget();
     m_controller->ActivateEditor(GUI_EFFECT_WATERMARK);
     page->SetImagePath(MediaFixture::Path(Media::Png));  // 160x120
     const auto mixer = std::dynamic_pointer_cast<Proc::SettingsWatermarkMixer>(
@@ -898,7 +938,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"WATERMARK_TRANSPARENCY_CHANGED", "NO"}, {"WATERMARK_POSITION_CHANGED", "NO"}}},
         PageAction{"WatermarkPlacedMovedAndFaded", GUI_EFFECT_WATERMARK,
                    [](EffectsWidget& p, const QString&) {
-                       auto* page = p.GetImageWatermarkWidget();
+                       auto* page = p.GetWatermarkSettingsWidget();
                        page->SetImagePath(MediaFixture::Path(Media::Png));
                        page->SettingsChanged(Converter::SelectionFrameSettings(QRectF(0.2, 0.2, 0.3, 0.3)));
                        page->SettingsChanged(Converter::SelectionFrameSettings(QRectF(0.4, 0.2, 0.3, 0.3)));
@@ -929,7 +969,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"ROTATE_COUNTERCLOCKWISE_CLICKED", "YES"}, {"FLIP_VERTICALLY_CLICKED", "YES"},
                     {"ROTATE_CLOCKWISE_CLICKED", "NO"}, {"FLIP_HORIZONTALLY_CLICKED", "NO"}}},
         PageAction{"WatermarkOnlyChosen", GUI_EFFECT_WATERMARK,
-                   [](EffectsWidget& p, const QString&) { p.GetImageWatermarkWidget()->SetImagePath(MediaFixture::Path(Media::Png)); },
+                   [](EffectsWidget& p, const QString&) { p.GetWatermarkSettingsWidget()->SetImagePath(MediaFixture::Path(Media::Png)); },
                    "IMAGE_WATERMARK_CLOSED", {{"WATERMARK_POSITION_CHANGED", "NO"}, {"WATERMARK_TRANSPARENCY_CHANGED", "NO"}}}),
     [](const testing::TestParamInfo<PageAction>& row) { return row.param.name; });
 

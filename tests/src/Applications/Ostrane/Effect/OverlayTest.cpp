@@ -17,7 +17,7 @@
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
 #include "src/Applications/Ostrane/Effect/ImageWatermarkEffectPresenter.h"
-#include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
+#include "src/Applications/Ostrane/Effect/WatermarkSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
 #include "src/Applications/Ostrane/Effect/SelectionFrameWidget.h"
 #include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
@@ -292,7 +292,7 @@ TEST_P(WatermarkOnPicture, DraggedToTheCornerAndResizedItTakesThoseItemPixels)
     m_mediator->ActivateEffect(GUI_EFFECT_WATERMARK);
     Panel().GetWatermarkPage()->GetImageButton()->click();
     ASSERT_EQ(m_coordinator->GetCurrentEffect(), GUI_EFFECT_WATERMARK);
-    Panel().GetImageWatermarkWidget()->SetImagePath(MediaFixture::Path(Media::Png));  // 160x120 on a 160x120 item
+    Panel().GetWatermarkSettingsWidget()->SetImagePath(MediaFixture::Path(Media::Png));  // 160x120 on a 160x120 item
     const auto* presenter = dynamic_cast<ImageWatermarkEffectPresenter*>(m_coordinator->GetPresenter());
     ASSERT_TRUE(presenter);
     const QRectF placed = presenter->GetItem().GetSceneFrame();
@@ -329,7 +329,7 @@ TEST_F(OverlayOnPicture, OtherPagesAndTheInputViewClearTheOverlay)
     Build(QSize(640, 480), QRect(0, 0, 640, 480));
     m_mediator->ActivateEffect(GUI_EFFECT_WATERMARK);
     Panel().GetWatermarkPage()->GetImageButton()->click();
-    Panel().GetImageWatermarkWidget()->SetImagePath(MediaFixture::Path(Media::Png));
+    Panel().GetWatermarkSettingsWidget()->SetImagePath(MediaFixture::Path(Media::Png));
     ASSERT_TRUE(m_renderer->overlay);
     m_coordinator->SetPlayerMode(false);
     EXPECT_FALSE(m_renderer->overlay);

@@ -8,7 +8,7 @@
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
 #include "src/Applications/Ostrane/Effect/ImageWatermarkEffectPresenter.h"
-#include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
+#include "src/Applications/Ostrane/Effect/WatermarkSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
 #include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
 #include "Proc/Settings/SettingsEffectCrop.h"
@@ -176,7 +176,7 @@ TEST_F(EditorInPlayerTest, AWatermarkDraggedToTheTopLeftIsConvertedThere)
     emit video->imageSizeChange(picture);
     QCoreApplication::processEvents();
 
-    Panel().GetImageWatermarkWidget()->SetImagePath(mark);
+    Panel().GetWatermarkSettingsWidget()->SetImagePath(mark);
     const auto* presenter = dynamic_cast<ImageWatermarkEffectPresenter*>(coordinator->GetPresenter());
     ASSERT_TRUE(presenter);
     const QPointF from = presenter->GetItem().GetSceneFrame().center();

@@ -1,4 +1,4 @@
-#include "src/Applications/Ostrane/Effect/ImageWatermarkWidget.h"
+#include "src/Applications/Ostrane/Effect/WatermarkSettingsWidget.h"
 
 #include "src/Applications/Ostrane/Effect/EditedPicture.h"
 #include "Conf/IFormatCodecVideo.h"
@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
@@ -56,89 +57,111 @@ bool SameWatermarkFrame(const QRectF& a, const QRectF& b)
 
 }  // namespace
 
-ImageWatermarkWidget::ImageWatermarkWidget(QWidget* parent) : AbstractItemEditor(parent)
+void Ui_WatermarkSettingsWidget::SetupUi(QWidget* page)
 {
-    setObjectName("WatermarkSettingsWidget");
-    SetEffectClassIds({Proc::SettingsWatermarkMixer::CLASS_ID});
-    auto* layout = new QVBoxLayout(this);
+    if (page->objectName().isEmpty())
+        page->setObjectName("WatermarkSettingsWidget");
+    auto* layout = new QVBoxLayout(page);
     layout->setObjectName("verticalLayout");
     layout->setSpacing(6);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetMaximumSize);
 
-    auto* pathFrame = new GUI::MFrame(this, "filpathWidget");
+    auto* pathFrame = new GUI::MFrame(page, "filpathWidget");
     auto* pathRow = new QHBoxLayout(pathFrame);
+    pathRow->setObjectName("horizontalLayout_21");
     pathRow->setSpacing(0);
     pathRow->setContentsMargins(0, 0, 0, 0);
-    m_filePathEdit = new QLineEdit(pathFrame);
-    m_filePathEdit->setObjectName("filePathEdit");
-    m_filePathEdit->setReadOnly(true);
-    m_filePathEdit->setAcceptDrops(false);
-    m_filePathEdit->setMinimumSize(0, 0);
-    m_browse = new QToolButton(pathFrame);
-    m_browse->setObjectName("browse");
-    m_browse->setFixedSize(24, 24);
-    m_browse->setFocusPolicy(Qt::NoFocus);
-    m_browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    pathRow->addWidget(m_filePathEdit, 1);
-    pathRow->addSpacing(6);
-    pathRow->addWidget(m_browse);
+    filePathEdit = new QLineEdit(pathFrame);
+    filePathEdit->setObjectName("filePathEdit");
+    filePathEdit->setReadOnly(true);
+    filePathEdit->setAcceptDrops(false);
+    filePathEdit->setMinimumSize(0, 0);
+    browse = new QToolButton(pathFrame);
+    browse->setObjectName("browse");
+    browse->setFixedSize(24, 24);
+    browse->setFocusPolicy(Qt::NoFocus);
+    browse->setIcon(page->style()->standardIcon(QStyle::SP_DirOpenIcon));
+    pathRow->addWidget(filePathEdit, 1);
+    pathRow->addItem(new QSpacerItem(6, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    pathRow->addWidget(browse);
     layout->addWidget(pathFrame);
 
-    auto* transparencyFrame = new GUI::MFrame(this, "transperancyFrame");
+    auto* transparencyFrame = new GUI::MFrame(page, "transperancyFrame");
     auto* transparencyColumn = new QVBoxLayout(transparencyFrame);
+    transparencyColumn->setObjectName("horizontalLayout_23");
     transparencyColumn->setSpacing(0);
     transparencyColumn->setContentsMargins(0, 0, 0, 0);
-    m_transparencyLabel = new QLabel(transparencyFrame);
-    m_transparencyLabel->setObjectName("transparencyLabel");
+    transparencyLabel = new QLabel(transparencyFrame);
+    transparencyLabel->setObjectName("transparencyLabel");
     auto* transparencyWidget = new GUI::MFrame(transparencyFrame, "transperancyWidget");
     auto* transparencyRow = new QHBoxLayout(transparencyWidget);
+    transparencyRow->setObjectName("horizontalLayout");
     transparencyRow->setSpacing(0);
     transparencyRow->setContentsMargins(0, 0, 0, 0);
-    m_transparency = new QSlider(Qt::Horizontal, transparencyWidget);
-    m_transparency->setObjectName("transparencySlider");
-    m_transparency->setRange(0, 100);
-    m_transparency->setMinimumHeight(24);
-    m_transparency->setFocusPolicy(Qt::StrongFocus);
-    m_counter = new QSpinBox(transparencyWidget);
-    m_counter->setObjectName("transparencyCounter");
-    m_counter->setRange(0, 100);
-    m_counter->setMinimumSize(64, 24);
-    m_counter->setFocusPolicy(Qt::ClickFocus);
-    m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    transparencyRow->addWidget(m_transparency, 1);
-    transparencyRow->addSpacing(8);
-    transparencyRow->addWidget(m_counter);
-    transparencyColumn->addWidget(m_transparencyLabel);
+    transparencySlider = new QSlider(Qt::Horizontal, transparencyWidget);
+    transparencySlider->setObjectName("transparencySlider");
+    transparencySlider->setRange(0, 100);
+    transparencySlider->setValue(0);
+    transparencySlider->setMinimumHeight(24);
+    transparencySlider->setEnabled(false);
+    transparencyCounter = new QSpinBox(transparencyWidget);
+    transparencyCounter->setObjectName("transparencyCounter");
+    transparencyCounter->setRange(0, 100);
+    transparencyCounter->setMinimumSize(64, 24);
+    transparencyCounter->setFocusPolicy(Qt::ClickFocus);
+    transparencyCounter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    transparencyCounter->setEnabled(false);
+    transparencyRow->addWidget(transparencySlider, 1);
+    transparencyRow->addItem(new QSpacerItem(8, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    transparencyRow->addWidget(transparencyCounter);
+    transparencyColumn->addWidget(transparencyLabel);
     transparencyColumn->addWidget(transparencyWidget);
     layout->addWidget(transparencyFrame);
 
-    m_keepAspect = new QCheckBox(this);
-    m_keepAspect->setObjectName("keepAspectRatioCheckbox");
-    m_keepAspect->setChecked(true);
-    m_keepAspect->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(m_keepAspect);
-    layout->addStretch(1);
+    keepAspectRatioCheckbox = new QCheckBox(page);
+    keepAspectRatioCheckbox->setObjectName("keepAspectRatioCheckbox");
+    keepAspectRatioCheckbox->setChecked(true);
+    keepAspectRatioCheckbox->setFocusPolicy(Qt::NoFocus);
+    keepAspectRatioCheckbox->setEnabled(false);
+    layout->addWidget(keepAspectRatioCheckbox);
+    layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     Retranslate();
+}
+
+void Ui_WatermarkSettingsWidget::Retranslate()
+{
+    filePathEdit->setPlaceholderText(WatermarkFormText("Click Browse to add an image file"));
+    browse->setToolTip(WatermarkFormText("Open File"));
+    transparencyLabel->setText(WatermarkFormText("Transparency"));
+    keepAspectRatioCheckbox->setText(WatermarkFormText("Keep aspect ratio"));
+}
+
+WatermarkSettingsWidget::WatermarkSettingsWidget(QWidget* parent)
+    : AbstractItemEditor(parent), m_ui(std::make_unique<Ui_WatermarkSettingsWidget>())
+{
+    m_ui->SetupUi(this);
+    SetEffectClassIds({Proc::SettingsWatermarkMixer::CLASS_ID});
+    m_ui->transparencySlider->setFocusPolicy(Qt::StrongFocus);
     UpdateUiState();
 
-    connect(m_browse, &QToolButton::clicked, this, &ImageWatermarkWidget::BrowseClicked);
-    connect(m_transparency, &QSlider::valueChanged, this, [this](int value) {
-        m_counter->setValue(value);
+    connect(m_ui->browse, &QToolButton::clicked, this, &WatermarkSettingsWidget::BrowseClicked);
+    connect(m_ui->transparencySlider, &QSlider::valueChanged, this, [this](int value) {
+        m_ui->transparencyCounter->setValue(value);
         if (m_loading)
             return;
         Converter::WatermarkStatisticsHandler::GetInstance().OnTransparencyChanged();
         OnParameterChanged();
     });
     // A typed value moves the slider, which does the rest.
-    connect(m_counter, qOverload<int>(&QSpinBox::valueChanged), m_transparency, &QSlider::setValue);
-    connect(m_counter, &QSpinBox::editingFinished, this, [this] { m_transparency->setValue(m_counter->value()); });
-    connect(m_keepAspect, &QCheckBox::toggled, this, [this] {
+    connect(m_ui->transparencyCounter, qOverload<int>(&QSpinBox::valueChanged), m_ui->transparencySlider, &QSlider::setValue);
+    connect(m_ui->transparencyCounter, &QSpinBox::editingFinished, this, [this] { m_ui->transparencySlider->setValue(m_ui->transparencyCounter->value()); });
+    connect(m_ui->keepAspectRatioCheckbox, &QCheckBox::toggled, this, [this] {
         if (!m_loading)
             OnParameterChanged();
     });
     // Return on a folder's path opens the dialog there.
-    connect(m_filePathEdit, &QLineEdit::returnPressed, this, [this] {
+    connect(m_ui->filePathEdit, &QLineEdit::returnPressed, this, [this] {
         if (!m_path.isEmpty() && QFileInfo(m_path).isDir()) {
             if (const auto settings = SettingsStore())
                 settings->SetString(Tavrin::Settings::lastWatermarkPath, QFileInfo(m_path).absolutePath().toStdString());
@@ -147,22 +170,14 @@ ImageWatermarkWidget::ImageWatermarkWidget(QWidget* parent) : AbstractItemEditor
     });
 }
 
-ImageWatermarkWidget::~ImageWatermarkWidget() = default;
+WatermarkSettingsWidget::~WatermarkSettingsWidget() = default;
 
-void ImageWatermarkWidget::Retranslate()
-{
-    m_filePathEdit->setPlaceholderText(WatermarkFormText("Click Browse to add an image file"));
-    m_browse->setToolTip(WatermarkFormText("Open File"));
-    m_transparencyLabel->setText(WatermarkFormText("Transparency"));
-    m_keepAspect->setText(WatermarkFormText("Keep aspect ratio"));
-}
-
-std::shared_ptr<App::ISettingsManager> ImageWatermarkWidget::SettingsStore() const
+std::shared_ptr<App::ISettingsManager> WatermarkSettingsWidget::SettingsStore() const
 {
     return m_settings ? m_settings : App::Application::GetSettingsManager();
 }
 
-void ImageWatermarkWidget::BrowseClicked()
+void WatermarkSettingsWidget::BrowseClicked()
 {
     const auto settings = SettingsStore();
     QString folder = settings ? QString::fromStdString(settings->GetString(Tavrin::Settings::lastWatermarkPath, {})) : QString();
@@ -176,21 +191,21 @@ void ImageWatermarkWidget::BrowseClicked()
         SetImagePath(file);
 }
 
-void ImageWatermarkWidget::ShowPath()
+void WatermarkSettingsWidget::ShowPath()
 {
     const QString path = QDir::toNativeSeparators(m_path);
-    m_filePathEdit->setText(m_filePathEdit->fontMetrics().elidedText(path, Qt::ElideRight, kWatermarkPathWidth));
-    m_filePathEdit->setToolTip(path);
+    m_ui->filePathEdit->setText(m_ui->filePathEdit->fontMetrics().elidedText(path, Qt::ElideRight, kWatermarkPathWidth));
+    m_ui->filePathEdit->setToolTip(path);
 }
 
-void ImageWatermarkWidget::UpdateUiState()
+void WatermarkSettingsWidget::UpdateUiState()
 {
     const bool loaded = !m_path.isEmpty();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_transparency, m_counter, m_keepAspect})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->transparencySlider, m_ui->transparencyCounter, m_ui->keepAspectRatioCheckbox})
         w->setEnabled(loaded);
 }
 
-void ImageWatermarkWidget::OnParameterChanged()
+void WatermarkSettingsWidget::OnParameterChanged()
 {
     if (WriteRecord()) {
         UpdateEffectInController();
@@ -198,9 +213,9 @@ void ImageWatermarkWidget::OnParameterChanged()
     }
 }
 
-std::string ImageWatermarkWidget::GetEffectTag() const { return GUI_EFFECT_WATERMARK; }
+std::string WatermarkSettingsWidget::GetEffectTag() const { return GUI_EFFECT_WATERMARK; }
 
-void ImageWatermarkWidget::SetImagePath(const QString& path)
+void WatermarkSettingsWidget::SetImagePath(const QString& path)
 {
     // The folder is remembered even when the picture is refused: the user goes on from there.
     if (const auto settings = SettingsStore())
@@ -222,7 +237,7 @@ void ImageWatermarkWidget::SetImagePath(const QString& path)
     emit ChangeResetState(true);
 }
 
-bool ImageWatermarkWidget::WriteRecord()
+bool WatermarkSettingsWidget::WriteRecord()
 {
     const auto& item = WorkingItem();
     if (!item || m_path.isEmpty())
@@ -256,7 +271,7 @@ bool ImageWatermarkWidget::WriteRecord()
     } else {
         // A quarter of the picture wide, in the lower right corner with a margin.
         width = std::max(2, videoWidth / 4);
-        height = m_keepAspect->isChecked() ? std::max(2, width * picture.height() / std::max(1, picture.width()))
+        height = m_ui->keepAspectRatioCheckbox->isChecked() ? std::max(2, width * picture.height() / std::max(1, picture.width()))
                                            : std::max(2, videoHeight / 4);
         const int margin = videoWidth / 40;
         x = std::max(0, videoWidth - width - margin);
@@ -268,22 +283,22 @@ bool ImageWatermarkWidget::WriteRecord()
                     {static_cast<uint32_t>(width), static_cast<uint32_t>(height), video.aspectX, video.aspectY});
     mixer->SetPosition(x, y);
     mixer->SetPlacedOn(video.width, video.height);
-    mixer->SetAlpha(255 - m_transparency->value() * 255 / 100);
+    mixer->SetAlpha(255 - m_ui->transparencySlider->value() * 255 / 100);
     auto record = std::make_shared<Proc::ImageWatermarkSettings>();
     record->SetFilePath(m_path.toStdString());
-    record->SetKeepAspectRatio(m_keepAspect->isChecked());
+    record->SetKeepAspectRatio(m_ui->keepAspectRatioCheckbox->isChecked());
     mixer->SetEditorSettings(record);
     for (const auto& stream : item->GetVideoEditStreams())
         stream->AddSettings(mixer, GetEffectTag());
     return true;
 }
 
-Core::Property ImageWatermarkWidget::BuildEffectRecord() const
+Core::Property WatermarkSettingsWidget::BuildEffectRecord() const
 {
     Core::Property record(GUI_EFFECT_WATERMARK);
     record.SetChildT(GUI_EFFECT_WATERMARK_IMAGE_PATH, m_path.toStdString());
-    record.SetChildT(GUI_EFFECT_WATERMARK_KEEP_ASPECT_RATIO, m_keepAspect->isChecked());
-    record.SetChildT(GUI_EFFECT_WATERMARK_TRANSPARENCY, static_cast<std::int64_t>(m_transparency->value() * 255 / 100));
+    record.SetChildT(GUI_EFFECT_WATERMARK_KEEP_ASPECT_RATIO, m_ui->keepAspectRatioCheckbox->isChecked());
+    record.SetChildT(GUI_EFFECT_WATERMARK_TRANSPARENCY, static_cast<std::int64_t>(m_ui->transparencySlider->value() * 255 / 100));
     record.SetChildT(GUI_EFFECT_SELECTION_FRAME_X, m_frame.x());
     record.SetChildT(GUI_EFFECT_SELECTION_FRAME_Y, m_frame.y());
     record.SetChildT(GUI_EFFECT_SELECTION_FRAME_WIDTH, m_frame.width());
@@ -291,7 +306,7 @@ Core::Property ImageWatermarkWidget::BuildEffectRecord() const
     return record;
 }
 
-void ImageWatermarkWidget::UpdateEffectInController()
+void WatermarkSettingsWidget::UpdateEffectInController()
 {
     if (!m_handler || !WorkingItem())
         return;
@@ -303,9 +318,9 @@ void ImageWatermarkWidget::UpdateEffectInController()
     }
 }
 
-void ImageWatermarkWidget::ResendEffectSettings() { UpdateEffectInController(); }
+void WatermarkSettingsWidget::ResendEffectSettings() { UpdateEffectInController(); }
 
-void ImageWatermarkWidget::SettingsChanged(const Converter::SelectionFrameSettings& settings)
+void WatermarkSettingsWidget::SettingsChanged(const Converter::SelectionFrameSettings& settings)
 {
     const QRectF frame = settings.GetFrame();
     if (frame.width() <= 0 || frame.height() <= 0 || SameWatermarkFrame(frame, m_frame) || m_path.isEmpty())
@@ -323,7 +338,7 @@ void ImageWatermarkWidget::SettingsChanged(const Converter::SelectionFrameSettin
     emit ChangeResetState(true);
 }
 
-void ImageWatermarkWidget::SetEditorActive()
+void WatermarkSettingsWidget::SetEditorActive()
 {
     AbstractItemEditor::SetEditorActive();
     bool found = false;
@@ -337,8 +352,8 @@ void ImageWatermarkWidget::SetEditorActive()
             m_loading = true;
             m_path = QString::fromStdString(record->GetFilePath());
             ShowPath();
-            m_keepAspect->setChecked(record->GetKeepAspectRatio());
-            m_transparency->setValue((255 - mixer->GetAlpha()) * 100 / 255);
+            m_ui->keepAspectRatioCheckbox->setChecked(record->GetKeepAspectRatio());
+            m_ui->transparencySlider->setValue((255 - mixer->GetAlpha()) * 100 / 255);
             const auto streams = item->GetVideoStreamsInfo();
             if (!streams.empty() && streams.back().videoCodec) {
                 const Conf::FrameInfo video = Effects::EditedPicture(*item, streams.back().videoCodec->GetFrameInfo());
@@ -357,29 +372,29 @@ void ImageWatermarkWidget::SetEditorActive()
     emit ChangeResetState(found);
 }
 
-void ImageWatermarkWidget::ResetEffects(const std::string& tag)
+void WatermarkSettingsWidget::ResetEffects(const std::string& tag)
 {
     AbstractItemEditor::ResetEffects(tag);
     ResetToDefaults();
 }
 
-void ImageWatermarkWidget::ResetToDefaults()
+void WatermarkSettingsWidget::ResetToDefaults()
 {
     m_loading = true;
     m_path.clear();
     m_frame = QRectF();
-    m_filePathEdit->clear();
-    m_filePathEdit->setToolTip({});
-    m_transparency->setValue(0);
-    m_keepAspect->setChecked(true);
+    m_ui->filePathEdit->clear();
+    m_ui->filePathEdit->setToolTip({});
+    m_ui->transparencySlider->setValue(0);
+    m_ui->keepAspectRatioCheckbox->setChecked(true);
     m_loading = false;
     UpdateUiState();
 }
 
-void ImageWatermarkWidget::changeEvent(QEvent* event)
+void WatermarkSettingsWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        Retranslate();
+        m_ui->Retranslate();
         UpdateUiState();
     }
     AbstractItemEditor::changeEvent(event);

@@ -5,6 +5,7 @@
 #include "Core/Property.h"
 #include "src/Applications/Ostrane/Effect/AbstractItemEditor.h"
 #include "src/Applications/Ostrane/Effect/SelectionFrameSettings.h"
+#include "src/Applications/Ostrane/Effect/Ui_WatermarkSettingsWidget.h"
 
 #include <QRectF>
 
@@ -13,13 +14,6 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QSlider;
-class QSpinBox;
-class QToolButton;
-
 namespace Tavrin {
 namespace App {
 class ISettingsManager;
@@ -27,11 +21,11 @@ class ISettingsManager;
 
 class IEffectParameterChangeHandler;
 
-class ImageWatermarkWidget : public Converter::AbstractItemEditor, public Converter::ISelectionFrameEventListener {
+class WatermarkSettingsWidget : public Converter::AbstractItemEditor, public Converter::ISelectionFrameEventListener {
     Q_OBJECT
 public:
-    explicit ImageWatermarkWidget(QWidget* parent = nullptr);
-    ~ImageWatermarkWidget() override;
+    explicit WatermarkSettingsWidget(QWidget* parent = nullptr);
+    ~WatermarkSettingsWidget() override;
 
     void SetAlert(std::function<void(const QString& title, const QString& text)> alert) { m_alert = std::move(alert); }
     // Asks for a picture starting in the folder given; empty when cancelled. Default: the
@@ -42,11 +36,12 @@ public:
     // As if chosen in the file dialog.
     void SetImagePath(const QString& path);
     void BrowseClicked();
-    QSlider* GetTransparencySlider() const { return m_transparency; }
-    QSpinBox* GetTransparencyCounter() const { return m_counter; }
-    QCheckBox* GetKeepAspectCheckBox() const { return m_keepAspect; }
-    QLineEdit* GetFilePathEdit() const { return m_filePathEdit; }
-    QToolButton* GetBrowseButton() const { return m_browse; }
+    const Ui_WatermarkSettingsWidget& GetUi() const { return *m_ui; }
+    QSlider* GetTransparencySlider() const { return m_ui->transparencySlider; }
+    QSpinBox* GetTransparencyCounter() const { return m_ui->transparencyCounter; }
+    QCheckBox* GetKeepAspectCheckBox() const { return m_ui->keepAspectRatioCheckbox; }
+    QLineEdit* GetFilePathEdit() const { return m_ui->filePathEdit; }
+    QToolButton* GetBrowseButton() const { return m_ui->browse; }
 
     void SetEffectParameterChangeHandler(IEffectParameterChangeHandler* handler) { m_handler = handler; }
     void ResendEffectSettings();
@@ -65,7 +60,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void Retranslate();
     // False, with the item unchanged, when the picture cannot be read.
     bool WriteRecord();
     void UpdateEffectInController();
@@ -76,12 +70,7 @@ private:
     std::shared_ptr<App::ISettingsManager> SettingsStore() const;
     void OnParameterChanged();
 
-    QLineEdit* m_filePathEdit;
-    QToolButton* m_browse;
-    QLabel* m_transparencyLabel;
-    QSlider* m_transparency;
-    QSpinBox* m_counter;
-    QCheckBox* m_keepAspect;
+    std::unique_ptr<Ui_WatermarkSettingsWidget> m_ui;
     QString m_path;
     std::function<void(const QString&, const QString&)> m_alert;
     std::function<QString(const QString&)> m_chooseFile;
