@@ -37,6 +37,11 @@ public:
         std::lock_guard lock(m_mutex);
         return m_frame;
     }
+    VideoFramePtr CurrentOverlay()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_overlay;
+    }
     std::tuple<VideoFramePtr, VideoFramePtr, int> Take()
     {
         std::lock_guard lock(m_mutex);
@@ -85,6 +90,12 @@ QRect VideoPlaybackOpenglWindow::ImageRect() const { return m_lastRect; }
 QImage VideoPlaybackOpenglWindow::CurrentPicture() const
 {
     const VideoFramePtr frame = m_renderer->Current();
+    return frame ? frame->Image() : QImage();
+}
+
+QImage VideoPlaybackOpenglWindow::CurrentOverlay() const
+{
+    const VideoFramePtr frame = m_renderer->CurrentOverlay();
     return frame ? frame->Image() : QImage();
 }
 

@@ -32,6 +32,8 @@ public:
     QRect ImageRect() const;
     // The engine's latest picture at its own size, without the overlay; null before the first.
     QImage CurrentPicture() const;
+    // The overlay drawn over the picture (a frame being edited, say); null without one.
+    QImage CurrentOverlay() const;
 
 signals:
     void imageDrawBegin();

@@ -335,3 +335,113 @@ TEST_F(EditorInPlayerTest, ASnapshotOfTheOutputViewHoldsTheEdits)
 
 }  // namespace
 }  // namespace Tavrin::Test
+
+namespace Tavrin::Test {
+namespace {
+
+// How the user comes back to the image page after Done.
+enum class BackToThePage { Reopened, ThroughAnotherTab, LeftOnAnotherTab };
+
+struct ReopenRow {
+    const char* name;
+    BackToThePage way;
+};
+
+class WatermarkAfterReopen : public EditorInPlayerTest, public testing::WithParamInterface<ReopenRow> {};
+
+TEST_P(WatermarkAfterReopen, TheWatermarkHasItsFrameOnThePicture)
+{
+    GivenClipInTheList();
+    QTemporaryDir images;
+    QImage red(64, 48, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    const QString mark = images.filePath("mark.png");
+    ASSERT_TRUE(red.save(mark));
+    PlayerController* player = mediator->GetPlayerController();
+    PlayerEffectCoordinator* coordinator = player->GetEffectCoordinator();
+    // The video window tells where its 4:3 picture is when it draws.
+    auto pictureDrawn = [&] {
+        Player::VideoPlaybackOpenglWindow* video = player->GetVideoWindow();
+        ASSERT_TRUE(video);
+        const QSize area = video->size();
+        const int width = std::min(area.width(), area.height() * 4 / 3);
+        emit video->imageSizeChange(QRect((area.width() - width) / 2, (area.height() - width * 3 / 4) / 2, width, width * 3 / 4));
+        QCoreApplication::processEvents();
+    };
+    auto openImagePage = [&] {
+        emit m_window.ShowEditor();
+        ASSERT_TRUE(Window().isVisible());
+        Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_WATERMARK)->click();
+        Panel().GetWatermarkPage()->GetImageButton()->click();
+        pictureDrawn();
+    };
+    openImagePage();
+    Panel().GetWatermarkSettingsWidget()->SetImagePath(mark);
+    const auto* placed = dynamic_cast<ImageWatermarkEffectPresenter*>(coordinator->GetPresenter());
+    ASSERT_TRUE(placed);
+    ASSERT_TRUE(placed->IsActive());
+    const QRectF placedAt = placed->GetItem().GetRelativeFrame();
+    Panel().GetActionApplyEffect()->click();
+    if (GetParam().way == BackToThePage::LeftOnAnotherTab)
+        Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_ADJUST_COLORS)->click();
+    Panel().GetActionDone()->click();
+    ASSERT_FALSE(Window().isVisible());
+
+    // The editor opens again on the page it was left on.
+    emit m_window.ShowEditor();
+    ASSERT_TRUE(Window().isVisible());
+    if (GetParam().way == BackToThePage::ThroughAnotherTab)
+        Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_ADJUST_COLORS)->click();
+    if (GetParam().way != BackToThePage::Reopened) {
+        Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_WATERMARK)->click();
+        Panel().GetWatermarkPage()->GetImageButton()->click();
+    }
+    pictureDrawn();
+    ASSERT_EQ(coordinator->GetCurrentEffect(), GUI_EFFECT_WATERMARK);
+    EXPECT_TRUE(coordinator->IsEffectEditMode());
+    const auto* presenter = dynamic_cast<ImageWatermarkEffectPresenter*>(coordinator->GetPresenter());
+    ASSERT_TRUE(presenter);
+    EXPECT_TRUE(presenter->IsActive()) << "the overlay with its frame is shown";
+    EXPECT_TRUE(presenter->GetItem().IsRendered());
+    // Where the file will have it.
+    const QRectF shown = presenter->GetItem().GetRelativeFrame(), kept = Panel().GetWatermarkSettingsWidget()->GetFrame();
+    EXPECT_NEAR(shown.center().x(), kept.center().x(), 0.01);
+    EXPECT_NEAR(shown.center().y(), kept.center().y(), 0.01);
+    EXPECT_NEAR(placedAt.center().x(), kept.center().x(), 0.01) << "where it was left";
+    EXPECT_NEAR(placedAt.center().y(), kept.center().y(), 0.01) << "where it was left";
+    // The net is built again for the page; the first picture of the new stream is drawn.
+    coordinator->OnPlayerVideoStreamChanged();
+    emit player->GetVideoWindow()->imageDrawBegin();
+    QCoreApplication::processEvents();
+    // The frame's dashed white line and its corner grips are in the overlay the player draws.
+    const QImage overlay = player->GetVideoWindow()->CurrentOverlay();
+    ASSERT_FALSE(overlay.isNull()) << "an overlay over the picture";
+    const QRect frame = presenter->GetItem().GetSceneFrame().toAlignedRect();
+    ASSERT_TRUE(overlay.rect().contains(frame)) << "overlay " << overlay.width() << "x" << overlay.height();
+    // A line between pixels is drawn into both rows: light, if not wholly opaque.
+    auto whiteAt = [&](QPoint p) {
+        if (!overlay.rect().contains(p))
+            return false;
+        const QRgb c = overlay.pixel(p);
+        return qAlpha(c) > 100 && qRed(c) > 180 && qGreen(c) > 180 && qBlue(c) > 180;
+    };
+    auto whiteNear = [&](int x, int y) { return whiteAt({x, y - 1}) || whiteAt({x, y}) || whiteAt({x, y + 1}); };
+    int white = 0;
+    for (int x = frame.left() + 8; x < frame.right() - 8; ++x)
+        white += whiteNear(x, frame.top()) ? 1 : 0;
+    EXPECT_GT(white, frame.width() / 4) << "dashed frame along the top";
+    int grip = 0;
+    for (int d = -3; d <= 3; ++d)
+        grip += whiteNear(frame.left() + d, frame.top() + 2) ? 1 : 0;
+    EXPECT_GT(grip, 2) << "a corner grip";
+    Panel().GetActionDone()->click();
+}
+
+INSTANTIATE_TEST_SUITE_P(All, WatermarkAfterReopen,
+                         testing::Values(ReopenRow{"Reopened", BackToThePage::Reopened},
+                                         ReopenRow{"ThroughAnotherTab", BackToThePage::ThroughAnotherTab},
+                                         ReopenRow{"LeftOnAnotherTab", BackToThePage::LeftOnAnotherTab}),
+                         [](const testing::TestParamInfo<ReopenRow>& p) { return p.param.name; });
+
+}  // namespace
+}  // namespace Tavrin::Test
