@@ -61,6 +61,9 @@ std::vector<Engine::VideoStep> VideoSteps(const DataItem& item, Size& size, cons
         if (filter.ignoredTags.count(entry.tag)
             || (filter.mode != 0 && streams.front()->IsSettingsSkipped(s->GetClassId(), filter.mode)))
             continue;
+        if (filter.sourceSize
+            && (dynamic_cast<const Proc::SettingsEffectFixVertVideo*>(s) || dynamic_cast<const Proc::SettingsResizer*>(s)))
+            continue;
         if (const auto* text = dynamic_cast<const Proc::SettingsSubtitleMixer*>(s)) {
             // Burnt in over the finished picture: after stabilisation, which would carry the
             // lines along, and after the turns, which would turn them.

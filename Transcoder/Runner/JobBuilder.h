@@ -43,6 +43,9 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
 struct StepFilter {
     Proc::PlayMode mode = static_cast<Proc::PlayMode>(0);
     std::set<std::string> ignoredTags;
+    // Leaves out the edits that change the picture's size (side fill, scaling), so the
+    // picture keeps the source's pixels: a crop frame drawn on it is in source pixels.
+    bool sourceSize = false;
 };
 
 // The item's own edits, as the conversion job gets them: the video steps in stream order

@@ -24,6 +24,10 @@ Engine::ViewStreams GetViewStreams(const DataItem& item, Proc::PlayMode mode, co
     const MediaInfo info = item.GetMediaInfo();
     const SourceStreams chosen = ChosenStreams(item, info);
     const bool output = mode == Proc::PLAY_MODE_OUTPUT || mode == Proc::PLAY_MODE_OUTPUT_VIEW;
+    // An input view with edits to leave out is a page's view of the edited item before its
+    // own edits (the crop page: before the crop and the turns). It keeps the item's kept
+    // spans and its other edits, but the source's picture size and no preset resize.
+    const bool editedInput = !output && !ignoredTags.empty();
 
     std::optional<PresetOutput> preset;
     if (output) {
@@ -40,6 +44,7 @@ Engine::ViewStreams GetViewStreams(const DataItem& item, Proc::PlayMode mode, co
     StepFilter filter;
     filter.mode = mode;
     filter.ignoredTags = ignoredTags;
+    filter.sourceSize = editedInput;
     if (withVideo) {
         auto v = std::make_shared<Engine::ViewStream>();
         v->path = path;
@@ -53,6 +58,12 @@ Engine::ViewStreams GetViewStreams(const DataItem& item, Proc::PlayMode mode, co
             if (preset && preset->video)
                 if (const auto resize = PresetResize(*preset->video))
                     v->filters.video.push_back(*resize);
+        } else if (editedInput) {
+            v->filters.keep = ItemKeptSpans(item);
+            v->filters.video = ItemVideoSteps(item, static_cast<int>(chosen.video->video.width),
+                                              static_cast<int>(chosen.video->video.height), filter);
+            if (chosen.video->video.interlaced)
+                v->filters.video.insert(v->filters.video.begin(), Engine::DeinterlaceStep{});
         }
         streams.video = std::move(v);
     }
@@ -60,7 +71,7 @@ Engine::ViewStreams GetViewStreams(const DataItem& item, Proc::PlayMode mode, co
         auto a = std::make_shared<Engine::ViewStream>();
         a->path = path;
         a->streamIndex = static_cast<int>(chosen.audio.front()->sourceIndex);
-        if (output) {
+        if (output || editedInput) {
             a->filters.keep = ItemKeptSpans(item);
             a->filters.audio = ItemAudioSteps(item);
         }

@@ -318,7 +318,9 @@ int64_t PlayerController::GetDuration(const std::shared_ptr<DataItem>& item) con
 {
     if (!item)
         return 0;
-    if (m_viewMode == PlayerViewModeInput)
+    // The crop page's input view plays the edited item before its crop: its kept length.
+    const bool cropPage = m_coordinator && m_coordinator->GetCurrentEffect() == GUI_EFFECT_CROP;
+    if (m_viewMode == PlayerViewModeInput && !cropPage)
         return std::max<int64_t>(0, item->GetMediaInfo().durationUs);
     return std::max<int64_t>(0, item->GetDestinationDuration(false));
 }

@@ -325,6 +325,66 @@ TEST_F(CropTab, TheOutputViewShowsTheWholePictureAndTheInputViewTheFrameAgain)
     EXPECT_EQ(FrameInScene(), edited);
 }
 
+TEST_F(CropTab, TheInputViewShowsTheOtherEditsAndTheTrimmedLengthWithoutTheCropAndTheTurn)
+{
+    // The clip lasts a second; its second half is cut away.
+    const auto uids = GivenLoadedItems({QuadrantClip()});
+    ASSERT_FALSE(uids.empty());
+    const uint32_t uid = uids.back();
+    const int64_t full = m_model.GetItemByUid(uid)->GetMediaInfo().durationUs;
+    ASSERT_GT(full, 900000);
+    m_model.GetItemByUid(uid)->SetCutIntervals({{1, 0, 500000, false}, {2, 500000, full, true}});
+    mediator->OnCurrentItemChanged(uid);
+    emit m_window.ShowEditor();
+    ASSERT_TRUE(Window().isVisible());
+
+    // Brightened on its own page, then turned on the Crop tab and a part framed.
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_ADJUST_COLORS)->click();
+    Panel().GetAdjustVideoSettingsWidget()->findChild<QSlider*>("brightnessSlider")->setValue(100);
+    Panel().GetActionApplyEffect()->click();
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_CROP)->click();
+    const QRect picture(0, 0, 320, 240);
+    PictureAt(picture);
+    Panel().GetCropSettingsWidget()->GetRotatePanel()->GetButton(Turn::RotateClockwise)->click();
+    Converter::Adapters::PlayerWindowPresenter::GetInstanse().SetPlayerMode(Mode::InputMode);
+    ASSERT_EQ(Player().GetPlayerViewMode(), PlayerViewModeInput);
+    PictureAt(picture);
+    Drag(FrameInScene().topLeft() + QPointF(1, 1), QPointF(0, 0));
+    Drag(FrameInScene().bottomRight() - QPointF(1, 1), QPointF(160, 120));
+    ASSERT_FALSE(WorkingCrop(uid).isEmpty());
+
+    // The view plays the edited item before its crop and turn: trimmed, brightened, at the
+    // source's size, so the frame lies on source pixels.
+    const auto item = Editor().GetItemByUid(uid);
+    EXPECT_EQ(Player().GetDuration(item), 500000);
+    ASSERT_TRUE(WaitUntil([&] { return Video().CurrentPicture().size() == QSize(320, 240); }, 30000))
+        << "the picture is " << Video().CurrentPicture().width() << "x" << Video().CurrentPicture().height();
+    // The red quarter, lighter than the source's red: the brightness is in the picture.
+    ASSERT_TRUE(WaitUntil([&] {
+        const QRgb red = Video().CurrentPicture().convertToFormat(QImage::Format_RGB32).pixel(80, 60);
+        return qRed(red) > 230 && qGreen(red) > 60 && qBlue(red) > 60;
+    }, 30000)) << "not brightened: " << QColor(Video().CurrentPicture().pixel(80, 60)).name().toStdString();
+    EXPECT_EQ(ColourName(Video().CurrentPicture().pixel(240, 60)), "lime") << "not turned";
+
+    // The Output view is the edited item whole.
+    Converter::Adapters::PlayerWindowPresenter::GetInstanse().SetPlayerMode(Mode::OutputMode);
+    ASSERT_EQ(Player().GetPlayerViewMode(), PlayerViewModeOutput);
+    EXPECT_EQ(Player().GetDuration(item), 500000);
+    const QSize cut = WorkingCrop(uid).size().transposed();
+    EXPECT_TRUE(WaitUntil([&] { return Video().CurrentPicture().size() == cut; }, 30000)) << "cropped and turned";
+
+    // Elsewhere the Input view is the source as it is.
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_ADJUST_COLORS)->click();
+    Converter::Adapters::PlayerWindowPresenter::GetInstanse().SetPlayerMode(Mode::InputMode);
+    if (Player().GetPlayerViewMode() == PlayerViewModeInput) {
+        EXPECT_EQ(Player().GetDuration(item), full);
+        EXPECT_TRUE(WaitUntil([&] {
+            const QRgb red = Video().CurrentPicture().convertToFormat(QImage::Format_RGB32).pixel(80, 60);
+            return Video().CurrentPicture().size() == QSize(320, 240) && qGreen(red) < 40;
+        }, 30000)) << "the source's own red";
+    }
+}
+
 TEST_F(CropTab, ResetTakesTheCropAndTheTurnOffTheItemAndPutsTheFrameBack)
 {
     const uint32_t uid = GivenCropTabOpen();
