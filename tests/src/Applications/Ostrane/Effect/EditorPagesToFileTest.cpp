@@ -2,7 +2,14 @@
 // player's and the list's mediators: a picture chosen in the dialog is in the file where
 // the page put it, a file that is no picture changes nothing, a thumbnail clicked changes
 // the file's pixels as its effect does and its check mark follows the item.
+#include "Conf/IFormatCodecVideo.h"
+#include "Conf/IFormatFile.h"
+#include "Conf/Preset.h"
 #include "Engine/FrameExtractor.h"
+#include "Proc/Settings/SettingsEffectFixVertVideo.h"
+#include "Shared/IFilterResize.h"
+#include "Shared/IResize.h"
+#include "Transcoder/TestPresets.h"
 #include "Proc/Settings/SettingsWatermarkMixer.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/Runner/Transcoder.h"
@@ -232,6 +239,75 @@ INSTANTIATE_TEST_SUITE_P(
                     EffectCell{"Ombrelune", &GUI_EFFECT_OMBRELUNE, [](QRgb s, QRgb c) { return qBlue(c) > qBlue(s) + 15; }},
                     EffectCell{"Vignette", &GUI_EFFECT_VIGNETTE, [](QRgb s, QRgb c) { return qGray(c) + 15 < qGray(s); }}),
     [](const testing::TestParamInfo<EffectCell>& p) { return p.param.name; });
+
+// The test preset, resized to a frame of its own as the presets editor writes it.
+Conf::IPresetPtr PresetOfFrameSize(std::int64_t width, std::int64_t height)
+{
+    Core::Property root;
+    root.SetChildT(Conf::IPreset::KEY_ID, std::string("frame-test"));
+    root.SetChildT(Conf::IPreset::KEY_NAME, std::string("frame test"));
+    root.SetChildT(Conf::IPreset::KEY_EXTENSION, std::string("mp4"));
+    Core::Property format = Tavrin::Test::VideoPreset()->GetProperty();
+    Core::Property& resize = format.ChildByPath(Conf::IPreset::KEY_STREAMS + "/0")
+                                 .GetOrAddChild(Proc::IFilterResize::CLASS_ID)
+                                 .GetOrAddChild(Proc::IResize::CLASS_ID);
+    resize.SetChildT(std::string(Proc::IResize::FRAME_SIZE_MODE), std::string(Proc::IResize::FRAME_SIZE_CUSTOM));
+    resize.SetChildT(std::string(Conf::IFormatCodecVideo::TAG_WIDTH), width);
+    resize.SetChildT(std::string(Conf::IFormatCodecVideo::TAG_HEIGHT), height);
+    root.SetChild(Conf::IFormatFile::TAG_CONTAINER, format);
+    return Conf::Preset::Create(root);
+}
+
+TEST_F(EditorPagesToFile, FixVertFillsTheSidesOfAnUprightClipInThePresetsWideFrame)
+{
+    // Upright, square pixels: red above, blue below.
+    const QString path = m_sources.filePath("Upright.mp4");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                            "color=c=red:size=180x320:rate=25:duration=1,drawbox=x=0:y=160:w=180:h=160:color=blue:t=fill",
+                            "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", path});
+    ASSERT_TRUE(ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0);
+    const auto uids = GivenLoadedItems({path});
+    ASSERT_EQ(uids.size(), 1u);
+    const uint32_t uid = uids[0];
+    m_model.GetItemByUid(uid)->UpdatePreset(PresetOfFrameSize(320, 180));
+
+    OpenEditorOn(uid, GUI_EFFECT_EFFECTS);
+    Converter::VisualEffectPreview* cell = EffectsPage().GetPreviewCell(GUI_EFFECT_FIX_VERT_VIDEO);
+    ASSERT_TRUE(cell);
+    cell->GetButton()->click();
+    Panel().GetActionApplyEffect()->click();
+    Panel().GetActionDone()->click();
+    const auto record = std::dynamic_pointer_cast<Proc::SettingsEffectFixVertVideo>(
+        m_model.GetItemByUid(uid)->GetVideoEditStreams().front()->GetSettings(Proc::SettingsEffectFixVertVideo::CLASS_ID, ""));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->GetFrameInfo(), (Conf::FrameInfo{320, 180, 1, 1})) << "the preset's own frame";
+
+    const QImage frame = ConvertedFrame(uid);
+    ASSERT_EQ(frame.size(), QSize(320, 180));
+    auto reddish = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 110; };
+    auto bluish = [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 110 && qGreen(c) < 90; };
+    struct Probe {
+        const char* where;
+        QPoint at;
+        bool (*is)(QRgb);
+    };
+    // The picture whole in the middle; beside it its own colours, blurred, where black bars
+    // would otherwise be.
+    for (const Probe& p : {Probe{"middle, top", {160, 30}, +reddish}, Probe{"middle, bottom", {160, 150}, +bluish},
+                           Probe{"left side, top", {20, 20}, +reddish}, Probe{"left side, bottom", {20, 160}, +bluish},
+                           Probe{"right side, top", {300, 20}, +reddish}, Probe{"right side, bottom", {300, 160}, +bluish}})
+        EXPECT_TRUE(p.is(frame.pixel(p.at))) << p.where << ": " << QColor(frame.pixel(p.at)).name().toStdString();
+    // The fill is blurred, not the picture stretched: red and blue run into each other beside
+    // the picture, and stay apart in it.
+    auto mixed = [](QRgb c) { return qRed(c) > 50 && qBlue(c) > 50; };
+    for (const int x : {20, 300}) {
+        EXPECT_TRUE(mixed(frame.pixel(x, 86))) << x << ": " << QColor(frame.pixel(x, 86)).name().toStdString();
+        EXPECT_TRUE(mixed(frame.pixel(x, 94))) << x << ": " << QColor(frame.pixel(x, 94)).name().toStdString();
+    }
+    EXPECT_TRUE(reddish(frame.pixel(160, 80)));
+    EXPECT_TRUE(bluish(frame.pixel(160, 100)));
+}
 
 }  // namespace
 }  // namespace Tavrin::Test
