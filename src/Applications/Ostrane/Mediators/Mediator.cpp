@@ -22,6 +22,7 @@
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/CutPanel.h"
 #include "src/Applications/Ostrane/Mediators/DestinationDirectoryMediator.h"
 #include "src/Applications/Ostrane/Mediators/EffectMediator.h"
+#include "src/Applications/Ostrane/Mediators/MediatorParts.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
 #include "src/Applications/Ostrane/Mediators/TranscoderMediator.h"
@@ -43,7 +44,7 @@ namespace Tavrin {
 
 Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
                    std::shared_ptr<Converter::ExternalStimulusController> stimuli, const ioPath& statisticDumpPath,
-                   std::shared_ptr<App::ILaunchTypeProcessor> launchType)
+                   std::shared_ptr<App::ILaunchTypeProcessor> launchType, const MediatorParts* parts)
     : m_mainForm(mainForm),
       m_model(model),
       m_stimuli(std::move(stimuli)),
@@ -59,12 +60,14 @@ Mediator::Mediator(MainForm& mainForm, TranscoderModel& model,
     }
     m_hotkeys = Converter::HotkeyManager::Instance();
     m_transcoderMediator =
-        std::make_shared<TranscoderMediator>(this, m_mainForm, m_model, m_statisticDumpPath, m_launchType);
+        std::make_shared<TranscoderMediator>(this, m_mainForm, m_model, m_statisticDumpPath, m_launchType, parts ? parts->transcoder : TranscoderMediator::Collaborators{});
     InitHotkeys();
     CreateTutorials();
-    PlayerMediator::Services player;
-    player.player.settings = App::Application::GetSettingsManager();
-    player.addFiles = [this](const QStringList& files) { m_mainForm.AddFiles(files); };
+    PlayerMediator::Services player = parts ? parts->player : PlayerMediator::Services{};
+    if (!player.player.settings)
+        player.player.settings = App::Application::GetSettingsManager();
+    if (!player.addFiles)
+        player.addFiles = [this](const QStringList& files) { m_mainForm.AddFiles(files); };
     m_playerMediator = std::make_unique<PlayerMediator>(m_model, std::move(player));
     m_playerMediator->Connect(m_mainForm, *m_transcoderMediator);
     ConnectEffectRemoval(*m_transcoderMediator, *m_playerMediator);

@@ -30,6 +30,7 @@ class MainFormTutorialMediator;
 }
 class TranscoderMediator;
 class PlayerMediator;
+struct MediatorParts;
 }  // namespace Tavrin
 
 namespace Tavrin {
@@ -37,8 +38,11 @@ namespace Tavrin {
 class Mediator : public QObject, public App::ILookAndFeelObserver, public Converter::IFileStorageObserver {
     Q_OBJECT
 public:
+    // Without parts the orchestrator and the player work with the application's own
+    // settings, runners and dialogs; a test hands its own.
     Mediator(MainForm& mainForm, TranscoderModel& model, std::shared_ptr<Converter::ExternalStimulusController> stimuli,
-             const ioPath& statisticDumpPath, std::shared_ptr<App::ILaunchTypeProcessor> launchType);
+             const ioPath& statisticDumpPath, std::shared_ptr<App::ILaunchTypeProcessor> launchType,
+             const MediatorParts* parts = nullptr);
     ~Mediator() override;
 
     void OnAddFiles(const std::vector<ioPath>& files) override;

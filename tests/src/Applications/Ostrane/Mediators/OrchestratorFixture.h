@@ -114,10 +114,12 @@ public:
     // to the window what must exist before the orchestrator.
     // makeOtherRunner gives the one-item and subtitle runners (fake ones when empty).
     // watchFolder replaces the process-wide watch folder, and its state is the one used.
+    // Without makeOrchestrator the collaborators wait in m_collaborators for the test's own
+    // orchestrator (the top-level mediator's, say), which the test names in m_orchestrator.
     explicit OrchestratorFixture(const RunnerFactory& makeBatchRunner = {},
                                  const std::function<void(MainForm&)>& prepareWindow = {},
                                  const RunnerFactory& makeOtherRunner = {},
-                                 WatchFolder::WatchFolder* watchFolder = nullptr)
+                                 WatchFolder::WatchFolder* watchFolder = nullptr, bool makeOrchestrator = true)
         : m_runner(makeBatchRunner ? makeBatchRunner(m_model) : m_fakeRunner)
     {
         if (prepareWindow)
@@ -146,7 +148,12 @@ public:
         if (watchFolder)
             c.watchFolder = [watchFolder] { return watchFolder; };
         c.temporaryDir = m_temp.filePath("TranscoderTemp");
+        if (!makeOrchestrator) {
+            m_collaborators = c;
+            return;
+        }
         m_mediator = std::make_unique<TranscoderMediator>(nullptr, m_window, m_model, ioPath(), nullptr, c);
+        m_orchestrator = m_mediator.get();
     }
 
     ~OrchestratorFixture()
@@ -166,7 +173,7 @@ public:
         const auto expected = m_model.GetItemCount();
         EXPECT_TRUE(WaitUntil([&] {
             return (m_model.GetStatus() & TranscoderModel::StatusLoading) == 0 && m_model.GetNotReadyItems().empty()
-                && m_mediator->GetListModel()->GetItemCount() == expected;
+                && m_orchestrator->GetListModel()->GetItemCount() == expected;
         }));
         return m_model.GetItemUids();
     }
@@ -196,6 +203,8 @@ public:
     std::shared_ptr<FakeDestinationDirectoryMediator> m_destination;
     bool m_watchFolder = false;
     std::unique_ptr<TranscoderMediator> m_mediator;
+    TranscoderMediator::Collaborators m_collaborators;
+    TranscoderMediator* m_orchestrator = nullptr;
 };
 
 }  // namespace Tavrin::Test

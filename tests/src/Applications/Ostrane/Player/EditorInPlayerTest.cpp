@@ -207,30 +207,6 @@ TEST_F(EditorInPlayerTest, AWatermarkDraggedToTheTopLeftIsConvertedThere)
     EXPECT_TRUE(isGrey(frame.pixel(300, 220))) << "no longer in the lower right";
 }
 
-TEST_F(EditorInPlayerTest, AnEffectTakenOffTheRowsListIsNotConverted)
-{
-    Mediator::ConnectEffectRemoval(*m_mediator, *mediator);
-    const uint32_t uid = GivenClipInTheList();
-    emit m_window.ShowEditor();
-    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_ADJUST_COLORS)->click();
-    Panel().GetAdjustVideoSettingsWidget()->GetUi().brightnessSlider->setValue(120);
-    Panel().GetActionApplyEffect()->click();
-    Panel().GetActionDone()->click();
-    ASSERT_FALSE(Runner::ItemVideoSteps(*m_model.GetItemByUid(uid), 320, 240).empty());
-
-    // The row's applied-effects list asks to remove the colour adjustment.
-    emit m_mediator->GetListModel()->RemoveEffects(uid, {GUI_EFFECT_ADJUST_COLORS});
-    EXPECT_TRUE(Runner::ItemVideoSteps(*m_model.GetItemByUid(uid), 320, 240).empty());
-
-    emit m_window.ConvertStartClicked();
-    ASSERT_TRUE(WaitUntil([&] { return m_model.GetItemByUid(uid)->GetStatus() == DataItemStatusFinished; }, 120000));
-    Engine::FrameExtractor extractor;
-    extractor.Open(m_model.GetItemByUid(uid)->GetOutputPath());
-    const QImage frame = extractor.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(frame.isNull());
-    EXPECT_NEAR(qGray(frame.pixel(160, 120)), 128, 12) << "the source's grey, not brightened";
-}
-
 TEST_F(EditorInPlayerTest, ACaptionOnACroppedTurnedPictureIsConvertedWhereItWasPlaced)
 {
     const uint32_t uid = GivenClipInTheList();

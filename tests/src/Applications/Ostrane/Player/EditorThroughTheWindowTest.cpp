@@ -1,0 +1,221 @@
+// The editor as the program wires it: the top-level mediator over the main window, its
+// orchestrator and its player. A crop, a turn and a caption made on their pages are still on
+// the Output view's picture after Done and opening the editor again, and an effect taken off
+// a row's list is not converted.
+#include "CropRotateMedia.h"
+
+#include "Engine/FrameExtractor.h"
+#include "Player/Widgets/VideoPlaybackOpenglWindow.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/Runner/JobBuilder.h"
+#include "Transcoder/Runner/Transcoder.h"
+#include "Transcoder/Runner/ViewStreams.h"
+#include "src/Applications/Ostrane/Constants.h"
+#include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/CropSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/EffectController.h"
+#include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
+#include "src/Applications/Ostrane/Effect/EffectsWidget.h"
+#include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
+#include "src/Applications/Ostrane/Effect/SelectionFrameWidget.h"
+#include "src/Applications/Ostrane/Effect/Ui_AdjustVideoSettingsWidget.h"
+#include "src/Applications/Ostrane/Features/Crop/Adapters/PlayerWindowPresenter.h"
+#include "src/Applications/Ostrane/Features/Crop/Details/CropArea/CropFrameItem.h"
+#include "src/Applications/Ostrane/Features/Rotate/Details/RotatePanel.h"
+#include "src/Applications/Ostrane/MediaFileListModel.h"
+#include "src/Applications/Ostrane/Mediators/EffectMediator.h"
+#include "src/Applications/Ostrane/Mediators/Mediator.h"
+#include "src/Applications/Ostrane/Mediators/MediatorParts.h"
+#include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
+#include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
+#include "src/Applications/Ostrane/Player/PlayerController.h"
+#include "src/Applications/Ostrane/Player/PlayerWidget.h"
+#include "src/Applications/Ostrane/DragDropListView.h"
+
+#include <QGraphicsScene>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace Tavrin::Test {
+namespace {
+
+using Mode = Converter::UseCases::IPlayerWindowPresenter::PlayerMode;
+using Turn = Converter::Adapters::IRotatePanelObserver::EffectType;
+
+class EditorThroughTheWindow : public testing::Test, public OrchestratorFixture {
+protected:
+    EditorThroughTheWindow()
+        : OrchestratorFixture([](TranscoderModel& model) { return std::make_shared<Transcoder>(model); }, {}, {}, nullptr, false)
+    {
+        SetSetting(Settings::playSoundAfterConversion, false);
+        SetSetting(Settings::openFoldersAfterConversion, false);
+        m_model.SetDestinationTheSameAsSource(false);
+        m_model.SetDestinationDirectoryPath(ioPath::from(m_out.path()), false);
+        MediatorParts parts;
+        parts.transcoder = m_collaborators;
+        parts.player.player.settings = m_settings;
+        parts.player.alert = [this](const QString& title, const QString& text) { alerts << title + ": " + text; };
+        parts.player.effects.askApply = [] { return 0; };
+        parts.player.effects.alert = [this](const QString& title, const QString& text) { alerts << title + ": " + text; };
+        m_top = std::make_unique<Mediator>(m_window, m_model, nullptr, ioPath(), nullptr, &parts);
+        m_orchestrator = m_top->GetTranscoderMediator();
+    }
+    ~EditorThroughTheWindow() override
+    {
+        m_top.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // The clip in the list, its row clicked.
+    uint32_t GivenRowChosen(const QString& path)
+    {
+        const auto uids = GivenLoadedItems({path});
+        EXPECT_FALSE(uids.empty());
+        const uint32_t uid = uids.empty() ? 0 : uids.back();
+        MediaFileListModel* rows = m_orchestrator->GetListModel();
+        const QModelIndex row = rows->GetIndexByUid(uid);
+        if (m_window.GetListView()->currentIndex() == row)
+            m_window.GetListView()->setCurrentIndex({});
+        m_window.GetListView()->setCurrentIndex(row);
+        EXPECT_EQ(Players().GetCurrentUid(), uid);
+        return uid;
+    }
+    PlayerMediator& Players() { return *m_top->GetPlayerMediator(); }
+    PlayerWidget& Window() { return *Players().GetPlayerWindow(); }
+    EffectsWidget& Panel() { return *Window().GetEffectsWidget(); }
+    PlayerController& Player() { return *Players().GetPlayerController(); }
+    Player::VideoPlaybackOpenglWindow& Video() { return *Player().GetVideoWindow(); }
+    void Tab(const std::string& id) { Window().GetEffectsToolBar()->GetButton(id)->click(); }
+
+    // The window reports where it drew the picture.
+    void PictureAt(const QRect& rect)
+    {
+        emit Video().imageSizeChange(rect);
+        QCoreApplication::processEvents();
+    }
+    QRectF CropFrameInScene()
+    {
+        Converter::SelectionFrameWidget* view = Player().GetEffectCoordinator()->GetOverlayView();
+        for (QGraphicsItem* item : view ? view->scene()->items() : QList<QGraphicsItem*>{})
+            if (auto* frame = dynamic_cast<Converter::Details::CropFrameItem*>(item))
+                return frame->mapRectToScene(frame->GetSelectionFrameRect());
+        return {};
+    }
+    void Mouse(QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Video(), &event);
+    }
+    void Drag(const QPointF& from, const QPointF& to)
+    {
+        Mouse(QEvent::MouseMove, from, Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir m_out, m_pictures;
+    std::unique_ptr<Mediator> m_top;
+    QStringList alerts;
+};
+
+// Light pixels in a row band of the picture: the caption's letters on the red.
+int LightPixels(const QImage& picture, int fromRow, int toRow)
+{
+    int light = 0;
+    for (int y = std::max(0, fromRow); y < std::min(picture.height(), toRow); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            light += qGreen(picture.pixel(x, y)) > 200 && qBlue(picture.pixel(x, y)) > 200 ? 1 : 0;
+    return light;
+}
+
+TEST_F(EditorThroughTheWindow, ReopeningTheEditorShowsTheOutputWithItsCropTurnAndCaption)
+{
+    const uint32_t uid = GivenRowChosen(QuadrantClip());
+    emit m_window.ShowEditor();
+    ASSERT_TRUE(Window().isVisible());
+
+    // Turned clockwise, then the red top left quarter framed on the source and applied.
+    Tab(GUI_EFFECT_CROP);
+    const QRect picture(0, 0, 320, 240);
+    PictureAt(picture);
+    Panel().GetCropSettingsWidget()->GetRotatePanel()->GetButton(Turn::RotateClockwise)->click();
+    Converter::Adapters::PlayerWindowPresenter::GetInstanse().SetPlayerMode(Mode::InputMode);
+    PictureAt(picture);
+    Drag(CropFrameInScene().topLeft() + QPointF(1, 1), QPointF(0, 0));
+    Drag(CropFrameInScene().bottomRight() - QPointF(1, 1), QPointF(160, 120));
+    Panel().GetActionApplyEffect()->click();
+    // A caption, applied; then left on another tab, where nothing is left out of the picture.
+    Tab(GUI_EFFECT_WATERMARK);
+    Panel().GetCaptionsWidget()->SetPictureFolder(m_pictures.path());
+    Players().GetEffectMediator()->GetEffectController()->ActivateEditor(GUI_EFFECT_CAPTIONS);
+    Panel().GetCaptionsWidget()->GetTextEdit()->setPlainText("HELLO HELLO");
+    Panel().GetActionApplyEffect()->click();
+    Tab(GUI_EFFECT_ADJUST_COLORS);
+    Panel().GetActionDone()->click();
+    ASSERT_FALSE(Window().isVisible());
+    const QSize edited(120, 160);
+
+    // Opened again from the list on the same row.
+    emit m_window.ShowEditor();
+    ASSERT_TRUE(Window().isVisible());
+    ASSERT_EQ(Player().GetPlayerViewMode(), PlayerViewModeOutput);
+    // The window keeps its last picture until the new net's first one comes: wait for that.
+    auto captioned = [&](const QImage& seen) {
+        return seen.size() == edited && LightPixels(seen.convertToFormat(QImage::Format_RGB32), 0, edited.height()) > 8;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return captioned(Video().CurrentPicture()); }, 30000))
+        << "the Output view's picture is " << Video().CurrentPicture().width() << "x" << Video().CurrentPicture().height();
+    const QImage shown = Video().CurrentPicture().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(qRed(shown.pixel(10, 10)) > 200 && qGreen(shown.pixel(10, 10)) < 60) << "the red quarter only";
+
+    // The file holds the same.
+    Panel().GetActionDone()->click();
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return m_model.GetItemByUid(uid)->GetStatus() == DataItemStatusFinished; }, 120000));
+    Engine::FrameExtractor extractor;
+    extractor.Open(m_model.GetItemByUid(uid)->GetOutputPath());
+    const QImage written = extractor.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(written.size(), edited);
+    EXPECT_TRUE(captioned(written));
+}
+
+TEST_F(EditorThroughTheWindow, AnEffectTakenOffTheRowsListIsNotConverted)
+{
+    QTemporaryDir sources;
+    const QString grey = sources.filePath("Grey.mp4");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=0x808080:size=320x240:rate=25:duration=1",
+                            "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", grey});
+    ASSERT_TRUE(ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0);
+    const uint32_t uid = GivenRowChosen(grey);
+    emit m_window.ShowEditor();
+    Tab(GUI_EFFECT_ADJUST_COLORS);
+    Panel().GetAdjustVideoSettingsWidget()->GetUi().brightnessSlider->setValue(120);
+    Panel().GetActionApplyEffect()->click();
+    Panel().GetActionDone()->click();
+    ASSERT_FALSE(Runner::ItemVideoSteps(*m_model.GetItemByUid(uid), 320, 240).empty());
+
+    // The row's applied-effects list asks to remove the colour adjustment.
+    emit m_orchestrator->GetListModel()->RemoveEffects(uid, {GUI_EFFECT_ADJUST_COLORS});
+    EXPECT_TRUE(Runner::ItemVideoSteps(*m_model.GetItemByUid(uid), 320, 240).empty());
+
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return m_model.GetItemByUid(uid)->GetStatus() == DataItemStatusFinished; }, 120000));
+    Engine::FrameExtractor extractor;
+    extractor.Open(m_model.GetItemByUid(uid)->GetOutputPath());
+    const QImage frame = extractor.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_NEAR(qGray(frame.pixel(160, 120)), 128, 12) << "the source's grey, not brightened";
+}
+
+}  // namespace
+}  // namespace Tavrin::Test
