@@ -10,6 +10,7 @@
 #include "Player/PlayerTestSupport.h"
 #include "Proc/Settings/SettingsEffectColorFilter.h"
 #include "Proc/Settings/SettingsEffectCrop.h"
+#include "Proc/Settings/SettingsEffectFixVertVideo.h"
 #include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Proc/Settings/SettingsFilterCutController.h"
 #include "Proc/Settings/SettingsResizer.h"
@@ -1185,6 +1186,32 @@ TEST_F(RunnerTest, TheOutputViewShowsWhatTheConversionWrites)
     // A class the preview skips in this mode is left out too.
     video.front()->SetSkippedSettings(Proc::PLAY_MODE_OUTPUT_VIEW, {Proc::SettingsEffectCrop::CLASS_ID});
     EXPECT_EQ(PlayerPictureAt(Runner::GetViewStreams(*item, Proc::PLAY_MODE_OUTPUT_VIEW, {}), 0).size(), QSize(360, 640));
+}
+
+TEST_F(RunnerTest, TheCropPagesInputViewIsTheEditedItemBeforeItsCropAndTurnAtTheSourcesSize)
+{
+    ItemPtr item = Add(LongClip(), "mp4_h264_original");
+    ASSERT_TRUE(item);
+    auto video = item->GetVideoEditStreams();
+    ASSERT_FALSE(video.empty());
+    video.front()->AddSettings(std::make_shared<Proc::SettingsEffectCrop>(40, 20, 320, 240), "$$GUI_EFFECT_CROP$$");
+    video.front()->AddSettings(std::make_shared<Proc::SettingsEffectTranspose>(90), "$$GUI_EFFECT_ROTATE$$");
+    video.front()->AddSettings(std::make_shared<Proc::SettingsEffectColorFilter>(Proc::SettingsEffectColorFilter::FILTER_WOOD));
+    auto fill = std::make_shared<Proc::SettingsEffectFixVertVideo>();
+    fill->SetFrameInfo({1280, 720, 1, 1});
+    video.front()->AddSettings(fill);
+    const auto streams = Runner::GetViewStreams(*item, Proc::PLAY_MODE_INPUT_VIEW, {"$$GUI_EFFECT_CROP$$", "$$GUI_EFFECT_ROTATE$$"});
+    ASSERT_TRUE(streams.video);
+    // The colour stays; the crop, the turn and the side fill, which would move the frame off
+    // the source's pixels, do not.
+    const auto& steps = streams.video->filters.video;
+    EXPECT_EQ(std::count_if(steps.begin(), steps.end(), [](const auto& s) { return std::holds_alternative<Engine::ColorLookStep>(s); }), 1);
+    for (const auto& s : steps)
+        EXPECT_TRUE(!std::holds_alternative<Engine::CropStep>(s) && !std::holds_alternative<Engine::TransposeStep>(s)
+                    && !std::holds_alternative<Engine::SideFillStep>(s) && !std::holds_alternative<Engine::ResizeStep>(s));
+    EXPECT_EQ(PlayerPictureAt(streams, 0).size(), QSize(640, 360));
+    // Without a page's tags the input view is the source as it is.
+    EXPECT_TRUE(Runner::GetViewStreams(*item, Proc::PLAY_MODE_INPUT_VIEW, {}).video->filters.video.empty());
 }
 
 TEST_F(RunnerTest, AnUnreadableSourceHasNoViewStreams)
