@@ -321,13 +321,19 @@ enum class BackToThePage { Reopened, ThroughAnotherTab, LeftOnAnotherTab };
 struct ReopenRow {
     const char* name;
     BackToThePage way;
+    bool croppedAndTurned = false;  // the item's picture edited before the watermark
 };
 
 class WatermarkAfterReopen : public EditorInPlayerTest, public testing::WithParamInterface<ReopenRow> {};
 
 TEST_P(WatermarkAfterReopen, TheWatermarkHasItsFrameOnThePicture)
 {
-    GivenClipInTheList();
+    const uint32_t uid = GivenClipInTheList();
+    if (GetParam().croppedAndTurned) {
+        const auto stream = m_model.GetItemByUid(uid)->GetVideoEditStreams().back();
+        stream->AddSettings(std::make_shared<Proc::SettingsEffectCrop>(0, 0, 160, 120), GUI_EFFECT_CROP);
+        stream->AddSettings(std::make_shared<Proc::SettingsEffectTranspose>(90), GUI_EFFECT_ROTATE);
+    }
     QTemporaryDir images;
     QImage red(64, 48, QImage::Format_RGB32);
     red.fill(QColor(255, 0, 0));
@@ -416,7 +422,9 @@ TEST_P(WatermarkAfterReopen, TheWatermarkHasItsFrameOnThePicture)
 INSTANTIATE_TEST_SUITE_P(All, WatermarkAfterReopen,
                          testing::Values(ReopenRow{"Reopened", BackToThePage::Reopened},
                                          ReopenRow{"ThroughAnotherTab", BackToThePage::ThroughAnotherTab},
-                                         ReopenRow{"LeftOnAnotherTab", BackToThePage::LeftOnAnotherTab}),
+                                         ReopenRow{"LeftOnAnotherTab", BackToThePage::LeftOnAnotherTab},
+                                         ReopenRow{"ReopenedOnACroppedTurnedItem", BackToThePage::Reopened, true},
+                                         ReopenRow{"BackThroughAnotherTabOnACroppedTurnedItem", BackToThePage::ThroughAnotherTab, true}),
                          [](const testing::TestParamInfo<ReopenRow>& p) { return p.param.name; });
 
 }  // namespace

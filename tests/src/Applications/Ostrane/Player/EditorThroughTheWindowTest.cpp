@@ -17,6 +17,10 @@
 #include "src/Applications/Ostrane/Effect/EffectController.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
+#include "src/Applications/Ostrane/Effect/ImageWatermarkEffectPresenter.h"
+#include "src/Applications/Ostrane/Effect/WatermarkSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
+#include "Gui/SelectionFrame/ImageWatermarkItem.h"
 #include "src/Applications/Ostrane/Effect/PlayerEffectCoordinator.h"
 #include "src/Applications/Ostrane/Effect/SelectionFrameWidget.h"
 #include "src/Applications/Ostrane/Effect/Ui_AdjustVideoSettingsWidget.h"
@@ -186,6 +190,48 @@ TEST_F(EditorThroughTheWindow, ReopeningTheEditorShowsTheOutputWithItsCropTurnAn
     const QImage written = extractor.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(written.size(), edited);
     EXPECT_TRUE(captioned(written));
+}
+
+TEST_F(EditorThroughTheWindow, AWatermarkReopensWithItsFrameAndGripsOnThePicture)
+{
+    GivenRowChosen(QuadrantClip());
+    QImage white(64, 48, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QString mark = m_pictures.filePath("mark.png");
+    ASSERT_TRUE(white.save(mark));
+    const QRect picture(0, 0, 320, 240);
+    emit m_window.ShowEditor();
+    Tab(GUI_EFFECT_WATERMARK);
+    Panel().GetWatermarkPage()->GetImageButton()->click();
+    PictureAt(picture);
+    Panel().GetWatermarkSettingsWidget()->SetImagePath(mark);
+    Panel().GetActionApplyEffect()->click();
+    Panel().GetActionDone()->click();
+
+    emit m_window.ShowEditor();
+    ASSERT_TRUE(Window().isVisible());
+    PictureAt(picture);
+    PlayerEffectCoordinator* coordinator = Player().GetEffectCoordinator();
+    ASSERT_EQ(coordinator->GetCurrentEffect(), GUI_EFFECT_WATERMARK);
+    const auto* presenter = dynamic_cast<ImageWatermarkEffectPresenter*>(coordinator->GetPresenter());
+    ASSERT_TRUE(presenter && presenter->IsActive());
+    coordinator->OnPlayerVideoStreamChanged();
+    emit Video().imageDrawBegin();
+    QCoreApplication::processEvents();
+    const QImage overlay = Video().CurrentOverlay();
+    ASSERT_FALSE(overlay.isNull());
+    const QRect frame = presenter->GetItem().GetSceneFrame().toAlignedRect();
+    // The four grips stand out of the picture's corners: opaque pixels beside the picture
+    // where, without them, only the frame's thin line would be.
+    for (const QPoint corner : {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()}) {
+        int grip = 0;
+        for (int y = corner.y() - 4; y <= corner.y() + 4; ++y)
+            for (int x = corner.x() - 4; x <= corner.x() + 4; ++x)
+                if (!frame.contains(x, y) && overlay.rect().contains(x, y) && qAlpha(overlay.pixel(x, y)) > 200)
+                    ++grip;
+        EXPECT_GT(grip, 6) << "a grip at " << corner.x() << "," << corner.y();
+    }
+    Panel().GetActionDone()->click();
 }
 
 TEST_F(EditorThroughTheWindow, AnEffectTakenOffTheRowsListIsNotConverted)
