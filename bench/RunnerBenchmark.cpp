@@ -97,6 +97,14 @@ int ExecSelf(const std::vector<std::string>& extra)
     return 127;
 }
 
+double OwnCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -119,6 +127,7 @@ int ConvertThroughRunner(int argc, char** argv, const std::string& clip, const s
     model.SetDestinationTheSameAsSource(false);
     model.SetDestinationDirectoryPath(ioPath::from(QString::fromStdString(outDir)), false);
     const auto added = Clock::now();
+    const double cpuAdded = OwnCpuSeconds();
     model.AddItem(ioPath::from(QString::fromStdString(clip)), store->GetPreset("mp4_h264_480p"));
     {
         // The GUI thread waits in its event loop, as in the program, not in a busy loop.
@@ -133,6 +142,7 @@ int ConvertThroughRunner(int argc, char** argv, const std::string& clip, const s
         loop.exec();
     }
     const auto loaded = Clock::now();
+    const double cpuLoaded = OwnCpuSeconds();
     const std::shared_ptr<DataItem> item = model.GetItemCount() ? model.GetItemByIndex(0) : nullptr;
     if (!item || !item->IsValidForTranscoding()) {
         std::fprintf(stderr, "the clip did not load\n");
@@ -157,9 +167,11 @@ int ConvertThroughRunner(int argc, char** argv, const std::string& clip, const s
         cv.wait(lock, [&] { return done; });
     }
     const auto finished = Clock::now();
+    const double cpuFinished = OwnCpuSeconds();
     auto since = [&](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
     if (std::FILE* f = std::fopen(phasesFile.c_str(), "w")) {
-        std::fprintf(f, "%f %f %f\n", since(mainStart, added), since(added, loaded), since(started, finished));
+        std::fprintf(f, "%f %f %f %f %f %f\n", since(mainStart, added), since(added, loaded), since(started, finished), cpuAdded,
+                     cpuLoaded - cpuAdded, cpuFinished - cpuLoaded);
         std::fclose(f);
     }
     return success ? 0 : 1;
@@ -211,7 +223,7 @@ int main(int argc, char** argv)
                                                  "1500k", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "128k", "-ar", "44100", "-ac", "2",
                                                  theirs};
 
-    std::vector<double> wallA, wallB, cpuA, cpuB, startup, loading, converting;
+    std::vector<double> wallA, wallB, cpuA, cpuB, startup, loading, converting, cpuStartup, cpuLoading, cpuConverting;
     long peakA = 0, peakB = 0;
     double sizeA = 0, sizeB = 0;
     bool allOk = true;
@@ -233,26 +245,32 @@ int main(int argc, char** argv)
             const auto bytes = fs::file_size(oursNow ? ours : theirs, ec);
             (oursNow ? sizeA : sizeB) = ec ? 0 : static_cast<double>(bytes) / 1048576.0;
             if (oursNow) {
-                double a = 0, b = 0, c = 0;
+                double v[6] = {};
                 if (std::FILE* f = std::fopen(phases.c_str(), "r")) {
-                    if (std::fscanf(f, "%lf %lf %lf", &a, &b, &c) != 3)
-                        a = b = c = 0;
+                    if (std::fscanf(f, "%lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6)
+                        std::fill(std::begin(v), std::end(v), 0.0);
                     std::fclose(f);
                 }
-                startup.push_back(a);
-                loading.push_back(b);
-                converting.push_back(c);
+                startup.push_back(v[0]);
+                loading.push_back(v[1]);
+                converting.push_back(v[2]);
+                cpuStartup.push_back(v[3]);
+                cpuLoading.push_back(v[4]);
+                cpuConverting.push_back(v[5]);
             }
         }
     }
     std::printf("\n%s 8 s H.264 + AAC to \"MP4 H.264 480p\", %d runs each (medians)\n\n", size.c_str(), runs);
-    std::printf("| ours (s) | ffmpeg (s) | wall ratio | ours / ffmpeg CPU (s) | CPU ratio | ours: start-up / loading / runner (s) "
-                "| ours / ffmpeg output (MB) | ours / ffmpeg peak RSS (MB) |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
-    std::printf("| %.3f | %.3f | **%.3f** | %.2f / %.2f | **%.3f** | %.3f / %.3f / %.3f | %.2f / %.2f | %.0f / %.0f |\n", Median(wallA),
-                Median(wallB), Median(wallA) / Median(wallB), Median(cpuA), Median(cpuB), Median(cpuA) / Median(cpuB), Median(startup),
-                Median(loading), Median(converting), sizeA, sizeB, static_cast<double>(peakA) / 1024.0,
-                static_cast<double>(peakB) / 1024.0);
+    std::printf("| ours (s) | ffmpeg (s) | wall ratio | ours / ffmpeg CPU (s) | CPU ratio | ours / ffmpeg output (MB) "
+                "| ours / ffmpeg peak RSS (MB) |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    std::printf("| %.3f | %.3f | **%.3f** | %.2f / %.2f | **%.3f** | %.2f / %.2f | %.0f / %.0f |\n", Median(wallA), Median(wallB),
+                Median(wallA) / Median(wallB), Median(cpuA), Median(cpuB), Median(cpuA) / Median(cpuB), sizeA, sizeB,
+                static_cast<double>(peakA) / 1024.0, static_cast<double>(peakB) / 1024.0);
+    // The rest of our wall and CPU time is the program's loading before main and its exit.
+    std::printf("\nours by phase (medians), wall / CPU (s): start-up to the item added %.3f / %.3f, loading the item %.3f / %.3f, "
+                "the runner from Start to its result %.3f / %.3f\n",
+                Median(startup), Median(cpuStartup), Median(loading), Median(cpuLoading), Median(converting), Median(cpuConverting));
     fs::remove(ours);
     fs::remove(theirs);
     fs::remove(phases);
