@@ -190,8 +190,12 @@ PreviewFrame ConvertFrame(const AVFrame* frame, const VideoStreamDetails& video,
     const int w = std::max(1, static_cast<int>(std::lround(displayW * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(displayH * scale)));
 
-    SwsContextPtr sws(sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                                            w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    // Setting a scaler up costs about as much as scaling a 1080p picture down: each loading
+    // thread keeps its last one for the next source of the same size (a camera's photos, a
+    // series of clips).
+    thread_local SwsContextPtr sws;
+    sws.reset(sws_getCachedContext(sws.release(), frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), w, h,
+                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!sws)
         return out;
     out.width = static_cast<std::uint32_t>(w);
