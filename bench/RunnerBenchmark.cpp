@@ -222,15 +222,30 @@ int main(int argc, char** argv)
     const std::vector<std::string> ffmpegArgs = {"-i", clip, "-vf", "scale=854:480", "-c:v", "libx264", "-preset", "medium", "-b:v",
                                                  "1500k", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "128k", "-ar", "44100", "-ac", "2",
                                                  theirs};
+    // The chain the engine used before for this preset: the shrink, then a second scale to even
+    // sides; every frame was scaled twice.
+    std::vector<std::string> formerArgs = ffmpegArgs;
+    formerArgs[3] = "scale=w='max(1,round(iw*min(1,min(854/iw,480/ih))))':h='max(1,round(ih*min(1,min(854/iw,480/ih))))',"
+                    "scale=ceil(iw/2)*2:ceil(ih/2)*2";
+    std::vector<double> wallFormer, cpuFormer;
 
     std::vector<double> wallA, wallB, cpuA, cpuB, startup, loading, converting, cpuStartup, cpuLoading, cpuConverting;
     long peakA = 0, peakB = 0;
     double sizeA = 0, sizeB = 0;
     bool allOk = true;
     for (int r = 0; r < runs; ++r) {
-        for (int side = 0; side < 2; ++side) {
-            // Alternate who goes first, so drift on a shared machine hurts both alike.
-            const bool oursNow = (side == 0) == (r % 2 == 0);
+        for (int turn = 0; turn < 3; ++turn) {
+            // Rotate who goes first, so drift on a shared machine hurts all alike.
+            const int side = (turn + r) % 3;
+            if (side == 2) {
+                fs::remove(theirs);
+                const RunSample former = InChildProcess([&] { return ExecFfmpeg(formerArgs); });
+                allOk = allOk && former.ok;
+                wallFormer.push_back(former.seconds);
+                cpuFormer.push_back(former.cpuSeconds);
+                continue;
+            }
+            const bool oursNow = side == 0;
             fs::remove(oursNow ? ours : theirs);
             const RunSample s = oursNow ? InChildProcess([&] { return ExecSelf({"--child", clip, (work / "ours").string(), phases}); })
                                         : InChildProcess([&] { return ExecFfmpeg(ffmpegArgs); });
@@ -271,6 +286,11 @@ int main(int argc, char** argv)
     std::printf("\nours by phase (medians), wall / CPU (s): start-up to the item added %.3f / %.3f, loading the item %.3f / %.3f, "
                 "the runner from Start to its result %.3f / %.3f\n",
                 Median(startup), Median(cpuStartup), Median(loading), Median(cpuLoading), Median(converting), Median(cpuConverting));
+    // What a user of the running program waits for after pressing Convert, against the whole ffmpeg run.
+    std::printf("the runner alone against the ffmpeg program: wall %.3f, CPU %.3f\n", Median(converting) / Median(wallB),
+                Median(cpuConverting) / Median(cpuB));
+    std::printf("the ffmpeg program with the engine's former two-scale chain: wall %.3f s, CPU %.2f s (%.3f and %.3f of one scale)\n",
+                Median(wallFormer), Median(cpuFormer), Median(wallFormer) / Median(wallB), Median(cpuFormer) / Median(cpuB));
     fs::remove(ours);
     fs::remove(theirs);
     fs::remove(phases);
