@@ -50,6 +50,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 struct RunSample {
+    Clock::time_point started, ended;
     double seconds = 0;
     double cpuSeconds = 0;
     long peakKb = 0;
@@ -66,7 +67,9 @@ RunSample InChildProcess(const std::function<int()>& body)
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     RunSample s;
-    s.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    s.started = start;
+    s.ended = Clock::now();
+    s.seconds = std::chrono::duration<double>(s.ended - start).count();
     s.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
         + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     s.peakKb = usage.ru_maxrss;
@@ -170,8 +173,10 @@ int ConvertThroughRunner(int argc, char** argv, const std::string& clip, const s
     const double cpuFinished = OwnCpuSeconds();
     auto since = [&](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
     if (std::FILE* f = std::fopen(phasesFile.c_str(), "w")) {
-        std::fprintf(f, "%f %f %f %f %f %f\n", since(mainStart, added), since(added, loaded), since(started, finished), cpuAdded,
-                     cpuLoaded - cpuAdded, cpuFinished - cpuLoaded);
+        // The monotonic clock is the same in every process: the parent tells the time before main and after it.
+        const auto ticks = [](Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); };
+        std::fprintf(f, "%f %f %f %f %f %f %.6f %.6f\n", since(mainStart, added), since(added, loaded), since(started, finished),
+                     cpuAdded, cpuLoaded - cpuAdded, cpuFinished - cpuLoaded, ticks(mainStart), ticks(Clock::now()));
         std::fclose(f);
     }
     return success ? 0 : 1;
@@ -227,7 +232,7 @@ int main(int argc, char** argv)
     std::vector<std::string> formerArgs = ffmpegArgs;
     formerArgs[3] = "scale=w='max(1,round(iw*min(1,min(854/iw,480/ih))))':h='max(1,round(ih*min(1,min(854/iw,480/ih))))',"
                     "scale=ceil(iw/2)*2:ceil(ih/2)*2";
-    std::vector<double> wallFormer, cpuFormer;
+    std::vector<double> wallFormer, cpuFormer, beforeMain, afterMain;
 
     std::vector<double> wallA, wallB, cpuA, cpuB, startup, loading, converting, cpuStartup, cpuLoading, cpuConverting;
     long peakA = 0, peakB = 0;
@@ -260,9 +265,9 @@ int main(int argc, char** argv)
             const auto bytes = fs::file_size(oursNow ? ours : theirs, ec);
             (oursNow ? sizeA : sizeB) = ec ? 0 : static_cast<double>(bytes) / 1048576.0;
             if (oursNow) {
-                double v[6] = {};
+                double v[8] = {};
                 if (std::FILE* f = std::fopen(phases.c_str(), "r")) {
-                    if (std::fscanf(f, "%lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6)
+                    if (std::fscanf(f, "%lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]) != 8)
                         std::fill(std::begin(v), std::end(v), 0.0);
                     std::fclose(f);
                 }
@@ -272,6 +277,9 @@ int main(int argc, char** argv)
                 cpuStartup.push_back(v[3]);
                 cpuLoading.push_back(v[4]);
                 cpuConverting.push_back(v[5]);
+                const auto ticks = [](Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); };
+                beforeMain.push_back(v[6] - ticks(s.started));
+                afterMain.push_back(ticks(s.ended) - v[7]);
             }
         }
     }
@@ -286,6 +294,9 @@ int main(int argc, char** argv)
     std::printf("\nours by phase (medians), wall / CPU (s): start-up to the item added %.3f / %.3f, loading the item %.3f / %.3f, "
                 "the runner from Start to its result %.3f / %.3f\n",
                 Median(startup), Median(cpuStartup), Median(loading), Median(cpuLoading), Median(converting), Median(cpuConverting));
+    std::printf("ours outside main (medians, s): from fork to main %.3f (exec, loading the libraries, static set-up), from the "
+                "result to the exit %.3f\n",
+                Median(beforeMain), Median(afterMain));
     // What a user of the running program waits for after pressing Convert, against the whole ffmpeg run.
     std::printf("the runner alone against the ffmpeg program: wall %.3f, CPU %.3f\n", Median(converting) / Median(wallB),
                 Median(cpuConverting) / Median(cpuB));
