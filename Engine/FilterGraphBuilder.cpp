@@ -66,6 +66,17 @@ std::string Assemble(const std::string& cut, std::vector<std::string> chain, boo
     return cut + "[edited];[edited]" + linear + "[out]";
 }
 
+// Shrinks to fit inside the box keeping the shape, never enlarges and never reaches 0; with
+// even, the sides are rounded up to even numbers in the same scale (4:2:0 encoders).
+std::string UpToScaleText(const ResizeStep& r, bool even)
+{
+    const std::string s = "min(1,min(" + std::to_string(r.width) + "/iw," + std::to_string(r.height) + "/ih))";
+    const std::string w = "max(1,round(iw*" + s + "))", h = "max(1,round(ih*" + s + "))";
+    if (even)
+        return "scale=w='2*ceil(" + w + "/2)':h='2*ceil(" + h + "/2)'";
+    return "scale=w='" + w + "':h='" + h + "'";
+}
+
 std::string Num(double v)
 {
     char buf[40];
@@ -291,11 +302,8 @@ std::string StepText(const VideoStep& step, Labels& labels)
                     return "scale=w='min(" + w + ",max(2,2*ceil(round(iw*" + s + ")/2)))':h='min(" + h + ",max(2,2*ceil(round(ih*" + s
                         + ")/2)))',pad=" + w + ":" + h + ":(ow-iw)/2:(oh-ih)/2,setsar=1";
                 }
-                case ResizeMode::UpTo: {
-                    // Never to 0 and never larger; the consumer's even-size step follows where it needs one.
-                    const std::string s = "min(1,min(" + w + "/iw," + h + "/ih))";
-                    return "scale=w='max(1,round(iw*" + s + "))':h='max(1,round(ih*" + s + "))'";
-                }
+                case ResizeMode::UpTo:
+                    return UpToScaleText(r, false);
                 case ResizeMode::KeepSource: break;
                 }
                 return {};
@@ -415,12 +423,18 @@ std::string FilterGraphBuilder::AudioStepText(const AudioStep& step)
 
 namespace {
 
-// What the consumer needs at the end of the video chain.
-void AppendOutput(std::vector<std::string>& chain, const VideoGraphOutput& output)
+// What the consumer needs at the end of the video chain. A chain that ends in an "up to" resize
+// takes the even rounding into that scale: a second scale would filter every frame again.
+void AppendOutput(std::vector<std::string>& chain, const VideoGraphOutput& output, const VideoStep* last = nullptr)
 {
+    const auto* upTo = last ? std::get_if<ResizeStep>(last) : nullptr;
+    if (upTo && (upTo->mode != ResizeMode::UpTo || upTo->width <= 0 || upTo->height <= 0))
+        upTo = nullptr;
     if (output.width > 0 && output.height > 0)
         chain.push_back(FilterGraphBuilder::VideoStepText(
             ResizeStep{output.letterbox ? ResizeMode::FitInside : ResizeMode::Custom, output.width, output.height}));
+    else if (output.evenSize && upTo && !chain.empty())
+        chain.back() = UpToScaleText(*upTo, true);
     else if (output.evenSize)
         chain.push_back("scale=ceil(iw/2)*2:ceil(ih/2)*2");  // up: down would make a single row 0, which scale reads as unchanged
     if (output.frameRateNum > 0)
@@ -484,7 +498,7 @@ std::string FilterGraphBuilder::BuildVideo(const std::vector<TimeSpan>& keep, co
         chain.push_back(StepText(s, labels));
         ++labels.step;
     }
-    AppendOutput(chain, output);
+    AppendOutput(chain, output, steps.empty() ? nullptr : &steps.back());
     return WithPalette(AssembleVideo(CutOf(keep), chain, StepsBeforeCut(steps)), output);
 }
 
@@ -514,7 +528,7 @@ VideoPlan FilterGraphBuilder::BuildVideoPlan(const std::vector<TimeSpan>& keep, 
         segment.push_back(s);
         ++labels.step;
     }
-    AppendOutput(chain, output);
+    AppendOutput(chain, output, segment.empty() ? nullptr : &segment.back());
     plan.texts.push_back(WithPalette(AssembleVideo(cut, chain, plan.models.empty() ? beforeCut : 0), output));
     plan.images.push_back(Images(segment));
     return plan;

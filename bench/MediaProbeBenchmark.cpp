@@ -10,6 +10,8 @@
 #include "Transcoder/MediaInfoExtractorQueue.h"
 #include "Transcoder/TranscoderModel.h"
 
+#include "MachineLine.h"
+
 #include <benchmark/benchmark.h>
 #include <glog/logging.h>
 
@@ -22,11 +24,15 @@
 #include <string>
 #include <thread>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 namespace {
 
 using namespace Tavrin;
 
-enum Kind { Mp4, Mkv, Mp3, Wav, Png };
+enum Kind { Mp4, Mkv, Mp3, Wav, Png, Jpg };
 
 QTemporaryDir& Work()
 {
@@ -67,6 +73,10 @@ const std::string& FileOf(Kind kind)
         name = "still.png";
         args = QStringList{"-f", "lavfi", "-i", "testsrc=size=1920x1080:rate=1", "-frames:v", "1"};
         break;
+    case Jpg:
+        name = "still.jpg";
+        args = QStringList{"-f", "lavfi", "-i", "testsrc=size=1920x1080:rate=1", "-frames:v", "1", "-q:v", "3"};
+        break;
     }
     const QString out = QDir(Work().path()).filePath(name);
     QProcess p;
@@ -86,6 +96,21 @@ void ProbeOne(benchmark::State& state, Kind kind, bool preview)
         if (!result.Ok())
             state.SkipWithError(result.description.c_str());
         benchmark::DoNotOptimize(result.info.durationUs);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The peer of the still-picture rows: libavformat alone opens the file and reads its stream
+// information (which decodes the picture once), as any reader of its size and pixel format must.
+void LibavformatAlone(benchmark::State& state, Kind kind)
+{
+    const std::string& path = FileOf(kind);
+    for (auto _ : state) {
+        AVFormatContext* ctx = nullptr;
+        if (avformat_open_input(&ctx, path.c_str(), nullptr, nullptr) < 0 || avformat_find_stream_info(ctx, nullptr) < 0
+            || ctx->nb_streams != 1 || ctx->streams[0]->codecpar->format < 0)
+            state.SkipWithError("no stream information");
+        avformat_close_input(&ctx);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -174,8 +199,13 @@ void Register()
                            Probe{"probe: 10 s 640x360 H.264+Vorbis MKV, with preview", Mkv, true},
                            Probe{"probe: 10 s MP3", Mp3, true},
                            Probe{"probe: 60 s 16-bit stereo WAV", Wav, true},
-                           Probe{"probe: 1920x1080 PNG, with preview", Png, true}})
+                           Probe{"probe: 1920x1080 PNG, with preview", Png, true},
+                           Probe{"probe: 1920x1080 JPEG, with preview", Jpg, true}})
         benchmark::RegisterBenchmark(p.name, ProbeOne, p.kind, p.preview)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("libavformat alone: 1920x1080 PNG, open + stream information", LibavformatAlone, Png)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("libavformat alone: 1920x1080 JPEG, open + stream information", LibavformatAlone, Jpg)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("low-volume pass: 60 s 16-bit stereo WAV", LowVolumePass, Wav)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("low-volume pass: 10 s AAC in MP4", LowVolumePass, Mp4)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("probe + low-volume pass on its source: 60 s 16-bit stereo WAV", ProbeThenLowVolumePass, Wav)
@@ -197,6 +227,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    Bench::PrintMachineLine();
     Register();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -68,7 +68,61 @@ bool CheckFile(const ioPath& path, int64_t& size, OpenedInput& failure)
     return true;
 }
 
+// Decodes the one picture of an image demuxer's stream as libavformat's stream-information
+// pass would (its decoder, one thread), gives the stream the decoder's parameters and goes
+// back to the start, so that pass finds them known and reads the picture without decoding
+// it again. Null, with nothing changed, when it is no still picture or does not decode.
+FramePtr DecodeStillPicture(AVFormatContext* ctx)
+{
+    if (!IsImageDemuxer(ctx->iformat) || ctx->nb_streams != 1 || ctx->streams[0]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
+        return nullptr;
+    AVStream* st = ctx->streams[0];
+    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+    if (!codec)
+        return nullptr;
+    CodecContextPtr dec(avcodec_alloc_context3(codec));
+    if (!dec)
+        throw std::bad_alloc();
+    if (avcodec_parameters_to_context(dec.get(), st->codecpar) < 0)
+        return nullptr;
+    dec->pkt_timebase = st->time_base;
+    dec->thread_count = 1;
+    if (avcodec_open2(dec.get(), codec, nullptr) < 0)
+        return nullptr;
+    PacketPtr pkt = MakePacket();
+    FramePtr frame = MakeFrame();
+    bool decoded = false;
+    for (int n = 0; n < 8 && !decoded; ++n) {
+        const int read = av_read_frame(ctx, pkt.get());
+        const int sent = avcodec_send_packet(dec.get(), read < 0 ? nullptr : pkt.get());
+        av_packet_unref(pkt.get());
+        if (sent < 0 && sent != AVERROR(EAGAIN))
+            break;
+        decoded = avcodec_receive_frame(dec.get(), frame.get()) == 0;
+        if (read < 0)
+            break;
+    }
+    // Back to the start whatever happened, for the stream-information pass and later readers.
+    if (av_seek_frame(ctx, -1, 0, AVSEEK_FLAG_BACKWARD) < 0) {
+        avio_seek(ctx->pb, 0, SEEK_SET);
+        avformat_flush(ctx);
+    }
+    if (!decoded || frame->width <= 0 || frame->height <= 0)
+        return nullptr;
+    if (avcodec_parameters_from_context(st->codecpar, dec.get()) < 0)
+        throw std::bad_alloc();
+    return frame;
+}
+
 }  // namespace
+
+bool IsImageDemuxer(const AVInputFormat* format)
+{
+    if (!format || !format->name)
+        return false;
+    const std::string name = format->name;
+    return name == "image2" || (name.size() > 5 && name.compare(name.size() - 5, 5, "_pipe") == 0);
+}
 
 OpenedInput OpenLocalInput(const InputRequest& request)
 {
@@ -155,6 +209,8 @@ OpenedInput OpenLocalInput(const InputRequest& request)
     ownIo.release();
     result.bytes = bytes;
 
+    if (request.keepStillPicture)
+        result.stillPicture = DecodeStillPicture(raw);
     const int found = avformat_find_stream_info(raw, nullptr);
     if (Interrupted(request.interrupt, found))
         return InterruptedFailure(name);

@@ -19,6 +19,9 @@ struct InputRequest {
     std::string name;           // with io: a file name that helps to tell the format
     AVIOInterruptCB interrupt{nullptr, nullptr};  // must outlive the opened input
     bool readStreamInfo = true;
+    // A still picture (an image demuxer's one video stream) is decoded here once: its
+    // stream information is taken from that decode and the picture is kept in the result.
+    bool keepStillPicture = false;
 };
 
 struct OpenedInput {
@@ -29,6 +32,7 @@ struct OpenedInput {
     bool interrupted = false;    // the interrupt callback stopped it
     int streamInfoError = 0;     // < 0: the stream information stays incomplete
     int64_t bytes = 0;           // size of the files, 0 when unknown
+    FramePtr stillPicture;       // with keepStillPicture, for a still picture that decoded
 
     bool Ok() const { return ctx != nullptr; }
 };
@@ -38,6 +42,9 @@ struct OpenedInput {
 // unrecognised content with UNKNOWN_FORMAT; a recognised but broken header with
 // STREAM_INFO_NOT_FOUND and damaged set; a failing read with SOURCE_FILE_IO_ERROR.
 OpenedInput OpenLocalInput(const InputRequest& request);
+
+// The demuxers of single pictures (image2 and the *_pipe picture readers).
+bool IsImageDemuxer(const AVInputFormat* format);
 
 // OpenLocalInput for one file that must yield its stream information; throws
 // EngineException with the code (OPERATION_ABORTED when interrupted).

@@ -31,6 +31,7 @@ namespace {
 using Engine::Details::AvErrorText;
 using Engine::Details::CodecContextPtr;
 using Engine::Details::FramePtr;
+using Engine::Details::IsImageDemuxer;
 using Engine::Details::PacketPtr;
 using Engine::Details::SwsContextPtr;
 
@@ -78,14 +79,6 @@ std::string ExtensionOf(const std::string& name)
         ext.erase(0, 1);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext;
-}
-
-bool IsImageDemuxer(const AVInputFormat* fmt)
-{
-    if (!fmt || !fmt->name)
-        return false;
-    const std::string name = fmt->name;
-    return name == "image2" || (name.size() > 5 && name.compare(name.size() - 5, 5, "_pipe") == 0);
 }
 
 bool IsAttachedPicture(const AVStream* st)
@@ -197,8 +190,12 @@ PreviewFrame ConvertFrame(const AVFrame* frame, const VideoStreamDetails& video,
     const int w = std::max(1, static_cast<int>(std::lround(displayW * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(displayH * scale)));
 
-    SwsContextPtr sws(sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                                            w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    // Setting a scaler up costs about as much as scaling a 1080p picture down: each loading
+    // thread keeps its last one for the next source of the same size (a camera's photos, a
+    // series of clips).
+    thread_local SwsContextPtr sws;
+    sws.reset(sws_getCachedContext(sws.release(), frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), w, h,
+                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!sws)
         return out;
     out.width = static_cast<std::uint32_t>(w);
@@ -248,7 +245,9 @@ FramePtr DecodeOnePicture(AVFormatContext* ctx, AVCodecContext* dec, int streamI
     return nullptr;
 }
 
-PreviewFrame MakePreview(AVFormatContext* ctx, const MediaInfo& info, const ReadLimit& interrupt, std::uint32_t maxSide)
+// still: the picture opening the source already decoded, when it is a still picture.
+PreviewFrame MakePreview(AVFormatContext* ctx, const MediaInfo& info, const ReadLimit& interrupt, std::uint32_t maxSide,
+                         const AVFrame* still)
 {
     const AVCodec* decoder = nullptr;
     const int index = av_find_best_stream(ctx, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
@@ -257,6 +256,8 @@ PreviewFrame MakePreview(AVFormatContext* ctx, const MediaInfo& info, const Read
     const AVStream* st = ctx->streams[index];
     if (st->codecpar->width <= 0 || st->codecpar->height <= 0)
         return {};
+    if (still)
+        return ConvertFrame(still, DescribeStream(st, MediaStreamKind::Video).video, maxSide);
     CodecContextPtr dec(avcodec_alloc_context3(decoder));
     if (!dec || avcodec_parameters_to_context(dec.get(), st->codecpar) < 0)
         return {};
@@ -315,6 +316,7 @@ ProbeResult Probe(Engine::Details::InputRequest request, const std::string& name
     ReadLimit& interrupt = input->limit;
     interrupt.Arm(options.timeout, options.abort);
     request.interrupt = interrupt.Callback();
+    request.keepStillPicture = options.decodePreview;  // a picture is decoded once, for both
     Engine::Details::OpenedInput opened = Engine::Details::OpenLocalInput(request);
     if (opened.interrupted || (!opened.Ok() && interrupt.Stop()))
         return InterruptedFailure(interrupt);
@@ -404,7 +406,7 @@ ProbeResult Probe(Engine::Details::InputRequest request, const std::string& name
     }
 
     if (options.decodePreview)
-        info.preview = MakePreview(ctx, info, interrupt, options.previewMaxSide);
+        info.preview = MakePreview(ctx, info, interrupt, options.previewMaxSide, info.isStillImage ? opened.stillPicture.get() : nullptr);
     if (interrupt.Aborted())
         return InterruptedFailure(interrupt);
     if (info.isStillImage && info.preview.IsEmpty())

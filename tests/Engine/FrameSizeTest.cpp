@@ -70,6 +70,7 @@ TEST_P(FrameSizes, ReachTheEncoderAtASizeItTakes)
 
 const ResizeStep kNoResize{};
 const ResizeStep kUpTo720p{ResizeMode::UpTo, 1280, 720};
+const ResizeStep kUpTo480p{ResizeMode::UpTo, 854, 480};  // the 480p presets' box
 const ResizeStep kFitInto320{ResizeMode::FitInside, 320, 240};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeRow{"OneColumnUpTo", 1, 161, kUpTo720p, "libx264", 2, 162},
                     SizeRow{"WideStripShrunkUpTo", 4000, 1, kUpTo720p, "libx264", 1280, 2},
                     SizeRow{"OddSidesUpTo", 161, 121, kUpTo720p, "libx264", 162, 122},
+                    SizeRow{"WideShrunkToAnOddWidthUpTo", 1280, 720, kUpTo480p, "libx264", 854, 480},
+                    SizeRow{"TallShrunkToAnOddWidthUpTo", 1000, 1280, kUpTo480p, "libx264", 376, 480},
                     SizeRow{"WideStripFitInside", 4000, 1, kFitInto320, "libx264", 320, 240},
                     SizeRow{"OneRowIntoVp8", 161, 1, kUpTo720p, "libvpx", 162, 2},
                     SizeRow{"OneRowTooSmallForHevc", 161, 1, kNoResize, "libx265", 0, 0},

@@ -81,6 +81,14 @@ QString PngOfSize(int width, int height)
         : QString();
 }
 
+QString StillPicture(const QString& fileName, const QString& lavfiSource, const QStringList& outputArgs)
+{
+    const QString out = InFolder(fileName);
+    if (QFile::exists(out))
+        return out;
+    return RunFfmpeg(QStringList{"-f", "lavfi", "-i", lavfiSource, "-frames:v", "1"} + outputArgs, out) ? out : QString();
+}
+
 QString JpegOfSize(int width, int height)
 {
     const QString out = InFolder(QString("still_%1x%2.jpg").arg(width).arg(height));

@@ -3,6 +3,7 @@
 // line into the fixtures' temporary folder. Each returns an empty string (after
 // ADD_FAILURE) when the file cannot be made.
 #include <QString>
+#include <QStringList>
 
 namespace Tavrin::Test {
 
@@ -12,6 +13,8 @@ QString RotatedMp4();
 QString PngOfSize(int width, int height);
 // A still JPEG of the given size.
 QString JpegOfSize(int width, int height);
+// A still picture file named fileName, made from the lavfi source with the output arguments.
+QString StillPicture(const QString& fileName, const QString& lavfiSource, const QStringList& outputArgs);
 // A small PNG whose header claims a frame wider (20000 px) than the encoders take.
 QString HugeHeaderPng();
 // A file that opens as media but holds no stream.

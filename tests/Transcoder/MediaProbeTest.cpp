@@ -9,16 +9,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 
 #include <unistd.h>
 
 extern "C" {
+#include <libavformat/avformat.h>
 #include <libavformat/avio.h>
+#include <libavutil/pixdesc.h>
 #include <libavutil/error.h>
 #include <libavutil/mem.h>
 }
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -242,6 +246,110 @@ TEST(MediaProbe, LargeJpegGivesASmallPreviewOfTheWholePicture)
     EXPECT_EQ(r.info.preview.width, 256u);
     EXPECT_EQ(r.info.preview.height, 192u);
 }
+
+// Still pictures: the size, pixel format, pixel aspect and rate are what libavformat alone
+// reads from the file, and the preview shows the picture's own pixels (left half one colour,
+// right half another, transparency kept).
+struct StillPicture {
+    const char* name;
+    const char* file;
+    const char* lavfi;  // 64x48: the left half leftColour, the right half rightColour
+    QStringList outputArgs;
+    std::array<int, 4> left, right;  // RGBA expected in the preview
+    int tolerance;
+};
+
+void PrintTo(const StillPicture& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+struct LibavStreamInfo {
+    int width = 0, height = 0;
+    std::string pixelFormat;
+    AVRational sampleAspect{0, 1}, frameRate{0, 1};
+};
+
+LibavStreamInfo ReadByLibavformat(const QString& path)
+{
+    LibavStreamInfo info;
+    AVFormatContext* ctx = nullptr;
+    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return info;
+    if (avformat_find_stream_info(ctx, nullptr) >= 0 && ctx->nb_streams == 1) {
+        const AVStream* st = ctx->streams[0];
+        info.width = st->codecpar->width;
+        info.height = st->codecpar->height;
+        if (const char* name = av_get_pix_fmt_name(static_cast<AVPixelFormat>(st->codecpar->format)))
+            info.pixelFormat = name;
+        info.sampleAspect = st->sample_aspect_ratio.num ? st->sample_aspect_ratio : st->codecpar->sample_aspect_ratio;
+        info.frameRate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
+    }
+    avformat_close_input(&ctx);
+    return info;
+}
+
+class ProbeStillPicture : public testing::TestWithParam<StillPicture> {};
+
+TEST_P(ProbeStillPicture, ReadsWhatLibavformatReadsAndPreviewsItsPixels)
+{
+    const StillPicture& row = GetParam();
+    const QString path = Tavrin::Test::StillPicture(row.file, row.lavfi, row.outputArgs);
+    ASSERT_FALSE(path.isEmpty());
+    const LibavStreamInfo expected = ReadByLibavformat(path);
+    ASSERT_GT(expected.width, 0);
+    const ProbeResult r = Probe(path);
+    ASSERT_TRUE(r.Ok()) << r.description;
+    EXPECT_TRUE(r.info.isStillImage);
+    const MediaStreamDetails* video = FirstOf(r.info, MediaStreamKind::Video);
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->video.width, static_cast<std::uint32_t>(expected.width));
+    EXPECT_EQ(video->video.height, static_cast<std::uint32_t>(expected.height));
+    EXPECT_EQ(video->video.pixelFormat, expected.pixelFormat);
+    if (expected.sampleAspect.num > 0) {
+        EXPECT_EQ(av_cmp_q(AVRational{static_cast<int>(video->video.pixelAspectX), static_cast<int>(video->video.pixelAspectY)},
+                           expected.sampleAspect), 0);
+    }
+    if (expected.frameRate.num > 0) {
+        ASSERT_GT(video->video.frameRateDen, 0);
+        EXPECT_EQ(av_cmp_q(AVRational{video->video.frameRateNum, video->video.frameRateDen}, expected.frameRate), 0);
+    }
+
+    const PreviewFrame& p = r.info.preview;
+    ASSERT_FALSE(p.IsEmpty());
+    EXPECT_EQ(p.width, 64u);
+    EXPECT_EQ(p.height, 48u);
+    auto expectPixel = [&](std::uint32_t x, const std::array<int, 4>& want) {
+        const std::uint8_t* px = &p.pixels[(p.height / 2) * static_cast<std::size_t>(p.stride) + x * 4];
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(px[c], want[static_cast<std::size_t>(c)], row.tolerance) << "channel " << c << " at x " << x;
+    };
+    expectPixel(p.width / 4, row.left);
+    expectPixel(p.width * 3 / 4, row.right);
+}
+
+const char kRedBlue[] = "color=c=red:s=32x48,pad=64:48:0:0:color=blue";
+const char kRedClear[] = "color=c=red:s=32x48,format=rgba,pad=64:48:0:0:color=blue@0";
+const char kWhiteBlack[] = "color=c=white:s=32x48,pad=64:48:0:0:color=black";
+// The two colours exactly in a palette of their own.
+const char kRedBluePalette[] = "color=c=red:s=32x48:d=0.04,pad=64:48:0:0:color=blue,split[a][b];"
+                               "[a]palettegen=max_colors=4:reserve_transparent=0[p];[b][p]paletteuse";
+constexpr std::array<int, 4> kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kClearBlue{0, 0, 255, 0}, kWhite{255, 255, 255, 255},
+    kBlack{0, 0, 0, 255};
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ProbeStillPicture,
+    testing::Values(StillPicture{"Rgb24Png", "two_rgb24.png", kRedBlue, {"-pix_fmt", "rgb24"}, kRed, kBlue, 2},
+                    StillPicture{"PngWithAlpha", "two_rgba.png", kRedClear, {"-pix_fmt", "rgba"}, kRed, kClearBlue, 2},
+                    StillPicture{"SixteenBitPng", "two_rgb48.png", kRedBlue, {"-pix_fmt", "rgb48be"}, kRed, kBlue, 2},
+                    StillPicture{"SixteenBitPngWithAlpha", "two_rgba64.png", kRedClear, {"-pix_fmt", "rgba64be"}, kRed, kClearBlue, 2},
+                    StillPicture{"SixteenBitGreyPng", "two_gray16.png", kWhiteBlack, {"-pix_fmt", "gray16be"}, kWhite, kBlack, 2},
+                    StillPicture{"PalettePng", "two_pal8.png", kRedBluePalette, {"-pix_fmt", "pal8"}, kRed, kBlue, 2},
+                    StillPicture{"Jpeg420", "two_420.jpg", kRedBlue, {"-pix_fmt", "yuvj420p", "-q:v", "2"}, kRed, kBlue, 24},
+                    StillPicture{"Jpeg444", "two_444.jpg", kRedBlue, {"-pix_fmt", "yuvj444p", "-q:v", "2"}, kRed, kBlue, 24},
+                    StillPicture{"GreyJpeg", "two_gray.jpg", kWhiteBlack, {"-pix_fmt", "gray", "-q:v", "2"}, kWhite, kBlack, 24},
+                    StillPicture{"Bmp", "two.bmp", kRedBlue, {"-pix_fmt", "bgr24"}, kRed, kBlue, 2}),
+    [](const testing::TestParamInfo<StillPicture>& row) { return std::string(row.param.name); });
 
 // --- bad sources ------------------------------------------------------------------
 
