@@ -118,7 +118,9 @@ signals:
     void NeedToTrackFolderAdded(int itemCount, bool hasSubdir);
     void AudiosIndexesChanged(uint32_t itemUid);
     void SelectAllFiles(bool selected);
-    void TotalFileSizeChanged();
+    // The output size a row adds to the total may have changed: the row's, or every row's
+    // when uid is 0 (a row that has gone counts for nothing).
+    void TotalFileSizeChanged(std::uint32_t uid);
     void UpdateRemoveAllSelectedItemsEnabled(bool enabled);
     // After an apply-to-all: the role set, the items that took it and those that refused it.
     void AppliedToAllReport(int role, QVector<uint32_t> accepted, QVector<uint32_t> refused);
