@@ -17,6 +17,7 @@
 #include "src/Applications/Ostrane/ToolTipWidget.h"
 #include "src/Applications/Ostrane/Ui_MainFormClass.h"
 #include "src/Applications/Ostrane/WindowPlacement.h"
+#include "Util/TurnBudget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -262,6 +263,13 @@ void MainForm::UpdateWindowTitle()
 
 bool MainForm::event(QEvent* event)
 {
+    if (event->type() == QEvent::UpdateRequest) {
+        // The repaint after a pass of sliced work is paid from the budget of the passes.
+        const auto start = Tavrin::Util::TurnBudget::Clock::now();
+        const bool done = QMainWindow::event(event);
+        Tavrin::Util::TurnBudget::ChargeRepaint(Tavrin::Util::TurnBudget::Clock::now() - start);
+        return done;
+    }
     switch (event->type()) {
     case QEvent::WindowBlocked:
     case QEvent::WindowUnblocked:
