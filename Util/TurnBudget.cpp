@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <time.h>
+
 namespace Tavrin::Util {
 namespace {
 
@@ -80,6 +82,17 @@ bool TurnBudget::Fits(Clock::duration expected)
 }
 
 void TurnBudget::ChargeRepaint(Clock::duration cost) { Marker().repaint.Add(cost); }
+
+TurnBudget::Clock::duration TurnBudget::ThreadCpuTime()
+{
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0)
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(now.tv_sec)
+                                                           + std::chrono::nanoseconds(now.tv_nsec));
+#endif
+    return Clock::now().time_since_epoch();
+}
 
 TurnBudget::Clock::duration TurnBudget::RepaintRoom()
 {

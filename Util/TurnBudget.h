@@ -33,6 +33,9 @@ public:
     static bool Fits(Clock::duration expected);
     // The window's repaint took this long: later budgets leave room for one like it.
     static void ChargeRepaint(Clock::duration cost);
+    // The calling thread's CPU time so far, to tell what a repaint cost from the time the
+    // thread waited for a core on a busy machine (the wall clock where there is no such clock).
+    static Clock::duration ThreadCpuTime();
     // The room budgets leave for the repaint now.
     static Clock::duration RepaintRoom();
     // Time remains in this pass's budget.

@@ -265,9 +265,10 @@ bool MainForm::event(QEvent* event)
 {
     if (event->type() == QEvent::UpdateRequest) {
         // The repaint after a pass of sliced work is paid from the budget of the passes.
-        const auto start = Tavrin::Util::TurnBudget::Clock::now();
+        using Tavrin::Util::TurnBudget;
+        const auto start = TurnBudget::ThreadCpuTime();
         const bool done = QMainWindow::event(event);
-        Tavrin::Util::TurnBudget::ChargeRepaint(Tavrin::Util::TurnBudget::Clock::now() - start);
+        TurnBudget::ChargeRepaint(TurnBudget::ThreadCpuTime() - start);
         return done;
     }
     switch (event->type()) {

@@ -350,6 +350,12 @@ void MediaFileListModel::AddPendingParts(bool first)
         }
     }
     while (!m_pendingAdds.empty()) {
+        // A part costs about what the last ones did: begun only where it fits.
+        if (!first && !Util::TurnBudget::Fits(m_addPartCost.Get())) {
+            m_addPartPosted = true;
+            QCoreApplication::postEvent(this, new QEvent(AddPartEventType()), Util::TurnBudget::FirstPriority());
+            return;
+        }
         PendingAdd& add = m_pendingAdds.front();
         const std::size_t count = std::min(kAddPart, add.files.size() - add.next);
         const std::vector<ioPath> part(add.files.begin() + static_cast<std::ptrdiff_t>(add.next),
@@ -359,7 +365,9 @@ void MediaFileListModel::AddPendingParts(bool first)
         const std::string common = add.common;
         if (add.next >= add.files.size())
             m_pendingAdds.pop_front();
+        const auto start = Util::TurnBudget::Clock::now();
         m_model.AddListItems(part, preset, common);
+        m_addPartCost.Add(Util::TurnBudget::Clock::now() - start);
         // The first part is the caller's; the rest take their turns.
         if (first || !Util::TurnBudget::Left())
             break;

@@ -12,6 +12,8 @@
 #include "Core/ioPath.h"
 #include "Proc/TranscodingErrors.h"
 
+#include "Util/TurnBudget.h"
+
 #include <QAbstractListModel>
 #include <QPersistentModelIndex>
 #include <QSharedPointer>
@@ -169,6 +171,7 @@ private:
     std::vector<std::uint32_t> m_selectionBeforeJoin;
     std::deque<PendingAdd> m_pendingAdds;
     bool m_addPartPosted = false;
+    Util::TurnBudget::Typical m_addPartCost;
     bool m_batchPaused = false;  // as the last delivered model status says
     // Last, so it ends first: no engine event reaches a model whose parts are going; calls
     // still queued in the adapter die with it.
