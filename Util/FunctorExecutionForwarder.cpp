@@ -27,6 +27,7 @@ struct State {
     bool drainPosted = false;
     QObject* receiver = nullptr;
     bool draining = false;  // owner thread only: a drain is running calls
+    TurnBudget::Typical callCost;  // owner thread only
 };
 
 class DrainEvent : public QEvent {
@@ -63,10 +64,25 @@ public:
                     state->drainPosted = false;
                     return;
                 }
+            }
+            // A call as dear as the recent ones waits for a pass with room for it: a few of
+            // them begun near the end of a pass, one per forwarder, overran it.
+            if (!TurnBudget::Fits(state->callCost.Get())) {
+                Repost(*state, TurnBudget::FirstPriority());
+                return;
+            }
+            {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                if (!state->alive.load() || state->queue.empty()) {
+                    state->drainPosted = false;
+                    return;
+                }
                 functor = std::move(state->queue.front());
                 state->queue.pop_front();
             }
+            const auto start = TurnBudget::Clock::now();
             RunOne(functor);
+            state->callCost.Add(TurnBudget::Clock::now() - start);
             if (!TurnBudget::Left()) {
                 // After those that waited for this pass.
                 Repost(*state, TurnBudget::LowPriority());

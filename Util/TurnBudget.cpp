@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <time.h>
+
 namespace Tavrin::Util {
 namespace {
 
@@ -30,7 +32,9 @@ public:
 
     bool open = false;
     bool markerPosted = false;
+    bool workBegun = false;
     TurnBudget::Clock::time_point deadline;
+    TurnBudget::Typical repaint;
 };
 
 PassMarker& Marker()
@@ -51,14 +55,54 @@ bool TurnBudget::Start()
     // events): a slicer is never kept waiting for it.
     if (!marker.open || now > marker.deadline + 4 * kBudget) {
         marker.open = true;
-        marker.deadline = now + kBudget;
+        marker.workBegun = false;
+        const Clock::duration room = std::min<Clock::duration>(marker.repaint.Get(), kBudget - kLeastWork);
+        marker.deadline = now + (kBudget - room);
         if (!marker.markerPosted) {
             marker.markerPosted = true;
             QCoreApplication::postEvent(&marker, new QEvent(PassMarker::EventType()), Qt::HighEventPriority);
         }
         return true;
     }
+    // Another slicer of this pass came first and may have worked.
+    marker.workBegun = true;
     return now < marker.deadline;
+}
+
+bool TurnBudget::Fits(Clock::duration expected)
+{
+    PassMarker& marker = Marker();
+    if (!marker.open)
+        return false;
+    const auto now = Clock::now();
+    if (now >= marker.deadline || (marker.workBegun && now + expected > marker.deadline))
+        return false;
+    marker.workBegun = true;
+    return true;
+}
+
+void TurnBudget::ChargeRepaint(Clock::duration cost) { Marker().repaint.Add(cost); }
+
+TurnBudget::Clock::duration TurnBudget::ThreadCpuTime()
+{
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0)
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(now.tv_sec)
+                                                           + std::chrono::nanoseconds(now.tv_nsec));
+#endif
+    return Clock::now().time_since_epoch();
+}
+
+TurnBudget::Clock::duration TurnBudget::RepaintRoom()
+{
+    return std::min<Clock::duration>(Marker().repaint.Get(), kBudget - kLeastWork);
+}
+
+void TurnBudget::Typical::Add(Clock::duration cost)
+{
+    // Seven eighths of the last figure, or the new cost if dearer.
+    m_cost = std::max(cost, m_cost - m_cost / 8);
 }
 
 bool TurnBudget::Left()
@@ -77,5 +121,6 @@ TurnBudget::Clock::duration TurnBudget::Remaining()
 
 int TurnBudget::LowPriority() { return Qt::LowEventPriority; }
 int TurnBudget::NormalPriority() { return Qt::NormalEventPriority; }
+int TurnBudget::FirstPriority() { return Qt::HighEventPriority; }
 
 }  // namespace Tavrin::Util

@@ -18,6 +18,7 @@
 #include "App/LookAndFeel/LookAndFeelManager.h"
 #include "App/Settings/IniSettingsStore.h"
 #include "Core/AppLocations.h"
+#include "bench/MachineLine.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/TranscoderModel.h"
 #include "src/Applications/Ostrane/Application/LookAndFeelSetup.h"
@@ -490,6 +491,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     google::InitGoogleLogging(argv[0]);
     FLAGS_minloglevel = 2;
+    Bench::PrintMachineLine();
     int count = 1000, runs = 3;
     bool style = true;
     bool listStalls = false;

@@ -17,6 +17,8 @@
 #include "src/Applications/Ostrane/MediaListResources.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 
+#include "bench/MachineLine.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
@@ -95,6 +97,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     google::InitGoogleLogging(argv[0]);
     FLAGS_minloglevel = 2;
+    Bench::PrintMachineLine();
     int rows = 30;
     bool style = true;
     bool steps = false;

@@ -1,9 +1,13 @@
 #include "Util/FunctorExecutionForwarder.h"
 
+#include "Util/TurnBudget.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
 #include <QThread>
 #include <QTimer>
 
@@ -18,6 +22,7 @@
 namespace {
 
 using Tavrin::Util::FunctorExecutionForwarder;
+using Tavrin::Util::TurnBudget;
 
 // Runs the event loop until the condition holds or two seconds pass.
 bool ProcessEventsUntil(const std::function<bool()>& done)
@@ -144,3 +149,81 @@ TEST_F(FunctorExecutionForwarderTest, ACallThatDestroysItsForwarderDropsTheRest)
 }
 
 }  // namespace
+
+namespace {
+
+// Runs a function when its event arrives: a slicer of the test's own.
+class EventRunner : public QObject {
+public:
+    explicit EventRunner(std::function<void()> run) : m_run(std::move(run)) {}
+    void Post(int priority) { QCoreApplication::postEvent(this, new QEvent(QEvent::User), priority); }
+
+protected:
+    void customEvent(QEvent*) override { m_run(); }
+
+private:
+    std::function<void()> m_run;
+};
+
+}  // namespace
+
+// Several forwarders each began a call near the end of a pass and overran it together: a
+// call as dear as its forwarder's recent ones waits for a pass with room, and gets it next.
+TEST_F(FunctorExecutionForwarderTest, ADearCallWaitsForThePassAfterOneAlreadyWorkedIn)
+{
+    FunctorExecutionForwarder forwarder;
+    const auto dear = [] { std::this_thread::sleep_for(TurnBudget::kBudget + std::chrono::milliseconds(2)); };
+    bool warmedUp = false;
+    forwarder.Forward([&] {
+        dear();
+        warmedUp = true;
+    });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return warmedUp; }));
+
+    // The probe is the first event of the pass after the one the slicer worked in.
+    bool nextPassBegun = false;
+    EventRunner probe([&] { nextPassBegun = true; });
+    EventRunner slicer([&] {
+        ASSERT_TRUE(TurnBudget::Start());
+        ASSERT_TRUE(TurnBudget::Fits(std::chrono::microseconds(0)));
+        probe.Post(Qt::HighEventPriority + 1);
+    });
+    QCoreApplication::processEvents();  // an empty pass first: the last budget closes
+    slicer.Post(Qt::NormalEventPriority);
+    std::vector<bool> ranInLaterPass;
+    forwarder.Forward([&] {
+        dear();
+        ranInLaterPass.push_back(nextPassBegun);
+    });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !ranInLaterPass.empty(); }));
+    EXPECT_TRUE(ranInLaterPass.front()) << "the dear call ran in the pass another slicer had worked in";
+}
+
+// The window's repaint is paid from the passes' budget, and every pass still does some work.
+TEST_F(FunctorExecutionForwarderTest, ABudgetLeavesRoomForTheLastRepaintAndAlwaysLetsTheFirstWorkIn)
+{
+    const auto freshPass = [] {
+        // The marker of an open budget closes it in the next pass.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    freshPass();
+    TurnBudget::ChargeRepaint(std::chrono::milliseconds(3));
+    ASSERT_TRUE(TurnBudget::Start());
+    EXPECT_LE(TurnBudget::Remaining(), TurnBudget::kBudget - std::chrono::milliseconds(3));
+    EXPECT_TRUE(TurnBudget::Fits(std::chrono::hours(1))) << "nothing ran yet in this pass";
+    EXPECT_FALSE(TurnBudget::Fits(std::chrono::hours(1)));
+
+    // A repaint dearer than the whole budget leaves the least share of work, not nothing.
+    TurnBudget::ChargeRepaint(std::chrono::milliseconds(40));
+    freshPass();
+    ASSERT_TRUE(TurnBudget::Start());
+    EXPECT_LE(TurnBudget::Remaining(), TurnBudget::kLeastWork);
+    EXPECT_TRUE(TurnBudget::Fits(std::chrono::milliseconds(2)));
+
+    // Later cheap repaints give the room back.
+    for (int i = 0; i < 200; ++i)
+        TurnBudget::ChargeRepaint(std::chrono::microseconds(0));
+    EXPECT_LT(TurnBudget::RepaintRoom(), std::chrono::microseconds(1));
+    freshPass();
+}

@@ -2,6 +2,7 @@
 
 #include "Gui/IDragDropEventFilterObserver.h"
 
+#include <QAccessible>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -168,12 +169,45 @@ void DragDropListView::startDrag(Qt::DropActions supportedActions)
 // QListView answers every data change with a layout of all rows (a size hint each) and a
 // repaint of all it shows; a row whose height stays needs only its own repaint, which
 // QAbstractItemView's handling does.
+// A row under its own widget is not repainted either: the widget takes the new data and
+// repaints what of it changed, and hides whatever the delegate would paint beneath it
+// (QAbstractItemView repaints the whole row, or the whole list for a range of rows, which
+// during a load or a batch meant every widget of a row painted again for each change).
 void DragDropListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles)
 {
-    if (KeepsRowHeights(topLeft, bottomRight))
-        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
-    else
+    if (!KeepsRowHeights(topLeft, bottomRight)) {
         QListView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    if (!CoveredByRowWidgets(topLeft, bottomRight)) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
+        if (QAbstractItemDelegate* delegate = itemDelegate(index))
+            delegate->setEditorData(indexWidget(index), index);
+    }
+}
+
+// Every changed row has an open editor that paints its own background over all of the row.
+bool DragDropListView::CoveredByRowWidgets(const QModelIndex& topLeft, const QModelIndex& bottomRight) const
+{
+#ifndef QT_NO_ACCESSIBILITY
+    // Assistive tools hear of changes through QAbstractItemView's handling.
+    if (QAccessible::isActive())
+        return false;
+#endif
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
+        if (!isPersistentEditorOpen(index))
+            return false;
+        const QWidget* widget = indexWidget(index);
+        if (!widget || !(widget->autoFillBackground() || widget->testAttribute(Qt::WA_StyledBackground))
+            || !widget->geometry().contains(visualRect(index)))
+            return false;
+    }
+    return true;
 }
 
 // A row's laid-out height is read back from the static layout: rows follow each other

@@ -55,6 +55,7 @@ private:
     bool AcceptsFileDrag(const QMimeData* data) const;
     // True when every changed row is laid out at the height its size hint asks now.
     bool KeepsRowHeights(const QModelIndex& topLeft, const QModelIndex& bottomRight) const;
+    bool CoveredByRowWidgets(const QModelIndex& topLeft, const QModelIndex& bottomRight) const;
 
     QList<Tavrin::Gui::IDragDropEventFilterObserver*> m_observers;
     QColor m_backgroundColor;

@@ -17,6 +17,7 @@
 #include "src/Applications/Ostrane/ToolTipWidget.h"
 #include "src/Applications/Ostrane/Ui_MainFormClass.h"
 #include "src/Applications/Ostrane/WindowPlacement.h"
+#include "Util/TurnBudget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -262,6 +263,14 @@ void MainForm::UpdateWindowTitle()
 
 bool MainForm::event(QEvent* event)
 {
+    if (event->type() == QEvent::UpdateRequest) {
+        // The repaint after a pass of sliced work is paid from the budget of the passes.
+        using Tavrin::Util::TurnBudget;
+        const auto start = TurnBudget::ThreadCpuTime();
+        const bool done = QMainWindow::event(event);
+        TurnBudget::ChargeRepaint(TurnBudget::ThreadCpuTime() - start);
+        return done;
+    }
     switch (event->type()) {
     case QEvent::WindowBlocked:
     case QEvent::WindowUnblocked:

@@ -236,7 +236,7 @@ void MediaFileListModel::OnItemAdded(std::uint32_t uid)
     m_helpers[uid] = helper;
     endInsertRows();
     SelectionUpdate();
-    emit TotalFileSizeChanged();
+    emit TotalFileSizeChanged(uid);
 }
 
 void MediaFileListModel::OnItemListAdded(const std::vector<std::uint32_t>& uids)
@@ -251,7 +251,8 @@ void MediaFileListModel::OnItemListAdded(const std::vector<std::uint32_t>& uids)
     }
     endInsertRows();
     SelectionUpdate();
-    emit TotalFileSizeChanged();
+    for (auto uid : uids)
+        emit TotalFileSizeChanged(uid);
 }
 
 void MediaFileListModel::OnItemChanged(std::uint32_t uid)
@@ -276,7 +277,7 @@ void MediaFileListModel::OnItemChanged(std::uint32_t uid)
     if (joinMode)
         emit dataChanged(index(0, 0), index(0, 0));
     emit ItemChanged(uid, joinMode, uid == m_model.GetJoinedItemUid());
-    emit TotalFileSizeChanged();
+    emit TotalFileSizeChanged(uid);
 }
 
 void MediaFileListModel::OnItemRemoved(std::uint32_t uid)
@@ -293,7 +294,7 @@ void MediaFileListModel::OnItemRemoved(std::uint32_t uid)
     endRemoveRows();
     if (Shift() == 1)
         emit dataChanged(index(0, 0), index(0, 0));
-    emit TotalFileSizeChanged();
+    emit TotalFileSizeChanged(uid);
 }
 
 void MediaFileListModel::OnAllTranscodingCompleted(bool success, const std::vector<ioPath>& outputs)
@@ -349,6 +350,12 @@ void MediaFileListModel::AddPendingParts(bool first)
         }
     }
     while (!m_pendingAdds.empty()) {
+        // A part costs about what the last ones did: begun only where it fits.
+        if (!first && !Util::TurnBudget::Fits(m_addPartCost.Get())) {
+            m_addPartPosted = true;
+            QCoreApplication::postEvent(this, new QEvent(AddPartEventType()), Util::TurnBudget::FirstPriority());
+            return;
+        }
         PendingAdd& add = m_pendingAdds.front();
         const std::size_t count = std::min(kAddPart, add.files.size() - add.next);
         const std::vector<ioPath> part(add.files.begin() + static_cast<std::ptrdiff_t>(add.next),
@@ -358,7 +365,9 @@ void MediaFileListModel::AddPendingParts(bool first)
         const std::string common = add.common;
         if (add.next >= add.files.size())
             m_pendingAdds.pop_front();
+        const auto start = Util::TurnBudget::Clock::now();
         m_model.AddListItems(part, preset, common);
+        m_addPartCost.Add(Util::TurnBudget::Clock::now() - start);
         // The first part is the caller's; the rest take their turns.
         if (first || !Util::TurnBudget::Left())
             break;
@@ -440,7 +449,7 @@ void MediaFileListModel::RemoveItem(size_t row)
     endRemoveRows();
     if (s == 1)
         emit dataChanged(index(0, 0), index(0, 0));
-    emit TotalFileSizeChanged();
+    emit TotalFileSizeChanged(uid);
 }
 
 void MediaFileListModel::RemoveItem(QPersistentModelIndex index)
@@ -464,7 +473,7 @@ void MediaFileListModel::RemoveAllFiles()
     m_helpers.clear();
     if (any)
         endRemoveRows();
-    emit TotalFileSizeChanged();
+    emit TotalFileSizeChanged(0);
 }
 
 void MediaFileListModel::SetJoinModeEnabled(bool enabled)
@@ -607,7 +616,7 @@ void MediaFileListModel::OnSelectAllFilesRequested(bool selected)
         emit dataChanged(idx, idx, {ItemSelectedRole});
     }
     SelectionUpdate();
-    emit TotalFileSizeChanged();
+    emit TotalFileSizeChanged(0);
 }
 
 void MediaFileListModel::UpdateData(QPersistentModelIndex index, QVariant value, int role)

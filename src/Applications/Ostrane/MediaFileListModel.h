@@ -12,6 +12,8 @@
 #include "Core/ioPath.h"
 #include "Proc/TranscodingErrors.h"
 
+#include "Util/TurnBudget.h"
+
 #include <QAbstractListModel>
 #include <QPersistentModelIndex>
 #include <QSharedPointer>
@@ -118,7 +120,9 @@ signals:
     void NeedToTrackFolderAdded(int itemCount, bool hasSubdir);
     void AudiosIndexesChanged(uint32_t itemUid);
     void SelectAllFiles(bool selected);
-    void TotalFileSizeChanged();
+    // The output size a row adds to the total may have changed: the row's, or every row's
+    // when uid is 0 (a row that has gone counts for nothing).
+    void TotalFileSizeChanged(std::uint32_t uid);
     void UpdateRemoveAllSelectedItemsEnabled(bool enabled);
     // After an apply-to-all: the role set, the items that took it and those that refused it.
     void AppliedToAllReport(int role, QVector<uint32_t> accepted, QVector<uint32_t> refused);
@@ -167,6 +171,7 @@ private:
     std::vector<std::uint32_t> m_selectionBeforeJoin;
     std::deque<PendingAdd> m_pendingAdds;
     bool m_addPartPosted = false;
+    Util::TurnBudget::Typical m_addPartCost;
     bool m_batchPaused = false;  // as the last delivered model status says
     // Last, so it ends first: no engine event reaches a model whose parts are going; calls
     // still queued in the adapter die with it.

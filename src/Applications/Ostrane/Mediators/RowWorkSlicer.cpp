@@ -11,6 +11,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace Tavrin {
 namespace {
@@ -136,9 +137,12 @@ TotalSizeCounter::TotalSizeCounter(const MediaFileListModel& list, const Transco
 {
 }
 
-void TotalSizeCounter::Invalidate()
+void TotalSizeCounter::Invalidate(std::uint32_t uid)
 {
-    m_dirty = true;
+    if (uid == 0)
+        m_all = true;
+    else if (m_pendingSet.insert(uid).second)
+        m_pending.push_back(uid);
     Schedule(Util::TurnBudget::NormalPriority());
 }
 
@@ -156,6 +160,31 @@ void TotalSizeCounter::Schedule(int priority)
     PostSlice(this, priority);
 }
 
+void TotalSizeCounter::Recount(std::uint32_t uid)
+{
+    SizePair now(0, 0);
+    // A row removed meanwhile has no index and counts for nothing.
+    const QModelIndex row = m_list.GetIndexByUid(uid);
+    if (row.isValid() && row.data(ItemSelectedRole).toBool()) {
+        const QVariant size = row.data(OutputSizeRole);
+        if (size.canConvert<SizePair>())
+            now = size.value<SizePair>();
+    }
+    const auto it = m_counted.find(uid);
+    const SizePair before = it == m_counted.end() ? SizePair(0, 0) : it->second;
+    // Unsigned: taking out first and adding after comes out right.
+    m_sum.first = m_sum.first - before.first + now.first;
+    m_sum.second = m_sum.second - before.second + now.second;
+    if (now == SizePair(0, 0)) {
+        if (it != m_counted.end())
+            m_counted.erase(it);
+    } else if (it != m_counted.end()) {
+        it->second = now;
+    } else {
+        m_counted.emplace(uid, now);
+    }
+}
+
 void TotalSizeCounter::Slice()
 {
     m_scheduled = false;
@@ -163,33 +192,30 @@ void TotalSizeCounter::Slice()
         Schedule(Util::TurnBudget::NormalPriority());
         return;
     }
-    if (!m_running) {
-        if (!m_dirty)
-            return;
-        m_dirty = false;
-        m_running = true;
-        m_uids = m_model.GetItemUids();
-        m_next = 0;
-        m_sum = SizePair(0, 0);
+    if (m_all) {
+        // Every row of the list, and every row counted so far (it may have gone).
+        m_all = false;
+        m_reportDue = true;
+        for (const std::uint32_t uid : m_model.GetItemUids())
+            if (m_pendingSet.insert(uid).second)
+                m_pending.push_back(uid);
+        for (const auto& counted : m_counted)
+            if (m_pendingSet.insert(counted.first).second)
+                m_pending.push_back(counted.first);
     }
-    while (m_next < m_uids.size() && Util::TurnBudget::Left()) {
-        // A row removed meanwhile has no index and counts for nothing.
-        const QModelIndex row = m_list.GetIndexByUid(m_uids[m_next++]);
-        if (!row.isValid() || !row.data(ItemSelectedRole).toBool())
-            continue;
-        const QVariant size = row.data(OutputSizeRole);
-        if (size.canConvert<SizePair>()) {
-            m_sum.first += size.value<SizePair>().first;
-            m_sum.second += size.value<SizePair>().second;
-        }
+    while (!m_pending.empty() && Util::TurnBudget::Left()) {
+        const std::uint32_t uid = m_pending.front();
+        m_pending.pop_front();
+        m_pendingSet.erase(uid);
+        Recount(uid);
+        m_reportDue = true;
     }
-    if (m_next >= m_uids.size()) {
-        m_running = false;
-        m_uids.clear();
-        m_report(m_sum);
-    }
-    if (m_running || m_dirty)
+    if (!m_pending.empty()) {
         Schedule(Util::TurnBudget::LowPriority());
+        return;
+    }
+    if (std::exchange(m_reportDue, false))
+        m_report(m_sum);
 }
 
 }  // namespace Tavrin

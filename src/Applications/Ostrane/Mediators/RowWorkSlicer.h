@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class QAbstractItemView;
@@ -52,8 +54,10 @@ private:
     bool m_waitingForLayout = false;
 };
 
-// Adds up the output sizes of the checked items a slice at a time and reports each
-// completed sum; a change during a sum makes another one follow it.
+// Keeps the total output size of the checked rows as a running sum: a change of a row
+// takes out what it added before and puts in its new estimate, so a load of a thousand
+// files costs a thousand estimates rather than a thousand sums of the whole list. The
+// changed rows are counted a slice at a time and the total is reported once none waits.
 class TotalSizeCounter : public QObject {
 public:
     using SizePair = QPair<qulonglong, qulonglong>;
@@ -61,8 +65,9 @@ public:
     TotalSizeCounter(const MediaFileListModel& list, const TranscoderModel& model, std::function<void(SizePair)> report,
                      QObject* parent);
 
-    void Invalidate();
-    bool IsIdle() const { return !m_running && !m_dirty; }
+    // The row's estimate or checked state may have changed; 0: any row's.
+    void Invalidate(std::uint32_t uid);
+    bool IsIdle() const { return m_pending.empty() && !m_all && !m_scheduled; }
 
 protected:
     void customEvent(QEvent* event) override;
@@ -70,15 +75,18 @@ protected:
 private:
     void Schedule(int priority);
     void Slice();
+    void Recount(std::uint32_t uid);
 
     const MediaFileListModel& m_list;
     const TranscoderModel& m_model;
     std::function<void(SizePair)> m_report;
-    std::vector<std::uint32_t> m_uids;
-    std::size_t m_next = 0;
+    // What each row adds to the sum now (rows that add nothing are left out).
+    std::unordered_map<std::uint32_t, SizePair> m_counted;
+    std::deque<std::uint32_t> m_pending;
+    std::unordered_set<std::uint32_t> m_pendingSet;
     SizePair m_sum;
-    bool m_running = false;
-    bool m_dirty = false;
+    bool m_all = false;
+    bool m_reportDue = false;
     bool m_scheduled = false;
 };
 

@@ -400,8 +400,9 @@ void TranscoderMediator::Connect(DataItemDelegate* delegate)
     connect(delegate, &DataItemDelegate::ItemQualityEditorRequested, this,
             [this](uint32_t uid, QWidget*) { m_statistics->TrackQualityEditorOpened(uid); });
     connect(list, &MediaFileListModel::AudiosIndexesChanged, this, &TranscoderMediator::NeedToUpdateItem);
-    // Adding up a thousand estimates takes longer than a frame: it is done in slices.
-    connect(list, &MediaFileListModel::TotalFileSizeChanged, this, [this] { m_totalSize->Invalidate(); });
+    // The total follows each row's change: only that row is estimated again.
+    connect(list, &MediaFileListModel::TotalFileSizeChanged, this,
+            [this](std::uint32_t uid) { m_totalSize->Invalidate(uid); });
 }
 
 void TranscoderMediator::ConnectElementDropped()

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <algorithm>
+
 namespace Tavrin {
 namespace {
 
@@ -15,8 +17,8 @@ QEvent::Type StepEventType()
     return type;
 }
 
-// A step takes 2 to 4 ms: one is begun only while half the pass's budget is left, so a
-// step never runs far past the budget's end.
+// A step takes 2 to 4 ms: one is begun only while as much as the recent steps took, and
+// at least half the pass's budget, is left, so a step never runs far past the budget's end.
 constexpr auto kStepRoom = Util::TurnBudget::kBudget / 2;
 
 }  // namespace
@@ -59,14 +61,17 @@ void RowPageBuilder::Slice()
         return;
     }
     while (!m_rows.empty()) {
-        if (Util::TurnBudget::Remaining() < kStepRoom) {
+        if (!Util::TurnBudget::Fits(std::max<Util::TurnBudget::Clock::duration>(m_stepCost.Get(), kStepRoom))) {
             // Too little left for a step: first in the next pass.
-            Schedule(Util::TurnBudget::NormalPriority());
+            Schedule(Util::TurnBudget::FirstPriority());
             return;
         }
         const QPointer<DataItemWidget> row = m_rows.front();
+        const auto start = Util::TurnBudget::Clock::now();
+        const bool more = row && row->BuildNextStep();
+        m_stepCost.Add(Util::TurnBudget::Clock::now() - start);
         // A row gone or done leaves the queue.
-        if (!row || !row->BuildNextStep()) {
+        if (!more) {
             m_rows.pop_front();
             if (row && !row->IsSimpleMode())
                 emit PageBuilt();

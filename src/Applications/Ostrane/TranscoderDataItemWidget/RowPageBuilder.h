@@ -5,6 +5,8 @@
 // and more, inside the call that told the row its file had loaded.
 //
 // GUI thread.
+#include "Util/TurnBudget.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -36,6 +38,7 @@ private:
     void Slice();
 
     std::deque<QPointer<DataItemWidget>> m_rows;
+    Util::TurnBudget::Typical m_stepCost;
     bool m_scheduled = false;
 };
 

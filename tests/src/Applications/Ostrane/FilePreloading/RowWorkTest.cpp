@@ -4,6 +4,7 @@
 // turn are skipped, and the header's total is the sum of the checked rows once the changes
 // stop.
 #include "../Mediators/OrchestratorFixture.h"
+#include "src/Applications/Ostrane/Mediators/RowWorkSlicer.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
 
@@ -15,6 +16,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -126,6 +129,51 @@ TEST_F(RowWorkTest, TheHeaderShowsTheTotalOfTheCheckedRowsOnceTheChangesStop)
     m_mediator->RemoveItemFromModel(m_model.GetItemUids().front());
     ASSERT_TRUE(WaitUntil([&] { return TotalShown().contains(ToString(List()->GetTotalFileSize())); })) << TotalShown().toStdString();
     EXPECT_NE(TotalShown(), all);
+}
+
+// The running total, step by step: each change takes out the row's old estimate and puts in
+// its new one, and once the changes are counted the sum equals a fresh sum over the list.
+TEST_F(RowWorkTest, TheRunningTotalStaysTheSumOfTheCheckedRowsThroughAddsRemovalsEstimatesAndJoins)
+{
+    GivenLoadedItems(Copies(6));
+    std::optional<SizePair> reported;
+    TotalSizeCounter counter(*List(), m_model, [&](SizePair total) { reported = total; }, nullptr);
+    QObject::connect(List(), &MediaFileListModel::TotalFileSizeChanged, &counter,
+                     [&](std::uint32_t uid) { counter.Invalidate(uid); });
+    counter.Invalidate(0);
+    const auto settled = [&] {
+        return counter.IsIdle() && reported && *reported == List()->GetTotalFileSize()
+            && TotalShown().contains(ToString(*reported));
+    };
+    ASSERT_TRUE(WaitUntil(settled));
+    ASSERT_NE(*reported, SizePair(0, 0));
+
+    const auto uid = [&](int row) { return List()->GetUidByIndex(static_cast<size_t>(row)); };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+    } steps[] = {
+        {"a file added", [&] { m_window.AddFiles({MediaFixture::Path(Media::Mkv)}); }},
+        {"a row removed", [&] { m_mediator->RemoveItemFromModel(uid(1)); }},
+        {"a row's estimate changed",
+         [&] {
+             const auto item = m_model.GetItemByUid(uid(2));
+             item->SetPredictedSize(123456789, item->GetTrimmedPreset());
+             m_model.NotifyItemChanged(item->GetUid());
+         }},
+        {"a row unchecked", [&] { List()->UpdateData(List()->index(3, 0), false, ItemSelectedRole); }},
+        {"join mode on (every row checked)", [&] { List()->SetJoinModeEnabled(true); }},
+        {"join mode off (the unchecked row again)", [&] { List()->SetJoinModeEnabled(false); }},
+        {"everything removed", [&] { List()->RemoveAllFiles(); }},
+    };
+    for (const auto& step : steps) {
+        const SizePair before = *reported;
+        step.act();
+        ASSERT_TRUE(WaitUntil([&] { return settled() && *reported != before; }))
+            << step.step << ": counted " << reported->second << ", the rows add up to "
+            << List()->GetTotalFileSize().second;
+    }
+    EXPECT_EQ(*reported, SizePair(0, 0));
 }
 
 // Every "selected/total" the header's counter shows, read before each event is handled, so

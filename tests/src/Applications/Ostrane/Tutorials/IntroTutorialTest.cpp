@@ -100,6 +100,14 @@ protected:
         m_removals = std::make_unique<QSignalSpy>(m_intro.get(), &IntroTutorialMediator::RemoveItemRequested);
     }
 
+    // The engine's calls reach the tutorial within the GUI thread's budget per pass of its
+    // events: a call that does not fit in one pass runs in the next.
+    static void Settle()
+    {
+        for (int pass = 0; pass < 5; ++pass)
+            QCoreApplication::processEvents();
+    }
+
     QWidget* Hint() const { return m_window.findChild<QWidget*>("mainFormHelpHint"); }
     Converter::IntroTutorialPanel* Panel() const { return m_window.GetUi().tutorialPanel; }
 
@@ -167,12 +175,12 @@ TEST_F(IntroTutorialTest, ABatchStartingTakesTheHintOffTheFirstRow)
     AddToModel(MediaFixture::Path(Media::Mp4));
     ASSERT_TRUE(Hint()->isVisible());
     m_model.SetTranscoding(true, false);
-    QCoreApplication::processEvents();
+    Settle();
     EXPECT_FALSE(Hint()->isVisible());
     // Shown once: the batch's end does not bring it back.
     m_model.SetTranscoding(false, false);
     m_model.OnAllTranscodingCompleted(true, {});
-    QCoreApplication::processEvents();
+    Settle();
     EXPECT_FALSE(Hint()->isVisible());
 }
 

@@ -2,6 +2,7 @@
 #include "src/Applications/Ostrane/DragDropListView.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -119,5 +121,81 @@ INSTANTIATE_TEST_SUITE_P(Changes, DragDropListViewLayoutTest,
                                            Change{"ShownRowGrows", 2, 20}, Change{"ShownRowShrinks", 2, -10},
                                            Change{"LastRowGrows", -1, 20}, Change{"RowOutOfSightGrows", 150, 20}),
                          [](const ::testing::TestParamInfo<Change>& param) { return std::string(param.param.name); });
+
+// Rows under widgets of their own (as the media list's rows): a label per row that fills
+// its background, counting its paints.
+class PaintCountingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints;
+        QLabel::paintEvent(event);
+    }
+};
+
+class LabelDelegate : public HeightDelegate {
+public:
+    using HeightDelegate::HeightDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* label = new PaintCountingLabel(parent);
+        label->setAutoFillBackground(true);
+        labels[index.row()] = label;
+        return label;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QLabel*>(editor)->setText(index.data().toString());
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        editor->setGeometry(option.rect);
+    }
+    mutable std::map<int, PaintCountingLabel*> labels;
+};
+
+TEST(DragDropListViewRowWidgets, AChangedRowUnderItsWidgetShowsTheNewDataAndNothingElseIsRepainted)
+{
+    QStandardItemModel model;
+    for (int i = 0; i < 20; ++i) {
+        auto* item = new QStandardItem(QString("row %1").arg(i));
+        item->setData(kHeight, kHeightRole);
+        model.appendRow(item);
+    }
+    LabelDelegate delegate;
+    ProbedListView view;
+    view.setItemDelegate(&delegate);
+    view.setSpacing(1);
+    view.setModel(&model);
+    view.resize(300, 200);
+    for (int i = 0; i < model.rowCount(); ++i)
+        view.openPersistentEditor(model.index(i, 0));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    ASSERT_EQ(delegate.labels.at(2)->text(), "row 2");
+    delegate.painted.clear();
+    for (auto& label : delegate.labels)
+        label.second->paints = 0;
+
+    model.item(2)->setText("row 2 changed");
+    model.setData(model.index(3, 0), "rows 3 and 4 changed together");
+    model.setData(model.index(4, 0), "rows 3 and 4 changed together");
+    emit model.dataChanged(model.index(3, 0), model.index(4, 0));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+
+    EXPECT_EQ(delegate.labels.at(2)->text(), "row 2 changed");
+    EXPECT_EQ(delegate.labels.at(4)->text(), "rows 3 and 4 changed together");
+    EXPECT_GE(delegate.labels.at(2)->paints, 1) << "the changed row's widget shows its new text";
+    EXPECT_TRUE(delegate.painted.empty()) << "the rows under their widgets were painted again";
+    for (const int unchanged : {0, 1, 5})
+        EXPECT_EQ(delegate.labels.at(unchanged)->paints, 0) << "row " << unchanged << " was repainted";
+}
 
 }  // namespace
