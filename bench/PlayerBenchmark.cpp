@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -60,6 +61,19 @@ std::vector<ViewCase> ViewCases()
 
 bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
+// Peak resident memory of this process since the last reset, in MB (VmHWM); the reset
+// (5 into clear_refs) lets each run of the reader report its own peak.
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double PeakMemoryMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -67,8 +81,10 @@ double Median(std::vector<double> v)
 }
 
 // Frames per second of the output view's reader, as fast as it goes.
-double OurFramesPerSecond(const fs::path& clip, const Engine::FilterChain& filters, int& frames)
+double OurFramesPerSecond(const fs::path& clip, const Engine::FilterChain& filters, int& frames, double& peakMb)
 {
+    ResetPeakMemory();
+    const double before = PeakMemoryMb();
     Engine::ViewStream view;
     view.path = ioPath(clip.string());
     view.filters = filters;
@@ -79,18 +95,27 @@ double OurFramesPerSecond(const fs::path& clip, const Engine::FilterChain& filte
     const auto start = Clock::now();
     while (reader.Next(picture, sound) != Player::Details::MediaReader::Item::End)
         ++frames;
-    return frames / std::chrono::duration<double>(Clock::now() - start).count();
+    const double fps = frames / std::chrono::duration<double>(Clock::now() - start).count();
+    peakMb = PeakMemoryMb();
+    std::printf("    (ours: peak %.0f MB, %.0f MB before the reader)\n", peakMb, before);
+    return fps;
 }
 
-double FfmpegFramesPerSecond(const fs::path& clip, const Engine::FilterChain& filters, int frames)
+double FfmpegFramesPerSecond(const fs::path& clip, const Engine::FilterChain& filters, int frames, const fs::path& work, double& peakMb)
 {
     const std::string chain = Engine::FilterGraphBuilder::BuildVideo({}, filters.video, Engine::VideoGraphOutput{"rgba"});
     // [in]...[out] is a graph; -vf takes the chain between the labels.
     const std::string vf = chain.substr(4, chain.size() - 4 - 5);
+    const fs::path memory = work / "ffmpeg-peak-kb";
     const auto start = Clock::now();
-    if (!Run("ffmpeg -hide_banner -loglevel error -nostdin -i '" + clip.string() + "' -an -vf '" + vf + "' -f null -"))
+    if (!Run("/usr/bin/time -f %M -o '" + memory.string() + "' ffmpeg -hide_banner -loglevel error -nostdin -i '" + clip.string() + "' -an -vf '" + vf + "' -f null -"))
         return 0;
-    return frames / std::chrono::duration<double>(Clock::now() - start).count();
+    const double fps = frames / std::chrono::duration<double>(Clock::now() - start).count();
+    std::ifstream kb(memory);
+    double peakKb = 0;
+    kb >> peakKb;
+    peakMb = peakKb / 1024.0;
+    return fps;
 }
 
 // A device that plays in real time: 10 ms every 10 ms, reporting what it holds.
@@ -199,18 +224,21 @@ int main(int argc, char** argv)
     for (size_t c = 0; c < cases.size(); ++c) {
         if (only >= 0 && static_cast<size_t>(only) != c)
             continue;
-        std::vector<double> ours, theirs;
+        std::vector<double> ours, theirs, ourPeak, theirPeak;
         int frames = 0;
         for (int r = 0; r < runs; ++r) {
+            double a = 0, b = 0;
             // Alternate which goes first, so neither always finds a warm cache.
             if (r % 2 == 0) {
-                ours.push_back(OurFramesPerSecond(clip, cases[c].filters, frames));
-                theirs.push_back(FfmpegFramesPerSecond(clip, cases[c].filters, frames));
+                ours.push_back(OurFramesPerSecond(clip, cases[c].filters, frames, a));
+                theirs.push_back(FfmpegFramesPerSecond(clip, cases[c].filters, frames, work, b));
             } else {
-                const double f = FfmpegFramesPerSecond(clip, cases[c].filters, std::max(frames, 250));
-                ours.push_back(OurFramesPerSecond(clip, cases[c].filters, frames));
+                const double f = FfmpegFramesPerSecond(clip, cases[c].filters, std::max(frames, 250), work, b);
+                ours.push_back(OurFramesPerSecond(clip, cases[c].filters, frames, a));
                 theirs.push_back(f);
             }
+            ourPeak.push_back(a);
+            theirPeak.push_back(b);
         }
         std::printf("case %zu: %s, 1080p H.264 to RGBA: %d frames\n", c, cases[c].name, frames);
         std::printf("  ours   %.1f frames/s (median of %d:", Median(ours), runs);
@@ -219,7 +247,8 @@ int main(int argc, char** argv)
         std::printf(")\n  ffmpeg %.1f frames/s (median of %d:", Median(theirs), runs);
         for (double v : theirs)
             std::printf(" %.1f", v);
-        std::printf(")\n");
+        std::printf(")\n  peak memory, ours (the whole benchmark process) / ffmpeg: %.0f / %.0f MB (medians)\n", Median(ourPeak),
+                    Median(theirPeak));
         std::fflush(stdout);
     }
     if (drift > 0) {
