@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -145,6 +146,41 @@ TEST_P(OutputView, AfterASeekShowsTheConvertedFrameOfThePosition)
         SCOPED_TRACE(i);
         EXPECT_EQ(shown[i]->PtsUs(), written[30 + i]->PtsUs());
         EXPECT_LT(Compare(*shown[i], *written[30 + i]).mean, row.tolerance);
+    }
+}
+
+// A stream whose picture size changes halfway: 25 frames of 320x240, then 25 of 160x120
+// (two MPEG-TS files end to end, as a broadcast recording would have it).
+QString SizeChangeClip()
+{
+    const QString first = Tavrin::Test::MakeMedia("reader-part1.ts", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1",
+                                                                      "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    const QString second = Tavrin::Test::MakeMedia("reader-part2.ts", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=1",
+                                                                       "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                                                                       "-output_ts_offset", "1"});
+    const QString joined = QDir(QFileInfo(first).path()).filePath("reader-size-change.ts");
+    if (!QFile::exists(joined)) {
+        QFile out(joined), a(first), b(second);
+        if (out.open(QIODevice::WriteOnly) && a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) {
+            out.write(a.readAll());
+            out.write(b.readAll());
+        }
+    }
+    return joined;
+}
+
+TEST(OutputViewSizeChange, KeepsThePicturesOfBothSizes)
+{
+    Engine::FilterChain filters;
+    filters.video = {Engine::SharpenStep{0.8}, Engine::VignetteStep{}};
+    const auto shown = Pictures(SizeChangeClip(), filters);
+    ASSERT_EQ(shown.size(), 50u);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i]->Width(), i < 25 ? 320 : 160);
+        if (i > 0) {
+            EXPECT_GT(shown[i]->PtsUs(), shown[i - 1]->PtsUs());
+        }
     }
 }
 
