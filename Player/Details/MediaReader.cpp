@@ -198,11 +198,12 @@ struct MediaReader::Impl {
         // The frames keep the container's times.
         const auto steps = Engine::FilterGraphBuilder::TimedToFrames(s.filters.video, s.input->startUs, false);
         const std::string text = Engine::FilterGraphBuilder::BuildVideo({}, steps, out);
+        // A copy for every two CPUs, up to four, the CPUs shared between them for the
+        // filters' own slice threads. On two CPUs the decoder's threads and one graph
+        // already fill both (measured: no faster, 30 MB more), so one graph there.
         const int cpus = av_cpu_count();
-        if (!steps.empty() && cpus > 1 && FiltersFramesAlone(steps)) {
-            // Up to four copies, the CPUs shared between them: the filters' own slice
-            // threads (where they have any) then use the rest.
-            const int copies = std::min(cpus, 4);
+        const int copies = std::min(cpus / 2, 4);
+        if (!steps.empty() && copies > 1 && FiltersFramesAlone(steps)) {
             s.parallel = std::make_unique<FrameParallelGraph>(
                 [&](int threads) { return Engine::FilterGraph::CreateVideo(text, in, threads); }, copies,
                 std::max(1, cpus / copies));

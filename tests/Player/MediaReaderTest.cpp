@@ -1,6 +1,6 @@
 // The Output view's pictures against the converted file's frames: the preview's reader
-// (which filters the frames of per-frame effects in several copies of the graph at once)
-// must show, picture for picture and in order, what the conversion writes.
+// (which, on four CPUs or more, filters the frames of per-frame effects in several copies
+// of the graph at once) must show, picture for picture and in order, what the conversion writes.
 #include "Engine/JobBuilder.h"
 #include "Engine/MediaProbe.h"
 #include "Engine/TranscodePipeline.h"
