@@ -6,6 +6,8 @@
 // CPUs it may run on, so `taskset -c 0,1 EngineBenchmark` compares two cores with two.
 //
 //   EngineBenchmark [--runs N] [--work DIR] [--case INDEX]
+#include "MachineLine.h"
+
 #include "Engine/FilterGraphBuilder.h"
 #include "Engine/TranscodePipeline.h"
 
@@ -149,6 +151,8 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "--child") {
         child = std::atoi(argv[2]);
         work = argv[3];
+    } else {
+        Bench::PrintMachineLine();
     }
     for (int i = 1; child < 0 && i + 1 < argc; i += 2) {
         const std::string a = argv[i];
@@ -240,7 +244,7 @@ int main(int argc, char** argv)
         // Three editor effects: brighter, sharpened, vignette; the same filters on the ffmpeg side.
         job.inputs[0].filters.video = {ColorAdjustStep{40, 0, 1.0, 0}, SharpenStep{0.8}, VignetteStep{0.5, 0.5, 0.35, 200 / 255.0}};
         cases.push_back({"brightness + sharpen + vignette, x264 medium + AAC", job,
-                         {"-threads", "2", "-i", source, "-vf", FilterGraphBuilder::VideoStepText(job.inputs[0].filters.video[0]) + ","
+                         {"-threads", "1", "-i", source, "-vf", FilterGraphBuilder::VideoStepText(job.inputs[0].filters.video[0]) + ","
                           + FilterGraphBuilder::VideoStepText(job.inputs[0].filters.video[1]) + ","
                           + FilterGraphBuilder::VideoStepText(job.inputs[0].filters.video[2]),
                           "-c:v", "libx264", "-preset", "medium", "-crf", "23", "-pix_fmt", "yuv420p", "-threads",

@@ -1,9 +1,13 @@
-// The player's output view: how many 1080p frames a second it decodes, filters (crop +
-// quarter turn + flip, the converter's own graph) and hands on as RGBA pictures without
-// waiting for the clock, beside `ffmpeg -vf <same chain>,format=rgba -f null -` on the
-// same clip, and how far the picture is from the sound after a minute of playback.
+// The player's views: how many 1080p frames a second the reader decodes, filters (the
+// converter's own graph) and hands on as RGBA pictures without waiting for the clock, for
+// the Input view (no edits), the Output view with three editor effects (brightness,
+// sharpen, vignette) and the Output view with crop + quarter turn + flip, each beside
+// `ffmpeg -vf <same chain>,format=rgba -f null -` on the same clip; and how far the
+// picture is from the sound after a minute of playback.
 //
-//   PlayerBenchmark [--runs N] [--work DIR] [--drift SECONDS]
+//   PlayerBenchmark [--runs N] [--work DIR] [--drift SECONDS] [--case N]
+#include "MachineLine.h"
+
 #include "Engine/FilterGraphBuilder.h"
 #include "Player/Details/MediaReader.h"
 #include "Player/IAudioRenderer.h"
@@ -18,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,7 +44,35 @@ const Engine::FilterChain& Edits()
     return chain;
 }
 
+struct ViewCase {
+    const char* name;
+    Engine::FilterChain filters;
+};
+
+std::vector<ViewCase> ViewCases()
+{
+    ViewCase input{"Input view (no edits)", {}};
+    ViewCase effects{"Output view, brightness + sharpen + vignette", {}};
+    // The conversion benchmark's three editor effects.
+    effects.filters.video = {Engine::ColorAdjustStep{40, 0, 1.0, 0}, Engine::SharpenStep{0.8},
+                             Engine::VignetteStep{0.5, 0.5, 0.35, 200 / 255.0}};
+    return {input, effects, {"Output view, crop + rotate + flip", Edits()}};
+}
+
 bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// Peak resident memory of this process since the last reset, in MB (VmHWM); the reset
+// (5 into clear_refs) lets each run of the reader report its own peak.
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double PeakMemoryMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
 
 double Median(std::vector<double> v)
 {
@@ -48,11 +81,13 @@ double Median(std::vector<double> v)
 }
 
 // Frames per second of the output view's reader, as fast as it goes.
-double OurFramesPerSecond(const fs::path& clip, int& frames)
+double OurFramesPerSecond(const fs::path& clip, const Engine::FilterChain& filters, int& frames, double& peakMb)
 {
+    ResetPeakMemory();
+    const double before = PeakMemoryMb();
     Engine::ViewStream view;
     view.path = ioPath(clip.string());
-    view.filters = Edits();
+    view.filters = filters;
     Player::Details::MediaReader reader(&view, nullptr, Player::AudioFormat{});
     frames = 0;
     Player::VideoFramePtr picture;
@@ -60,18 +95,27 @@ double OurFramesPerSecond(const fs::path& clip, int& frames)
     const auto start = Clock::now();
     while (reader.Next(picture, sound) != Player::Details::MediaReader::Item::End)
         ++frames;
-    return frames / std::chrono::duration<double>(Clock::now() - start).count();
+    const double fps = frames / std::chrono::duration<double>(Clock::now() - start).count();
+    peakMb = PeakMemoryMb();
+    std::printf("    (ours: peak %.0f MB, %.0f MB before the reader)\n", peakMb, before);
+    return fps;
 }
 
-double FfmpegFramesPerSecond(const fs::path& clip, int frames)
+double FfmpegFramesPerSecond(const fs::path& clip, const Engine::FilterChain& filters, int frames, const fs::path& work, double& peakMb)
 {
-    const std::string chain = Engine::FilterGraphBuilder::BuildVideo({}, Edits().video, Engine::VideoGraphOutput{"rgba"});
+    const std::string chain = Engine::FilterGraphBuilder::BuildVideo({}, filters.video, Engine::VideoGraphOutput{"rgba"});
     // [in]...[out] is a graph; -vf takes the chain between the labels.
     const std::string vf = chain.substr(4, chain.size() - 4 - 5);
+    const fs::path memory = work / "ffmpeg-peak-kb";
     const auto start = Clock::now();
-    if (!Run("ffmpeg -hide_banner -loglevel error -nostdin -i '" + clip.string() + "' -an -vf '" + vf + "' -f null -"))
+    if (!Run("/usr/bin/time -f %M -o '" + memory.string() + "' ffmpeg -hide_banner -loglevel error -nostdin -i '" + clip.string() + "' -an -vf '" + vf + "' -f null -"))
         return 0;
-    return frames / std::chrono::duration<double>(Clock::now() - start).count();
+    const double fps = frames / std::chrono::duration<double>(Clock::now() - start).count();
+    std::ifstream kb(memory);
+    double peakKb = 0;
+    kb >> peakKb;
+    peakMb = peakKb / 1024.0;
+    return fps;
 }
 
 // A device that plays in real time: 10 ms every 10 ms, reporting what it holds.
@@ -155,7 +199,8 @@ double DriftMs(const fs::path& clip, int seconds, double& underrunMs)
 int main(int argc, char** argv)
 {
     google::InitGoogleLogging(argv[0]);
-    int runs = 3, drift = 60;
+    Bench::PrintMachineLine();
+    int runs = 3, drift = 60, only = -1;
     fs::path work = fs::temp_directory_path() / "transvelor-player-bench";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
@@ -165,6 +210,8 @@ int main(int argc, char** argv)
             work = argv[i + 1];
         else if (a == "--drift")
             drift = std::atoi(argv[i + 1]);
+        else if (a == "--case")
+            only = std::atoi(argv[i + 1]);
     }
     fs::create_directories(work);
     const fs::path clip = work / "clip1080.mp4";
@@ -173,22 +220,37 @@ int main(int argc, char** argv)
         && !Run("ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc2=size=1920x1080:rate=25:duration=10 "
                 "-c:v libx264 -preset medium -crf 23 -pix_fmt yuv420p '" + clip.string() + "'"))
         return 1;
-    std::vector<double> ours, theirs;
-    int frames = 0;
-    for (int r = 0; r < runs; ++r) {
-        // Alternate which goes first, so neither always finds a warm cache.
-        if (r % 2 == 0) {
-            ours.push_back(OurFramesPerSecond(clip, frames));
-            theirs.push_back(FfmpegFramesPerSecond(clip, frames));
-        } else {
-            const double f = FfmpegFramesPerSecond(clip, std::max(frames, 250));
-            ours.push_back(OurFramesPerSecond(clip, frames));
-            theirs.push_back(f);
+    const auto cases = ViewCases();
+    for (size_t c = 0; c < cases.size(); ++c) {
+        if (only >= 0 && static_cast<size_t>(only) != c)
+            continue;
+        std::vector<double> ours, theirs, ourPeak, theirPeak;
+        int frames = 0;
+        for (int r = 0; r < runs; ++r) {
+            double a = 0, b = 0;
+            // Alternate which goes first, so neither always finds a warm cache.
+            if (r % 2 == 0) {
+                ours.push_back(OurFramesPerSecond(clip, cases[c].filters, frames, a));
+                theirs.push_back(FfmpegFramesPerSecond(clip, cases[c].filters, frames, work, b));
+            } else {
+                const double f = FfmpegFramesPerSecond(clip, cases[c].filters, std::max(frames, 250), work, b);
+                ours.push_back(OurFramesPerSecond(clip, cases[c].filters, frames, a));
+                theirs.push_back(f);
+            }
+            ourPeak.push_back(a);
+            theirPeak.push_back(b);
         }
+        std::printf("case %zu: %s, 1080p H.264 to RGBA: %d frames\n", c, cases[c].name, frames);
+        std::printf("  ours   %.1f frames/s (median of %d:", Median(ours), runs);
+        for (double v : ours)
+            std::printf(" %.1f", v);
+        std::printf(")\n  ffmpeg %.1f frames/s (median of %d:", Median(theirs), runs);
+        for (double v : theirs)
+            std::printf(" %.1f", v);
+        std::printf(")\n  peak memory, ours (the whole benchmark process) / ffmpeg: %.0f / %.0f MB (medians)\n", Median(ourPeak),
+                    Median(theirPeak));
+        std::fflush(stdout);
     }
-    std::printf("output view, 1080p H.264, crop + rotate + flip to RGBA: %d frames\n", frames);
-    std::printf("  ours   %.1f frames/s (median of %d)\n", Median(ours), runs);
-    std::printf("  ffmpeg %.1f frames/s (median of %d)\n", Median(theirs), runs);
     if (drift > 0) {
         if (!fs::exists(longClip)
             && !Run("ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc2=size=1920x1080:rate=25:duration="

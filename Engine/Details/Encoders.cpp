@@ -50,10 +50,21 @@ namespace {
 // alone (1.5 threads per core, 40 frames of look-ahead for "medium") that is ~780 MB at 1080p
 // on 8 cores. Above 720p we keep 6 frame threads (they saturate 8 cores) and 8 look-ahead
 // frames, and the decoder in front of them gets 2 threads (decoding is not the bottleneck).
+// Behind effects that filter every pixel (one graph on the pipeline's thread, slower than
+// decoding), a second decoder thread only holds its frames: one thread, ~10 MB less at 1080p.
 constexpr int kLargeFramePixels = 1280 * 720;
 constexpr int kLargeFrameEncoderThreads = 6;
 constexpr int kLargeFrameLookahead = 8;
 constexpr int kLargeFrameDecoderThreads = 2;
+constexpr int kBehindEffectsDecoderThreads = 1;
+
+bool FiltersEveryPixel(const VideoStep& step)
+{
+    return std::holds_alternative<ColorAdjustStep>(step) || std::holds_alternative<SharpenStep>(step)
+        || std::holds_alternative<VignetteStep>(step) || std::holds_alternative<DenoiseStep>(step)
+        || std::holds_alternative<ColorLookStep>(step) || std::holds_alternative<FishEyeStep>(step)
+        || std::holds_alternative<RetroStep>(step) || std::holds_alternative<DeinterlaceStep>(step);
+}
 
 bool IsMemoryHungry(const char* encoderName)
 {
@@ -86,9 +97,11 @@ int VideoDecoderThreads(const AVCodecParameters* source, const JobInput& input, 
         if (const auto* resize = std::get_if<ResizeStep>(&step); resize && resize->mode != ResizeMode::KeepSource)
             pixels = std::min<int64_t>(pixels, int64_t{resize->width} * resize->height);
     }
-    if (pixels > kLargeFramePixels)
-        return kLargeFrameDecoderThreads;
-    return 0;
+    if (pixels <= kLargeFramePixels)
+        return 0;
+    if (std::any_of(input.filters.video.begin(), input.filters.video.end(), FiltersEveryPixel))
+        return kBehindEffectsDecoderThreads;
+    return kLargeFrameDecoderThreads;
 }
 
 void CheckFrameSize(const AVCodec* codec, int width, int height)

@@ -1,5 +1,7 @@
 #include "Player/Details/MediaReader.h"
 
+#include "Player/Details/FrameParallelGraph.h"
+
 #include "Engine/Details/AvHelpers.h"
 #include "Engine/Details/AvInput.h"
 #include "Engine/EngineException.h"
@@ -10,6 +12,10 @@
 
 #include <deque>
 #include <optional>
+
+extern "C" {
+#include <libavutil/cpu.h>
+}
 
 namespace Tavrin::Player::Details {
 namespace {
@@ -66,17 +72,47 @@ struct Input {
     bool eof = false;
 };
 
+// Steps whose filters treat every frame on its own, so copies of the graph may filter
+// successive frames at once (denoise, deinterlace, stabilisation and the automatic levels
+// look at neighbouring frames; subtitles and overlays are left to one graph).
+bool FiltersFramesAlone(const std::vector<Engine::VideoStep>& steps)
+{
+    for (const auto& step : steps) {
+        bool alone = std::holds_alternative<Engine::CropStep>(step) || std::holds_alternative<Engine::TransposeStep>(step)
+            || std::holds_alternative<Engine::FlipStep>(step) || std::holds_alternative<Engine::ResizeStep>(step)
+            || std::holds_alternative<Engine::ColorLookStep>(step) || std::holds_alternative<Engine::FishEyeStep>(step)
+            || std::holds_alternative<Engine::VignetteStep>(step) || std::holds_alternative<Engine::RetroStep>(step)
+            || std::holds_alternative<Engine::SharpenStep>(step);
+        if (const auto* c = std::get_if<Engine::ColorAdjustStep>(&step))
+            alone = !c->autoContrast && !c->magicEnhance;
+        if (!alone)
+            return false;
+    }
+    return true;
+}
+
 struct StreamState {
     Input* input = nullptr;
     int index = -1;
     const AVStream* stream = nullptr;
     av::CodecContextPtr dec;
     std::unique_ptr<Engine::FilterGraph> graph;
+    std::unique_ptr<FrameParallelGraph> parallel;  // instead of graph, for the effects of the video
     Engine::FilterChain filters;
     Timeline timeline;
     bool ended = false;          // decoder and graph drained
     bool seeking = false;        // frames before the target are dropped
     int graphWidth = 0, graphHeight = 0, graphFormat = -1;
+
+    bool HasGraph() const { return graph || parallel; }
+    void ResetGraph()
+    {
+        parallel.reset();
+        graph.reset();
+    }
+    int Push(AVFrame* f) { return parallel ? parallel->Push(f) : graph->Push(f); }
+    int Pull(AVFrame* f) { return parallel ? parallel->Pull(f) : graph->Pull(f); }
+    AVRational OutputTimeBase() const { return parallel ? parallel->OutputTimeBase() : graph->OutputTimeBase(); }
 };
 
 }  // namespace
@@ -140,8 +176,16 @@ struct MediaReader::Impl {
 
     void EnsureVideoGraph(StreamState& s, const AVFrame* f)
     {
-        if (s.graph && s.graphWidth == f->width && s.graphHeight == f->height && s.graphFormat == f->format)
+        if (s.HasGraph() && s.graphWidth == f->width && s.graphHeight == f->height && s.graphFormat == f->format)
             return;
+        if (s.parallel) {  // the pictures still in the copies come first
+            s.parallel->Push(nullptr);
+            while (s.parallel->Pull(filtered.get()) >= 0) {
+                TakeVideo(s, filtered.get());
+                av_frame_unref(filtered.get());
+            }
+        }
+        s.ResetGraph();
         Engine::VideoSourceFormat in;
         in.width = f->width;
         in.height = f->height;
@@ -153,8 +197,19 @@ struct MediaReader::Impl {
         out.pixelFormat = "rgba";
         // The frames keep the container's times.
         const auto steps = Engine::FilterGraphBuilder::TimedToFrames(s.filters.video, s.input->startUs, false);
-        s.graph = Engine::FilterGraph::CreateVideo(Engine::FilterGraphBuilder::BuildVideo({}, steps, out), in, 0,
-                                                   Engine::FilterGraphBuilder::Images(s.filters.video));
+        const std::string text = Engine::FilterGraphBuilder::BuildVideo({}, steps, out);
+        // A copy for every two CPUs, up to four, the CPUs shared between them for the
+        // filters' own slice threads. On two CPUs the decoder's threads and one graph
+        // already fill both (measured: no faster, 30 MB more), so one graph there.
+        const int cpus = av_cpu_count();
+        const int copies = std::min(cpus / 2, 4);
+        if (!steps.empty() && copies > 1 && FiltersFramesAlone(steps)) {
+            s.parallel = std::make_unique<FrameParallelGraph>(
+                [&](int threads) { return Engine::FilterGraph::CreateVideo(text, in, threads); }, copies,
+                std::max(1, cpus / copies));
+        } else {
+            s.graph = Engine::FilterGraph::CreateVideo(text, in, 0, Engine::FilterGraphBuilder::Images(s.filters.video));
+        }
         s.graphWidth = f->width;
         s.graphHeight = f->height;
         s.graphFormat = f->format;
@@ -193,7 +248,7 @@ struct MediaReader::Impl {
     {
         if (f->pts == AV_NOPTS_VALUE)
             return;
-        const int64_t sourceUs = av_rescale_q(f->pts, s.graph->OutputTimeBase(), kMicro) - s.input->startUs;
+        const int64_t sourceUs = av_rescale_q(f->pts, s.OutputTimeBase(), kMicro) - s.input->startUs;
         const auto viewUs = s.timeline.ToView(sourceUs);
         if (!viewUs)
             return;  // cut out
@@ -214,7 +269,7 @@ struct MediaReader::Impl {
     {
         if (f->pts == AV_NOPTS_VALUE || f->nb_samples <= 0)
             return;
-        const int64_t sourceUs = av_rescale_q(f->pts, s.graph->OutputTimeBase(), kMicro) - s.input->startUs;
+        const int64_t sourceUs = av_rescale_q(f->pts, s.OutputTimeBase(), kMicro) - s.input->startUs;
         const auto viewUs = s.timeline.ToView(sourceUs);
         if (!viewUs)
             return;
@@ -244,7 +299,7 @@ struct MediaReader::Impl {
     void Drain(StreamState& s, bool isVideo)
     {
         int err;
-        while ((err = s.graph->Pull(filtered.get())) >= 0) {
+        while ((err = s.Pull(filtered.get())) >= 0) {
             if (isVideo)
                 TakeVideo(s, filtered.get());
             else
@@ -267,13 +322,13 @@ struct MediaReader::Impl {
                 EnsureVideoGraph(s, decoded.get());
             else
                 EnsureAudioGraph(s, decoded.get());
-            s.graph->Push(decoded.get());
+            s.Push(decoded.get());
             av_frame_unref(decoded.get());
             Drain(s, isVideo);
         }
         if (err == AVERROR_EOF) {
-            if (s.graph) {
-                s.graph->Push(nullptr);
+            if (s.HasGraph()) {
+                s.Push(nullptr);
                 Drain(s, isVideo);
             }
             s.ended = true;
@@ -354,7 +409,7 @@ void MediaReader::Seek(int64_t positionUs)
     for (auto* s : {&d.video, &d.audio})
         if (*s) {
             avcodec_flush_buffers((*s)->dec.get());
-            (*s)->graph.reset();  // timestamps jump: a fresh graph
+            (*s)->ResetGraph();  // timestamps jump: a fresh graph
             (*s)->graphFormat = -1;
             (*s)->ended = false;
             (*s)->seeking = true;

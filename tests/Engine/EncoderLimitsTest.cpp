@@ -74,6 +74,14 @@ TEST(EncoderLimits, TheDecoderIsLimitedOnlyWhenLargeFramesReachTheEncoder)
     input.filters.video = {ResizeStep{ResizeMode::UpTo, 1280, 720}};
     EXPECT_EQ(VideoDecoderThreads(&source, input, x264), 0);
 
+    // Behind per-pixel effects at full size one decoder thread keeps up; geometry alone keeps two.
+    input.filters.video = {ColorAdjustStep{40, 0, 1.0, 0}, SharpenStep{0.8}, VignetteStep{}};
+    EXPECT_EQ(VideoDecoderThreads(&source, input, x264), 1);
+    input.filters.video = {FlipStep{true, false}, TransposeStep{1}};
+    EXPECT_EQ(VideoDecoderThreads(&source, input, x264), 2);
+    input.filters.video = {CropStep{0, 0, 640, 360}, SharpenStep{0.8}};
+    EXPECT_EQ(VideoDecoderThreads(&source, input, x264), 0);
+
     input.filters.video.clear();
     VideoEncoding vp9;
     vp9.encoder = "libvpx-vp9";
