@@ -21,9 +21,9 @@ class SuperResolver {
 public:
     struct Options {
         int workers = 0;   // frames worked on at once; 0 = the CPUs this process may use, at most 16
-        int threads = 1;   // threads of each worker's model session
         int tile = 256;    // the largest piece of source one model run sees (without the overlap)
         int overlap = 8;   // source pixels read around each tile
+        int threads = 1;   // threads of each worker's model session
     };
 
     // Loads the model on the CPU executor; throws EngineException (INVALID_FRAME_PARAMETERS)

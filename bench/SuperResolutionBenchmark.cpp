@@ -237,17 +237,17 @@ int main(int argc, char** argv)
                                  std::to_string(o.tile) + " + " + std::to_string(o.overlap) + ")",
                              [step, &frames] { return ThroughStep(*step, frames); }, {}});
         };
-        add("x2 model, a session per worker", x2, Options{0, 1, 256, 8});
+        add("x2 model, a session per worker", x2, Options{0, 256, 8, 1});
         cases.push_back({"lanczos x2 (libswscale, one thread)", [&] { return Lanczos(frames, 2); }, {}});
-        add("x4 model, a session per worker", x4, Options{0, 1, 256, 8});
+        add("x4 model, a session per worker", x4, Options{0, 256, 8, 1});
         cases.push_back({"lanczos x4 (libswscale, one thread)", [&] { return Lanczos(frames, 4); }, {}});
         if (!quick) {
-            add("x2 model, one session of all CPUs", x2, Options{1, cpus, 256, 8});
-            add("x2 model, two sessions of half the CPUs", x2, Options{2, std::max(1, cpus / 2), 256, 8});
+            add("x2 model, one session of all CPUs", x2, Options{1, 256, 8, cpus});
+            add("x2 model, two sessions of half the CPUs", x2, Options{2, 256, 8, std::max(1, cpus / 2)});
             for (const int tile : {128, 192, 320, 480, 4096})
-                add("x2 model, a session per worker", x2, Options{0, 1, tile, 8});
-            add("x2 model, a session per worker", x2, Options{0, 1, 256, 4});
-            add("x2 model, a session per worker", x2, Options{0, 1, 256, 16});
+                add("x2 model, a session per worker", x2, Options{0, tile, 8, 1});
+            add("x2 model, a session per worker", x2, Options{0, 256, 4, 1});
+            add("x2 model, a session per worker", x2, Options{0, 256, 16, 1});
         }
         for (Case& c : cases)
             c.fps();  // warm-up

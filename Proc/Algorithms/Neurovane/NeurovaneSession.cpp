@@ -72,6 +72,7 @@ NeurovaneSession& NeurovaneSession::operator=(NeurovaneSession&& other) noexcept
 {
     if (this != &other) {
         m_session = std::move(other.m_session);
+        m_env = std::move(other.m_env);
         m_inputNames = std::move(other.m_inputNames);
         m_outputNames = std::move(other.m_outputNames);
         other.m_inputNames.clear();
@@ -89,6 +90,7 @@ std::tuple<std::string, NeurovaneSession::ExecutorType> NeurovaneSession::LoadMo
 {
     if (m_session)
         TAVRIN_THROW(AlgorithmException, "Can't twice load a model.");
+    m_env = Onnx::SharedOrtEnv();
 
     std::optional<ExecutorInfo> chosen;
     std::string message;
