@@ -22,6 +22,8 @@
 
 #include <cmath>
 
+#include <sched.h>
+
 using namespace Tavrin::Engine;
 using Tavrin::ioPath;
 
@@ -216,23 +218,61 @@ int MaxDifference(const AVFrame* a, const AVFrame* b)
     return worst;
 }
 
-TEST_F(SuperResolution, TilesJoinWithoutSeams)
+// Tiles of even sizes with their overlap give the bytes of one run over the whole frame.
+struct TileRow {
+    const char* name;
+    int factor, width, height, tile;
+};
+
+class Tiles : public SuperResolution, public testing::WithParamInterface<TileRow> {};
+
+TEST_P(Tiles, JoinWithoutSeams)
 {
-    const Details::FramePtr in = Rgb24(50, 38, 1);
-    SuperResolver whole(Model(2), {1, 4096, 8});
-    SuperResolver tiled(Model(2), {1, 16, 8});
+    const TileRow row = GetParam();
+    const Details::FramePtr in = Rgb24(row.width, row.height, 1);
+    SuperResolver whole(Model(row.factor), {1, 4096, 8});
+    SuperResolver tiled(Model(row.factor), {1, row.tile, 8});
     Details::FramePtr a = Details::MakeFrame(), b = Details::MakeFrame();
     whole.Enlarge(in.get(), a.get());
     tiled.Enlarge(in.get(), b.get());
-    ASSERT_EQ(a->width, 100);
-    ASSERT_EQ(a->height, 76);
-    EXPECT_LE(MaxDifference(a.get(), b.get()), 1);
+    ASSERT_EQ(a->width, row.width * row.factor);
+    ASSERT_EQ(a->height, row.height * row.factor);
+    EXPECT_EQ(MaxDifference(a.get(), b.get()), 0);
 
     // Without overlap the tiles' edges are guessed: the check above would see it.
-    SuperResolver bare(Model(2), {1, 16, 0});
+    SuperResolver bare(Model(row.factor), {1, row.tile, 0});
     Details::FramePtr c = Details::MakeFrame();
     bare.Enlarge(in.get(), c.get());
     EXPECT_GT(MaxDifference(a.get(), c.get()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Tiles,
+                         testing::Values(TileRow{"x2Small", 2, 50, 38, 16}, TileRow{"x2UnevenDefault", 2, 600, 290, 256},
+                                         TileRow{"x4Small", 4, 45, 30, 16}),
+                         [](const testing::TestParamInfo<TileRow>& row) { return std::string(row.param.name); });
+
+// Without a count the step works on as many frames as the process has CPUs (taskset, a
+// container's share), not as many as the machine has.
+TEST_F(SuperResolution, WorkersFollowTheCpusTheProcessMayUse)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> cpus;
+    for (int i = 0; i < CPU_SETSIZE; ++i)
+        if (CPU_ISSET(i, &all))
+            cpus.push_back(i);
+    for (const size_t count : {size_t(1), size_t(2)}) {
+        if (cpus.size() < count)
+            continue;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t i = 0; i < count; ++i)
+            CPU_SET(cpus[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        SuperResolver resolver(Model(2));
+        sched_setaffinity(0, sizeof all, &all);
+        EXPECT_EQ(resolver.Workers(), static_cast<int>(count));
+    }
 }
 
 TEST_F(SuperResolution, FramesWorkedOnAtOnceComeOutInTheirOrder)
