@@ -249,6 +249,16 @@ int main(int argc, char** argv)
             add("x2 model, a session per worker", x2, Options{0, 256, 4, 1});
             add("x2 model, a session per worker", x2, Options{0, 256, 16, 1});
         }
+        // The start of a step: its sessions loaded (the first frame waits for it).
+        for (const auto& [name, model] : {std::make_pair("x2", x2), std::make_pair("x4", x4)}) {
+            std::vector<double> starts;
+            for (int r = 0; r < rounds; ++r) {
+                const auto t = Clock::now();
+                Engine::SuperResolver step(model);
+                starts.push_back(1000 * Since(t));
+            }
+            std::printf("start of the %s step (%d sessions loaded): %.0f ms\n", name, cpus + 1, Median(starts));
+        }
         for (Case& c : cases)
             c.fps();  // warm-up
         for (int r = 0; r < rounds; ++r)

@@ -94,6 +94,7 @@ int main(int argc, char** argv)
         }
         std::vector<double> ours, theirs;
         for (int r = 0; r < rounds; ++r) {
+            QFile::remove(dir.filePath("ours.mp4"));
             Engine::TranscodeJob job;
             Engine::JobInput in;
             in.path = ioPath::from(source);
