@@ -238,6 +238,8 @@ int main(int argc, char** argv)
                              [step, &frames] { return ThroughStep(*step, frames); }, {}});
         };
         add("x2 model, a session per worker", x2, Options{0, 256, 8, 1});
+        // The earlier arrangement's core: whole frames through one session with a pool of all CPUs.
+        add("x2 model, one session of all CPUs, whole frames", x2, Options{1, 4096, 8, cpus});
         cases.push_back({"lanczos x2 (libswscale, one thread)", [&] { return Lanczos(frames, 2); }, {}});
         add("x4 model, a session per worker", x4, Options{0, 256, 8, 1});
         cases.push_back({"lanczos x4 (libswscale, one thread)", [&] { return Lanczos(frames, 4); }, {}});
