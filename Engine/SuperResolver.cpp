@@ -1,17 +1,19 @@
 #include "Engine/SuperResolver.h"
 
 #include "Engine/Details/AvHelpers.h"
+#include "Engine/Details/RgbPlanes.h"
 #include "Engine/EngineException.h"
 #include "Proc/Algorithms/Neurovane/NeurovaneSession.h"
-#include "Proc/Algorithms/Neurovane/OnnxUtils.h"
-#include "Proc/DataVideoFF.h"
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
 
+extern "C" {
+#include <libavutil/cpu.h>
+}
+
 #include <algorithm>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -30,11 +32,28 @@ struct Job {
 
 [[noreturn]] void Fail(const std::string& what) { ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, what); }
 
+constexpr int kMostWorkers = 16;
+
+// One model session and the input planes it reads, reused from tile to tile.
+struct Lane {
+    Proc::NeurovaneSession session;
+    std::vector<float> planes;
+};
+
+// Tiles along one side: as few as `tile` allows, of even sizes.
+int TileSpan(int length, int tile)
+{
+    const int count = (length + tile - 1) / tile;
+    return (length + count - 1) / count;
+}
+
 }  // namespace
 
 struct SuperResolver::Impl {
     Options options;
-    mutable Proc::NeurovaneSession session;  // ONNX Runtime sessions take concurrent runs
+    // Lane i is worker i's; the last one serves Enlarge on the caller's thread.
+    std::vector<std::unique_ptr<Lane>> lanes;
+    mutable std::mutex callerLane;
 
     mutable std::mutex mutex;
     std::condition_variable wake;      // work for the workers, or the end
@@ -44,7 +63,7 @@ struct SuperResolver::Impl {
     bool quit = false;
     std::vector<std::thread> workers;
 
-    void Work()
+    void Work(Lane& lane)
     {
         for (;;) {
             std::shared_ptr<Job> job;
@@ -57,7 +76,7 @@ struct SuperResolver::Impl {
                 pending.pop_front();
             }
             try {
-                Enlarge(job->in.get(), job->out.get());
+                Enlarge(lane, job->in.get(), job->out.get());
             } catch (...) {
                 job->error = std::current_exception();
             }
@@ -70,47 +89,46 @@ struct SuperResolver::Impl {
         }
     }
 
-    // One model run over the source rectangle; returns the enlarged rectangle and its factor.
-    Proc::IDataVideo::SP Run(const AVFrame* in, int x, int y, int w, int h, int& factor) const
+    // One model run over the source rectangle; returns the output tensor and sets its factor.
+    Ort::Value Run(Lane& lane, const AVFrame* in, int x, int y, int w, int h, int& factor) const
     {
-        const uint8_t* origin = in->data[0] + static_cast<ptrdiff_t>(y) * in->linesize[0] + static_cast<ptrdiff_t>(x) * 3;
-        const int32_t lines[1] = {in->linesize[0]};
-        Proc::IDataVideo::SP piece = Proc::DataVideoFF::Create(2, static_cast<uint32_t>(w), static_cast<uint32_t>(h), 1, 1, &origin, lines);
-        if (!piece)
-            throw std::bad_alloc();
-        Proc::Onnx::Tensor<float> tensor = Proc::Onnx::MakeTensorAndBLOBFromRGB24Frame(piece);
+        const size_t count = 3 * static_cast<size_t>(w) * static_cast<size_t>(h);
+        if (lane.planes.size() < count)
+            lane.planes.resize(count);
+        Details::RgbToPlanes(in->data[0] + static_cast<ptrdiff_t>(y) * in->linesize[0] + static_cast<ptrdiff_t>(x) * 3,
+                             in->linesize[0], w, h, lane.planes.data());
+        const Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtDeviceAllocator, OrtMemTypeCPU);
+        const int64_t inShape[4] = {1, 3, h, w};
         std::vector<Ort::Value> inputs;
-        inputs.push_back(std::move(tensor.value));
-        std::vector<Ort::Value> outputs = session.Run(inputs);
+        inputs.push_back(Ort::Value::CreateTensor<float>(memory, lane.planes.data(), count, inShape, 4));
+        std::vector<Ort::Value> outputs = lane.session.Run(inputs);
         if (outputs.empty())
             Fail("the super-resolution model gave no output");
-        const std::vector<int64_t> shape = outputs[0].GetTensorTypeAndShapeInfo().GetShape();
-        if (shape.size() != 4 || shape[1] != 3 || shape[2] <= 0 || shape[3] <= 0 || shape[2] % h || shape[3] % w
+        const Ort::TensorTypeAndShapeInfo info = outputs[0].GetTensorTypeAndShapeInfo();
+        const std::vector<int64_t> shape = info.GetShape();
+        if (info.GetElementType() != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT || shape.size() != 4 || shape[0] != 1
+            || shape[1] != 3 || shape[2] <= 0 || shape[3] <= 0 || shape[2] % h || shape[3] % w
             || shape[2] / h != shape[3] / w)
             Fail("the super-resolution model's output is not the picture enlarged evenly");
         factor = static_cast<int>(shape[2] / h);
-        Proc::IDataVideo::SP result = Proc::DataVideoFF::Create(
-            2, Conf::FrameInfo{static_cast<uint32_t>(shape[3]), static_cast<uint32_t>(shape[2]), 1, 1});
-        if (!result)
-            throw std::bad_alloc();
-        Proc::Onnx::FillFrameData(result, outputs[0]);
-        return result;
+        return std::move(outputs[0]);
     }
 
-    void Enlarge(const AVFrame* in, AVFrame* out) const
+    void Enlarge(Lane& lane, const AVFrame* in, AVFrame* out) const
     {
         if (in->format != AV_PIX_FMT_RGB24 || in->width <= 0 || in->height <= 0)
             Fail("the super-resolution step takes RGB24 pictures");
-        const int tile = std::max(1, options.tile);
+        const int tileW = TileSpan(in->width, std::max(1, options.tile));
+        const int tileH = TileSpan(in->height, std::max(1, options.tile));
         const int overlap = std::max(0, options.overlap);
         int factor = 0;
-        for (int ty = 0; ty < in->height; ty += tile) {
-            for (int tx = 0; tx < in->width; tx += tile) {
-                const int tw = std::min(tile, in->width - tx), th = std::min(tile, in->height - ty);
+        for (int ty = 0; ty < in->height; ty += tileH) {
+            for (int tx = 0; tx < in->width; tx += tileW) {
+                const int tw = std::min(tileW, in->width - tx), th = std::min(tileH, in->height - ty);
                 const int px = std::max(0, tx - overlap), py = std::max(0, ty - overlap);
                 const int pw = std::min(in->width, tx + tw + overlap) - px, ph = std::min(in->height, ty + th + overlap) - py;
                 int f = 0;
-                const Proc::IDataVideo::SP piece = Run(in, px, py, pw, ph, f);
+                const Ort::Value piece = Run(lane, in, px, py, pw, ph, f);
                 if (factor == 0) {
                     factor = f;
                     out->format = AV_PIX_FMT_RGB24;
@@ -124,16 +142,10 @@ struct SuperResolver::Impl {
                     Fail("the super-resolution model enlarged two tiles differently");
                 }
                 // The tile's own part of the enlarged piece, without the overlap.
-                const size_t row = static_cast<size_t>(tw * factor) * 3;
-                const uint8_t* src = piece->GetPlanes()[0];
-                const int srcLine = piece->GetLineSizes()[0];
-                for (int y = 0; y < th * factor; ++y) {
-                    const uint8_t* from = src + static_cast<ptrdiff_t>((ty - py) * factor + y) * srcLine
-                        + static_cast<ptrdiff_t>((tx - px) * factor) * 3;
-                    uint8_t* to = out->data[0] + static_cast<ptrdiff_t>(ty * factor + y) * out->linesize[0]
-                        + static_cast<ptrdiff_t>(tx * factor) * 3;
-                    std::memcpy(to, from, row);
-                }
+                uint8_t* to = out->data[0] + static_cast<ptrdiff_t>(ty * factor) * out->linesize[0]
+                    + static_cast<ptrdiff_t>(tx * factor) * 3;
+                Details::PlanesToRgb(piece.GetTensorData<float>(), pw * factor, ph * factor, (tx - px) * factor,
+                                     (ty - py) * factor, tw * factor, th * factor, to, out->linesize[0]);
             }
         }
     }
@@ -147,23 +159,33 @@ SuperResolver::SuperResolver(std::shared_ptr<const std::string> model, const Opt
     if (!model || model->empty())
         Fail("the super-resolution step has no model");
     m_impl->options = options;
+    int workers = options.workers;
+    if (workers <= 0)
+        workers = std::clamp(av_cpu_count(), 1, kMostWorkers);
+    m_impl->options.workers = workers;
+    m_impl->options.threads = std::max(1, options.threads);
+
     Proc::NeuralNetworkModelInfo info;
     info.modelData = *model;
     info.executorType = Proc::NeuralNetworkModelInfo::ExecutorType::CPU;
+    info.intraOpThreads = m_impl->options.threads;
+    info.interOpThreads = 1;
     try {
-        m_impl->session.LoadModel(info);
+        for (int i = 0; i <= workers; ++i) {
+            auto lane = std::make_unique<Lane>();
+            lane->session.LoadModel(info);
+            m_impl->lanes.push_back(std::move(lane));
+        }
     } catch (const std::exception& e) {
         // The cause is what a reader needs; where it was thrown (and the call stack) is for the log.
         if (const auto* context = dynamic_cast<const boost::exception*>(&e))
             LOG(WARNING) << "The super-resolution model does not load: " << boost::diagnostic_information(*context, true);
         Fail(std::string("the super-resolution model does not load: ") + e.what());
     }
-    int workers = options.workers;
-    if (workers <= 0)
-        workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
-    m_impl->options.workers = workers;
     for (int i = 0; i < workers; ++i)
-        m_impl->workers.emplace_back([impl = m_impl.get()] { impl->Work(); });
+        m_impl->workers.emplace_back([impl = m_impl.get(), lane = m_impl->lanes[static_cast<size_t>(i)].get()] {
+            impl->Work(*lane);
+        });
 }
 
 SuperResolver::~SuperResolver()
@@ -221,6 +243,10 @@ int SuperResolver::InFlight() const
 
 int SuperResolver::Workers() const { return m_impl->options.workers; }
 
-void SuperResolver::Enlarge(const AVFrame* in, AVFrame* out) const { m_impl->Enlarge(in, out); }
+void SuperResolver::Enlarge(const AVFrame* in, AVFrame* out) const
+{
+    std::lock_guard<std::mutex> lock(m_impl->callerLane);
+    m_impl->Enlarge(*m_impl->lanes.back(), in, out);
+}
 
 }  // namespace Tavrin::Engine

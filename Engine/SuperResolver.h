@@ -1,6 +1,8 @@
 #pragma once
 // Enlarges RGB24 frames with a super-resolution model (libNeurovane on ONNX Runtime).
-// Frames are worked on by a few threads at once and come out in the order they went in.
+// Frames are worked on by several threads at once, each with its own model session of one
+// thread (one session shared by many, or one session of many threads, keeps the CPUs
+// waiting on each other), and come out in the order they went in.
 // A frame larger than the tile is cut into tiles that overlap by `overlap` source pixels,
 // so every output pixel is computed with its neighbours around it: no seams.
 // One thread pushes and pulls; the workers are its own.
@@ -18,9 +20,10 @@ namespace Tavrin::Engine {
 class SuperResolver {
 public:
     struct Options {
-        int workers = 0;   // frames worked on at once; 0 = from the cores, at most 4
+        int workers = 0;   // frames worked on at once; 0 = the CPUs this process may use, at most 16
         int tile = 256;    // the largest piece of source one model run sees (without the overlap)
         int overlap = 8;   // source pixels read around each tile
+        int threads = 1;   // threads of each worker's model session
     };
 
     // Loads the model on the CPU executor; throws EngineException (INVALID_FRAME_PARAMETERS)
@@ -43,7 +46,8 @@ public:
     // Pushing more than this many before pulling only queues them.
     int Workers() const;
 
-    // One frame, on the calling thread: the same tiles as Push and Pull use.
+    // One frame, on the calling thread: the same tiles as Push and Pull use. A frame is cut into
+    // as few tiles as `tile` allows, of sizes as even as can be.
     void Enlarge(const AVFrame* in, AVFrame* out) const;
 
 private:

@@ -4,11 +4,13 @@
 #include "Engine/JobBuilder.h"
 #include "Engine/MediaProbe.h"
 #include "Engine/Details/AvHelpers.h"
+#include "Engine/Details/RgbPlanes.h"
 #include "Engine/EngineException.h"
 #include "Engine/FrameExtractor.h"
 #include "Engine/SuperResolver.h"
 #include "Engine/TranscodePipeline.h"
 #include "Proc/Algorithms/Neurovane/ExecutorManagerHolder.h"
+#include "Proc/Algorithms/VideoAlg/BLOBFrameFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+
+#include <sched.h>
 
 using namespace Tavrin::Engine;
 using Tavrin::ioPath;
@@ -216,23 +220,87 @@ int MaxDifference(const AVFrame* a, const AVFrame* b)
     return worst;
 }
 
-TEST_F(SuperResolution, TilesJoinWithoutSeams)
+// Tiles of even sizes with their overlap give the bytes of one run over the whole frame.
+struct TileRow {
+    const char* name;
+    int factor, width, height, tile;
+};
+
+class Tiles : public SuperResolution, public testing::WithParamInterface<TileRow> {};
+
+TEST_P(Tiles, JoinWithoutSeams)
 {
-    const Details::FramePtr in = Rgb24(50, 38, 1);
-    SuperResolver whole(Model(2), {1, 4096, 8});
-    SuperResolver tiled(Model(2), {1, 16, 8});
+    const TileRow row = GetParam();
+    const Details::FramePtr in = Rgb24(row.width, row.height, 1);
+    SuperResolver whole(Model(row.factor), {1, 4096, 8});
+    SuperResolver tiled(Model(row.factor), {1, row.tile, 8});
     Details::FramePtr a = Details::MakeFrame(), b = Details::MakeFrame();
     whole.Enlarge(in.get(), a.get());
     tiled.Enlarge(in.get(), b.get());
-    ASSERT_EQ(a->width, 100);
-    ASSERT_EQ(a->height, 76);
-    EXPECT_LE(MaxDifference(a.get(), b.get()), 1);
+    ASSERT_EQ(a->width, row.width * row.factor);
+    ASSERT_EQ(a->height, row.height * row.factor);
+    EXPECT_EQ(MaxDifference(a.get(), b.get()), 0);
 
     // Without overlap the tiles' edges are guessed: the check above would see it.
-    SuperResolver bare(Model(2), {1, 16, 0});
+    SuperResolver bare(Model(row.factor), {1, row.tile, 0});
     Details::FramePtr c = Details::MakeFrame();
     bare.Enlarge(in.get(), c.get());
     EXPECT_GT(MaxDifference(a.get(), c.get()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Tiles,
+                         testing::Values(TileRow{"x2Small", 2, 50, 38, 16}, TileRow{"x2UnevenDefault", 2, 600, 290, 256},
+                                         TileRow{"x4Small", 4, 45, 30, 16}),
+                         [](const testing::TestParamInfo<TileRow>& row) { return std::string(row.param.name); });
+
+// The model's output planes become the bytes the byte write of the model library gives, for
+// every kind of value a network can produce, at every place of a row (the fast runs and the
+// rest of a row), with the rows of the frame longer than the picture.
+TEST(SuperResolutionPixels, PlanesBecomeTheBytesOfTheByteWrite)
+{
+    const float specials[] = {std::nanf(""), -INFINITY, -1e30f, -0.5f, -0.001f, -0.0f, 0.0f, 0.001f, 0.0039f, 0.004f,
+                              0.25f, 0.5f, 0.99f, 0.999f, 0.9999f, 1.0f, 1.0001f, 1.5f, 3e9f, 1e30f, INFINITY};
+    constexpr int w = 37, h = 3;  // 37: two fast runs of 16 and a rest of 5
+    std::vector<float> planes(3 * w * h);
+    for (size_t i = 0; i < planes.size(); ++i)
+        planes[i] = i % 3 == 0 ? specials[(i / 3) % std::size(specials)] : static_cast<float>((i * 37) % 1021) / 1000.0f - 0.01f;
+    constexpr int line = 3 * w + 5;
+    std::vector<uint8_t> rgb(static_cast<size_t>(line) * h, 0xAB);
+    Details::PlanesToRgb(planes.data(), w, h, 0, 0, w, h, rgb.data(), line);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const float v = planes[static_cast<size_t>(c * w * h + y * w + x)];
+                EXPECT_EQ(rgb[static_cast<size_t>(y * line + 3 * x + c)], Tavrin::Proc::VideoAlg::FloatToByte(v))
+                    << "value " << v << " at " << x << "," << y << " channel " << c;
+            }
+        for (int x = 3 * w; x < line; ++x)
+            EXPECT_EQ(rgb[static_cast<size_t>(y * line + x)], 0xAB) << "written past the row at " << y;
+    }
+}
+
+// Without a count the step works on as many frames as the process has CPUs (taskset, a
+// container's share), not as many as the machine has.
+TEST_F(SuperResolution, WorkersFollowTheCpusTheProcessMayUse)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> cpus;
+    for (int i = 0; i < CPU_SETSIZE; ++i)
+        if (CPU_ISSET(i, &all))
+            cpus.push_back(i);
+    for (const size_t count : {size_t(1), size_t(2)}) {
+        if (cpus.size() < count)
+            continue;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t i = 0; i < count; ++i)
+            CPU_SET(cpus[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        SuperResolver resolver(Model(2));
+        sched_setaffinity(0, sizeof all, &all);
+        EXPECT_EQ(resolver.Workers(), static_cast<int>(count));
+    }
 }
 
 TEST_F(SuperResolution, FramesWorkedOnAtOnceComeOutInTheirOrder)

@@ -4,6 +4,11 @@
 
 #include <glog/logging.h>
 
+extern "C" {
+#include <libavutil/cpu.h>
+}
+
+#include <algorithm>
 #include <chrono>
 
 namespace Tavrin::Proc::Onnx {
@@ -13,6 +18,11 @@ std::unique_ptr<Ort::SessionOptions> CPUExecutor::MakeOptions()
     EnsureOrtApi();
     auto options = std::make_unique<Ort::SessionOptions>();
     options->SetGraphOptimizationLevel(ORT_ENABLE_ALL);
+    // Left alone, the runtime sizes its pool by the machine's cores, not by the CPUs this
+    // process may run on (taskset, containers): too many threads fighting for too few CPUs.
+    options->SetIntraOpNumThreads(std::max(1, av_cpu_count()));
+    options->SetInterOpNumThreads(1);
+    options->SetExecutionMode(ORT_SEQUENTIAL);
     return options;
 }
 

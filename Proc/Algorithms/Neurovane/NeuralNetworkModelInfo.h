@@ -11,6 +11,10 @@ struct NeuralNetworkModelInfo {
     std::string modelPath;   // UTF-8
     std::string modelData;   // the serialised model; when not empty, modelPath is ignored
     ExecutorType executorType = ExecutorType::CPU;
+    // Threads of one run inside an operator and across operators; 0 keeps the executor's own
+    // count. Callers running several sessions side by side ask for 1 each.
+    int intraOpThreads = 0;
+    int interOpThreads = 0;
 };
 
 }  // namespace Tavrin::Proc

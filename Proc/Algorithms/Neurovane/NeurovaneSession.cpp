@@ -46,6 +46,15 @@ void ReadNames(OrtSession* session, bool inputs, Onnx::NameHolders& names)
     }
 }
 
+// The caller's thread counts over the executor's own.
+void ApplyThreads(const NeuralNetworkModelInfo& model, Ort::SessionOptions& options)
+{
+    if (model.intraOpThreads > 0)
+        options.SetIntraOpNumThreads(model.intraOpThreads);
+    if (model.interOpThreads > 0)
+        options.SetInterOpNumThreads(model.interOpThreads);
+}
+
 std::vector<const char*> Pointers(const Onnx::NameHolders& names)
 {
     std::vector<const char*> result;
@@ -63,6 +72,7 @@ NeurovaneSession& NeurovaneSession::operator=(NeurovaneSession&& other) noexcept
 {
     if (this != &other) {
         m_session = std::move(other.m_session);
+        m_env = std::move(other.m_env);
         m_inputNames = std::move(other.m_inputNames);
         m_outputNames = std::move(other.m_outputNames);
         other.m_inputNames.clear();
@@ -80,6 +90,7 @@ std::tuple<std::string, NeurovaneSession::ExecutorType> NeurovaneSession::LoadMo
 {
     if (m_session)
         TAVRIN_THROW(AlgorithmException, "Can't twice load a model.");
+    m_env = Onnx::SharedOrtEnv();
 
     std::optional<ExecutorInfo> chosen;
     std::string message;
@@ -90,6 +101,7 @@ std::tuple<std::string, NeurovaneSession::ExecutorType> NeurovaneSession::LoadMo
             chosen = Onnx::GetExecutorManager().GetBestExecutor(model.executorType);
         if (!chosen)
             TAVRIN_THROW(AnalyzerException, "Could not found valid executor with specified type.");
+        ApplyThreads(model, *chosen->sessionOptions);
         Onnx::TryLoadModel(model, *chosen->sessionOptions, m_session);
     } catch (const AlgorithmException& e) {
         message = Describe("AlgorithmException", e.what());
@@ -111,6 +123,7 @@ std::tuple<std::string, NeurovaneSession::ExecutorType> NeurovaneSession::LoadMo
         if (chosen)
             LOG(INFO) << "Can't load a neural model to executor in AUTO mode. Switching a model to using a CPU executor.";
         chosen = Onnx::GetExecutorManager().GetCPUExecutor();
+        ApplyThreads(model, *chosen->sessionOptions);
         Onnx::TryLoadModel(model, *chosen->sessionOptions, m_session);
         if (!m_session)
             TAVRIN_THROW(AlgorithmException, "loading a NN model failed");

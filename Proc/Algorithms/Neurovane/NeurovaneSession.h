@@ -45,6 +45,7 @@ public:
     static const char* GetNamePtr(const Onnx::NameHolders& names, const std::string& name);
 
 private:
+    std::shared_ptr<Ort::Env> m_env;  // outlives the session, also past the manager's end
     std::unique_ptr<Ort::Session> m_session;
     Onnx::NameHolders m_inputNames;
     Onnx::NameHolders m_outputNames;

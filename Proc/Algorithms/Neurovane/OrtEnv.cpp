@@ -10,12 +10,28 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 
 namespace Tavrin::Proc::Onnx {
 
 namespace {
 
-std::unique_ptr<Ort::Env> g_ortEnv;
+// The process's reference to the environment, behind a pointer that is never destroyed: a
+// static of its own would be torn down in an unknown order against the registration's static
+// that uninitialises at exit, and the environment released twice. Sessions hold references
+// too (SharedOrtEnv), so the environment goes with the last of them.
+std::shared_ptr<Ort::Env>& EnvHolder()
+{
+    static auto* holder = new std::shared_ptr<Ort::Env>;
+    return *holder;
+}
+
+std::mutex& EnvMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
 std::atomic<Ort::Env*> g_ortEnvPtr{nullptr};
 
 std::size_t CommandLineLength()
@@ -68,19 +84,27 @@ void RunWithRoomForTheCommandLine(std::function<void()> body)
 
 void InitializeOrtEnv()
 {
-    if (g_ortEnv)
+    std::lock_guard<std::mutex> lock(EnvMutex());
+    std::shared_ptr<Ort::Env>& holder = EnvHolder();
+    if (holder)
         TAVRIN_THROW(AlgorithmException, "Onnxruntime environment already initialized.");
     EnsureOrtApi();
-    RunWithRoomForTheCommandLine([] { g_ortEnv = std::make_unique<Ort::Env>(); });
-    g_ortEnvPtr = g_ortEnv.get();
+    RunWithRoomForTheCommandLine([&holder] { holder = std::make_shared<Ort::Env>(); });
+    g_ortEnvPtr = holder.get();
 }
 
 void UninitializeOrtEnv()
 {
-    if (!g_ortEnv)
-        TAVRIN_THROW(AlgorithmException, "Onnxruntime environment not initialized.");
-    g_ortEnvPtr = nullptr;
-    g_ortEnv.reset();
+    std::shared_ptr<Ort::Env> last;
+    {
+        std::lock_guard<std::mutex> lock(EnvMutex());
+        std::shared_ptr<Ort::Env>& holder = EnvHolder();
+        if (!holder)
+            TAVRIN_THROW(AlgorithmException, "Onnxruntime environment not initialized.");
+        g_ortEnvPtr = nullptr;
+        last = std::move(holder);
+    }
+    // Released here unless a session still holds it.
 }
 
 Ort::Env* OrtEnvInstance()
@@ -88,10 +112,16 @@ Ort::Env* OrtEnvInstance()
     return g_ortEnvPtr;
 }
 
+std::shared_ptr<Ort::Env> SharedOrtEnv()
+{
+    std::lock_guard<std::mutex> lock(EnvMutex());
+    return EnvHolder();
+}
+
 void TryLoadModel(const NeuralNetworkModelInfo& model, const Ort::SessionOptions& options,
                   std::unique_ptr<Ort::Session>& session)
 {
-    Ort::Env* env = OrtEnvInstance();
+    const std::shared_ptr<Ort::Env> env = SharedOrtEnv();
     if (!env)
         throw Ort::Exception("Onnxruntime environment not initialized.", ORT_FAIL);
     std::unique_ptr<Ort::Session> made;

@@ -7,10 +7,12 @@
 
 namespace Tavrin::Proc::Onnx {
 
-// Not locked: the executor-manager holder calls these under its own guard.
+// Initialising and uninitialising are the executor-manager holder's, under its own guard.
 void InitializeOrtEnv();
 void UninitializeOrtEnv();
 Ort::Env* OrtEnvInstance();
+// A reference that keeps the environment alive past UninitializeOrtEnv; empty when there is none.
+std::shared_ptr<Ort::Env> SharedOrtEnv();
 
 // Creates a session of the model in the process environment; on failure (Ort::Exception)
 // `session` is left as it was.

@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Tavrin::Proc {
 namespace {
@@ -182,6 +186,78 @@ TEST_F(NeurovaneSessionTest, X2ModelMatchesPyTorchOnAGenerated480pFrame)
     }
     EXPECT_EQ(checked, 512);
 }
+
+// A process may end with std::exit (a quit from anywhere) while model sessions are loaded:
+// one never destroyed, one destroyed among the statics, one that still runs after the manager
+// was taken down (a conversion that outlives it). The runtime's environment must outlive the
+// sessions and static destruction must not tear it down under them. Each row runs in a fresh
+// process of this test program.
+struct ExitRow {
+    const char* name;
+    enum Holder { Leaked, Static, AfterTheManager } holder;
+};
+
+class NeurovaneSessionExit : public ::testing::TestWithParam<ExitRow> {};
+
+constexpr char kExitRowVariable[] = "TRANSVELOR_TEST_EXIT_ROW";
+
+[[noreturn]] void LoadRunAndExit(ExitRow::Holder holder)
+{
+    Onnx::InitializeExecutorManager();
+    NeurovaneSession* session = nullptr;
+    if (holder == ExitRow::Static) {
+        static NeurovaneSession held;
+        session = &held;
+    } else {
+        session = new NeurovaneSession;  // std::exit runs no destructor of it
+    }
+    NeuralNetworkModelInfo model;
+    model.modelPath = X2ModelPath();
+    session->LoadModel(model);
+    IDataVideo::SP frame =
+        Testing::MakePackedFrame(2, 16, 12, 3, [](uint32_t x, uint32_t y, int i) { return uint8_t(x * 9 + y * 5 + i); });
+    auto run = [&] {
+        Onnx::Tensor<float> tensor = Onnx::MakeTensorAndBLOBFromRGB24Frame(frame);
+        std::vector<Ort::Value> inputs;
+        inputs.push_back(std::move(tensor.value));
+        const std::vector<Ort::Value> outputs = session->Run(inputs);
+        return outputs.size() == 1 && outputs[0].GetTensorTypeAndShapeInfo().GetShape()[3] == 32;
+    };
+    if (!run())
+        _exit(2);
+    if (holder == ExitRow::AfterTheManager) {
+        Onnx::DeinitializeExecutorManager();
+        if (!run())
+            _exit(3);
+    }
+    std::exit(0);
+}
+
+TEST_P(NeurovaneSessionExit, TheProcessEndsCleanly)
+{
+    const char* row = std::getenv(kExitRowVariable);
+    if (row && std::string(row) == GetParam().name)
+        LoadRunAndExit(GetParam().holder);
+
+    std::string filter = std::string("--gtest_filter=*NeurovaneSessionExit.TheProcessEndsCleanly/") + GetParam().name;
+    char* argv[] = {const_cast<char*>("/proc/self/exe"), filter.data(), nullptr};
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv(kExitRowVariable, GetParam().name, 1);
+        execv("/proc/self/exe", argv);
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NeurovaneSessionExit,
+                         ::testing::Values(ExitRow{"Leaked", ExitRow::Leaked}, ExitRow{"Static", ExitRow::Static},
+                                           ExitRow{"AfterTheManager", ExitRow::AfterTheManager}),
+                         [](const ::testing::TestParamInfo<ExitRow>& row) { return std::string(row.param.name); });
 
 TEST(Values, CountsMustAgreeAndNamesMatchExactly)
 {
