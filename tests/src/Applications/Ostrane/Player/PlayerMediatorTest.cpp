@@ -9,6 +9,8 @@
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/IPlaybackControls.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/IPlayerToolbar.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/FrameViewer.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
 
@@ -23,6 +25,17 @@
 
 namespace Tavrin::Test {
 namespace {
+
+// The toolbar's and the playback group's buttons by id, as the user presses them.
+QAbstractButton* ToolbarButton(PlayerControlPanel& panel, Converter::Adapters::PlayerToolbarControl id)
+{
+    return std::dynamic_pointer_cast<QAbstractButton>(panel.GetPlayerToolbar()->GetNativeControl(id)).get();
+}
+
+QAbstractButton* PlaybackButton(PlayerControlPanel& panel, Converter::Adapters::PlaybackControl id)
+{
+    return std::dynamic_pointer_cast<QAbstractButton>(panel.GetPlaybackControls()->GetNativeControl(id)).get();
+}
 
 bool MakeClip(const QString& path)
 {
@@ -158,7 +171,7 @@ TEST_F(PlayerMediatorTest, FullScreenAndBackWithEsc)
 {
     GivenClipInTheList();
     emit m_window.ShowPlayer();
-    Panel().Button(PlayerPanelControl::Fullscreen)->click();
+    ToolbarButton(Panel(), Converter::Adapters::PlayerToolbarControl::Fullscreen)->click();
     EXPECT_TRUE(mediator->IsFullscreen());
     EXPECT_TRUE(Window().isFullScreen());
     QApplication::setActiveWindow(&Window());
@@ -232,12 +245,12 @@ TEST_F(PlayerMediatorTest, SnapshotsAreNumberedAndAFailedOneIsReported)
 
     emit m_window.ShowPlayer();
     snapshotTarget = folder + "/Holiday (1).png";
-    Panel().Button(PlayerPanelControl::Snapshot)->click();
+    ToolbarButton(Panel(), Converter::Adapters::PlayerToolbarControl::Snapshot)->click();
     EXPECT_EQ(proposedSnapshot, QDir::toNativeSeparators(folder + "/Holiday (1).png"));
     EXPECT_EQ(QImage(snapshotTarget).size(), QSize(320, 240));
     EXPECT_TRUE(alerts.isEmpty());
     snapshotTarget = m_temp.filePath("gone/shot.png");  // a folder that is not there
-    Panel().Button(PlayerPanelControl::Snapshot)->click();
+    ToolbarButton(Panel(), Converter::Adapters::PlayerToolbarControl::Snapshot)->click();
     EXPECT_EQ(alerts, QStringList{"Snapshot error: The snapshot could not be saved"});
 }
 
@@ -258,7 +271,7 @@ TEST_F(PlayerMediatorTest, TheKeyboardDrivesThePlayerAndAStepWhilePlayingPausesF
     EXPECT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() < 100000; })) << "Shift+Left: to the beginning";
     QTest::keyClick(&Window(), Qt::Key_Space);
     EXPECT_TRUE(WaitUntil([&] { return player->GetStatus() == PlayerController::Playing; })) << "Space plays";
-    EXPECT_TRUE(Panel().Button(PlayerPanelControl::PlayPause)->toolTip().contains("Space"));
+    EXPECT_TRUE(PlaybackButton(Panel(), Converter::Adapters::PlaybackControl::PlayPause)->toolTip().contains("Space"));
     Window().close();
 }
 
@@ -267,7 +280,7 @@ TEST_F(PlayerMediatorTest, ThePlayersEditButtonOpensTheEditorOnThePlayedItem)
     GivenClipInTheList();
     emit m_window.ShowPlayer();
     ASSERT_TRUE(Window().isVisible());
-    QAbstractButton* edit = Panel().Button(PlayerPanelControl::OpenEditor);
+    QAbstractButton* edit = ToolbarButton(Panel(), Converter::Adapters::PlayerToolbarControl::OpenEditor);
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->text(), "Edit");
     EXPECT_TRUE(edit->isVisible());
