@@ -275,6 +275,82 @@ TEST_F(PlayerMediatorTest, TheKeyboardDrivesThePlayerAndAStepWhilePlayingPausesF
     Window().close();
 }
 
+// The playback buttons pressed by id, as the keys and the mouse press them, drive the
+// player, and the buttons follow where it is: a jump while playing pauses first.
+TEST_F(PlayerMediatorTest, ThePlaybackButtonsByIdDriveThePlayerAndFollowIt)
+{
+    GivenClipInTheList();
+    emit m_window.ShowPlayer();
+    PlayerController* player = mediator->GetPlayerController();
+    const auto playback = Panel().GetPlaybackControls();
+    QAbstractButton* play = PlaybackButton(Panel(), Converter::Adapters::PlaybackControl::PlayPause);
+    ASSERT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() > 300000; }));
+    EXPECT_FALSE(play->property("isPlay").toBool()) << "the pause look while it plays";
+
+    playback->ActivateControl(Converter::Adapters::PlaybackControl::GotoEnd);
+    ASSERT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() > 2500000; })) << "at the end";
+    ASSERT_TRUE(WaitUntil([&] { return player->GetStatus() != PlayerController::Playing; })) << "paused by the jump";
+    EXPECT_TRUE(WaitUntil([&] { return play->property("isPlay").toBool(); })) << "the play look again";
+    EXPECT_TRUE(playback->IsControlEnabled(Converter::Adapters::PlaybackControl::PrevFrame));
+    EXPECT_TRUE(playback->IsControlEnabled(Converter::Adapters::PlaybackControl::GotoStart));
+
+    playback->ActivateControl(Converter::Adapters::PlaybackControl::GotoStart);
+    ASSERT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() < 100000; })) << "at the beginning";
+    EXPECT_TRUE(WaitUntil([&] { return !playback->IsControlEnabled(Converter::Adapters::PlaybackControl::GotoStart); }));
+    playback->ActivateControl(Converter::Adapters::PlaybackControl::NextFrame);
+    EXPECT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() > 0; })) << "one frame on";
+    EXPECT_NE(player->GetStatus(), PlayerController::Playing) << "a step does not start playback";
+
+    playback->ActivateControl(Converter::Adapters::PlaybackControl::PlayPause);
+    EXPECT_TRUE(WaitUntil([&] { return player->GetStatus() == PlayerController::Playing; }));
+    Window().close();
+}
+
+struct PlayedFileRow {
+    const char* name;
+    QStringList ffmpegInputs;  // lavfi sources
+    const char* file;
+    bool snapshot;
+    bool volume;
+};
+
+class ToolbarFollowsTheFile : public PlayerMediatorTest, public testing::WithParamInterface<PlayedFileRow> {};
+
+// A picture to take a snapshot of, a sound to set the volume of: the toolbar offers what the
+// played file has.
+TEST_P(ToolbarFollowsTheFile, TheToolbarOffersWhatTheFileHas)
+{
+    const PlayedFileRow& row = GetParam();
+    const QString path = m_sources.filePath(row.file);
+    QStringList args{"-hide_banner", "-loglevel", "error", "-y"};
+    for (const QString& input : row.ffmpegInputs)
+        args << "-f" << "lavfi" << "-i" << input;
+    args << "-pix_fmt" << "yuv420p" << "-shortest" << path;
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", args);
+    ASSERT_TRUE(ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+    const auto uids = GivenLoadedItems({path});
+    ASSERT_FALSE(uids.empty());
+    mediator->OnCurrentItemChanged(uids.back());
+    emit m_window.ShowPlayer();
+    ASSERT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() > 200000; }));
+    const auto toolbar = Panel().GetPlayerToolbar();
+    EXPECT_EQ(toolbar->IsControlEnabled(Converter::Adapters::PlayerToolbarControl::Snapshot), row.snapshot);
+    EXPECT_EQ(toolbar->IsControlEnabled(Converter::Adapters::PlayerToolbarControl::Volume), row.volume);
+    EXPECT_TRUE(toolbar->IsControlEnabled(Converter::Adapters::PlayerToolbarControl::Fullscreen));
+    EXPECT_TRUE(toolbar->IsControlVisible(Converter::Adapters::PlayerToolbarControl::ViewMode)) << "the player state";
+    EXPECT_FALSE(toolbar->IsControlVisible(Converter::Adapters::PlayerToolbarControl::Cut));
+    Window().close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ToolbarFollowsTheFile,
+    testing::Values(PlayedFileRow{"ClipWithSound", {"testsrc2=size=160x120:rate=25:duration=2", "sine=duration=2"}, "sound.mp4",
+                                  true, true},
+                    PlayedFileRow{"SilentClip", {"testsrc2=size=160x120:rate=25:duration=2"}, "silent.mp4", true, false},
+                    PlayedFileRow{"SongOnly", {"sine=duration=2"}, "song.m4a", false, true}),
+    [](const auto& r) { return std::string(r.param.name); });
+
 TEST_F(PlayerMediatorTest, ThePlayersEditButtonOpensTheEditorOnThePlayedItem)
 {
     GivenClipInTheList();
