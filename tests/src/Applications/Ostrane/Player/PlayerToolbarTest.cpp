@@ -20,6 +20,7 @@
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -235,6 +236,33 @@ TEST(PlayerStrip, AWidgetStillHeldOutlivesTheStripDetachedAndHidden)
         EXPECT_FALSE(kept->isVisible());
     }
     EXPECT_EQ(kept->objectName(), "timeline");
+}
+
+// The playback marker's time field floats in the window just under the timeline. The strip
+// moves in the window when the picture above it or the zoom row below changes; the field
+// moves with it.
+TEST(PlayerStrip, TheTimeFieldFollowsTheTimelineWhenTheStripMoves)
+{
+    QWidget window;
+    window.resize(900, 500);
+    auto* layout = new QVBoxLayout(&window);
+    auto* above = new QWidget(&window);
+    above->setFixedHeight(100);
+    layout->addWidget(above);
+    auto* panel = new PlayerControlPanel(&window);
+    layout->addWidget(panel);
+    layout->addStretch();
+    panel->SetTimeBounds(0, 10000000);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* field = window.findChild<QAbstractSpinBox*>("cutMarkerTimeEdit");
+    ASSERT_TRUE(field);
+    Converter::Details::Timeline* timeline = panel->Timeline();
+    for (const int height : {100, 160, 40}) {
+        above->setFixedHeight(height);
+        QApplication::processEvents();
+        EXPECT_EQ(field->y(), timeline->mapTo(&window, QPoint(0, timeline->height())).y() + 2) << height;
+    }
 }
 
 struct ControlIndexRow {
