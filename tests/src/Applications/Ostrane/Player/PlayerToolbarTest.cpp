@@ -2,12 +2,10 @@
 // buttons by id, key and click; the toolbar's cut and player states; its widgets' lives;
 // and, under the Dark theme, a row where no control covers or cuts another at the player
 // window's sizes.
-#include "App/LookAndFeel/LookAndFeelManager.h"
-#include "Core/AppLocations.h"
+#include "src/Applications/Ostrane/Widgets/DarkTheme.h"
 #include "Gui/MSliderButton.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/IDataItemSource.h"
-#include "src/Applications/Ostrane/Application/LookAndFeelSetup.h"
 #include "src/Applications/Ostrane/Effect/EffectController.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/PlaybackControls.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerControlPanel.h"
@@ -320,14 +318,8 @@ struct LayoutRow {
 
 class ToolbarLayout : public testing::TestWithParam<LayoutRow> {
 protected:
-    static void SetUpTestSuite()
-    {
-        App::LookAndFeelManager lookAndFeel(Core::AppLocations::GetLocations().GetBaseFolder(), "ThemeName",
-                                            LookAndFeelModules(), {});
-        lookAndFeel.ApplyLocaleAndTheme("unknown", "Dark");
-        qApp->setStyleSheet(QString::fromLatin1(lookAndFeel.GetStyleSheet().c_str()));
-    }
-    static void TearDownTestSuite() { qApp->setStyleSheet(QString()); }
+    static void SetUpTestSuite() { ::Tavrin::Test::ApplyDarkTheme(); }
+    static void TearDownTestSuite() { ::Tavrin::Test::ClearTheme(); }
 };
 
 // The controls a user sees in the row: the toolbar's own and those inside its groups.
