@@ -11,7 +11,11 @@
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Adapters/IPlaybackControls.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Adapters/IPlayerToolbar.h"
+#include "src/Applications/Ostrane/Features/Cut/Details/CutItemCollectionPanel.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/FrameViewer.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerCutControls.h"
+#include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
+#include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
 
 #include <QAbstractButton>
@@ -303,6 +307,33 @@ TEST_F(PlayerMediatorTest, ThePlaybackButtonsByIdDriveThePlayerAndFollowIt)
 
     playback->ActivateControl(Converter::Adapters::PlaybackControl::PlayPause);
     EXPECT_TRUE(WaitUntil([&] { return player->GetStatus() == PlayerController::Playing; }));
+    Window().close();
+}
+
+// On the Trim tab the player plays the whole source; running into a deleted last fragment
+// stops it there, through the trim editor's pause of the player.
+TEST_F(PlayerMediatorTest, PlayingIntoADeletedLastFragmentStopsThePlayer)
+{
+    GivenClipInTheList();
+    emit m_window.ShowEditor();
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_TRIM)->click();
+    PlayerController* player = mediator->GetPlayerController();
+    player->PausePlayback();
+    ASSERT_TRUE(WaitUntil([&] { return player->GetStatus() != PlayerController::Playing; }));
+    Panel().SeekTo(1500000);
+    ASSERT_TRUE(WaitUntil([&] { return Panel().Timeline()->GetPlaybackPosition() > 1400000; })) << "the player went there";
+    mediator->GetCutPanel()->GetCutControls()->Button(1)->click();  // the scissors
+    auto rows = mediator->GetCutPanel()->GetSegmentPanel()->Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    rows[1]->Button(Converter::Details::CutItemCollectionDelegate::Delete)->click();
+    const auto playback = Panel().GetPlaybackControls();
+    playback->ActivateControl(Converter::Adapters::PlaybackControl::GotoStart);
+    ASSERT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() < 100000; }));
+    playback->ActivateControl(Converter::Adapters::PlaybackControl::PlayPause);
+    ASSERT_TRUE(WaitUntil([&] { return player->GetStatus() == PlayerController::Playing; }));
+    ASSERT_TRUE(WaitUntil([&] { return player->GetStatus() != PlayerController::Playing; }, 10000)) << "stopped before the deleted end";
+    EXPECT_LT(Panel().GetCurrentPlaybackTime(), 2200000);
+    EXPECT_TRUE(PlaybackButton(Panel(), Converter::Adapters::PlaybackControl::PlayPause)->property("isPlay").toBool());
     Window().close();
 }
 

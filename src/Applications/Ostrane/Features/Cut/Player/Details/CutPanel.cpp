@@ -49,9 +49,14 @@ struct CutPlayer : Entities::IPlayer {
     void RegisterEventHandler(Entities::IPlayerEventObserver* o) override { observers.Add(o); }
     void UnregisterEventHandler(Entities::IPlayerEventObserver* o) override { observers.Remove(o); }
     State GetState() const override { return playing ? State::Playing : State::Paused; }
+    // A pause asked for pauses only what plays, as the play/pause button does.
     void SetState(State state) override
     {
-        if (panel && (state == State::Playing) != playing)
+        if (!panel)
+            return;
+        if (state == State::Paused)
+            panel->PausePlayback();
+        else if (!panel->IsPlaying())
             panel->ClickPlayPause();
     }
     void SetPosition(std::int64_t) override {}
