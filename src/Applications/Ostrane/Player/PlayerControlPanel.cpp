@@ -14,9 +14,12 @@
 #include "src/Applications/Ostrane/MediaListResources.h"
 #include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QPointer>
 #include <QSlider>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -60,6 +63,13 @@ struct PlayerControlPanel::Impl : IGUIControlsObserver<PlayerToolbarControl> {
             emit panel->PlayerViewModeChanged(PlayerViewModeOutput);
     }
 
+    void SetVolumeTooltip(int value)
+    {
+        const QString tip = QCoreApplication::translate("PlayerControlPanel", "%1%").arg(value);
+        volume->setToolTip(tip);
+        volume->Slider()->setToolTip(tip);
+    }
+
     void ShowTime()
     {
         toolbar->TimeLabel()->setText(PanelTimeText(position - start) + QStringLiteral(" / ") + PanelTimeText(end - start));
@@ -87,6 +97,8 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     connect(timeline, &QSlider::sliderPressed, this, &PlayerControlPanel::TimelinePressed);
     connect(timeline, &QSlider::sliderReleased, this, &PlayerControlPanel::TimelineReleased);
     connect(d.volume, &GUI::MSliderButton::valueChanged, this, &PlayerControlPanel::VolumeValueChanged);
+    connect(d.volume, &GUI::MSliderButton::valueChanged, this, &PlayerControlPanel::ShowVolumeTooltip);
+    d.SetVolumeTooltip(d.volume->value());
     connect(d.viewMode, &Converter::PlayerViewModeWidget::ViewModeChanged, this, &PlayerControlPanel::PlayerViewModeChanged);
     SwitchControlIndex(d.controlIndex);
     d.ShowTime();
@@ -266,8 +278,21 @@ int64_t PlayerControlPanel::GetCurrentPlaybackTime() const { return m_impl->posi
 
 void PlayerControlPanel::SetVolume(int volume)
 {
-    const QSignalBlocker block(m_impl->volume);
-    m_impl->volume->setValue(volume);
+    {
+        const QSignalBlocker block(m_impl->volume);
+        m_impl->volume->setValue(volume);
+    }
+    m_impl->SetVolumeTooltip(m_impl->volume->value());
+}
+
+void PlayerControlPanel::ShowVolumeTooltip(int value)
+{
+    GUI::MSliderButton* volume = m_impl->volume;
+    if (!volume)
+        return;
+    m_impl->SetVolumeTooltip(value);
+    if (isVisible())
+        QToolTip::showText(QCursor::pos(), volume->toolTip(), volume, volume->rect());
 }
 
 int PlayerControlPanel::GetVolume() const { return m_impl->volume->value(); }

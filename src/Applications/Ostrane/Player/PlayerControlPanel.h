@@ -80,7 +80,11 @@ public:
     void SetPlaybackPosition(int64_t position);
     // The position of the timeline's handle, µs.
     int64_t GetCurrentPlaybackTime() const;
+    // Sets the volume shown, reporting nothing.
     void SetVolume(int volume);
+    // The volume as the button's tooltip ("40%"), shown at once beside it while the panel is
+    // visible.
+    void ShowVolumeTooltip(int value);
     int GetVolume() const;
     void SetFullscreenChecked(bool on);
     // Presses play/pause as the user would.

@@ -302,6 +302,23 @@ TEST(PlayerStrip, EditAsksForTheOutputView)
     EXPECT_EQ(modes[0][0].value<PlayerViewMode>(), PlayerViewModeOutput);
 }
 
+// The volume's tooltip tells the level whoever set it: the user (reported) or the player
+// (the remembered volume, not reported back).
+TEST(PlayerStrip, TheVolumeTooltipFollowsTheVolumeWhoeverSetsIt)
+{
+    PlayerControlPanel panel;
+    QSignalSpy reported(&panel, &PlayerControlPanel::VolumeValueChanged);
+    EXPECT_EQ(panel.VolumeButton()->toolTip(), "100%");
+    panel.SetVolume(35);
+    EXPECT_EQ(panel.VolumeButton()->toolTip(), "35%");
+    EXPECT_EQ(panel.VolumeSlider()->toolTip(), "35%");
+    EXPECT_EQ(reported.count(), 0);
+    panel.VolumeSlider()->setValue(70);
+    EXPECT_EQ(panel.VolumeButton()->toolTip(), "70%");
+    ASSERT_EQ(reported.count(), 1);
+    EXPECT_EQ(reported[0][0].toInt(), 70);
+}
+
 // --- The row under the Dark theme, in the player window at its sizes. ---
 
 struct NoItems : IDataItemSourceChangeable {
