@@ -1,13 +1,10 @@
 #include "Gui/MSliderButton.h"
 
-#include <QCoreApplication>
-#include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
 #include <QStyle>
-#include <QToolTip>
 #include <QVariant>
 
 #include <algorithm>
@@ -30,9 +27,6 @@ MSliderButton::MSliderButton(QWidget* parent) : QFrame(parent)
     row->addWidget(m_slider);
     connect(m_slider, &QSlider::valueChanged, this, [this](int v) {
         ShowLevel();
-        // The level as it is moved, beside the control.
-        if (isVisible() && m_slider->isSliderDown())
-            QToolTip::showText(QCursor::pos(), toolTip(), m_slider, m_slider->rect());
         emit valueChanged(v);
     });
     ShowLevel();
@@ -67,9 +61,6 @@ void MSliderButton::setValue(int value) { m_slider->setValue(value); }
 
 void MSliderButton::ShowLevel()
 {
-    const QString tip = QCoreApplication::translate("PlayerControlPanel", "%1%").arg(m_slider->value());
-    setToolTip(tip);
-    m_slider->setToolTip(tip);
     const int level = LevelOf(m_slider->value() - m_slider->minimum(), m_slider->maximum() - m_slider->minimum(), m_levels);
     if (level == m_level)
         return;

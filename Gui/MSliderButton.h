@@ -2,7 +2,7 @@
 // A volume control of the widget library: an icon that shows the level the value falls in
 // and a slider beside it. The value's range is split into levels: level 0 is the value 0
 // (silence), the other levels share the rest evenly, so with 4 levels over 0..100 the
-// icon changes at 1, 34 and 67. The tool tip shows the value as "%1%".
+// icon changes at 1, 34 and 67.
 #include <QFrame>
 #include <QIcon>
 #include <QList>

@@ -28,6 +28,19 @@ set(MEDIALIST_SOURCES
     ${_ml}/TranscoderDataItemWidget/StatusWidget.cpp ${_ml}/TranscoderDataItemWidget/StatusWidget.h
     ${_ml}/Effect/AbstractItemEditor.cpp ${_ml}/Effect/AbstractItemEditor.h
     ${_ml}/Player/PlayerControlPanel.cpp ${_ml}/Player/PlayerControlPanel.h
+    ${_ml}/HotkeyManager.cpp ${_ml}/HotkeyManager.h
+    # The player's strip: its control groups, the timeline and the zoom controls.
+    ${_ml}/Features/Cut/Player/Adapters/IGUIControls.h ${_ml}/Features/Cut/Player/Adapters/IPlaybackControls.h
+    ${_ml}/Features/Cut/Player/Adapters/IPlayerToolbar.h ${_ml}/Features/Cut/Player/Details/GUIControlsImpl.h
+    ${_ml}/Features/Cut/Player/Details/PlaybackControls.cpp ${_ml}/Features/Cut/Player/Details/PlaybackControls.h
+    ${_ml}/Features/Cut/Player/Details/PlayerToolbar.cpp ${_ml}/Features/Cut/Player/Details/PlayerToolbar.h
+    ${_ml}/Features/Cut/Player/Details/PlayerControlPanel.cpp ${_ml}/Features/Cut/Player/Details/PlayerControlPanel.h
+    ${_ml}/Features/Cut/Player/Adapters/ITimelineMarker.h ${_ml}/Features/Cut/Player/Adapters/ITimeline.h
+    ${_ml}/Features/Cut/Player/Adapters/IPlayerCutControls.h ${_ml}/Features/Cut/Player/Adapters/IZoomControls.h
+    ${_ml}/Features/Cut/Player/Details/TimelineMarker.cpp ${_ml}/Features/Cut/Player/Details/TimelineMarker.h
+    ${_ml}/Features/Cut/Player/Details/Timeline.cpp ${_ml}/Features/Cut/Player/Details/Timeline.h
+    ${_ml}/Features/Cut/Player/Details/PlayerCutControls.cpp ${_ml}/Features/Cut/Player/Details/PlayerCutControls.h
+    ${_ml}/Features/Cut/Player/Details/ZoomControls.cpp ${_ml}/Features/Cut/Player/Details/ZoomControls.h
     ${_ml}/Player/PlayerViewMode.h ${_ml}/Player/ITrimEditor.h
     ${_ml}/Player/PlayerViewModeWidget.cpp ${_ml}/Player/PlayerViewModeWidget.h
     ${PROJECT_SOURCE_DIR}/resources/icons/Player.qrc

@@ -26,7 +26,9 @@
 #include "src/Applications/Ostrane/SingleItemJobs/Snapshot.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/FrameViewerController.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Adapters/FrameViewerPresenter.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/IPlayerToolbar.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/FrameViewer.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/UseCases/FrameViewerInteractor.h"
 #include "src/Applications/Ostrane/Features/Item/Entities/DataItemProxy.h"
@@ -72,6 +74,20 @@ ViewModesInfo ViewModesOf(const std::string& id)
 
 }  // namespace
 
+struct PlayerMediator::ToolbarClicks : Converter::Adapters::IGUIControlsObserver<Converter::Adapters::PlayerToolbarControl> {
+    explicit ToolbarClicks(PlayerMediator& m) : mediator(m) {}
+    void OnControlActivated(Converter::Adapters::PlayerToolbarControl id) override
+    {
+        if (id == Converter::Adapters::PlayerToolbarControl::Snapshot) {
+            Converter::PlayerStatisticsHandler::GetInstance().SnapshotSaved();
+            mediator.OnSaveSnapshot();
+        } else if (id == Converter::Adapters::PlayerToolbarControl::OpenEditor) {
+            mediator.OnOpenEditorClicked();
+        }
+    }
+    PlayerMediator& mediator;
+};
+
 PlayerMediator::PlayerMediator(IDataItemSourceChangeable& itemSource, Services services)
     : m_itemSource(itemSource), m_services(std::move(services)), m_activeEffect(GUI_EFFECT_NONE)
 {
@@ -110,20 +126,15 @@ PlayerMediator::PlayerMediator(IDataItemSourceChangeable& itemSource, Services s
 
     PlayerControlPanel* panel = m_window->GetPlayerPlaybackControlPanelFromPlayer();
     connect(panel, &PlayerControlPanel::PlayerViewModeChanged, this, &PlayerMediator::OnPlayerViewModeChanged);
-    connect(panel, &PlayerControlPanel::ControlActivated, this, [this](PlayerPanelControl control) {
-        if (control == PlayerPanelControl::Snapshot) {
-            Converter::PlayerStatisticsHandler::GetInstance().SnapshotSaved();
-            OnSaveSnapshot();
-        } else if (control == PlayerPanelControl::OpenEditor) {
-            OnOpenEditorClicked();
-        }
-    });
+    m_toolbar = panel->GetPlayerToolbar();
+    m_toolbarClicks = std::make_unique<ToolbarClicks>(*this);
+    m_toolbar->RegisterEventHandler(m_toolbarClicks.get());
     // The trim editor over the controls, the Trim tab's working part; single fragments are
     // saved by a runner of its own beside the batch.
     Converter::Details::CutPanel::Services cut;
     if (auto* model = dynamic_cast<TranscoderModel*>(&itemSource))
         cut.makeRunner = [model] { return std::make_shared<Transcoder>(*model); };
-    m_cutPanel = new Converter::Details::CutPanel(panel, cut, panel);
+    m_cutPanel = new Converter::Details::CutPanel(panel, cut);
     panel->AttachCutPanel(m_cutPanel, m_cutPanel);
     InitFrameViewerInteractor();
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), m_window);
@@ -163,7 +174,7 @@ PlayerMediator::PlayerMediator(IDataItemSourceChangeable& itemSource, Services s
 
 void PlayerMediator::InitFrameViewerInteractor()
 {
-    Converter::Details::Timeline* timeline = m_cutPanel ? m_cutPanel->GetTimeline() : nullptr;
+    Converter::Details::Timeline* timeline = m_window->GetPlayerPlaybackControlPanelFromPlayer()->GetUI()->TimelineWidget();
     if (!timeline)
         return;
     // The interactor goes first: it is the presenter's and the controller's observer.
@@ -191,6 +202,7 @@ void PlayerMediator::StartFrameViewer(const std::shared_ptr<DataItem>& item)
 
 PlayerMediator::~PlayerMediator()
 {
+    m_toolbar->UnregisterEventHandler(m_toolbarClicks.get());
     // The thumbnail's use case observes the timeline's presenter: it goes while both live.
     m_frameViewerInteractor.reset();
     m_frameViewer.reset();
@@ -342,7 +354,7 @@ void PlayerMediator::OnShowPlayer()
     // The toolbar in its player state; the editor is offered where the item has an output
     // view to edit towards.
     m_window->GetPlayerPlaybackControlPanelFromPlayer()->SwitchControlIndex(1);
-    m_window->GetPlayerPlaybackControlPanelFromPlayer()->SetControlEnabled(PlayerPanelControl::OpenEditor, m_outputAvailable);
+    m_toolbar->SetControlEnabled(Converter::Adapters::PlayerToolbarControl::OpenEditor, m_outputAvailable);
     m_effects->SetPlayingItemUid(m_uid);
     m_player->SetFileForPlayback(m_uid);
     m_player->StartPlayback();
@@ -501,7 +513,7 @@ void PlayerMediator::OnPlayerViewModeChanged(PlayerViewMode mode)
 void PlayerMediator::OnPlayingFileChanged(const std::string& title, bool hasVideo)
 {
     m_title = QString::fromStdString(title);
-    m_window->GetPlayerPlaybackControlPanelFromPlayer()->SetControlEnabled(PlayerPanelControl::Snapshot, hasVideo);
+    m_toolbar->SetControlEnabled(Converter::Adapters::PlayerToolbarControl::Snapshot, hasVideo);
     m_window->SetAudioTitle(m_title);
     UpdatePlayerWindowTitle();
 }

@@ -23,6 +23,9 @@
 class MainForm;
 
 namespace Tavrin::Converter {
+namespace Adapters {
+class IPlayerToolbar;
+}
 namespace Details {
 class FrameViewer;
 }
@@ -122,6 +125,10 @@ private:
     std::shared_ptr<EffectMediator> m_effects;
     QPointer<PlayerWidget> m_window;
     QPointer<Converter::Details::CutPanel> m_cutPanel;
+    // The toolbar's snapshot and "Edit" clicks.
+    struct ToolbarClicks;
+    std::shared_ptr<Converter::Adapters::IPlayerToolbar> m_toolbar;
+    std::unique_ptr<ToolbarClicks> m_toolbarClicks;
     std::unique_ptr<PlayerController> m_player;
     std::unique_ptr<Converter::Details::FrameViewer> m_frameViewer;
     std::shared_ptr<Converter::Entities::DataItemProxy> m_frameItem;

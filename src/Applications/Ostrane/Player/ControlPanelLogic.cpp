@@ -1,8 +1,14 @@
 #include "src/Applications/Ostrane/Player/ControlPanelLogic.h"
 
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerControlPanel.h"
+
 #include <glog/logging.h>
 
 namespace Tavrin {
+
+using Converter::Adapters::PlaybackControl;
+using Converter::Adapters::PlayerToolbarControl;
+using Converter::Details::PlayerControl;
 
 ControlPanelLogic::ControlPanelLogic(QObject* parent) : QObject(parent)
 {
@@ -15,7 +21,17 @@ ControlPanelLogic::ControlPanelLogic(QObject* parent) : QObject(parent)
     connect(this, &ControlPanelLogic::SetDurationSignal, this, &ControlPanelLogic::OnSetDuration);
 }
 
-ControlPanelLogic::~ControlPanelLogic() = default;
+ControlPanelLogic::~ControlPanelLogic() { Detach(); }
+
+void ControlPanelLogic::Detach()
+{
+    if (m_playback)
+        m_playback->UnregisterEventHandler(this);
+    if (m_toolbar)
+        m_toolbar->UnregisterEventHandler(this);
+    m_playback.reset();
+    m_toolbar.reset();
+}
 
 void ControlPanelLogic::SetObserver(IControlPanelEventObserver* observer) { m_observer = observer; }
 
@@ -23,23 +39,27 @@ void ControlPanelLogic::SetWidget(PlayerControlPanel* panel)
 {
     if (m_widget)
         disconnect(m_widget, nullptr, this, nullptr);
+    Detach();
     m_widget = panel;
     if (!panel)
         throw std::logic_error("Player controls are missing!");
+    m_toolbar = panel->GetPlayerToolbar();
+    m_playback = panel->GetPlaybackControls();
     ApplyPlaying();
-    panel->SetControlEnabled(PlayerPanelControl::Timeline, m_duration != 0);
+    panel->GetUI()->SetControlEnabled(PlayerControl::Timeline, m_duration != 0);
     if (m_duration != 0)
         panel->SetTimeBounds(0, m_duration);
     UpdatePositionState();
-    panel->SetControlEnabled(PlayerPanelControl::Volume, m_volumeEnabled);
+    m_toolbar->SetControlEnabled(PlayerToolbarControl::Volume, m_volumeEnabled);
     panel->SetVolume(m_volume);
     ApplyStepFlags();
-    panel->SetControlEnabled(PlayerPanelControl::PlayPause, m_playEnabled);
+    m_playback->SetControlEnabled(PlaybackControl::PlayPause, m_playEnabled);
+    m_playback->RegisterEventHandler(this);
+    m_toolbar->RegisterEventHandler(this);
     connect(panel, &PlayerControlPanel::PlaybackTimeChanged, this, &ControlPanelLogic::OnPositionChanged);
     connect(panel, &PlayerControlPanel::TimelinePressed, this, &ControlPanelLogic::OnStartDragProgress);
     connect(panel, &PlayerControlPanel::TimelineReleased, this, &ControlPanelLogic::OnStopDragProgress);
     connect(panel, &PlayerControlPanel::VolumeValueChanged, this, &ControlPanelLogic::OnVolumeControlValueChanged);
-    connect(panel, &PlayerControlPanel::ControlActivated, this, &ControlPanelLogic::OnControlActivated);
     connect(this, &ControlPanelLogic::SetVolumeSignal, panel, &PlayerControlPanel::SetVolume, Qt::UniqueConnection);
 }
 
@@ -47,16 +67,18 @@ void ControlPanelLogic::ApplyPlaying()
 {
     if (m_widget)
         m_widget->UpdatePausePlaybackState(!m_paused);
+    if (m_playback)
+        m_playback->SetPlaybackInProgress(!m_paused);
 }
 
 void ControlPanelLogic::ApplyStepFlags()
 {
-    if (!m_widget)
+    if (!m_playback)
         return;
-    m_widget->SetControlEnabled(PlayerPanelControl::PrevFrame, m_prevEnabled);
-    m_widget->SetControlEnabled(PlayerPanelControl::NextFrame, m_nextEnabled);
-    m_widget->SetControlEnabled(PlayerPanelControl::GotoStart, m_startEnabled);
-    m_widget->SetControlEnabled(PlayerPanelControl::GotoEnd, m_endEnabled);
+    m_playback->SetControlEnabled(PlaybackControl::PrevFrame, m_prevEnabled);
+    m_playback->SetControlEnabled(PlaybackControl::NextFrame, m_nextEnabled);
+    m_playback->SetControlEnabled(PlaybackControl::GotoStart, m_startEnabled);
+    m_playback->SetControlEnabled(PlaybackControl::GotoEnd, m_endEnabled);
 }
 
 void ControlPanelLogic::UpdatePositionState()
@@ -123,11 +145,12 @@ void ControlPanelLogic::OnSetDuration(int64_t duration)
     m_duration = duration;
     const bool d = duration != 0;
     m_playEnabled = m_nextEnabled = m_prevEnabled = m_startEnabled = m_endEnabled = d;
-    if (!m_widget)
+    if (!m_widget || !m_playback)
         return;
-    for (auto c : {PlayerPanelControl::PlayPause, PlayerPanelControl::PrevFrame, PlayerPanelControl::NextFrame,
-                   PlayerPanelControl::GotoStart, PlayerPanelControl::GotoEnd, PlayerPanelControl::Timeline})
-        m_widget->SetControlEnabled(c, d);
+    for (auto c : {PlaybackControl::PlayPause, PlaybackControl::PrevFrame, PlaybackControl::NextFrame, PlaybackControl::GotoStart,
+                   PlaybackControl::GotoEnd})
+        m_playback->SetControlEnabled(c, d);
+    m_widget->GetUI()->SetControlEnabled(PlayerControl::Timeline, d);
     if (d)
         m_widget->SetTimeBounds(0, duration);
     UpdatePositionState();
@@ -140,12 +163,12 @@ void ControlPanelLogic::OnFileChanged(bool hasVideo, bool hasAudio)
     m_nextEnabled = m_endEnabled = m_duration != 0;
     ApplyStepFlags();
     m_volumeEnabled = hasAudio;
-    if (!m_widget)
+    if (!m_widget || !m_toolbar)
         return;
-    m_widget->SetControlEnabled(PlayerPanelControl::Timeline, m_duration != 0);
-    m_widget->SetControlEnabled(PlayerPanelControl::Fullscreen, true);
-    m_widget->SetControlEnabled(PlayerPanelControl::Snapshot, hasVideo);
-    m_widget->SetControlEnabled(PlayerPanelControl::Volume, hasAudio);
+    m_widget->GetUI()->SetControlEnabled(PlayerControl::Timeline, m_duration != 0);
+    m_toolbar->SetControlEnabled(PlayerToolbarControl::Fullscreen, true);
+    m_toolbar->SetControlEnabled(PlayerToolbarControl::Snapshot, hasVideo);
+    m_toolbar->SetControlEnabled(PlayerToolbarControl::Volume, hasAudio);
 }
 
 void ControlPanelLogic::OnFileCleared()
@@ -156,11 +179,11 @@ void ControlPanelLogic::OnFileCleared()
     m_prevEnabled = m_startEnabled = m_nextEnabled = m_endEnabled = false;
     ApplyPlaying();
     ApplyStepFlags();
-    if (!m_widget)
+    if (!m_widget || !m_toolbar)
         return;
-    m_widget->SetControlEnabled(PlayerPanelControl::Timeline, false);
-    m_widget->SetControlEnabled(PlayerPanelControl::Volume, false);
-    m_widget->SetControlEnabled(PlayerPanelControl::Fullscreen, false);
+    m_widget->GetUI()->SetControlEnabled(PlayerControl::Timeline, false);
+    m_toolbar->SetControlEnabled(PlayerToolbarControl::Volume, false);
+    m_toolbar->SetControlEnabled(PlayerToolbarControl::Fullscreen, false);
 }
 
 void ControlPanelLogic::SetFullScreenState(bool on)
@@ -201,24 +224,27 @@ void ControlPanelLogic::OnVolumeControlValueChanged(int value)
         m_observer->OnAudioVolumeChanged(value);
 }
 
-void ControlPanelLogic::OnControlActivated(PlayerPanelControl control)
+void ControlPanelLogic::OnControlActivated(PlaybackControl id)
 {
     if (!m_observer)
         return;
-    switch (control) {
-    case PlayerPanelControl::PlayPause: m_observer->OnButtonClicked(BtnPlayPause); break;
-    case PlayerPanelControl::PrevFrame: m_observer->OnButtonClicked(BtnPrevFrame); break;
-    case PlayerPanelControl::NextFrame: m_observer->OnButtonClicked(BtnNextFrame); break;
-    case PlayerPanelControl::GotoStart: m_observer->OnButtonClicked(BtnFirstFrame); break;
-    case PlayerPanelControl::GotoEnd: m_observer->OnButtonClicked(BtnLastFrame); break;
-    case PlayerPanelControl::Fullscreen:
-        m_fullScreen = !m_fullScreen;
-        if (m_widget)
-            m_widget->SetFullscreenChecked(m_fullScreen);
-        m_observer->OnCheckboxSwitched(BtnFullscreen, m_fullScreen);
-        break;
-    default: break;
+    switch (id) {
+    case PlaybackControl::PlayPause: m_observer->OnButtonClicked(BtnPlayPause); break;
+    case PlaybackControl::PrevFrame: m_observer->OnButtonClicked(BtnPrevFrame); break;
+    case PlaybackControl::NextFrame: m_observer->OnButtonClicked(BtnNextFrame); break;
+    case PlaybackControl::GotoStart: m_observer->OnButtonClicked(BtnFirstFrame); break;
+    case PlaybackControl::GotoEnd: m_observer->OnButtonClicked(BtnLastFrame); break;
     }
+}
+
+void ControlPanelLogic::OnControlActivated(PlayerToolbarControl id)
+{
+    if (id != PlayerToolbarControl::Fullscreen || !m_observer)
+        return;
+    m_fullScreen = !m_fullScreen;
+    if (m_widget)
+        m_widget->SetFullscreenChecked(m_fullScreen);
+    m_observer->OnCheckboxSwitched(BtnFullscreen, m_fullScreen);
 }
 
 }  // namespace Tavrin

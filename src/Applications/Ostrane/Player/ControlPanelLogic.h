@@ -3,17 +3,22 @@
 // the position, duration, volume and full screen, and turns the panel's clicks, timeline
 // moves and volume changes into events of the controller. Its signals are the thread
 // hop: emitted on the engine's threads, they reach the slots on the GUI thread queued.
+#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/IPlaybackControls.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/IPlayerToolbar.h"
 #include "src/Applications/Ostrane/Player/IControlPanelEventObserver.h"
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
 #include <string>
 
 namespace Tavrin {
 
-class ControlPanelLogic : public QObject {
+class ControlPanelLogic : public QObject,
+                          public Converter::Adapters::IGUIControlsObserver<Converter::Adapters::PlaybackControl>,
+                          public Converter::Adapters::IGUIControlsObserver<Converter::Adapters::PlayerToolbarControl> {
     Q_OBJECT
 public:
     explicit ControlPanelLogic(QObject* parent = nullptr);
@@ -51,9 +56,12 @@ private slots:
     void OnStartDragProgress();
     void OnStopDragProgress();
     void OnVolumeControlValueChanged(int value);
-    void OnControlActivated(Tavrin::PlayerPanelControl control);
 
 private:
+    // The playback buttons' and the toolbar's clicks.
+    void OnControlActivated(Converter::Adapters::PlaybackControl id) override;
+    void OnControlActivated(Converter::Adapters::PlayerToolbarControl id) override;
+    void Detach();
     void UpdatePositionState();
     void ApplyStepFlags();
     void ApplyPlaying();
@@ -67,6 +75,8 @@ private:
     std::string m_sourceName;
     IControlPanelEventObserver* m_observer = nullptr;
     QPointer<PlayerControlPanel> m_widget;
+    std::shared_ptr<Converter::Adapters::IPlayerToolbar> m_toolbar;
+    std::shared_ptr<Converter::Adapters::IPlaybackControls> m_playback;
     bool m_playEnabled = false, m_nextEnabled = false, m_prevEnabled = false, m_startEnabled = false,
          m_endEnabled = false, m_volumeEnabled = false;
 };

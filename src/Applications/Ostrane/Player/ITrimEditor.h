@@ -3,7 +3,6 @@
 // the working copy it edits, the fragments it keeps, and the cut state it shows. GUI thread.
 #include <memory>
 
-class QWidget;
 
 namespace Tavrin {
 
@@ -31,8 +30,6 @@ public:
     virtual void ClosePlayer() = 0;
     virtual void SetPlaying(bool playing) = 0;
     virtual std::shared_ptr<Converter::UseCases::ICutPresenter> GetCutPresenter() const = 0;
-    // The cut buttons for the toolbar's cut state; the panel takes them into its row.
-    virtual QWidget* ToolbarCutControls() const = 0;
 };
 
 }  // namespace Tavrin

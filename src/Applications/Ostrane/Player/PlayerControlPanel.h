@@ -1,16 +1,15 @@
 #pragma once
-// The controls under the player's picture: the timeline with the time, the five playback
-// buttons, the Input/Output switch, the volume, snapshot and full-screen buttons. It is
-// also the effects editor's trim page: the trim editor attached to it (the cut tools and
-// timeline above its own controls) is shown while the Trim tab is open and edits the
-// editor's working copy; leaving the tab commits the cut (IntervalErased).
+// The strip under the player's picture (the toolbar, the timeline and the zoom controls of
+// Details::PlayerControlPanel), as the player's playback logic drives it. It is also the
+// effects editor's trim page: the trim editor attached to it (its presenters over the
+// strip's timeline and cut buttons) edits the editor's working copy while the Trim tab is
+// open; leaving the tab commits the cut (IntervalErased).
 #include "src/Applications/Ostrane/Effect/AbstractItemEditor.h"
 #include "src/Applications/Ostrane/Player/PlayerViewMode.h"
 
 #include <cstdint>
 #include <memory>
 
-class QAbstractButton;
 class QSlider;
 
 namespace Tavrin::GUI {
@@ -24,22 +23,16 @@ class PlayerViewModeWidget;
 namespace UseCases {
 class ICutPresenter;
 }
+namespace Adapters {
+class IPlaybackControls;
+class IPlayerToolbar;
+}  // namespace Adapters
+namespace Details {
+class PlayerControlPanel;
+class PlayerToolbar;
+class Timeline;
+}  // namespace Details
 }  // namespace Converter
-
-// The panel's controls; the first five are the playback buttons in the ids the panel
-// logic maps to button codes.
-enum class PlayerPanelControl : int32_t {
-    PlayPause = 0,
-    PrevFrame = 1,
-    NextFrame = 2,
-    GotoStart = 3,
-    GotoEnd = 4,
-    Timeline,
-    Volume,
-    Fullscreen,
-    Snapshot,
-    OpenEditor,  // the player's "Edit": from the player to the editor on the played item
-};
 
 class PlayerControlPanel : public Converter::AbstractItemEditor {
     Q_OBJECT
@@ -60,14 +53,19 @@ public:
     void HideCutMarkers();
     void OnClosePlayer();
     std::shared_ptr<Converter::UseCases::ICutPresenter> GetCutPresenter() const;
-    // Puts the trim editor (a widget: the one timeline of the player) under the toolbar, in
-    // place of the panel's plain slider, and its cut buttons into the toolbar.
-    void AttachCutPanel(QWidget* widget, ITrimEditor* editor);
+    // The trim editor built over this strip's widgets; the panel owns it (a QObject child)
+    // and destroys it before the strip.
+    void AttachCutPanel(QObject* owner, ITrimEditor* editor);
     // The toolbar's state: 0 the cut state (cut buttons, no Input/Output switch), 1 the
-    // player state (the switch, no cut buttons).
+    // player state (the switch, no cut buttons); any other value hides both.
     void SwitchControlIndex(int index);
     int GetControlIndex() const;
-    QWidget* GetCutPanel() const;
+    QObject* GetCutPanel() const;
+
+    // The strip: toolbar, timeline, time ruler and zoom controls.
+    Converter::Details::PlayerControlPanel* GetUI() const;
+    std::shared_ptr<Converter::Adapters::IPlayerToolbar> GetPlayerToolbar() const;
+    std::shared_ptr<Converter::Adapters::IPlaybackControls> GetPlaybackControls() const;
 
     void SetTimeBounds(int64_t start, int64_t end);
     // The length of the played item, µs.
@@ -75,13 +73,18 @@ public:
     // Seeks as a move of the timeline's handle does: the time shown and PlaybackTimeChanged.
     void SeekTo(int64_t position);
     void UpdatePausePlaybackState(bool playing);
-    void SetControlEnabled(PlayerPanelControl control, bool enabled);
-    bool IsControlEnabled(PlayerPanelControl control) const;
+    bool IsPlaying() const;
+    // Pauses as a click on play/pause does, when playing.
+    void PausePlayback();
     // Moves the timeline's handle and the time shown; reports nothing.
     void SetPlaybackPosition(int64_t position);
     // The position of the timeline's handle, µs.
     int64_t GetCurrentPlaybackTime() const;
+    // Sets the volume shown, reporting nothing.
     void SetVolume(int volume);
+    // The volume as the button's tooltip ("40%"), shown at once beside it while the panel is
+    // visible.
+    void ShowVolumeTooltip(int value);
     int GetVolume() const;
     void SetFullscreenChecked(bool on);
     // Presses play/pause as the user would.
@@ -92,14 +95,12 @@ public:
     void SwitchToInputMode();
     void SwitchToOutputMode();
 
-    QAbstractButton* Button(PlayerPanelControl control) const;
-    QSlider* Timeline() const;
+    Converter::Details::Timeline* Timeline() const;
     QSlider* VolumeSlider() const;
     GUI::MSliderButton* VolumeButton() const;
 
 signals:
     void RequestApply();
-    void ControlActivated(Tavrin::PlayerPanelControl control);
     // The user moved the timeline's handle.
     void PlaybackTimeChanged();
     void TimelinePressed();
@@ -120,5 +121,3 @@ private:
 };
 
 }  // namespace Tavrin
-
-Q_DECLARE_METATYPE(Tavrin::PlayerPanelControl)

@@ -2,6 +2,7 @@
 
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/IPlayerToolbar.h"
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
 
@@ -144,8 +145,7 @@ void PlayerWidget::showEvent(QShowEvent* event)
     const bool editor = m_state == PlayerStateEditor;
     m_editPanel->setVisible(editor);
     m_toolBar->setVisible(editor);
-    if (QAbstractButton* open = m_panel->Button(PlayerPanelControl::OpenEditor))
-        open->setVisible(!editor);
+    m_panel->GetPlayerToolbar()->SetControlVisible(Converter::Adapters::PlayerToolbarControl::OpenEditor, !editor);
     m_stacked->setFocus(Qt::OtherFocusReason);
     emit PlayerShowRequest();
     QWidget::showEvent(event);

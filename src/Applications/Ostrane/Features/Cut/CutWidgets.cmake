@@ -6,14 +6,9 @@ target_sources(Ostrane PRIVATE
   ${_cutw}/Details/CutTutorialPanel.cpp ${_cutw}/Details/CutTutorialPanel.h
   ${_cutw}/Details/CutItemCollectionPanel.cpp ${_cutw}/Details/CutItemCollectionPanel.h
   ${_cutw}/Details/TrimSettingsWidget.cpp ${_cutw}/Details/TrimSettingsWidget.h
-  ${_cutw}/Player/Adapters/ITimelineMarker.h ${_cutw}/Player/Adapters/ITimeline.h ${_cutw}/Player/Adapters/IPlayerCutControls.h
-  ${_cutw}/Player/Adapters/IZoomPresenter.h ${_cutw}/Player/Adapters/IZoomControls.h
+  ${_cutw}/Player/Adapters/IZoomPresenter.h
   ${_cutw}/Player/Adapters/TimelinePresenter.cpp ${_cutw}/Player/Adapters/TimelinePresenter.h
   ${_cutw}/Player/Adapters/ZoomPresenter.cpp ${_cutw}/Player/Adapters/ZoomPresenter.h
-  ${_cutw}/Player/Details/TimelineMarker.cpp ${_cutw}/Player/Details/TimelineMarker.h
-  ${_cutw}/Player/Details/Timeline.cpp ${_cutw}/Player/Details/Timeline.h
-  ${_cutw}/Player/Details/PlayerCutControls.cpp ${_cutw}/Player/Details/PlayerCutControls.h
-  ${_cutw}/Player/Details/ZoomControls.cpp ${_cutw}/Player/Details/ZoomControls.h
   ${_cutw}/Player/Details/FrameViewer.cpp ${_cutw}/Player/Details/FrameViewer.h
   ${_cutw}/Player/Adapters/IFrameViewer.h ${_cutw}/Player/Entities/IFrameViewerInteractor.h
   ${_cutw}/Player/Adapters/FrameViewerPresenter.cpp ${_cutw}/Player/Adapters/FrameViewerPresenter.h

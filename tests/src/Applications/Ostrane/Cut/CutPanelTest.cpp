@@ -13,6 +13,8 @@
 #include "src/Applications/Ostrane/Features/Cut/Entities/IItemCollection.h"
 #include "src/Applications/Ostrane/Features/Cut/Details/TrimSettingsWidget.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/CutPanel.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerControlPanel.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerToolbar.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerCutControls.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/ZoomControls.h"
@@ -81,7 +83,7 @@ protected:
         Converter::Details::CutPanel::Services services;
         services.reveal = [](const QString&, const QStringList&) {};
         services.saveFailed = [] {};
-        m_panel = new Converter::Details::CutPanel(m_player, services, m_player);
+        m_panel = new Converter::Details::CutPanel(m_player, services);
         m_player->AttachCutPanel(m_panel, m_panel);
         layout->addWidget(m_player);
         layout->addWidget(m_trimPage);
@@ -96,7 +98,7 @@ protected:
         m_player->SetEditorActive();
         m_player->ShowCutMarkers();
         ASSERT_TRUE(m_panel->IsCutState());
-        ASSERT_TRUE(m_panel->isVisible());
+        ASSERT_TRUE(m_panel->GetTimeline()->isVisible());
         ASSERT_EQ(m_panel->GetSegmentPanel(), TrimSettingsWidget::GetCutItemCollectionPanel().get());
     }
 
@@ -366,7 +368,7 @@ protected:
         Converter::Details::CutPanel::Services cut;
         cut.reveal = [](const QString&, const QStringList&) {};
         cut.saveFailed = [] {};
-        m_cut = new Converter::Details::CutPanel(m_panel, cut, m_panel);
+        m_cut = new Converter::Details::CutPanel(m_panel, cut);
         m_panel->AttachCutPanel(m_cut, m_cut);
         m_panel->SetTimeBounds(0, m_model.item->GetSourceDuration());
         m_controller->SetCurrentItem(m_model.item->GetUid());
@@ -394,7 +396,7 @@ TEST_F(TrimTabTest, TheTrimTabShowsTheCutEditorAndLeavingItCommitsTheCut)
     ASSERT_TRUE(Tab(GUI_EFFECT_TRIM));
     EXPECT_TRUE(Tab(GUI_EFFECT_TRIM)->isVisible());
     EXPECT_TRUE(m_cut->GetTimeline()->isVisible()) << "the player's one timeline";
-    EXPECT_FALSE(m_cut->ToolbarCutControls()->isVisible()) << "the cut tools wait for their tab";
+    EXPECT_FALSE(m_cut->GetCutControls()->isVisible()) << "the cut tools wait for their tab";
     EXPECT_TRUE(m_panel->GetViewModeWidget()->isVisible()) << "the player state shows the Input/Output switch";
     EXPECT_FALSE(m_cut->GetZoomSlider()->ScaleLabel()->isVisible()) << "and no zoom";
     QTest::mouseClick(Tab(GUI_EFFECT_TRIM), Qt::LeftButton);
@@ -404,9 +406,9 @@ TEST_F(TrimTabTest, TheTrimTabShowsTheCutEditorAndLeavingItCommitsTheCut)
     EXPECT_EQ(editor->GetStack()->currentWidget(), editor->GetTrimSettingsWidget());
     EXPECT_EQ(editor->GetTrimSettingsWidget()->objectName(), "effectTrimWidget");
     EXPECT_TRUE(editor->GetTrimSettingsWidget()->isAncestorOf(m_cut->GetSegmentPanel())) << "the segments are the tab's page";
-    EXPECT_TRUE(m_cut->isVisible());
+    EXPECT_TRUE(m_panel->GetUI()->Toolbar()->isVisible());
     EXPECT_TRUE(m_cut->GetTimeline()->isVisible());
-    EXPECT_TRUE(m_cut->ToolbarCutControls()->isVisible()) << "the cut state shows the cut buttons";
+    EXPECT_TRUE(m_cut->GetCutControls()->isVisible()) << "the cut state shows the cut buttons";
     EXPECT_FALSE(m_panel->GetViewModeWidget()->isVisible()) << "and not the switch";
     EXPECT_TRUE(m_cut->GetZoomSlider()->ScaleLabel()->isVisible()) << "the zoom row";
     EXPECT_FALSE(editor->GetActionApplyEffect()->isVisible());
@@ -419,7 +421,7 @@ TEST_F(TrimTabTest, TheTrimTabShowsTheCutEditorAndLeavingItCommitsTheCut)
     EXPECT_EQ(m_model.item->GetDestinationDuration(false), m_model.item->GetSourceDuration()) << "nothing committed yet";
 
     QTest::mouseClick(Tab(GUI_EFFECT_ADJUST_COLORS), Qt::LeftButton);
-    EXPECT_FALSE(m_cut->ToolbarCutControls()->isVisible()) << "back in the player state";
+    EXPECT_FALSE(m_cut->GetCutControls()->isVisible()) << "back in the player state";
     EXPECT_TRUE(m_panel->GetViewModeWidget()->isVisible());
     EXPECT_NEAR(static_cast<double>(m_model.item->GetDestinationDuration(false)), 20.0 * S, 0.01 * S);
     ASSERT_EQ(m_model.item->GetCutIntervals().size(), 3u);

@@ -103,7 +103,7 @@ protected:
         services.makeRunner = [] { return std::make_shared<InstantRunner>(); };
         services.reveal = [](const QString&, const QStringList&) {};
         services.saveFailed = [] {};
-        m_cut = new Converter::Details::CutPanel(m_player, services, m_player);
+        m_cut = new Converter::Details::CutPanel(m_player, services);
         m_player->AttachCutPanel(m_cut, m_cut);
         layout->addWidget(m_player);
         layout->addWidget(m_page);

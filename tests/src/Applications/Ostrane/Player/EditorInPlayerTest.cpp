@@ -23,6 +23,7 @@
 #include "src/Applications/Ostrane/Mediators/Mediator.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/IPlayerToolbar.h"
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 #include "Gui/SelectionFrame/ImageWatermarkItem.h"
@@ -302,7 +303,7 @@ TEST_F(EditorInPlayerTest, ASnapshotOfTheOutputViewHoldsTheEdits)
         return !shown.isNull() && centre(shown) > 160;
     }, 10000)) << "the brightened picture is shown";
     PlayerControlPanel* panel = Window().GetPlayerPlaybackControlPanelFromPlayer();
-    emit panel->ControlActivated(PlayerPanelControl::Snapshot);
+    panel->GetPlayerToolbar()->ActivateControl(Converter::Adapters::PlayerToolbarControl::Snapshot);
     const QImage saved(m_out.filePath("snapshot.png"));
     ASSERT_FALSE(saved.isNull());
     EXPECT_GT(centre(saved), 160) << "brightened as the file will be, not the source's grey";

@@ -9,7 +9,13 @@
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/IPlaybackControls.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/IPlayerToolbar.h"
+#include "src/Applications/Ostrane/Features/Cut/Details/CutItemCollectionPanel.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/FrameViewer.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerCutControls.h"
+#include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
+#include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
 
 #include <QAbstractButton>
@@ -23,6 +29,17 @@
 
 namespace Tavrin::Test {
 namespace {
+
+// The toolbar's and the playback group's buttons by id, as the user presses them.
+QAbstractButton* ToolbarButton(PlayerControlPanel& panel, Converter::Adapters::PlayerToolbarControl id)
+{
+    return std::dynamic_pointer_cast<QAbstractButton>(panel.GetPlayerToolbar()->GetNativeControl(id)).get();
+}
+
+QAbstractButton* PlaybackButton(PlayerControlPanel& panel, Converter::Adapters::PlaybackControl id)
+{
+    return std::dynamic_pointer_cast<QAbstractButton>(panel.GetPlaybackControls()->GetNativeControl(id)).get();
+}
 
 bool MakeClip(const QString& path)
 {
@@ -158,7 +175,7 @@ TEST_F(PlayerMediatorTest, FullScreenAndBackWithEsc)
 {
     GivenClipInTheList();
     emit m_window.ShowPlayer();
-    Panel().Button(PlayerPanelControl::Fullscreen)->click();
+    ToolbarButton(Panel(), Converter::Adapters::PlayerToolbarControl::Fullscreen)->click();
     EXPECT_TRUE(mediator->IsFullscreen());
     EXPECT_TRUE(Window().isFullScreen());
     QApplication::setActiveWindow(&Window());
@@ -232,12 +249,12 @@ TEST_F(PlayerMediatorTest, SnapshotsAreNumberedAndAFailedOneIsReported)
 
     emit m_window.ShowPlayer();
     snapshotTarget = folder + "/Holiday (1).png";
-    Panel().Button(PlayerPanelControl::Snapshot)->click();
+    ToolbarButton(Panel(), Converter::Adapters::PlayerToolbarControl::Snapshot)->click();
     EXPECT_EQ(proposedSnapshot, QDir::toNativeSeparators(folder + "/Holiday (1).png"));
     EXPECT_EQ(QImage(snapshotTarget).size(), QSize(320, 240));
     EXPECT_TRUE(alerts.isEmpty());
     snapshotTarget = m_temp.filePath("gone/shot.png");  // a folder that is not there
-    Panel().Button(PlayerPanelControl::Snapshot)->click();
+    ToolbarButton(Panel(), Converter::Adapters::PlayerToolbarControl::Snapshot)->click();
     EXPECT_EQ(alerts, QStringList{"Snapshot error: The snapshot could not be saved"});
 }
 
@@ -258,16 +275,119 @@ TEST_F(PlayerMediatorTest, TheKeyboardDrivesThePlayerAndAStepWhilePlayingPausesF
     EXPECT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() < 100000; })) << "Shift+Left: to the beginning";
     QTest::keyClick(&Window(), Qt::Key_Space);
     EXPECT_TRUE(WaitUntil([&] { return player->GetStatus() == PlayerController::Playing; })) << "Space plays";
-    EXPECT_TRUE(Panel().Button(PlayerPanelControl::PlayPause)->toolTip().contains("Space"));
+    EXPECT_TRUE(PlaybackButton(Panel(), Converter::Adapters::PlaybackControl::PlayPause)->toolTip().contains("Space"));
     Window().close();
 }
+
+// The playback buttons pressed by id, as the keys and the mouse press them, drive the
+// player, and the buttons follow where it is: a jump while playing pauses first.
+TEST_F(PlayerMediatorTest, ThePlaybackButtonsByIdDriveThePlayerAndFollowIt)
+{
+    GivenClipInTheList();
+    emit m_window.ShowPlayer();
+    PlayerController* player = mediator->GetPlayerController();
+    const auto playback = Panel().GetPlaybackControls();
+    QAbstractButton* play = PlaybackButton(Panel(), Converter::Adapters::PlaybackControl::PlayPause);
+    ASSERT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() > 300000; }));
+    EXPECT_FALSE(play->property("isPlay").toBool()) << "the pause look while it plays";
+
+    playback->ActivateControl(Converter::Adapters::PlaybackControl::GotoEnd);
+    ASSERT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() > 2500000; })) << "at the end";
+    ASSERT_TRUE(WaitUntil([&] { return player->GetStatus() != PlayerController::Playing; })) << "paused by the jump";
+    EXPECT_TRUE(WaitUntil([&] { return play->property("isPlay").toBool(); })) << "the play look again";
+    EXPECT_TRUE(playback->IsControlEnabled(Converter::Adapters::PlaybackControl::PrevFrame));
+    EXPECT_TRUE(playback->IsControlEnabled(Converter::Adapters::PlaybackControl::GotoStart));
+
+    playback->ActivateControl(Converter::Adapters::PlaybackControl::GotoStart);
+    ASSERT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() < 100000; })) << "at the beginning";
+    EXPECT_TRUE(WaitUntil([&] { return !playback->IsControlEnabled(Converter::Adapters::PlaybackControl::GotoStart); }));
+    playback->ActivateControl(Converter::Adapters::PlaybackControl::NextFrame);
+    EXPECT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() > 0; })) << "one frame on";
+    EXPECT_NE(player->GetStatus(), PlayerController::Playing) << "a step does not start playback";
+
+    playback->ActivateControl(Converter::Adapters::PlaybackControl::PlayPause);
+    EXPECT_TRUE(WaitUntil([&] { return player->GetStatus() == PlayerController::Playing; }));
+    Window().close();
+}
+
+// On the Trim tab the player plays the whole source; running into a deleted last fragment
+// stops it there, through the trim editor's pause of the player.
+TEST_F(PlayerMediatorTest, PlayingIntoADeletedLastFragmentStopsThePlayer)
+{
+    GivenClipInTheList();
+    emit m_window.ShowEditor();
+    Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_TRIM)->click();
+    PlayerController* player = mediator->GetPlayerController();
+    player->PausePlayback();
+    ASSERT_TRUE(WaitUntil([&] { return player->GetStatus() != PlayerController::Playing; }));
+    Panel().SeekTo(1500000);
+    ASSERT_TRUE(WaitUntil([&] { return Panel().Timeline()->GetPlaybackPosition() > 1400000; })) << "the player went there";
+    mediator->GetCutPanel()->GetCutControls()->Button(1)->click();  // the scissors
+    auto rows = mediator->GetCutPanel()->GetSegmentPanel()->Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    rows[1]->Button(Converter::Details::CutItemCollectionDelegate::Delete)->click();
+    const auto playback = Panel().GetPlaybackControls();
+    playback->ActivateControl(Converter::Adapters::PlaybackControl::GotoStart);
+    ASSERT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() < 100000; }));
+    playback->ActivateControl(Converter::Adapters::PlaybackControl::PlayPause);
+    ASSERT_TRUE(WaitUntil([&] { return player->GetStatus() == PlayerController::Playing; }));
+    ASSERT_TRUE(WaitUntil([&] { return player->GetStatus() != PlayerController::Playing; }, 10000)) << "stopped before the deleted end";
+    EXPECT_LT(Panel().GetCurrentPlaybackTime(), 2200000);
+    EXPECT_TRUE(PlaybackButton(Panel(), Converter::Adapters::PlaybackControl::PlayPause)->property("isPlay").toBool());
+    Window().close();
+}
+
+struct PlayedFileRow {
+    const char* name;
+    QStringList ffmpegInputs;  // lavfi sources
+    const char* file;
+    bool snapshot;
+    bool volume;
+};
+
+class ToolbarFollowsTheFile : public PlayerMediatorTest, public testing::WithParamInterface<PlayedFileRow> {};
+
+// A picture to take a snapshot of, a sound to set the volume of: the toolbar offers what the
+// played file has.
+TEST_P(ToolbarFollowsTheFile, TheToolbarOffersWhatTheFileHas)
+{
+    const PlayedFileRow& row = GetParam();
+    const QString path = m_sources.filePath(row.file);
+    QStringList args{"-hide_banner", "-loglevel", "error", "-y"};
+    for (const QString& input : row.ffmpegInputs)
+        args << "-f" << "lavfi" << "-i" << input;
+    args << "-pix_fmt" << "yuv420p" << "-shortest" << path;
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", args);
+    ASSERT_TRUE(ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+    const auto uids = GivenLoadedItems({path});
+    ASSERT_FALSE(uids.empty());
+    mediator->OnCurrentItemChanged(uids.back());
+    emit m_window.ShowPlayer();
+    ASSERT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() > 200000; }));
+    const auto toolbar = Panel().GetPlayerToolbar();
+    EXPECT_EQ(toolbar->IsControlEnabled(Converter::Adapters::PlayerToolbarControl::Snapshot), row.snapshot);
+    EXPECT_EQ(toolbar->IsControlEnabled(Converter::Adapters::PlayerToolbarControl::Volume), row.volume);
+    EXPECT_TRUE(toolbar->IsControlEnabled(Converter::Adapters::PlayerToolbarControl::Fullscreen));
+    EXPECT_TRUE(toolbar->IsControlVisible(Converter::Adapters::PlayerToolbarControl::ViewMode)) << "the player state";
+    EXPECT_FALSE(toolbar->IsControlVisible(Converter::Adapters::PlayerToolbarControl::Cut));
+    Window().close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ToolbarFollowsTheFile,
+    testing::Values(PlayedFileRow{"ClipWithSound", {"testsrc2=size=160x120:rate=25:duration=2", "sine=duration=2"}, "sound.mp4",
+                                  true, true},
+                    PlayedFileRow{"SilentClip", {"testsrc2=size=160x120:rate=25:duration=2"}, "silent.mp4", true, false},
+                    PlayedFileRow{"SongOnly", {"sine=duration=2"}, "song.m4a", false, true}),
+    [](const auto& r) { return std::string(r.param.name); });
 
 TEST_F(PlayerMediatorTest, ThePlayersEditButtonOpensTheEditorOnThePlayedItem)
 {
     GivenClipInTheList();
     emit m_window.ShowPlayer();
     ASSERT_TRUE(Window().isVisible());
-    QAbstractButton* edit = Panel().Button(PlayerPanelControl::OpenEditor);
+    QAbstractButton* edit = ToolbarButton(Panel(), Converter::Adapters::PlayerToolbarControl::OpenEditor);
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->text(), "Edit");
     EXPECT_TRUE(edit->isVisible());

@@ -1,4 +1,9 @@
 // The player's switch and panel logic on real widgets, headless.
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/CutPanel.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/PlaybackControls.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerControlPanel.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerToolbar.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
 #include "src/Applications/Ostrane/Player/ControlPanelLogic.h"
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerViewModeWidget.h"
@@ -18,6 +23,9 @@
 
 using namespace Tavrin;
 using Tavrin::Converter::PlayerViewModeWidget;
+using Tavrin::Converter::Adapters::PlaybackControl;
+using Tavrin::Converter::Adapters::PlayerToolbarControl;
+using Tavrin::Converter::Details::PlayerControl;
 
 namespace {
 
@@ -73,6 +81,12 @@ class PanelLogic : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The trim editor drives the strip's timeline, as in the player window.
+        Converter::Details::CutPanel::Services services;
+        services.reveal = [](const QString&, const QStringList&) {};
+        services.saveFailed = [] {};
+        auto* cut = new Converter::Details::CutPanel(&panel, services);
+        panel.AttachCutPanel(cut, cut);
         logic.SetWidget(&panel);
         logic.SetObserver(&observer);
     }
@@ -81,7 +95,16 @@ protected:
         emit logic.SetSourceSignal("clip.mp4", duration);
         logic.OnFileChanged(true, true);
     }
-    bool Enabled(PlayerPanelControl c) const { return panel.IsControlEnabled(c); }
+    bool Enabled(PlaybackControl c) const { return panel.GetPlaybackControls()->IsControlEnabled(c); }
+    bool Enabled(PlayerToolbarControl c) const { return panel.GetPlayerToolbar()->IsControlEnabled(c); }
+    QAbstractButton* Button(PlaybackControl c) const
+    {
+        return std::dynamic_pointer_cast<QAbstractButton>(panel.GetPlaybackControls()->GetNativeControl(c)).get();
+    }
+    QAbstractButton* Button(PlayerToolbarControl c) const
+    {
+        return std::dynamic_pointer_cast<QAbstractButton>(panel.GetPlayerToolbar()->GetNativeControl(c)).get();
+    }
 
     PlayerControlPanel panel;
     ControlPanelLogic logic;
@@ -91,17 +114,17 @@ protected:
 TEST_F(PanelLogic, ButtonsFollowThePosition)
 {
     GivenSource(2000000);
-    EXPECT_TRUE(Enabled(PlayerPanelControl::PlayPause));
-    EXPECT_FALSE(Enabled(PlayerPanelControl::PrevFrame));
-    EXPECT_FALSE(Enabled(PlayerPanelControl::GotoStart));
-    EXPECT_TRUE(Enabled(PlayerPanelControl::NextFrame));
+    EXPECT_TRUE(Enabled(PlaybackControl::PlayPause));
+    EXPECT_FALSE(Enabled(PlaybackControl::PrevFrame));
+    EXPECT_FALSE(Enabled(PlaybackControl::GotoStart));
+    EXPECT_TRUE(Enabled(PlaybackControl::NextFrame));
     emit logic.SetPositionSignal(1000000);
-    EXPECT_TRUE(Enabled(PlayerPanelControl::PrevFrame));
-    EXPECT_TRUE(Enabled(PlayerPanelControl::NextFrame));
+    EXPECT_TRUE(Enabled(PlaybackControl::PrevFrame));
+    EXPECT_TRUE(Enabled(PlaybackControl::NextFrame));
     EXPECT_EQ(panel.GetCurrentPlaybackTime(), 1000000);
     emit logic.SetPositionSignal(2000000);
-    EXPECT_FALSE(Enabled(PlayerPanelControl::NextFrame));
-    EXPECT_FALSE(Enabled(PlayerPanelControl::GotoEnd));
+    EXPECT_FALSE(Enabled(PlaybackControl::NextFrame));
+    EXPECT_FALSE(Enabled(PlaybackControl::GotoEnd));
     emit logic.SetPositionSignal(2000000 - 1000);  // the engine's report after the end
     EXPECT_EQ(logic.GetPosition(), 2000000);
 }
@@ -109,32 +132,33 @@ TEST_F(PanelLogic, ButtonsFollowThePosition)
 TEST_F(PanelLogic, NoDurationDisablesEverything)
 {
     GivenSource(0);
-    for (auto c : {PlayerPanelControl::PlayPause, PlayerPanelControl::PrevFrame, PlayerPanelControl::NextFrame,
-                   PlayerPanelControl::GotoStart, PlayerPanelControl::GotoEnd, PlayerPanelControl::Timeline})
+    for (auto c : {PlaybackControl::PlayPause, PlaybackControl::PrevFrame, PlaybackControl::NextFrame, PlaybackControl::GotoStart,
+                   PlaybackControl::GotoEnd})
         EXPECT_FALSE(Enabled(c)) << static_cast<int>(c);
+    EXPECT_FALSE(panel.GetUI()->IsControlEnabled(PlayerControl::Timeline));
 }
 
 TEST_F(PanelLogic, ClicksBecomeButtonCodes)
 {
     GivenSource(2000000);
     emit logic.SetPositionSignal(1000000);
-    panel.Button(PlayerPanelControl::PlayPause)->click();
-    panel.Button(PlayerPanelControl::NextFrame)->click();
-    panel.Button(PlayerPanelControl::PrevFrame)->click();
-    panel.Button(PlayerPanelControl::GotoStart)->click();
-    panel.Button(PlayerPanelControl::GotoEnd)->click();
+    Button(PlaybackControl::PlayPause)->click();
+    Button(PlaybackControl::NextFrame)->click();
+    Button(PlaybackControl::PrevFrame)->click();
+    Button(PlaybackControl::GotoStart)->click();
+    Button(PlaybackControl::GotoEnd)->click();
     EXPECT_EQ(observer.codes, (std::vector<int>{BtnPlayPause, BtnNextFrame, BtnPrevFrame, BtnFirstFrame, BtnLastFrame}));
-    panel.Button(PlayerPanelControl::Fullscreen)->click();
-    panel.Button(PlayerPanelControl::Fullscreen)->click();
+    Button(PlayerToolbarControl::Fullscreen)->click();
+    Button(PlayerToolbarControl::Fullscreen)->click();
     EXPECT_EQ(observer.switches, (std::vector<std::pair<int, bool>>{{BtnFullscreen, true}, {BtnFullscreen, false}}));
 }
 
 TEST_F(PanelLogic, TheTimelineSeeksButIgnoresReportsWhileDragged)
 {
     GivenSource(2000000);
-    QSlider* timeline = panel.Timeline();
+    Converter::Details::Timeline* timeline = panel.Timeline();
     emit timeline->sliderPressed();
-    timeline->setValue(1500);  // ms
+    timeline->setValue(timeline->ValueOfTime(1500));  // ms
     EXPECT_EQ(observer.positions, std::vector<int64_t>{1500000});
     emit logic.SetPositionSignal(400000);  // playing on meanwhile: not shown under the finger
     EXPECT_EQ(panel.GetCurrentPlaybackTime(), 1500000);
@@ -146,8 +170,8 @@ TEST_F(PanelLogic, TheTimelineSeeksButIgnoresReportsWhileDragged)
 TEST_F(PanelLogic, AClickOnTheTimelineGoesWhereItIsClicked)
 {
     GivenSource(20000000);
-    QSlider* timeline = panel.Timeline();
-    timeline->resize(400, 24);
+    Converter::Details::Timeline* timeline = panel.Timeline();
+    timeline->resize(400, 52);
     for (const double at : {0.75, 0.25}) {
         observer.positions.clear();
         QTest::mouseClick(timeline, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(400 * at), 12));
@@ -160,11 +184,11 @@ TEST_F(PanelLogic, AudioOnlyEnablesTheVolumeAndNotTheSnapshot)
 {
     emit logic.SetSourceSignal("song.mp3", 1000000);
     logic.OnFileChanged(false, true);
-    EXPECT_TRUE(Enabled(PlayerPanelControl::Volume));
-    EXPECT_FALSE(Enabled(PlayerPanelControl::Snapshot));
+    EXPECT_TRUE(Enabled(PlayerToolbarControl::Volume));
+    EXPECT_FALSE(Enabled(PlayerToolbarControl::Snapshot));
     logic.OnFileChanged(true, false);
-    EXPECT_FALSE(Enabled(PlayerPanelControl::Volume));
-    EXPECT_TRUE(Enabled(PlayerPanelControl::Snapshot));
+    EXPECT_FALSE(Enabled(PlayerToolbarControl::Volume));
+    EXPECT_TRUE(Enabled(PlayerToolbarControl::Snapshot));
     panel.VolumeSlider()->setValue(40);
     EXPECT_EQ(observer.volumes, std::vector<int>{40});
     EXPECT_EQ(panel.VolumeSlider()->toolTip(), "40%");
@@ -173,7 +197,7 @@ TEST_F(PanelLogic, AudioOnlyEnablesTheVolumeAndNotTheSnapshot)
 TEST_F(PanelLogic, PlayingStateShowsOnThePlayButton)
 {
     GivenSource(2000000);
-    QAbstractButton* play = panel.Button(PlayerPanelControl::PlayPause);
+    QAbstractButton* play = Button(PlaybackControl::PlayPause);
     logic.OnPlay();
     EXPECT_FALSE(play->property("isPlay").toBool());
     logic.OnPause();

@@ -1,9 +1,7 @@
 // Under the Dark theme every check box and radio button shows its box in every state, and the
 // small "?" help buttons stay small, on the screens where users found them missing or wide
 // (and on the editor's apply question and the pop-up hints, which have their own boxes).
-#include "App/LookAndFeel/LookAndFeelManager.h"
-#include "Core/AppLocations.h"
-#include "src/Applications/Ostrane/Application/LookAndFeelSetup.h"
+#include "src/Applications/Ostrane/Widgets/DarkTheme.h"
 #include "src/Applications/Ostrane/CloseConformationDialog.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingWindow.h"
 #include "src/Applications/Ostrane/Effect/AdjustAudioSettingsWidget.h"
@@ -97,14 +95,8 @@ std::unique_ptr<QWidget> Laid(std::unique_ptr<QWidget> screen, bool shown)
 
 class ThemeLook : public testing::TestWithParam<Screen> {
 protected:
-    static void SetUpTestSuite()
-    {
-        App::LookAndFeelManager lookAndFeel(Core::AppLocations::GetLocations().GetBaseFolder(), "ThemeName",
-                                            LookAndFeelModules(), {});
-        lookAndFeel.ApplyLocaleAndTheme("unknown", "Dark");
-        qApp->setStyleSheet(QString::fromLatin1(lookAndFeel.GetStyleSheet().c_str()));
-    }
-    static void TearDownTestSuite() { qApp->setStyleSheet(QString()); }
+    static void SetUpTestSuite() { ::Tavrin::Test::ApplyDarkTheme(); }
+    static void TearDownTestSuite() { ::Tavrin::Test::ClearTheme(); }
 };
 
 TEST_P(ThemeLook, EveryCheckBoxAndRadioButtonShowsItsBoxInEveryState)

@@ -11,8 +11,10 @@
 #include "src/Applications/Ostrane/Features/Cut/Adapters/UndoRedoPresenter.h"
 #include "src/Applications/Ostrane/Features/Cut/Details/CutItemCollectionPanel.h"
 #include "src/Applications/Ostrane/Features/Cut/Details/TrimSettingsWidget.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/IPlayerToolbar.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Adapters/TimelinePresenter.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Adapters/ZoomPresenter.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerCutControls.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/ZoomControls.h"
@@ -24,21 +26,11 @@
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Statistics/Editor/EditorCommonStatisticsHandler.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
-#include <QSlider>
-#include <QVBoxLayout>
 
 namespace Tavrin::Converter::Details {
 
 namespace {
-
-// Widgets are owned by their Qt parent; the presenters only hold them.
-template <class T>
-std::shared_ptr<T> Borrowed(T* widget)
-{
-    return std::shared_ptr<T>(widget, [](T*) {});
-}
 
 // The editor-wide statistics as the interactor tells them.
 struct EditorStatistics : Entities::ICutEditorStatistics {
@@ -50,16 +42,21 @@ struct EditorStatistics : Entities::ICutEditorStatistics {
 
 // The player as the interactor sees it.
 struct CutPlayer : Entities::IPlayer {
-    QPointer<PlayerControlPanel> panel;
+    QPointer<::Tavrin::PlayerControlPanel> panel;
     bool playing = false;
     Core::EventHandlerList<Entities::IPlayerEventObserver> observers;
 
     void RegisterEventHandler(Entities::IPlayerEventObserver* o) override { observers.Add(o); }
     void UnregisterEventHandler(Entities::IPlayerEventObserver* o) override { observers.Remove(o); }
     State GetState() const override { return playing ? State::Playing : State::Paused; }
+    // A pause asked for pauses only what plays, as the play/pause button does.
     void SetState(State state) override
     {
-        if (panel && (state == State::Playing) != playing)
+        if (!panel)
+            return;
+        if (state == State::Paused)
+            panel->PausePlayback();
+        else if (!panel->IsPlaying())
             panel->ClickPlayPause();
     }
     void SetPosition(std::int64_t) override {}
@@ -75,14 +72,14 @@ struct CutPlayer : Entities::IPlayer {
 
 struct CutPanel::Impl {
     Services services;
-    QPointer<PlayerControlPanel> playerPanel;
+    QPointer<::Tavrin::PlayerControlPanel> playerPanel;
     std::int64_t fromPlayer = -1;
     bool cutState = false;
-    Timeline* timeline = nullptr;
-    ZoomSlider* zoomSlider = nullptr;
-    PlayerZoomScrollbar* scrollBar = nullptr;
-    ::Tavrin::Gui::Details::TimeScale* scale = nullptr;
-    PlayerCutControls* controls = nullptr;
+    // The strip's widgets, shared with it.
+    std::shared_ptr<Timeline> timeline;
+    std::shared_ptr<ZoomSlider> zoomSlider;
+    std::shared_ptr<PlayerZoomScrollbar> scrollBar;
+    std::shared_ptr<PlayerCutControls> controls;
     std::shared_ptr<CutItemCollectionPanel> segments;
 
     std::shared_ptr<Entities::DataItemProxy> item = std::make_shared<Entities::DataItemProxy>();
@@ -100,8 +97,7 @@ struct CutPanel::Impl {
     std::unique_ptr<Adapters::CutStatisticsSubscription> statistics;
 };
 
-CutPanel::CutPanel(PlayerControlPanel* playerPanel, Services services, QWidget* parent)
-    : QFrame(parent), m_impl(MakePropagateConst<Impl>())
+CutPanel::CutPanel(::Tavrin::PlayerControlPanel* playerPanel, Services services) : m_impl(MakePropagateConst<Impl>())
 {
     setObjectName("cutPanel");
     auto& d = *m_impl;
@@ -110,40 +106,26 @@ CutPanel::CutPanel(PlayerControlPanel* playerPanel, Services services, QWidget* 
     d.player->panel = playerPanel;
     d.editor = std::make_shared<Entities::ItemEditorProxy>(playerPanel);
 
-    d.controls = new PlayerCutControls(this);
-    d.timeline = new Timeline(this);
-    d.zoomSlider = new ZoomSlider(this);
-    d.scrollBar = new PlayerZoomScrollbar(this);
-    // Seen on the dark theme until the style sheet names its own look.
-    d.scrollBar->setIndicatorColor(QStringLiteral("#E8EAF2"));
-    d.scale = new ::Tavrin::Gui::Details::TimeScale(this);
-    d.scale->SetMargin(d.timeline->pixelMargin());
+    PlayerControlPanel* strip = playerPanel->GetUI();
+    d.timeline = std::dynamic_pointer_cast<Timeline>(strip->GetNativeControl(PlayerControl::Timeline));
+    d.zoomSlider = std::dynamic_pointer_cast<ZoomSlider>(strip->GetNativeControl(PlayerControl::ZoomSlider));
+    d.scrollBar = std::dynamic_pointer_cast<PlayerZoomScrollbar>(strip->GetNativeControl(PlayerControl::ZoomScrollbar));
+    d.controls = std::dynamic_pointer_cast<PlayerCutControls>(
+        strip->GetPlayerToolbar()->GetNativeControl(Adapters::PlayerToolbarControl::Cut));
     d.segments = TrimSettingsWidget::GetCutItemCollectionPanel();
     if (!d.segments) {
         // Built without the editor panel: the segments of a page of its own, not shown.
-        auto* page = new TrimSettingsWidget(this);
+        auto* page = new TrimSettingsWidget(playerPanel);
         page->hide();
         d.segments = TrimSettingsWidget::GetCutItemCollectionPanel();
     }
 
-    // The player's one timeline, under its toolbar (which takes the cut buttons): the time
-    // ruler over the track, the zoom window's scroll bar and the zoom row below.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 4, 0, 4);
-    layout->setSpacing(4);
-    layout->addWidget(d.scale);
-    layout->addWidget(d.timeline);
-    layout->addSpacing(28);  // the playback marker's time field floats here, under its thumb
-    layout->addWidget(d.scrollBar);
-    layout->addWidget(d.zoomSlider);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    d.controls->hide();  // the toolbar shows them in its cut state
-
-    auto timeline = Borrowed<Timeline>(d.timeline);
-    auto controls = Borrowed<PlayerCutControls>(d.controls);
-    auto zoomSlider = Borrowed<ZoomSlider>(d.zoomSlider);
-    d.zoom = std::make_shared<Adapters::ZoomPresenter>(timeline, controls, zoomSlider, Borrowed<PlayerZoomScrollbar>(d.scrollBar),
-                                                       Borrowed<::Tavrin::Gui::Details::TimeScale>(d.scale), zoomSlider);
+    const std::shared_ptr<Timeline>& timeline = d.timeline;
+    const std::shared_ptr<PlayerCutControls>& controls = d.controls;
+    const std::shared_ptr<ZoomSlider>& zoomSlider = d.zoomSlider;
+    d.zoom = std::make_shared<Adapters::ZoomPresenter>(strip->GetTimeline(), controls, strip->GetZoomLevelControl(),
+                                                       strip->GetZoomScrollbar(), strip->GetTimeScale(),
+                                                       strip->GetZoomWindowControl());
     d.timelinePresenter = std::make_shared<Adapters::TimelinePresenter>(d.zoom, timeline, controls);
     d.panelPresenter = std::make_shared<Adapters::CutItemPanelPresenter>(d.segments.get());
     d.cutPresenter = std::make_shared<Adapters::CutPresenter>(d.timelinePresenter, d.panelPresenter);
@@ -174,28 +156,24 @@ CutPanel::CutPanel(PlayerControlPanel* playerPanel, Services services, QWidget* 
     d.timelinePresenter->SetViewMode(Adapters::ITimelinePresenter::ViewMode::Player);
 
     // In every mode the timeline seeks the player and follows it.
-    connect(d.timeline, &Timeline::PlaybackTimeChanged, this, [this] {
+    connect(d.timeline.get(), &Timeline::PlaybackTimeChanged, this, [this] {
         auto& m = *m_impl;
         const std::int64_t position = m.timeline->GetPlaybackPosition();
         if (!m.playerPanel || position == m.fromPlayer)
             return;
         m.playerPanel->SeekTo(position);
     });
-    if (playerPanel) {
-        connect(d.timeline, &QSlider::sliderPressed, playerPanel, &PlayerControlPanel::TimelinePressed);
-        connect(d.timeline, &QSlider::sliderReleased, playerPanel, &PlayerControlPanel::TimelineReleased);
-        connect(playerPanel, &PlayerControlPanel::PlaybackPositionShown, this, [this](std::int64_t position) {
-            auto& m = *m_impl;
-            m.fromPlayer = position;
-            m.timelinePresenter->SetPlaybackMarkerPosition(position);
-        });
-        // The player's item bounds the timeline until the Trim tab brings the item's own.
-        connect(playerPanel, &PlayerControlPanel::TimeBoundsChanged, this, [this](std::int64_t start, std::int64_t end) {
-            auto& m = *m_impl;
-            if (!m.cutState)
-                m.cutPresenter->SetTimeBounds(0, end - start);
-        });
-    }
+    connect(playerPanel, &::Tavrin::PlayerControlPanel::PlaybackPositionShown, this, [this](std::int64_t position) {
+        auto& m = *m_impl;
+        m.fromPlayer = position;
+        m.timelinePresenter->SetPlaybackMarkerPosition(position);
+    });
+    // The player's item bounds the timeline until the Trim tab brings the item's own.
+    connect(playerPanel, &::Tavrin::PlayerControlPanel::TimeBoundsChanged, this, [this](std::int64_t start, std::int64_t end) {
+        auto& m = *m_impl;
+        if (!m.cutState)
+            m.cutPresenter->SetTimeBounds(0, end - start);
+    });
 }
 
 CutPanel::~CutPanel()
@@ -204,7 +182,7 @@ CutPanel::~CutPanel()
     if (d.cutState)
         d.statistics->CutSessionEnd();
     d.editor->HandleEditorClosed();
-    // The presenters hold the Qt-owned widgets: they go before the widgets do.
+    // The presenters hold the strip's widgets: they let go of them before the strip goes.
     d.statistics.reset();
     d.interactor.reset();
     d.saver.reset();
@@ -267,11 +245,10 @@ bool CutPanel::IsCutState() const { return m_impl->cutState; }
 void CutPanel::SetPlaying(bool playing) { m_impl->player->SetPlaying(playing); }
 void CutPanel::AddDestinationDirectoryMediator(DirectoryMediator* mediator) { m_impl->saver->AddDestinationDirectoryMediator(mediator); }
 std::shared_ptr<UseCases::ICutPresenter> CutPanel::GetCutPresenter() const { return m_impl->cutPresenter; }
-Timeline* CutPanel::GetTimeline() const { return m_impl->timeline; }
-PlayerCutControls* CutPanel::GetCutControls() const { return m_impl->controls; }
+Timeline* CutPanel::GetTimeline() const { return m_impl->timeline.get(); }
+PlayerCutControls* CutPanel::GetCutControls() const { return m_impl->controls.get(); }
 CutItemCollectionPanel* CutPanel::GetSegmentPanel() const { return m_impl->segments.get(); }
-ZoomSlider* CutPanel::GetZoomSlider() const { return m_impl->zoomSlider; }
-PlayerZoomScrollbar* CutPanel::GetZoomScrollbar() const { return m_impl->scrollBar; }
-QWidget* CutPanel::ToolbarCutControls() const { return m_impl->controls; }
+ZoomSlider* CutPanel::GetZoomSlider() const { return m_impl->zoomSlider.get(); }
+PlayerZoomScrollbar* CutPanel::GetZoomScrollbar() const { return m_impl->scrollBar.get(); }
 
 }  // namespace Tavrin::Converter::Details

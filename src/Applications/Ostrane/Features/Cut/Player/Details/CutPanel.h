@@ -1,13 +1,14 @@
 #pragma once
-// The trim editor under the player's picture: the cut tools, the zoom, the time ruler and
-// the timeline with its markers; the segments are the Trim tab's panel in the editor.
-// It is the working part of the player's trim page: the page hands it the edited item
-// (the editor's working copy) and shows it while the Trim tab is open; the cut is
-// written into that item when the page commits it. GUI thread.
+// The trim editor over the player's strip: the presenters and use cases of the cut tools,
+// the zoom and the timeline with its markers, built over the widgets of the player control
+// panel's strip; the segments are the Trim tab's panel in the editor. It is the working
+// part of the player's trim page: the page hands it the edited item (the editor's working
+// copy) while the Trim tab is open; the cut is written into that item when the page
+// commits it. GUI thread.
 #include "Core/PropagateConstPtr.h"
 #include "src/Applications/Ostrane/Player/ITrimEditor.h"
 
-#include <QFrame>
+#include <QObject>
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +33,7 @@ class CutItemCollectionPanel;
 class ZoomSlider;
 class PlayerZoomScrollbar;
 
-class CutPanel : public QFrame, public ITrimEditor {
+class CutPanel : public QObject, public ITrimEditor {
     Q_OBJECT
 public:
     struct Services {
@@ -44,7 +45,8 @@ public:
     };
 
     // The segment panel is the Trim tab's (built before); without one a panel of its own.
-    CutPanel(PlayerControlPanel* playerPanel, Services services, QWidget* parent = nullptr);
+    // The player panel takes the editor as its child (AttachCutPanel).
+    CutPanel(::Tavrin::PlayerControlPanel* playerPanel, Services services);
     ~CutPanel() override;
 
     // The trim page's operations.
@@ -67,8 +69,6 @@ public:
     CutItemCollectionPanel* GetSegmentPanel() const;
     ZoomSlider* GetZoomSlider() const;
     PlayerZoomScrollbar* GetZoomScrollbar() const;
-    // The cut buttons, which the player's toolbar shows in its cut state.
-    QWidget* ToolbarCutControls() const override;
 
 private:
     struct Impl;

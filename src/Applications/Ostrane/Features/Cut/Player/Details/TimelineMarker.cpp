@@ -53,7 +53,7 @@ TimelineMarker::TimelineMarker(Type type, std::int64_t position, Timeline* timel
         m_timeEdit->setKeyboardTracking(false);
         connect(m_timeEdit, &QAbstractSpinBox::editingFinished, this, &TimelineMarker::OnTimeEdited, Qt::DirectConnection);
         ShowTime();
-        timeline->installEventFilter(this);
+        WatchTimelinePlace();
     }
 
     const Control control = playback ? Control::CutHere : Control::DeleteMark;
@@ -188,19 +188,28 @@ void TimelineMarker::OnTimeEdited()
     m_observers.Execute(&Adapters::ITimelineMarkerEventObserver::OnTimeEditingFinished, time);
 }
 
+void TimelineMarker::WatchTimelinePlace()
+{
+    // The field floats in the window under the timeline, so a move of any frame around the
+    // timeline moves it too; the frames around it change when it is laid out anew.
+    for (QWidget* w = m_timeline; w && !w->isWindow(); w = w->parentWidget())
+        w->installEventFilter(this);
+}
+
 bool TimelineMarker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_timeline) {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide:
+    if (watched == m_timeline && event->type() == QEvent::ParentChange)
+        WatchTimelinePlace();
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched == m_timeline || event->type() == QEvent::Move || event->type() == QEvent::Resize)
             PlaceTimeEdit();
-            break;
-        default:
-            break;
-        }
+        break;
+    default:
+        break;
     }
     return false;
 }

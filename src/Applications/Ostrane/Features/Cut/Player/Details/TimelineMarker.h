@@ -47,6 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void WatchTimelinePlace();
     void OnThumbStepped(int value);
     void PlaceButtons();
     void ShowTime();
