@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times the stages of .ci/run in a checkout, each on its own, and appends one line per stage
-# to <prefix>.stages (the stage's output goes to <prefix>.<stage>.log).
+# to <prefix>.stages (the stage's output goes to <prefix>.<stage>.log). Between the two test
+# stages it times what ./run.sh does before the window opens, in the tree ./test.sh built.
 #   scripts/measure-ci.sh <checkout> <prefix> [cold|warm]
 # cold (the default) compiles without the compiler cache; warm uses it as it is.
 # Pin it to the cores to measure with, e.g. taskset -c 6,7 scripts/measure-ci.sh ...
@@ -25,6 +26,7 @@ stage install ./scripts/install-deps.sh &&
 stage configure-ci cmake --preset ci &&
 stage build-ci cmake --build --preset ci &&
 stage test-ci ctest --test-dir build/ci --output-on-failure -j "$(nproc)" &&
+stage run-sh bash -c './scripts/install-deps.sh && cmake --preset ci && cmake --build --preset ci --target Transvelor' &&
 stage configure-asan cmake --preset asan &&
 stage build-asan cmake --build --preset asan &&
 stage test-asan ctest --preset asan -j "$(nproc)"
