@@ -50,7 +50,7 @@ if(_ort_root)
   set(OnnxRuntime_INCLUDE_DIR "${_ort_root}/include")
   set(OnnxRuntime_LIBRARY "${_ort_root}/lib/libonnxruntime.so.1")
 elseif(_ort_rejected)
-  message(WARNING "ONNX Runtime files that do not match cmake/onnxruntime.sha256 were left alone: ${_ort_rejected}")
+  message(WARNING "ONNX Runtime files that do not match cmake/onnxruntime.sha256 were not used: ${_ort_rejected}")
 endif()
 
 include(FindPackageHandleStandardArgs)
