@@ -3,7 +3,7 @@
 # matches cmake/onnxruntime.sha256. Gives the imported target OnnxRuntime::OnnxRuntime.
 set(ONNXRUNTIME_ROOT "" CACHE PATH "ONNX Runtime root (include/, lib/); empty: the first verified copy in the caches")
 
-set(_ort_version 1.30.0)
+set(OnnxRuntime_VERSION 1.30.0)
 set(_ort_user_cache "$ENV{XDG_CACHE_HOME}")
 if(NOT _ort_user_cache)
   set(_ort_user_cache "$ENV{HOME}/.cache")
@@ -12,8 +12,8 @@ if(ONNXRUNTIME_ROOT)
   set(_ort_candidates "${ONNXRUNTIME_ROOT}")
 else()
   set(_ort_candidates
-    "${PROJECT_SOURCE_DIR}/.cache/onnxruntime-${_ort_version}"
-    "${_ort_user_cache}/transvelor/onnxruntime-${_ort_version}"
+    "${PROJECT_SOURCE_DIR}/.cache/onnxruntime-${OnnxRuntime_VERSION}"
+    "${_ort_user_cache}/transvelor/onnxruntime-${OnnxRuntime_VERSION}"
     # where earlier set-ups put the same files
     "${_ort_user_cache}/transvelor/onnxruntime")
 endif()
@@ -46,11 +46,12 @@ endforeach()
 
 set(OnnxRuntime_INCLUDE_DIR "OnnxRuntime_INCLUDE_DIR-NOTFOUND")
 set(OnnxRuntime_LIBRARY "OnnxRuntime_LIBRARY-NOTFOUND")
+if(_ort_rejected)
+  message(WARNING "ONNX Runtime files that do not match cmake/onnxruntime.sha256 were not used: ${_ort_rejected}")
+endif()
 if(_ort_root)
   set(OnnxRuntime_INCLUDE_DIR "${_ort_root}/include")
   set(OnnxRuntime_LIBRARY "${_ort_root}/lib/libonnxruntime.so.1")
-elseif(_ort_rejected)
-  message(WARNING "ONNX Runtime files that do not match cmake/onnxruntime.sha256 were not used: ${_ort_rejected}")
 endif()
 
 include(FindPackageHandleStandardArgs)
