@@ -3,7 +3,7 @@
 # matches cmake/onnxruntime.sha256. Gives the imported target OnnxRuntime::OnnxRuntime.
 set(ONNXRUNTIME_ROOT "" CACHE PATH "ONNX Runtime root (include/, lib/); empty: the first verified copy in the caches")
 
-set(OnnxRuntime_VERSION 1.30.0)
+set(OnnxRuntime_VERSION 1.30.0)  # as in scripts/install-deps.sh
 set(_ort_user_cache "$ENV{XDG_CACHE_HOME}")
 if(NOT _ort_user_cache)
   set(_ort_user_cache "$ENV{HOME}/.cache")

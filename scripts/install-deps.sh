@@ -54,7 +54,7 @@ fi
 # copy in the user's own cache spares another clone of the same user the download. Nothing is
 # used unchecked: both downloads must match the checksums pinned here, and the files they give,
 # wherever they are found, the list in cmake/onnxruntime.sha256 (CMake checks it again).
-ORT_VERSION=1.30.0
+ORT_VERSION=1.30.0   # as in cmake/FindOnnxRuntime.cmake
 # The library: the Linux x64 build inside the onnxruntime-node package.
 ORT_NPM_SHA256=6e3390d6b783e7be946fad629292799da28d0b42f84856e50d2c1b0383291e75
 # The C and C++ headers: Debian's libonnxruntime-dev (the API is versioned, older headers fit).
