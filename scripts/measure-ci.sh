@@ -14,12 +14,17 @@ if [ "$mode" = cold ]; then export CCACHE_DISABLE=1; fi
 export TRANSVELOR_SANITIZE=1
 exec 3>>"$prefix.stages"
 echo "# $(date -u +%FT%TZ) $mode, $(nproc) cores, $(git -C "$checkout" rev-parse --short HEAD)" >&3
+# CPU seconds (user + system) of the finished children of this shell. On a loaded machine
+# the CPU time of a stage, divided by the cores, says more than its wall time.
+children_cpu() {
+  awk -v hz="$(getconf CLK_TCK)" '{ printf "%d", ($16 + $17) / hz }' /proc/$$/stat
+}
 stage() {
   local name=$1; shift
-  local start; start=$(date +%s)
+  local start cpu; start=$(date +%s); cpu=$(children_cpu)
   "$@" >"$prefix.$name.log" 2>&1
   local rc=$?
-  echo "$name $(( $(date +%s) - start )) s rc=$rc" >&3
+  echo "$name $(( $(date +%s) - start )) s cpu=$(( $(children_cpu) - cpu )) s rc=$rc" >&3
   return $rc
 }
 stage install ./scripts/install-deps.sh &&
