@@ -49,60 +49,84 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # --- ONNX Runtime --------------------------------------------------------
-ORT_NPM_VERSION=1.30.0
-CACHE_ROOT="${XDG_CACHE_HOME:-$HOME/.cache}/transvelor"
-ORT_DIR="$CACHE_ROOT/onnxruntime"
-mkdir -p "$ORT_DIR"
+# Kept in the checkout's .cache/ (ignored by git), outside every build tree, so deleting a build
+# tree or configuring another finds it again, and so does every other user of the checkout. A
+# copy in the user's own cache spares another clone of the same user the download. Nothing is
+# used unchecked: both downloads must match the checksums pinned here, and the files they give,
+# wherever they are found, the list in cmake/onnxruntime.sha256 (CMake checks it again).
+ORT_VERSION=1.30.0   # as in cmake/FindOnnxRuntime.cmake
+# The library: the Linux x64 build inside the onnxruntime-node package.
+ORT_NPM_SHA256=6e3390d6b783e7be946fad629292799da28d0b42f84856e50d2c1b0383291e75
+# The C and C++ headers: Debian's libonnxruntime-dev (the API is versioned, older headers fit).
+ORT_DEV_DEB=pool/main/o/onnxruntime/libonnxruntime-dev_1.21.0+dfsg-1_amd64.deb
+ORT_DEV_DEB_SHA256=14f7d959d5deacbcf1504830d4189f91fc67382b399ed9ae9d3aa9c4050ced08
 
-if [ ! -f "$ORT_DIR/include/onnxruntime_c_api.h" ]; then
-  echo "install-deps: fetching ONNX Runtime headers"
-  APT_STATE="$CACHE_ROOT/apt-trixie"
-  mkdir -p "$APT_STATE/lists/partial" "$APT_STATE/archives/partial" "$APT_STATE/etc/preferences.d"
-  # Reuse the mirror the machine is already configured with; only the suite differs.
-  uri=""
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+ORT_SUMS="$ROOT/cmake/onnxruntime.sha256"
+ORT_DIR="$ROOT/.cache/onnxruntime-$ORT_VERSION"
+USER_ORT_DIR="${XDG_CACHE_HOME:-$HOME/.cache}/transvelor/onnxruntime-$ORT_VERSION"
+
+ort_verified() {
+  [ -f "$1/lib/libonnxruntime.so.1" ] && (cd "$1" && sha256sum --quiet --strict -c "$ORT_SUMS" >/dev/null 2>&1)
+}
+sha256_matches() {
+  echo "$2  $1" | sha256sum --quiet --strict -c - >/dev/null 2>&1
+}
+# Copies a verified tree to $2 through a temporary folder beside it, so $2 is whole or absent.
+ort_place() {
+  local tmp
+  mkdir -p "$(dirname "$2")" && tmp=$(mktemp -d "$2.XXXXXX") && cp -R "$1"/. "$tmp"/ &&
+    chmod 755 "$tmp" && ort_verified "$tmp" && rm -rf "$2" && mv "$tmp" "$2" || { rm -rf "${tmp:-}"; return 1; }
+}
+
+ort_fetch() {
+  local work=$1 uri=""
   if [ -f /etc/apt/sources.list.d/debian.sources ]; then
     uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
   fi
   if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
     uri=$(awk '$1=="deb" && $0 !~ /security/ {for(i=2;i<=NF;i++) if ($i ~ /:\/\//) {print $i; exit}}' /etc/apt/sources.list)
   fi
-  if [ -z "$uri" ]; then
-    echo "install-deps: no Debian mirror found in the apt sources" >&2
-    exit 1
-  fi
-  echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri trixie main" > "$APT_STATE/etc/sources.list"
-  APT_OPTS=(
-    -o Dir::State="$APT_STATE"
-    -o Dir::State::Lists="$APT_STATE/lists"
-    -o Dir::State::status=/dev/null
-    -o Dir::Cache="$APT_STATE"
-    -o Dir::Cache::archives="$APT_STATE/archives"
-    -o Dir::Etc::SourceList="$APT_STATE/etc/sources.list"
-    -o Dir::Etc::SourceParts=/dev/null
-    -o Dir::Etc::PreferencesParts="$APT_STATE/etc/preferences.d"
-    -o APT::Architecture=amd64
-    -o Debug::NoLocking=1
-    -o APT::Sandbox::User=root
-  )
-  apt-get "${APT_OPTS[@]}" -qq update >/dev/null
-  work=$(mktemp -d)
-  (cd "$work" && apt-get "${APT_OPTS[@]}" -qq download libonnxruntime-dev >/dev/null)
-  deb=$(ls "$work"/libonnxruntime-dev_*.deb | head -n 1)
-  dpkg-deb -x "$deb" "$work/x"
-  hdr=$(dirname "$(find "$work/x" -name onnxruntime_c_api.h | head -n 1)")
-  mkdir -p "$ORT_DIR/include"
-  cp -r "$hdr"/. "$ORT_DIR/include/"
-  rm -rf "$work"
-fi
+  uri=${uri:-http://deb.debian.org/debian}
 
-if [ ! -f "$ORT_DIR/lib/libonnxruntime.so.1" ]; then
+  echo "install-deps: fetching the ONNX Runtime headers"
+  /usr/lib/apt/apt-helper -qq download-file "${uri%/}/$ORT_DEV_DEB" "$work/dev.deb" "SHA256:$ORT_DEV_DEB_SHA256" >/dev/null 2>&1 || true
+  if ! sha256_matches "$work/dev.deb" "$ORT_DEV_DEB_SHA256"; then
+    echo "install-deps: ${uri%/}/$ORT_DEV_DEB is missing or does not match its SHA-256" >&2
+    return 1
+  fi
+  dpkg-deb -x "$work/dev.deb" "$work/deb"
+  mkdir -p "$work/ort/include" "$work/ort/lib"
+  cp -R "$work/deb/usr/include/onnxruntime"/. "$work/ort/include/"
+
   echo "install-deps: fetching the ONNX Runtime library"
-  work=$(mktemp -d)
-  (cd "$work" && npm pack --silent "onnxruntime-node@$ORT_NPM_VERSION" >/dev/null 2>&1)
-  tgz=$(ls "$work"/onnxruntime-node-*.tgz | head -n 1)
+  (cd "$work" && npm pack --silent "onnxruntime-node@$ORT_VERSION" >/dev/null 2>&1) || true
+  local tgz="$work/onnxruntime-node-$ORT_VERSION.tgz"
+  if ! sha256_matches "$tgz" "$ORT_NPM_SHA256"; then
+    echo "install-deps: onnxruntime-node@$ORT_VERSION is missing or does not match its SHA-256" >&2
+    return 1
+  fi
   tar -xzf "$tgz" -C "$work" package/bin/napi-v6/linux/x64/libonnxruntime.so.1
-  mkdir -p "$ORT_DIR/lib"
-  cp "$work/package/bin/napi-v6/linux/x64/libonnxruntime.so.1" "$ORT_DIR/lib/"
-  ln -sf libonnxruntime.so.1 "$ORT_DIR/lib/libonnxruntime.so"
-  rm -rf "$work"
+  mv "$work/package/bin/napi-v6/linux/x64/libonnxruntime.so.1" "$work/ort/lib/"
+  ln -s libonnxruntime.so.1 "$work/ort/lib/libonnxruntime.so"
+  if ! ort_verified "$work/ort"; then
+    echo "install-deps: the ONNX Runtime files do not match $ORT_SUMS" >&2
+    return 1
+  fi
+}
+
+if ! ort_verified "$ORT_DIR"; then
+  if ort_verified "$USER_ORT_DIR" && ort_place "$USER_ORT_DIR" "$ORT_DIR"; then
+    echo "install-deps: ONNX Runtime copied from $USER_ORT_DIR"
+  else
+    mkdir -p "$ROOT/.cache"
+    work=$(mktemp -d "$ROOT/.cache/onnxruntime-fetch.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    ort_fetch "$work"
+    ort_place "$work/ort" "$ORT_DIR"
+    # Best effort: the user's cache may be read-only or full.
+    ort_place "$work/ort" "$USER_ORT_DIR" 2>/dev/null || true
+    rm -rf "$work"
+    trap - EXIT
+  fi
 fi
