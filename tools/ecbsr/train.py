@@ -437,6 +437,25 @@ class OnnxModel(nn.Module):
         return v[self.output]
 
 
+def time_models(paths, rounds):
+    """Milliseconds per 854x480 frame of each model, run in turns so that the machine's load hits all alike."""
+    models = [OnnxModel(p).eval() for p in paths]
+    frame = torch.rand(1, 3, 480, 854)
+    times = [[] for _ in models]
+    with torch.no_grad():
+        for m in models:
+            m(frame)
+        for _ in range(rounds):
+            for m, t in zip(models, times):
+                t0 = time.perf_counter()
+                m(frame)
+                t.append(time.perf_counter() - t0)
+    base = float(np.median(times[0]))
+    for p, m, t in zip(paths, models, times):
+        print("%-50s x%d %6d multiply-adds per input pixel, %7.1f ms a frame (median of %d), %.2f x the first"
+              % (p, m.scale, m.macs, 1000 * float(np.median(t)), rounds, float(np.median(t)) / base), flush=True)
+
+
 def multiply_adds(plain):
     """Multiply-adds per low-resolution pixel: every convolution runs at the input's size."""
     return sum(int(m.weight.numel()) for m in plain.modules() if isinstance(m, nn.Conv2d))
@@ -483,10 +502,15 @@ def main():
     ap.add_argument("--report", help="JSON file for the held-out measurements")
     ap.add_argument("--reference", help="text file for PyTorch's output on a generated frame")
     ap.add_argument("--evaluate", metavar="ONNX", help="only measure this exported model on the held-out pictures")
+    ap.add_argument("--time", nargs="+", metavar="ONNX",
+                    help="only time these exported models on an 854x480 frame, taking turns (median of --rounds)")
+    ap.add_argument("--rounds", type=int, default=9)
     a = ap.parse_args()
 
     torch.manual_seed(a.seed)
     torch.set_num_threads(a.threads)
+    if a.time:
+        return time_models(a.time, a.rounds)
     rng = np.random.default_rng(a.seed)
     train, photos, graphics = load_pictures(a.cache)
     print("pictures: %d training, %d photographs held out (%s), %d graphics held out (%s)"
