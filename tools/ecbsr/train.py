@@ -49,7 +49,7 @@ HELD_OUT_PHOTOS = [
 # Drawn and rendered pictures, never trained on, measured apart.
 HELD_OUT_GRAPHICS = [
     GNOME + "adwaita-l.webp", GNOME + "licorice-d.webp", GNOME + "truchet-l.webp", GNOME + "wood-l.webp",
-    MATE + "abstract/Silk.png", PLASMA + "Opal/contents/images/3840x2160.png",
+    GNOME + "pixels-l.webp", PLASMA + "Opal/contents/images/3840x2160.png",
     PLASMA + "Altai/contents/images/5120x2880.png", PLASMA + "Honeywave/contents/images/5120x2880.jpg",
     PLASMA + "Kokkini/contents/images/3840x2160.png", PLASMA + "Shell/contents/images/5120x2880.jpg",
 ]
@@ -97,19 +97,22 @@ def load_picture(path, max_side):
 def load_pictures(cache=None):
     """Returns (training, held-out photographs, held-out graphics), each a list of (name, HxWx3 uint8)."""
     groups = {"train": TRAIN_PHOTOS, "photo": HELD_OUT_PHOTOS, "graphic": HELD_OUT_GRAPHICS}
+    wanted = {}
+    for group, paths in groups.items():
+        for path in paths:
+            wanted[group + "/" + picture_name(path)] = (path, MAX_SIDE)
+            if group == "train" and max(probe_size(path)) > MAX_SIDE // 2:
+                # The same photograph smaller: coarser detail for the same filters.
+                wanted[group + "/half-" + picture_name(path)] = (path, MAX_SIDE // 2)
+    items = {}
     if cache and os.path.exists(cache):
         with np.load(cache) as z:
-            items = {k: z[k] for k in z.files}
-    else:
-        items = {}
-        for group, paths in groups.items():
-            for path in paths:
-                items[group + "/" + picture_name(path)] = load_picture(path, MAX_SIDE)
-                if group == "train":
-                    # The same photograph smaller: coarser detail for the same filters.
-                    items[group + "/half-" + picture_name(path)] = load_picture(path, MAX_SIDE // 2)
-        if cache:
-            np.savez(cache, **items)
+            items = {k: z[k] for k in z.files if k in wanted}
+    missing = [k for k in wanted if k not in items]
+    for k in missing:
+        items[k] = load_picture(*wanted[k])
+    if cache and (missing or len(items) != len(wanted)):
+        np.savez(cache, **items)
     return tuple(sorted(((k.split("/", 1)[1], v) for k, v in items.items() if k.startswith(g + "/")),
                         key=lambda p: p[0]) for g in groups)
 
@@ -119,7 +122,8 @@ def training_pairs(train, scale, cache=None):
     lr_cache = cache and "%s.x%d.npz" % (os.path.splitext(cache)[0], scale)
     if lr_cache and os.path.exists(lr_cache):
         with np.load(lr_cache) as z:
-            return [(z[n], hr) for n, hr in train]
+            if sorted(z.files) == sorted(n for n, _ in train):
+                return [(z[n], hr) for n, hr in train]
     pairs = [(downscale(hr, scale), hr) for _, hr in train]
     if lr_cache:
         np.savez(lr_cache, **{n: lr for (n, _), (lr, _) in zip(train, pairs)})
