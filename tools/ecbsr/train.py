@@ -5,8 +5,9 @@ Training uses edge-oriented convolution blocks (3x3, 1x1-3x3, 1x1-Sobel x/y, 1x1
 branches); for inference every block is folded into one plain 3x3 convolution, followed by
 a pixel shuffle. Input and output are float RGB tensors 1x3xHxW with values 0..1.
 
-Pictures come from Debian packages (scikit-image sample data, gnome-backgrounds), are
-decoded and scaled with ffmpeg, and split by a fixed rule into training and held-out sets.
+Pictures come from Debian packages (scikit-image sample data, the MATE, Plasma and GNOME
+backgrounds), are decoded and scaled with ffmpeg, and fall into fixed lists by name: training
+photographs, held-out photographs and held-out graphics.
 """
 import argparse
 import json
