@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Python tooling of the super-resolution trainer, from Debian (no other package index).
+# Python tooling and pictures of the super-resolution trainer, from Debian (no other package index).
 set -euo pipefail
 sudo_cmd=""
 [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
 $sudo_cmd apt-get install -y --no-install-recommends \
-  python3-torch python3-onnx python3-numpy python3-skimage gnome-backgrounds ffmpeg
+  python3-torch python3-onnx python3-numpy python3-skimage ffmpeg \
+  gnome-backgrounds mate-backgrounds plasma-workspace-wallpapers

@@ -5,11 +5,11 @@ Training uses edge-oriented convolution blocks (3x3, 1x1-3x3, 1x1-Sobel x/y, 1x1
 branches); for inference every block is folded into one plain 3x3 convolution, followed by
 a pixel shuffle. Input and output are float RGB tensors 1x3xHxW with values 0..1.
 
-Pictures come from Debian packages (scikit-image sample data, gnome-backgrounds), are
-decoded and scaled with ffmpeg, and split by a fixed rule into training and held-out sets.
+Pictures come from Debian packages (scikit-image sample data, the MATE, Plasma and GNOME
+backgrounds), are decoded and scaled with ffmpeg, and fall into fixed lists by name: training
+photographs, held-out photographs and held-out graphics.
 """
 import argparse
-import glob
 import json
 import math
 import os
@@ -21,14 +21,46 @@ import torch
 import torch.nn as nn
 import torch.nn.functional as F
 
-IMAGE_GLOBS = [
-    "/usr/lib/python3/dist-packages/skimage/data/*.png",
-    "/usr/lib/python3/dist-packages/skimage/data/*.jpg",
-    "/usr/share/backgrounds/gnome/*.webp",
-    "/usr/share/backgrounds/gnome/*.jpg",
-    "/usr/share/backgrounds/gnome/*.png",
+SKIMAGE = "/usr/lib/python3/dist-packages/skimage/data/"
+MATE = "/usr/share/backgrounds/mate/"
+PLASMA = "/usr/share/wallpapers/"
+GNOME = "/usr/share/backgrounds/gnome/"
+
+# Photographs only teach the network what video looks like; each list is fixed by name so that the
+# held-out pictures stay out of every training run.
+TRAIN_PHOTOS = [
+    SKIMAGE + "astronaut.png", SKIMAGE + "chelsea.png", SKIMAGE + "coffee.png",
+    SKIMAGE + "hubble_deep_field.jpg", SKIMAGE + "ihc.png", SKIMAGE + "motorcycle_left.png",
+    SKIMAGE + "motorcycle_right.png", SKIMAGE + "retina.jpg", SKIMAGE + "rocket.jpg",
+    MATE + "nature/Blinds.jpg", MATE + "nature/Dune.jpg", MATE + "nature/Garden.jpg",
+    MATE + "nature/GreenMeadow.jpg", MATE + "nature/RainDrops.jpg", MATE + "nature/TwoWings.jpg",
+    MATE + "nature/YellowFlower.jpg",
+    PLASMA + "ColdRipple/contents/images/2560x1600.jpg", PLASMA + "ColorfulCups/contents/images/2560x1600.jpg",
+    PLASMA + "DarkestHour/contents/images/2560x1600.jpg", PLASMA + "FallenLeaf/contents/images/2560x1600.jpg",
+    PLASMA + "Grey/contents/images/2560x1600.jpg", PLASMA + "summer_1am/contents/images/2560x1600.jpg",
+    PLASMA + "Volna/contents/images/5120x2880.jpg",
+]
+HELD_OUT_PHOTOS = [
+    MATE + "nature/Aqua.jpg", MATE + "nature/FreshFlower.jpg", MATE + "nature/LadyBird.jpg",
+    MATE + "nature/Storm.jpg", MATE + "nature/Wood.jpg",
+    PLASMA + "BytheWater/contents/images/2560x1600.jpg", PLASMA + "EveningGlow/contents/images/2560x1600.jpg",
+    PLASMA + "Kite/contents/images/2560x1600.jpg", PLASMA + "OneStandsOut/contents/images/2560x1600.jpg",
+    PLASMA + "Path/contents/images/2560x1600.jpg",
+]
+# Drawn and rendered pictures, never trained on, measured apart.
+HELD_OUT_GRAPHICS = [
+    GNOME + "adwaita-l.webp", GNOME + "licorice-d.webp", GNOME + "truchet-l.webp", GNOME + "wood-l.webp",
+    GNOME + "pixels-l.webp", PLASMA + "Opal/contents/images/3840x2160.png",
+    PLASMA + "Altai/contents/images/5120x2880.png", PLASMA + "Honeywave/contents/images/5120x2880.jpg",
+    PLASMA + "Kokkini/contents/images/3840x2160.png", PLASMA + "Shell/contents/images/5120x2880.jpg",
 ]
 MAX_SIDE = 1024
+
+
+def picture_name(path):
+    if path.startswith(PLASMA):
+        return path[len(PLASMA):].split("/")[0] + os.path.splitext(path)[1]
+    return os.path.basename(path)
 
 
 # ---------------------------------------------------------------- pictures
@@ -55,48 +87,48 @@ def ffmpeg_scale(src, w, h, flags, in_size=None, path=None):
     return np.frombuffer(out, np.uint8).reshape(h, w, 3)
 
 
-def is_colour_photo(path):
+def load_picture(path, max_side):
     w, h = probe_size(path)
-    if min(w, h) < 192:
-        return False
-    small = ffmpeg_scale(None, 64, 64, "area", path=path).astype(np.int16)
-    # Grey pictures and flat graphics teach nothing about colour detail.
-    chroma = np.abs(small[..., 0] - small[..., 1]).mean() + np.abs(small[..., 2] - small[..., 1]).mean()
-    return chroma > 4.0 and small.std() > 20.0
+    f = min(1.0, max_side / max(w, h))
+    m = 16  # both scales divide it
+    w, h = int(w * f) // m * m, int(h * f) // m * m
+    return ffmpeg_scale(None, w, h, "area", path=path)
 
 
-def load_pictures(scale, cache=None):
+def load_pictures(cache=None):
+    """Returns (training, held-out photographs, held-out graphics), each a list of (name, HxWx3 uint8)."""
+    groups = {"train": TRAIN_PHOTOS, "photo": HELD_OUT_PHOTOS, "graphic": HELD_OUT_GRAPHICS}
+    wanted = {}
+    for group, paths in groups.items():
+        for path in paths:
+            wanted[group + "/" + picture_name(path)] = (path, MAX_SIDE)
+            if group == "train" and max(probe_size(path)) > MAX_SIDE // 2:
+                # The same photograph smaller: coarser detail for the same filters.
+                wanted[group + "/half-" + picture_name(path)] = (path, MAX_SIDE // 2)
+    items = {}
     if cache and os.path.exists(cache):
         with np.load(cache) as z:
-            return [(n, z[n]) for n in sorted(z.files)]
-    pictures = load_picture_files(scale)
-    if cache:
-        np.savez(cache, **dict(pictures))
-    return pictures
+            items = {k: z[k] for k in z.files if k in wanted}
+    missing = [k for k in wanted if k not in items]
+    for k in missing:
+        items[k] = load_picture(*wanted[k])
+    if cache and (missing or len(items) != len(wanted)):
+        np.savez(cache, **items)
+    return tuple(sorted(((k.split("/", 1)[1], v) for k, v in items.items() if k.startswith(g + "/")),
+                        key=lambda p: p[0]) for g in groups)
 
 
-def load_picture_files(scale):
-    paths = sorted({p for g in IMAGE_GLOBS for p in glob.glob(g)})
-    pictures = []
-    for path in paths:
-        try:
-            if not is_colour_photo(path):
-                continue
-            w, h = probe_size(path)
-        except subprocess.CalledProcessError:
-            continue
-        f = min(1.0, MAX_SIDE / max(w, h))
-        m = 16  # both scales divide it
-        w, h = int(w * f) // m * m, int(h * f) // m * m
-        pictures.append((os.path.basename(path), ffmpeg_scale(None, w, h, "area", path=path)))
-    return sorted(pictures, key=lambda p: p[0])
-
-
-def split(pictures):
-    # Every fourth picture (by sorted name) is held out.
-    train = [p for i, p in enumerate(pictures) if i % 4 != 1]
-    test = [p for i, p in enumerate(pictures) if i % 4 == 1]
-    return train, test
+def training_pairs(train, scale, cache=None):
+    """(low-resolution, picture) pairs; the reductions are kept beside the picture cache."""
+    lr_cache = cache and "%s.x%d.npz" % (os.path.splitext(cache)[0], scale)
+    if lr_cache and os.path.exists(lr_cache):
+        with np.load(lr_cache) as z:
+            if sorted(z.files) == sorted(n for n, _ in train):
+                return [(z[n], hr) for n, hr in train]
+    pairs = [(downscale(hr, scale), hr) for _, hr in train]
+    if lr_cache:
+        np.savez(lr_cache, **{n: lr for (n, _), (lr, _) in zip(train, pairs)})
+    return pairs
 
 
 def downscale(hr, scale):
@@ -311,7 +343,14 @@ def run_model(model, lr):
     return np.where(out >= 1.0, 255, np.where(out < 0.0, 0, np.floor(out * np.float32(255.0)))).astype(np.uint8)
 
 
+def luma(img):
+    """Y of studio-range YCbCr (BT.601), as super-resolution results are usually compared."""
+    f = img.astype(np.float64)
+    return 16.0 + (65.481 * f[..., 0] + 128.553 * f[..., 1] + 24.966 * f[..., 2]) / 255.0
+
+
 def measure(test, scale, model=None):
+    """Mean PSNR (RGB and Y) and SSIM (RGB) of the model and libswscale's enlargements."""
     from skimage.metrics import peak_signal_noise_ratio, structural_similarity
     rows = {"model": [], "bicubic": [], "lanczos": []}
     b = scale
@@ -328,8 +367,103 @@ def measure(test, scale, model=None):
         for k, o in outs.items():
             o = o[b:-b, b:-b]
             rows[k].append((peak_signal_noise_ratio(ref, o, data_range=255),
+                            peak_signal_noise_ratio(luma(ref), luma(o), data_range=255),
                             structural_similarity(ref, o, data_range=255, channel_axis=2)))
-    return {k: tuple(float(np.mean([r[i] for r in v])) for i in range(2)) for k, v in rows.items() if v}
+    keys = ("psnr_rgb", "psnr_y", "ssim")
+    return {k: {key: float(np.mean([r[i] for r in v])) for i, key in enumerate(keys)} for k, v in rows.items() if v}
+
+
+class OnnxModel(nn.Module):
+    """Runs one of our exported graphs with PyTorch, to measure a shipped model the same way."""
+
+    def __init__(self, path):
+        super().__init__()
+        import onnx
+        from onnx import numpy_helper
+        g = onnx.load(path).graph
+        self.inits = {i.name: torch.from_numpy(numpy_helper.to_array(i).copy()) for i in g.initializer}
+        self.nodes = list(g.node)
+        self.input = g.input[0].name
+        self.output = g.output[0].name
+        self.attrs = [{a.name: onnx.helper.get_attribute_value(a) for a in n.attribute} for n in self.nodes]
+        for at in self.attrs:
+            if "value" in at:
+                at["value"] = torch.from_numpy(numpy_helper.to_array(at["value"]).copy())
+        d2s = [at for n, at in zip(self.nodes, self.attrs) if n.op_type == "DepthToSpace"]
+        self.scale = d2s[0]["blocksize"]
+        convs = [self.inits[n.input[1]] for n in self.nodes if n.op_type == "Conv"]
+        self.macs = sum(int(w.numel()) for w in convs)
+
+    def forward(self, x):
+        v = dict(self.inits)
+        v[self.input] = x
+        for n, at in zip(self.nodes, self.attrs):
+            i = [v[k] if k else None for k in n.input]
+            op = n.op_type
+            if op == "Constant":
+                r = at["value"]
+            elif op == "ConstantOfShape":
+                r = torch.zeros([int(s) for s in i[0]], dtype=torch.int64)
+            elif op == "Concat":
+                r = torch.cat(i, at["axis"])
+            elif op == "Reshape":
+                r = i[0].reshape([int(s) for s in i[1]])
+            elif op == "Slice":
+                r = i[0]
+                for s, e, ax, st in zip(i[1], i[2], i[3], i[4]):
+                    idx = torch.from_numpy(np.arange(r.shape[int(ax)])[int(s):int(e):int(st)].copy())
+                    r = r.index_select(int(ax), idx)
+            elif op == "Transpose":
+                r = i[0].permute(at["perm"])
+            elif op == "Cast":
+                r = i[0].to(torch.int64)
+            elif op == "Pad":
+                p = [int(s) for s in i[1]]
+                half = len(p) // 2
+                pads = []
+                for ax in reversed(range(half)):
+                    pads += [p[ax], p[ax + half]]
+                mode = {b"edge": "replicate", b"constant": "constant", b"reflect": "reflect"}[at.get("mode", b"constant")]
+                r = F.pad(i[0], pads[:4], mode=mode)
+            elif op == "Conv":
+                pd = at.get("pads", [0, 0, 0, 0])
+                r = F.conv2d(F.pad(i[0], (pd[1], pd[3], pd[0], pd[2])), i[1], i[2], groups=at.get("group", 1))
+            elif op == "PRelu":
+                r = torch.where(i[0] >= 0, i[0], i[0] * i[1])
+            elif op == "Add":
+                r = i[0] + i[1]
+            elif op == "DepthToSpace":
+                r = F.pixel_shuffle(i[0], at["blocksize"])
+            elif op == "Resize":
+                r = F.interpolate(i[0], scale_factor=float(self.scale), mode="bilinear", align_corners=False)
+            else:
+                raise ValueError("unsupported operator " + op)
+            v[n.output[0]] = r
+        return v[self.output]
+
+
+def time_models(paths, rounds):
+    """Milliseconds per 854x480 frame of each model, run in turns so that the machine's load hits all alike."""
+    models = [OnnxModel(p).eval() for p in paths]
+    frame = torch.rand(1, 3, 480, 854)
+    times = [[] for _ in models]
+    with torch.no_grad():
+        for m in models:
+            m(frame)
+        for _ in range(rounds):
+            for m, t in zip(models, times):
+                t0 = time.perf_counter()
+                m(frame)
+                t.append(time.perf_counter() - t0)
+    base = float(np.median(times[0]))
+    for p, m, t in zip(paths, models, times):
+        print("%-50s x%d %6d multiply-adds per input pixel, %7.1f ms a frame (median of %d), %.2f x the first"
+              % (p, m.scale, m.macs, 1000 * float(np.median(t)), rounds, float(np.median(t)) / base), flush=True)
+
+
+def multiply_adds(plain):
+    """Multiply-adds per low-resolution pixel: every convolution runs at the input's size."""
+    return sum(int(m.weight.numel()) for m in plain.modules() if isinstance(m, nn.Conv2d))
 
 
 def reference_samples(model, path, width=854, height=480, count=512):
@@ -358,6 +492,8 @@ def main():
     ap.add_argument("--channels", type=int, default=16)
     ap.add_argument("--blocks", type=int, default=4)
     ap.add_argument("--steps", type=int, default=1500)
+    ap.add_argument("--minutes", type=float, default=0,
+                    help="train for this long instead of a number of steps (the rate follows the time)")
     ap.add_argument("--batch", type=int, default=8)
     ap.add_argument("--patch", type=int, default=32, help="low-resolution patch side")
     ap.add_argument("--threads", type=int, default=4)
@@ -367,19 +503,30 @@ def main():
     ap.add_argument("--base-linear", type=int, default=0, metavar="K",
                     help="train the network as a correction to a fitted K x K linear model")
     ap.add_argument("--cache", help="file that keeps the decoded pictures between runs")
-    ap.add_argument("--out", required=True, help="ONNX file to write")
+    ap.add_argument("--out", help="ONNX file to write")
     ap.add_argument("--report", help="JSON file for the held-out measurements")
     ap.add_argument("--reference", help="text file for PyTorch's output on a generated frame")
+    ap.add_argument("--evaluate", metavar="ONNX", help="only measure this exported model on the held-out pictures")
+    ap.add_argument("--time", nargs="+", metavar="ONNX",
+                    help="only time these exported models on an 854x480 frame, taking turns (median of --rounds)")
+    ap.add_argument("--rounds", type=int, default=9)
     a = ap.parse_args()
 
     torch.manual_seed(a.seed)
     torch.set_num_threads(a.threads)
+    if a.time:
+        return time_models(a.time, a.rounds)
     rng = np.random.default_rng(a.seed)
-    pictures = load_pictures(a.scale, a.cache)
-    train, test = split(pictures)
-    print("pictures: %d training, %d held out (%s)" % (len(train), len(test), ", ".join(n for n, _ in test)),
-          flush=True)
-    pairs = [(downscale(hr, a.scale), hr) for _, hr in train]
+    train, photos, graphics = load_pictures(a.cache)
+    print("pictures: %d training, %d photographs held out (%s), %d graphics held out (%s)"
+          % (len(train), len(photos), ", ".join(n for n, _ in photos), len(graphics),
+             ", ".join(n for n, _ in graphics)), flush=True)
+    test = (photos, graphics)
+    if a.evaluate:
+        model = OnnxModel(a.evaluate).eval()
+        assert model.scale == a.scale, "the model enlarges by %d" % model.scale
+        return report(a, model, test, model.macs)
+    pairs = training_pairs(train, a.scale, a.cache)
 
     if a.linear:
         weight, bias = fit_linear(pairs, a.scale, a.linear, 400000, rng, 0.5 / 255.0)
@@ -392,18 +539,27 @@ def main():
         base = LinearSR(weight, bias, a.scale)
     model = ECBSR(a.scale, a.channels, a.blocks, base)
     opt = torch.optim.Adam([p for p in model.parameters() if p.requires_grad], lr=5e-4)
-    sched = torch.optim.lr_scheduler.OneCycleLR(opt, max_lr=2e-3, total_steps=a.steps, pct_start=0.05)
     gen = batches(pairs, a.scale, a.patch, a.batch, rng)
     start = time.time()
-    for step in range(1, a.steps + 1):
+    budget = a.minutes * 60.0
+    step = 0
+    while True:
+        # Short warm-up, then a cosine decay over the steps or the minutes given.
+        done = (time.time() - start) / budget if budget else step / a.steps
+        if done >= 1.0:
+            break
+        rate = 2e-3 * min(1.0, done / 0.05 + 0.04) * (0.5 + 0.5 * math.cos(math.pi * done)) + 1e-6
+        for g in opt.param_groups:
+            g["lr"] = rate
+        step += 1
         x, y = next(gen)
         loss = F.l1_loss(model(x), y)
         opt.zero_grad()
         loss.backward()
         opt.step()
-        sched.step()
         if step % 100 == 0:
-            print("step %d loss %.5f (%.0f s)" % (step, loss.item(), time.time() - start), flush=True)
+            print("step %d loss %.5f rate %.2e (%.0f s)" % (step, loss.item(), rate, time.time() - start), flush=True)
+    print("trained %d steps in %.0f s" % (step, time.time() - start), flush=True)
 
     model.eval()
     plain = PlainSR(model, 0.0).eval()
@@ -415,16 +571,22 @@ def main():
     finish(a, plain, test)
 
 
-def finish(a, plain, test):
-    result = measure(test, a.scale, plain)
-    result["scale"] = a.scale
-    result["held_out"] = [n for n, _ in test]
-    result["parameters"] = sum(p.numel() for p in plain.parameters())
+def report(a, model, test, macs):
+    photos, graphics = test
+    result = {"scale": a.scale, "photographs": measure(photos, a.scale, model),
+              "graphics": measure(graphics, a.scale, model),
+              "held_out_photographs": [n for n, _ in photos], "held_out_graphics": [n for n, _ in graphics],
+              "parameters": sum(p.numel() for p in model.parameters()) or sum(int(t.numel()) for t in getattr(model, "inits", {}).values() if t.dtype == torch.float32),
+              "multiply_adds_per_input_pixel": macs}
     print(json.dumps(result, indent=1), flush=True)
     if a.report:
         with open(a.report, "w") as f:
             json.dump(result, f, indent=1)
+    return result
 
+
+def finish(a, plain, test):
+    report(a, plain, test, multiply_adds(plain))
     dummy = torch.rand(1, 3, 64, 64)
     torch.onnx.export(plain, dummy, a.out, input_names=["input"], output_names=["output"], opset_version=13,
                       dynamic_axes={"input": {2: "height", 3: "width"}, "output": {2: "height", 3: "width"}})
