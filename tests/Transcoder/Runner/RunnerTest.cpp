@@ -3,6 +3,7 @@
 #include "ShippedPresetsTest.h"
 #include "ClientAPI/PresetStorage.h"
 #include "Core/AppLocations.h"
+#include "Conf/IFormatCodecVideo.h"
 #include "Core/FileUtils.h"
 #include "Engine/FrameExtractor.h"
 #include "Engine/MediaProbe.h"
@@ -591,6 +592,60 @@ INSTANTIATE_TEST_SUITE_P(
                     EstimateRow{"EncodedAtABitrate", "mp4", "mp4_h264_480p", true, {}, 0.25},
                     EstimateRow{"EncodedAtAQuality", "mp4", "webm_vp8_original", false, {}, -1},
                     EstimateRow{"AnimatedGif", "mp4", "gif_animated_240p", true, {}, -1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct FrameRow {
+    const char* name;
+    const char* extension;  // of the source, made from a test picture
+    const char* size;
+    QStringList encoding;  // of the source
+    const char* presetId;
+    const char* expected;  // the row's output resolution
+};
+
+class OutputFrameTest : public RunnerTest, public testing::WithParamInterface<FrameRow> {};
+
+// The resolution the row shows before converting is the frame the file gets: encoders fed
+// subsampled chroma take even sides only, others keep odd ones.
+TEST_P(OutputFrameTest, TheRowsResolutionIsTheWrittenFrame)
+{
+    const FrameRow& row = GetParam();
+    const bool still = QString(row.extension) == "png";
+    QStringList args{"-f", "lavfi", "-i", QString("testsrc=size=%1:rate=25:duration=1").arg(row.size)};
+    if (still)
+        args << "-frames:v" << "1";
+    const QString clip = MakeMedia(QString("frame-%1-%2.%3").arg(row.name, row.size, row.extension), args + row.encoding);
+    ASSERT_FALSE(clip.isEmpty());
+    ItemPtr item = Add(clip, row.presetId);
+    ASSERT_TRUE(item);
+    QString shown;
+    for (const auto& codec : item->GetModelItemWithStreams()->GetOutputCodecs(item->GetTrimmedPreset(), true))
+        if (Proc::ModelItem::MediaTypeOf(*codec) == 1) {
+            const Core::Property& p = codec->GetProperty();
+            shown = QString("%1x%2")
+                        .arg(p.ChildByPath(Conf::IFormatCodecVideo::TAG_WIDTH).GetInt64())
+                        .arg(p.ChildByPath(Conf::IFormatCodecVideo::TAG_HEIGHT).GetInt64());
+        }
+    EXPECT_EQ(shown.toStdString(), row.expected);
+
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+    const ProbedFile probed = Probe(item->GetOutputPath().toQString());
+    const ProbedStream* v = probed.First("video");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(QString("%1x%2").arg(v->width).arg(v->height).toStdString(), shown.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, OutputFrameTest,
+    testing::Values(FrameRow{"WideIntoUpTo480", "mp4", "1280x720", {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"},
+                             "mp4_h264_480p", "854x480"},
+                    // Smaller than the box: kept, but 4:2:0 H.264 takes the next even sides.
+                    FrameRow{"OddIntoUpTo480", "mkv", "321x181", {"-c:v", "ffv1", "-pix_fmt", "yuv444p"}, "mp4_h264_480p", "322x182"},
+                    // RGB pictures take any size.
+                    FrameRow{"OddPicture", "png", "161x121", {}, "png", "161x121"},
+                    FrameRow{"OddBitmapFromAClip", "mkv", "321x181", {"-c:v", "ffv1", "-pix_fmt", "yuv444p"}, "bmp", "321x181"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // 10.16 s at 25 fps, 48 kHz stereo AAC (the "original" presets' audio); the only key frames
