@@ -30,7 +30,7 @@ struct SourceFacts {
     // from; zero: the source's.
     std::uint32_t editedWidth = 0;
     std::uint32_t editedHeight = 0;
-    std::string pixelFormat;  // the decoded picture's (FFmpeg's name); empty: unknown
+    std::string pixelFormat = {};  // the decoded picture's (FFmpeg's name); empty: unknown
 };
 
 struct OutputBitrates {
