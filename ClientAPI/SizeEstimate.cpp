@@ -1,11 +1,13 @@
 #include "ClientAPI/SizeEstimate.h"
 
 #include "ClientAPI/VbrScale.h"
+#include "Conf/CodecSelection.h"
 #include "Conf/FormatSupport.h"
 #include "Conf/IFormatCodecAudio.h"
 #include "Conf/IFormatCodecVideo.h"
 #include "Conf/IFormatFile.h"
 #include "Conf/IPreset.h"
+#include "Engine/EncoderPixelFormat.h"
 #include "Shared/IFilterResize.h"
 #include "Shared/IResize.h"
 
@@ -202,7 +204,13 @@ OutputFrame EstimateOutputFrame(const Core::Property& videoStream, const SourceF
             }
         }
     }
-    const Conf::Rational fps = Video::Create(CodecNode(videoStream, Conf::IPreset::KEY_FILTER_VIDEO_CODEC))->GetFrameRate();
+    const Core::Property& codec = CodecNode(videoStream, Conf::IPreset::KEY_FILTER_VIDEO_CODEC);
+    if (const AVCodec* encoder = Conf::FindEncoder(Text(codec, Codec::TAG_CODEC_ID)))
+        if (Engine::NeedsEvenSize(Engine::EncoderPixelFormat(*encoder, Text(codec, Video::TAG_PIXEL_FORMAT), source.pixelFormat))) {
+            frame.width += frame.width % 2;
+            frame.height += frame.height % 2;
+        }
+    const Conf::Rational fps = Video::Create(codec)->GetFrameRate();
     if (fps.IsValid())
         frame.frameRate = fps.ToDouble();
     else

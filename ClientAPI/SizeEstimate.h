@@ -30,6 +30,7 @@ struct SourceFacts {
     // from; zero: the source's.
     std::uint32_t editedWidth = 0;
     std::uint32_t editedHeight = 0;
+    std::string pixelFormat = {};  // the decoded picture's (FFmpeg's name); empty: unknown
 };
 
 struct OutputBitrates {
@@ -46,7 +47,8 @@ struct OutputFrame {
 
 // The frame a video stream of the format writes for this source: the resize node's custom size
 // (exact, fitted with padding, or shrunk to fit keeping the aspect for "up to"), else the source's
-// (1280x720 when unknown); the codec's frame rate, else the source's, else 25.
+// (1280x720 when unknown), rounded up to even sides when the encoder's pixel format needs them, as
+// the converter does; the codec's frame rate, else the source's, else 25.
 OutputFrame EstimateOutputFrame(const Core::Property& videoStream, const SourceFacts& source);
 
 // Bitrate for an automatic video bitrate: the source's bitrate scaled to the output frame, kept

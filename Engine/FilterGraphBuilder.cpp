@@ -299,8 +299,11 @@ std::string StepText(const VideoStep& step, Labels& labels)
                 case ResizeMode::FitInside: {
                     // Even sides, rounded up and never to 0, within the box: a thin strip keeps a row.
                     const std::string s = "min(" + w + "/iw," + h + "/ih)";
+                    // pad rounds an odd box down to whole chroma samples, below the picture: odd
+                    // boxes are padded without subsampling.
+                    const std::string full = r.width % 2 || r.height % 2 ? ",format=pix_fmts=yuva444p|yuv444p|rgba|rgb24" : "";
                     return "scale=w='min(" + w + ",max(2,2*ceil(round(iw*" + s + ")/2)))':h='min(" + h + ",max(2,2*ceil(round(ih*" + s
-                        + ")/2)))',pad=" + w + ":" + h + ":(ow-iw)/2:(oh-ih)/2,setsar=1";
+                        + ")/2)))'" + full + ",pad=" + w + ":" + h + ":(ow-iw)/2:(oh-ih)/2,setsar=1";
                 }
                 case ResizeMode::UpTo:
                     return UpToScaleText(r, false);

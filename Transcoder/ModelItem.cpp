@@ -50,6 +50,7 @@ ClientAPI::SourceFacts FactsOf(const DataItem& item, bool withEdits)
         const Conf::Rational fps = video.front().videoCodec->GetFrameRate();
         facts.frameRate = fps.IsValid() ? fps.ToDouble() : 0;
         facts.videoBitrate = video.front().bitrate;
+        facts.pixelFormat = Text(video.front().videoCodec->GetProperty(), Conf::IFormatCodecVideo::TAG_PIXEL_FORMAT);
     }
     if (facts.hasAudio) {
         facts.audioBitrate = audio.front().bitrate;

@@ -3,6 +3,7 @@
 
 #include "Engine/Details/Encoders.h"
 #include "Engine/Details/SubtitleCoding.h"
+#include "Engine/EncoderPixelFormat.h"
 #include "Engine/EngineException.h"
 #include "Engine/FilterGraph.h"
 #include "Engine/FilterGraphBuilder.h"
@@ -418,13 +419,12 @@ private:
         if (!m_video.enc) {
             out.gifPalette = gif;
             if (!gif)
-                out.pixelFormat = av_get_pix_fmt_name(ChoosePixelFormat(static_cast<AVPixelFormat>(f->format)));
+                out.pixelFormat = ChoosePixelFormat(static_cast<AVPixelFormat>(f->format));
             out.width = m_job.video.width;
             out.height = m_job.video.height;
             out.frameRateNum = m_job.video.frameRateNum;
             out.frameRateDen = m_job.video.frameRateDen;
-            const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(av_get_pix_fmt(out.pixelFormat.c_str()));
-            out.evenSize = d && (d->log2_chroma_w || d->log2_chroma_h);
+            out.evenSize = NeedsEvenSize(out.pixelFormat);
         } else {
             // A later joined source takes the shape the encoder was opened with.
             out.gifPalette = gif;
@@ -451,27 +451,13 @@ private:
         m_videoGraphFrameRate = Valid(st.videoGraph->OutputFrameRate()) ? st.videoGraph->OutputFrameRate() : frameRate;
     }
 
-    AVPixelFormat ChoosePixelFormat(AVPixelFormat source) const
+    std::string ChoosePixelFormat(AVPixelFormat source) const
     {
-        if (!m_job.video.pixelFormat.empty()) {
-            const AVPixelFormat f = av_get_pix_fmt(m_job.video.pixelFormat.c_str());
-            if (f == AV_PIX_FMT_NONE)
-                ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "no pixel format \"" + m_job.video.pixelFormat + "\"");
-            return f;
-        }
-        if (!m_videoCodec->pix_fmts)
-            return source;
-        AVPixelFormat best = avcodec_find_best_pix_fmt_of_list(m_videoCodec->pix_fmts, source, 0, nullptr);
-        if (m_videoCodec->id == AV_CODEC_ID_MJPEG) {
-            // JPEG files are full range.
-            if (best == AV_PIX_FMT_YUV420P)
-                best = AV_PIX_FMT_YUVJ420P;
-            else if (best == AV_PIX_FMT_YUV422P)
-                best = AV_PIX_FMT_YUVJ422P;
-            else if (best == AV_PIX_FMT_YUV444P)
-                best = AV_PIX_FMT_YUVJ444P;
-        }
-        return best;
+        const char* sourceName = av_get_pix_fmt_name(source);
+        const std::string chosen = EncoderPixelFormat(*m_videoCodec, m_job.video.pixelFormat, sourceName ? sourceName : "");
+        if (chosen.empty() && !m_job.video.pixelFormat.empty())
+            ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "no pixel format \"" + m_job.video.pixelFormat + "\"");
+        return chosen;
     }
 
     void VideoFrame(const OpenedSource& src, SourceState& st, AVFrame* f)

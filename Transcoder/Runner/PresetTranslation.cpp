@@ -120,6 +120,7 @@ ClientAPI::SourceFacts FactsOf(const DataItem& item)
         if (streams.video->video.frameRateDen > 0)
             facts.frameRate = static_cast<double>(streams.video->video.frameRateNum) / streams.video->video.frameRateDen;
         facts.videoBitrate = streams.video->bitrate;
+        facts.pixelFormat = streams.video->video.pixelFormat;
     }
     if (!streams.audio.empty()) {
         facts.hasAudio = true;

@@ -210,9 +210,39 @@ TEST(OutputFrameTest, UpToShrinksKeepingTheAspectAndNeverEnlarges)
     const auto kept = ClientAPI::EstimateOutputFrame(box, Video(640, 360));
     EXPECT_EQ(kept.width, 640u);
     EXPECT_EQ(kept.height, 360u);
-    const auto strip = ClientAPI::EstimateOutputFrame(box, Video(4000, 1));
+    // A thin strip keeps a row; 4:2:0 H.264 takes two, as the converter writes it.
+    const Core::Property pictureBox = VideoStream({"png"}, {"custom", 1280, 1280, Proc::IResize::MODE_UP_TO});
+    const auto strip = ClientAPI::EstimateOutputFrame(pictureBox, Video(4000, 1));
     EXPECT_EQ(strip.width, 1280u);
     EXPECT_EQ(strip.height, 1u);
+    const auto evenStrip = ClientAPI::EstimateOutputFrame(box, Video(4000, 1));
+    EXPECT_EQ(evenStrip.width, 1280u);
+    EXPECT_EQ(evenStrip.height, 2u);
+}
+
+// Sides the encoder's pixel format cannot take are rounded up, whatever the resize mode; the
+// asked format decides before the encoder's own list.
+TEST(OutputFrameTest, OddSidesAreRoundedUpOnlyForSubsampledChroma)
+{
+    const Core::Property exact = VideoStream({"h264"}, {"custom", 853, 479});
+    const auto stretched = ClientAPI::EstimateOutputFrame(exact, Video(1920, 1080));
+    EXPECT_EQ(stretched.width, 854u);
+    EXPECT_EQ(stretched.height, 480u);
+    const auto fitted = ClientAPI::EstimateOutputFrame(VideoStream({"h264"}, {"custom", 853, 479, Proc::IResize::MODE_SMART_FIT}),
+                                                       Video(1920, 1080));
+    EXPECT_EQ(fitted.width, 854u);
+    EXPECT_EQ(fitted.height, 480u);
+    const auto kept = ClientAPI::EstimateOutputFrame(VideoStream({"h264"}), Video(321, 181));
+    EXPECT_EQ(kept.width, 322u);
+    EXPECT_EQ(kept.height, 182u);
+    const auto picture = ClientAPI::EstimateOutputFrame(VideoStream({"bmp"}), Video(321, 181));
+    EXPECT_EQ(picture.width, 321u);
+    EXPECT_EQ(picture.height, 181u);
+    Core::Property asked = VideoStream({"h264"});
+    asked.GetOrAddChild(Conf::IPreset::KEY_FILTER_VIDEO_CODEC).SetChildT(Conf::IFormatCodecVideo::TAG_PIXEL_FORMAT, std::string("yuv444p"));
+    const auto full = ClientAPI::EstimateOutputFrame(asked, Video(321, 181));
+    EXPECT_EQ(full.width, 321u);
+    EXPECT_EQ(full.height, 181u);
 }
 
 TEST(OutputFrameTest, FitAndStretchGiveTheExactSizeAndTheCodecRateWins)

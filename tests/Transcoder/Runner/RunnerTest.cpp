@@ -3,6 +3,12 @@
 #include "ShippedPresetsTest.h"
 #include "ClientAPI/PresetStorage.h"
 #include "Core/AppLocations.h"
+#include "Conf/IFormatCodecVideo.h"
+#include "Conf/IFormatFile.h"
+#include "Conf/IPreset.h"
+#include "Conf/Preset.h"
+#include "Shared/IFilterResize.h"
+#include "Shared/IResize.h"
 #include "Core/FileUtils.h"
 #include "Engine/FrameExtractor.h"
 #include "Engine/MediaProbe.h"
@@ -101,10 +107,11 @@ protected:
     }
 
     // Adds the file and waits until it is loaded.
-    ItemPtr Add(const QString& path, const std::string& presetId)
+    ItemPtr Add(const QString& path, const std::string& presetId) { return Add(path, Preset(presetId)); }
+    ItemPtr Add(const QString& path, Conf::IPresetPtr preset)
     {
         const std::size_t before = m_model.GetItemCount();
-        m_model.AddItem(ioPath::from(path), Preset(presetId));
+        m_model.AddItem(ioPath::from(path), std::move(preset));
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < deadline
                && (m_model.GetItemCount() == before || (m_model.GetStatus() & TranscoderModel::StatusLoading)))
@@ -591,6 +598,89 @@ INSTANTIATE_TEST_SUITE_P(
                     EstimateRow{"EncodedAtABitrate", "mp4", "mp4_h264_480p", true, {}, 0.25},
                     EstimateRow{"EncodedAtAQuality", "mp4", "webm_vp8_original", false, {}, -1},
                     EstimateRow{"AnimatedGif", "mp4", "gif_animated_240p", true, {}, -1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct FrameRow {
+    const char* name;
+    const char* extension;  // of the source, made from a test picture
+    const char* size;
+    QStringList encoding;  // of the source
+    const char* presetId;
+    const char* expected;  // the row's output resolution
+    const char* oddSizeMode = nullptr;  // when set, the preset asks for 853x479 in this resize mode ("" = exactly)
+};
+
+// The preset with its video resized to 853x479 in the mode.
+Conf::IPresetPtr WithOddSize(const Conf::IPresetPtr& preset, const std::string& mode)
+{
+    Core::Property root = preset->GetRoot();
+    root.SetChildT(Conf::IPreset::KEY_ID, preset->GetId() + "-odd");
+    for (Core::Property& stream : root[Conf::IFormatFile::TAG_CONTAINER][Conf::IPreset::KEY_STREAMS]) {
+        const Core::Property* type = stream.FindChild(Conf::IPreset::KEY_TYPE_ID);
+        if (!type || type->GetString() != Conf::IPreset::STREAM_TYPE_VIDEO)
+            continue;
+        Core::Property& resize = stream.GetOrAddChild(Proc::IFilterResize::CLASS_ID).GetOrAddChild(Proc::IResize::CLASS_ID);
+        resize.SetChildT(Proc::IResize::FRAME_SIZE_MODE, std::string(Proc::IResize::FRAME_SIZE_CUSTOM));
+        resize.SetChildT(Conf::IFormatCodecVideo::TAG_WIDTH, std::int64_t{853});
+        resize.SetChildT(Conf::IFormatCodecVideo::TAG_HEIGHT, std::int64_t{479});
+        resize.RemoveChild(Proc::IResize::MODE);
+        if (!mode.empty())
+            resize.SetChildT(Proc::IResize::MODE, mode);
+    }
+    return Conf::Preset::Create(root);
+}
+
+class OutputFrameTest : public RunnerTest, public testing::WithParamInterface<FrameRow> {};
+
+// The resolution the row shows before converting is the frame the file gets: encoders fed
+// subsampled chroma take even sides only, others keep odd ones.
+TEST_P(OutputFrameTest, TheRowsResolutionIsTheWrittenFrame)
+{
+    const FrameRow& row = GetParam();
+    const bool still = QString(row.extension) == "png";
+    QStringList args{"-f", "lavfi", "-i", QString("testsrc=size=%1:rate=25:duration=1").arg(row.size)};
+    if (still)
+        args << "-frames:v" << "1";
+    const QString clip = MakeMedia(QString("frame-%1-%2.%3").arg(row.name, row.size, row.extension), args + row.encoding);
+    ASSERT_FALSE(clip.isEmpty());
+    ItemPtr item = row.oddSizeMode ? Add(clip, WithOddSize(Preset(row.presetId), row.oddSizeMode)) : Add(clip, row.presetId);
+    ASSERT_TRUE(item);
+    QString shown;
+    for (const auto& codec : item->GetModelItemWithStreams()->GetOutputCodecs(item->GetTrimmedPreset(), true))
+        if (Proc::ModelItem::MediaTypeOf(*codec) == 1) {
+            const Core::Property& p = codec->GetProperty();
+            shown = QString("%1x%2")
+                        .arg(p.ChildByPath(Conf::IFormatCodecVideo::TAG_WIDTH).GetInt64())
+                        .arg(p.ChildByPath(Conf::IFormatCodecVideo::TAG_HEIGHT).GetInt64());
+        }
+    EXPECT_EQ(shown.toStdString(), row.expected);
+
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+    const ProbedFile probed = Probe(item->GetOutputPath().toQString());
+    const ProbedStream* v = probed.First("video");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(QString("%1x%2").arg(v->width).arg(v->height).toStdString(), shown.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, OutputFrameTest,
+    testing::Values(FrameRow{"WideIntoUpTo480", "mp4", "1280x720", {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"},
+                             "mp4_h264_480p", "854x480"},
+                    // Smaller than the box: kept, but 4:2:0 H.264 takes the next even sides.
+                    FrameRow{"OddIntoUpTo480", "mkv", "321x181", {"-c:v", "ffv1", "-pix_fmt", "yuv444p"}, "mp4_h264_480p", "322x182"},
+                    // RGB pictures take any size.
+                    FrameRow{"OddPicture", "png", "161x121", {}, "png", "161x121"},
+                    FrameRow{"OddBitmapFromAClip", "mkv", "321x181", {"-c:v", "ffv1", "-pix_fmt", "yuv444p"}, "bmp", "321x181"},
+                    FrameRow{"OddExactSize", "mp4", "640x360", {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"},
+                             "mp4_h264_480p", "854x480", ""},
+                    FrameRow{"OddFitInside", "mp4", "640x360", {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"},
+                             "mp4_h264_480p", "854x480", Proc::IResize::MODE_SMART_FIT},
+                    FrameRow{"OddExactPicture", "png", "640x360", {}, "png", "853x479", ""},
+                    FrameRow{"OddFitInsideFromAClipIntoAPicture", "mp4", "640x360",
+                             {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"}, "png", "853x479",
+                             Proc::IResize::MODE_SMART_FIT}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // 10.16 s at 25 fps, 48 kHz stereo AAC (the "original" presets' audio); the only key frames
