@@ -22,6 +22,7 @@ void ProgressMeter::Begin(const std::vector<std::int64_t>& weights, Clock::time_
     m_pausedSince.reset();
     m_lastReport.reset();
     m_lastPercent = -1;
+    m_first.reset();
 }
 
 ProgressMeter::Clock::duration ProgressMeter::ActiveLocked(Clock::time_point now) const
@@ -38,16 +39,20 @@ std::optional<ProgressMeter::Report> ProgressMeter::ItemProgress(int percent, Cl
     const std::int64_t weight = m_unit < m_weights.size() ? m_weights[m_unit] : 0;
     const double fraction =
         std::clamp((static_cast<double>(m_done) + weight * std::clamp(percent, 0, 100) / 100.0) / m_total, 0.0, 1.0);
+    const double active = std::chrono::duration<double>(ActiveLocked(now)).count();
+    // The rate is taken from the first progress on: what came before it (opening the files,
+    // loading a model, the first frames) does not recur and would inflate every estimate.
+    if (!m_first)
+        m_first = Sample{active, fraction};
     Report r;
     r.percent = static_cast<int>(fraction * 100);
     if (m_lastReport && now - *m_lastReport < kReportInterval)
         return std::nullopt;
     if (r.percent == m_lastPercent && m_lastReport && now - *m_lastReport < 4 * kReportInterval)
         return std::nullopt;
-    if (fraction > 0.005) {
-        const double active = std::chrono::duration<double>(ActiveLocked(now)).count();
-        r.remainingSeconds = static_cast<int>(std::lround(active * (1.0 - fraction) / fraction));
-    }
+    const double spent = active - m_first->active, gained = fraction - m_first->fraction;
+    if (gained > 0.005 && spent > 0)
+        r.remainingSeconds = static_cast<int>(std::lround(spent * (1.0 - fraction) / gained));
     m_lastReport = now;
     m_lastPercent = r.percent;
     return r;

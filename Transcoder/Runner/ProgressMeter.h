@@ -1,7 +1,7 @@
 #pragma once
 // Total progress of a run over its units (items or one joined output), weighted by
-// their durations, with the remaining time estimated from the time spent converting:
-// paused time counts for nothing. Reports at most four times a second. Thread-safe.
+// their durations, with the remaining time estimated from the rate since the first
+// progress report (the start-up before it is not extrapolated); paused time counts for nothing. Reports at most four times a second. Thread-safe.
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -40,6 +40,11 @@ private:
     std::optional<Clock::time_point> m_pausedSince;
     std::optional<Clock::time_point> m_lastReport;
     int m_lastPercent = -1;
+    struct Sample {
+        double active = 0;  // seconds of work
+        double fraction = 0;
+    };
+    std::optional<Sample> m_first;
 };
 
 }  // namespace Tavrin::Runner

@@ -20,6 +20,7 @@ TEST(ProgressMeter, WeighsUnitsByDurationAndEstimatesFromTimeSpent)
     ProgressMeter meter;
     const Clock::time_point t0{};
     meter.Begin({1000, 3000}, t0);
+    ASSERT_TRUE(meter.ItemProgress(0, t0));
     auto r = meter.ItemProgress(100, t0 + 10s);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->percent, 25);
@@ -37,12 +38,37 @@ TEST(ProgressMeter, PausedTimeIsNotCounted)
     ProgressMeter meter;
     const Clock::time_point t0{};
     meter.Begin({1000}, t0);
+    ASSERT_TRUE(meter.ItemProgress(0, t0));
     ASSERT_TRUE(meter.ItemProgress(50, t0 + 10s));
     meter.Pause(t0 + 10s);
     meter.Resume(t0 + 110s);
     const auto r = meter.ItemProgress(75, t0 + 115s);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->remainingSeconds, 5);  // 15 s of work for three quarters
+}
+
+// A slow start (opening, loading a model) before the first frames is not a rate: the
+// estimate runs from the first report on, and is unknown until some progress follows it.
+TEST(ProgressMeter, TheStartUpBeforeTheFirstReportIsNotExtrapolated)
+{
+    ProgressMeter meter;
+    const Clock::time_point t0{};
+    meter.Begin({8000000}, t0);
+    auto r = meter.ItemProgress(1, t0 + 3s);
+    ASSERT_TRUE(r);
+    EXPECT_LT(r->remainingSeconds, 0);
+    r = meter.ItemProgress(11, t0 + 4s);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->percent, 11);
+    EXPECT_EQ(r->remainingSeconds, 9);  // 10 % a second; from the start it would say 32 s
+    r = meter.ItemProgress(51, t0 + 8s);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->remainingSeconds, 5);
+    // A new run starts its own count.
+    meter.Begin({1000}, t0 + 20s);
+    r = meter.ItemProgress(40, t0 + 30s);
+    ASSERT_TRUE(r);
+    EXPECT_LT(r->remainingSeconds, 0);
 }
 
 TEST(ProgressMeter, ReportsAtMostFourTimesASecond)

@@ -16,11 +16,16 @@
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingTimelineMarker.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Details/AIUpscalingWindow.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/InitAIUpscaling.h"
+#include "support/MediaFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -578,6 +583,70 @@ TEST(Assembly, TheOnlyModeShowsTheEmptyWindowWithTwoTimesChosen)
     interactor.reset();
     EXPECT_FALSE(TheWindow());
 }
+
+// Waits on the GUI thread's events until done() holds; the deadline only guards a hang.
+template <class Done>
+bool WaitForWindowEvent(Done done)
+{
+    QElapsedTimer deadline;
+    deadline.start();
+    while (!done() && deadline.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// The upscaled files of the source in the folder: "Upscale_<name>" and its free variants.
+QStringList UpscaledFilesOf(const QString& folder, const QString& baseName)
+{
+    return QDir(folder).entryList({"Upscale_" + baseName + "*"}, QDir::Files);
+}
+
+enum class EndDuringRun { CloseTheWindow, EndTheProgram };
+
+class EndingARun : public testing::TestWithParam<EndDuringRun> {};
+
+// A run cut short by the window's close or by the program's end stops the job, leaves no
+// half-written file under the user's name, and nothing waits for it.
+TEST_P(EndingARun, StopsTheJobAndLeavesNoPartialFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString baseName = QStringLiteral("cut-short-%1").arg(QCoreApplication::applicationPid());
+    const QString source = QDir(dir.path()).filePath(baseName + ".mp4");
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mp4), source));
+    App::ApplicationContext top;
+    auto interactor = InitAIUpscaling(top, nullptr, nullptr, true);
+    ASSERT_TRUE(interactor);
+    Details::AIUpscalingWindow* window = TheWindow();
+    ASSERT_TRUE(window);
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(source)});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QObject* filter = window->DropArea()->findChild<Gui::DragDropEventFilter*>();
+    ASSERT_TRUE(filter);
+    filter->eventFilter(window->DropArea(), &drop);
+    QAbstractButton* upscale = window->SettingsPanel()->UpscaleButtonWidget();
+    ASSERT_TRUE(WaitForWindowEvent([&] { return !window->IsCloseBlocked() && upscale->isEnabled(); }));
+    const QString folder = QString::fromStdString(window->SettingsPanel()->GetSelectedDestinationDirectory());
+
+    upscale->click();
+    ASSERT_TRUE(window->IsCloseBlocked()) << "the run has started";
+    if (GetParam() == EndDuringRun::CloseTheWindow) {
+        window->close();
+        EXPECT_TRUE(window->isVisible()) << "the window waits for the job to stop";
+        ASSERT_TRUE(WaitForWindowEvent([&] { return !window->isVisible(); }));
+        EXPECT_FALSE(window->IsCloseBlocked());
+    }
+    // The program's teardown, as at its end.
+    interactor.reset();
+    EXPECT_FALSE(TheWindow());
+    EXPECT_EQ(UpscaledFilesOf(dir.path(), baseName), QStringList());
+    if (!folder.isEmpty())
+        EXPECT_EQ(UpscaledFilesOf(folder, baseName), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndingARun, testing::Values(EndDuringRun::CloseTheWindow, EndDuringRun::EndTheProgram));
 
 }  // namespace
 }  // namespace Tavrin::Test
