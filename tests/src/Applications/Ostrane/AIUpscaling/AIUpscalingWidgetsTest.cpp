@@ -642,8 +642,9 @@ TEST_P(EndingARun, StopsTheJobAndLeavesNoPartialFile)
     interactor.reset();
     EXPECT_FALSE(TheWindow());
     EXPECT_EQ(UpscaledFilesOf(dir.path(), baseName), QStringList());
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
         EXPECT_EQ(UpscaledFilesOf(folder, baseName), QStringList());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, EndingARun, testing::Values(EndDuringRun::CloseTheWindow, EndDuringRun::EndTheProgram));
