@@ -238,12 +238,12 @@ bool CaptionsSettingsWidget::ApplyEffectLocal()
     const auto& item = WorkingItem();
     if (!item)
         return false;
-    const auto streams = item->GetVideoStreamsInfo();
-    if (streams.empty() || !streams.back().videoCodec) {
+    const auto edited = Effects::EditedPictureOf(*item);
+    if (!edited) {
         LOG(WARNING) << "No video streams info for the caption of item " << item->GetUid();
         return false;
     }
-    const Conf::FrameInfo video = Effects::EditedPicture(*item, streams.back().videoCodec->GetFrameInfo());
+    const Conf::FrameInfo video = *edited;
     if (video.width == 0 || video.height == 0 || m_folder.isEmpty())
         return false;
     Engine::CaptionsGenerator::Caption caption;
@@ -313,15 +313,8 @@ void CaptionsSettingsWidget::SetEditorActive()
             Paint(m_fillButton, m_fill);
             Paint(m_outlineButton, m_outline);
             m_transparency->setValue(record->GetTransparency());
-            const auto streams = item->GetVideoStreamsInfo();
-            if (!streams.empty() && streams.back().videoCodec) {
-                const Conf::FrameInfo video = Effects::EditedPicture(*item, streams.back().videoCodec->GetFrameInfo());
-                // Where the conversion puts it now, also after a crop or a turn made since.
-                const OverlayPlace place = OverlayOnPicture(*mixer, static_cast<int>(video.width), static_cast<int>(video.height));
-                if (video.width > 0 && video.height > 0 && place.width > 0 && place.height > 0)
-                    m_frame = QRectF(double(place.x) / video.width, double(place.y) / video.height,
-                                     double(place.width) / video.width, double(place.height) / video.height);
-            }
+            if (const auto placed = Effects::PlacedOverlayFrame(*item, *mixer))
+                m_frame = *placed;
             m_loading = false;
             found = true;
         }

@@ -242,12 +242,12 @@ bool WatermarkSettingsWidget::WriteRecord()
     const auto& item = WorkingItem();
     if (!item || m_path.isEmpty())
         return false;
-    const auto streams = item->GetVideoStreamsInfo();
-    if (streams.empty() || !streams.back().videoCodec) {
+    const auto edited = Effects::EditedPictureOf(*item);
+    if (!edited) {
         LOG(WARNING) << "No video streams info for the watermark of item " << item->GetUid();
         return false;
     }
-    const Conf::FrameInfo video = Effects::EditedPicture(*item, streams.back().videoCodec->GetFrameInfo());
+    const Conf::FrameInfo video = *edited;
     QImage picture;
     try {
         picture = Engine::DecodeImageToFrame(ioPath::from(m_path));
@@ -354,15 +354,8 @@ void WatermarkSettingsWidget::SetEditorActive()
             ShowPath();
             m_ui->keepAspectRatioCheckbox->setChecked(record->GetKeepAspectRatio());
             m_ui->transparencySlider->setValue((255 - mixer->GetAlpha()) * 100 / 255);
-            const auto streams = item->GetVideoStreamsInfo();
-            if (!streams.empty() && streams.back().videoCodec) {
-                const Conf::FrameInfo video = Effects::EditedPicture(*item, streams.back().videoCodec->GetFrameInfo());
-                // Where the conversion puts it now, also after a crop or a turn made since.
-                const OverlayPlace place = OverlayOnPicture(*mixer, static_cast<int>(video.width), static_cast<int>(video.height));
-                if (video.width > 0 && video.height > 0 && place.width > 0 && place.height > 0)
-                    m_frame = QRectF(double(place.x) / video.width, double(place.y) / video.height,
-                                     double(place.width) / video.width, double(place.height) / video.height);
-            }
+            if (const auto placed = Effects::PlacedOverlayFrame(*item, *mixer))
+                m_frame = *placed;
             m_loading = false;
             found = true;
         }
