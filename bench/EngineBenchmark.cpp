@@ -6,6 +6,7 @@
 // CPUs it may run on, so `taskset -c 0,1 EngineBenchmark` compares two cores with two.
 //
 //   EngineBenchmark [--runs N] [--work DIR] [--case INDEX]
+#include "ChildProcess.h"
 #include "MachineLine.h"
 
 #include "Engine/FilterGraphBuilder.h"
@@ -37,56 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Sample {
-    double seconds = 0;
-    double cpuSeconds = 0;  // user + system
-    long peakKb = 0;
-    int peakThreads = 0;
-    bool ok = false;
-};
-
-int ThreadsOf(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("Threads:", 0) == 0)
-            return std::atoi(line.c_str() + 8);
-    return 0;
-}
-
-// Runs the body in a child process; the child's exit code says whether it succeeded.
-// The thread count is sampled every few milliseconds to show both sides ran as many.
-Sample InChild(const std::function<int()>& body)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(body());
-    int status = 0;
-    rusage usage{};
-    Sample s;
-    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
-        s.peakThreads = std::max(s.peakThreads, ThreadsOf(pid));
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    s.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    s.peakKb = usage.ru_maxrss;
-    s.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return s;
-}
-
-int RunFfmpeg(std::vector<std::string> args)
-{
-    args.insert(args.begin(), {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"});
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execvp("ffmpeg", argv.data());
-    return 127;
-}
+using Sample = Bench::ChildSample;
 
 // Starts this program again to run one case in a new process.
 int ExecOurs(const fs::path& work, size_t index)
@@ -170,8 +122,8 @@ int main(int argc, char** argv)
     const std::string source = (work / "source-1080p-10s.mp4").string();
     if (child < 0 && !fs::exists(source)) {
         std::printf("making %s\n", source.c_str());
-        const Sample made = InChild([&] {
-            return RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25:duration=10", "-f", "lavfi", "-i",
+        const Sample made = Bench::InChild([&] {
+            return Bench::ExecFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25:duration=10", "-f", "lavfi", "-i",
                               "sine=frequency=440:sample_rate=48000:duration=10", "-c:v", "libx264", "-preset", "fast", "-crf", "20",
                               "-pix_fmt", "yuv420p", "-g", "50", "-c:a", "aac", "-b:a", "192k", "-shortest", source});
         });
@@ -274,7 +226,7 @@ int main(int argc, char** argv)
             // Alternate who goes first, so drift on a shared machine hurts both alike.
             for (int side = 0; side < 2; ++side) {
                 const bool oursNow = (side == 0) == (r % 2 == 0);
-                const Sample s = oursNow ? InChild([&] { return ExecOurs(work, ci); }) : InChild([&] { return RunFfmpeg(c.ffmpegArgs); });
+                const Sample s = oursNow ? Bench::InChild([&] { return ExecOurs(work, ci); }, true) : Bench::InChild([&] { return Bench::ExecFfmpeg(c.ffmpegArgs); }, true);
                 if (!s.ok) {
                     std::fprintf(stderr, "%s: %s run failed\n", c.name, oursNow ? "our" : "ffmpeg");
                     allOk = false;

@@ -9,6 +9,7 @@
 //
 // The clip (8 s of testsrc2 at 25 fps, H.264 "medium" with a key frame every 2 s, AAC 48 kHz
 // stereo) is made once per work folder; its making is not timed.
+#include "ChildProcess.h"
 #include "MachineLine.h"
 
 #include "ClientAPI/PresetStorage.h"
@@ -49,44 +50,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-struct RunSample {
-    Clock::time_point started, ended;
-    double seconds = 0;
-    double cpuSeconds = 0;
-    long peakKb = 0;
-    bool ok = false;
-};
-
-RunSample InChildProcess(const std::function<int()>& body)
-{
-    const auto start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(body());
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    RunSample s;
-    s.started = start;
-    s.ended = Clock::now();
-    s.seconds = std::chrono::duration<double>(s.ended - start).count();
-    s.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    s.peakKb = usage.ru_maxrss;
-    s.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return s;
-}
-
-int ExecFfmpeg(std::vector<std::string> args)
-{
-    args.insert(args.begin(), {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"});
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execvp("ffmpeg", argv.data());
-    return 127;
-}
+using RunSample = Bench::ChildSample;
+using Bench::ExecFfmpeg;
+using Bench::InChild;
 
 int ExecSelf(const std::vector<std::string>& extra)
 {
@@ -208,7 +174,7 @@ int main(int argc, char** argv)
     const std::string clip = (work / ("clip-" + size + "-8s.mp4")).string();
     if (!fs::exists(clip)) {
         std::printf("making %s\n", clip.c_str());
-        const RunSample made = InChildProcess([&] {
+        const RunSample made = InChild([&] {
             return ExecFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=" + size + ":rate=25:duration=8", "-f", "lavfi", "-i",
                                "sine=frequency=440:sample_rate=48000:duration=8", "-c:v", "libx264", "-preset", "medium", "-g", "50",
                                "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2", "-b:a", "160k", "-shortest", clip});
@@ -244,7 +210,7 @@ int main(int argc, char** argv)
             const int side = (turn + r) % 3;
             if (side == 2) {
                 fs::remove(theirs);
-                const RunSample former = InChildProcess([&] { return ExecFfmpeg(formerArgs); });
+                const RunSample former = InChild([&] { return ExecFfmpeg(formerArgs); });
                 allOk = allOk && former.ok;
                 wallFormer.push_back(former.seconds);
                 cpuFormer.push_back(former.cpuSeconds);
@@ -252,8 +218,8 @@ int main(int argc, char** argv)
             }
             const bool oursNow = side == 0;
             fs::remove(oursNow ? ours : theirs);
-            const RunSample s = oursNow ? InChildProcess([&] { return ExecSelf({"--child", clip, (work / "ours").string(), phases}); })
-                                        : InChildProcess([&] { return ExecFfmpeg(ffmpegArgs); });
+            const RunSample s = oursNow ? InChild([&] { return ExecSelf({"--child", clip, (work / "ours").string(), phases}); })
+                                        : InChild([&] { return ExecFfmpeg(ffmpegArgs); });
             if (!s.ok) {
                 std::fprintf(stderr, "%s run failed\n", oursNow ? "our" : "ffmpeg");
                 allOk = false;
