@@ -3,6 +3,7 @@
 // scene, the frame follows the picture wherever the window puts it, dragging it on the
 // video changes the panel and the item's crop, and Apply leads to a file of that part, turned
 // when a turn was chosen.
+#include "support/MouseDrag.h"
 #include "CropRotateMedia.h"
 
 #include "Engine/FrameExtractor.h"
@@ -161,20 +162,7 @@ protected:
         auto* frame = Frame();
         return frame ? frame->mapRectToScene(frame->GetSelectionFrameRect()) : QRectF();
     }
-    void Mouse(QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons)
-    {
-        QMouseEvent event(type, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(&Video(), &event);
-    }
-    void Drag(const QPointF& from, const QPointF& to)
-    {
-        Mouse(QEvent::MouseMove, from, Qt::NoButton);
-        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, to, Qt::LeftButton);
-        Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
-        QCoreApplication::processEvents();
-    }
+    void Drag(const QPointF& from, const QPointF& to) { Tavrin::Test::DragWithMouse(Video(), from, to); }
     QRect WorkingCrop(uint32_t uid) { return CropRect(*Editor().GetItemByUid(uid)); }
     QRect ModelCrop(uint32_t uid) { return CropRect(*m_model.GetItemByUid(uid)); }
 

@@ -2,6 +2,7 @@
 // orchestrator and its player. A crop, a turn and a caption made on their pages are still on
 // the Output view's picture after Done and opening the editor again, and an effect taken off
 // a row's list is not converted.
+#include "support/MouseDrag.h"
 #include "CropRotateMedia.h"
 
 #include "Engine/FrameExtractor.h"
@@ -111,20 +112,7 @@ protected:
                 return frame->mapRectToScene(frame->GetSelectionFrameRect());
         return {};
     }
-    void Mouse(QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons)
-    {
-        QMouseEvent event(type, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(&Video(), &event);
-    }
-    void Drag(const QPointF& from, const QPointF& to)
-    {
-        Mouse(QEvent::MouseMove, from, Qt::NoButton);
-        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, to, Qt::LeftButton);
-        Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
-        QCoreApplication::processEvents();
-    }
+    void Drag(const QPointF& from, const QPointF& to) { Tavrin::Test::DragWithMouse(Video(), from, to); }
 
     QTemporaryDir m_out, m_pictures;
     std::unique_ptr<Mediator> m_top;
