@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableRow{"AnotherLibrary", [](const QTemporaryDir&) { return CLibraryPath(); }}),
     [](const ::testing::TestParamInfo<UnusableRow>& row) { return std::string(row.param.name); });
 
-TEST(OrtApiLoad, TheCheckedRuntimeAnswersVersion10)
+TEST(OrtApi, TheCheckedRuntimeAnswersVersion10)
 {
     const std::string path = OrtLibraryPath();
     EXPECT_EQ(path.front(), '/');
