@@ -1,6 +1,10 @@
 # Finds the ONNX Runtime that scripts/install-deps.sh keeps outside the build trees: the
 # checkout's .cache/ first, then the user's cache. A copy is used only when every file of it
-# matches cmake/onnxruntime.sha256. Gives the imported target OnnxRuntime::OnnxRuntime.
+# matches cmake/onnxruntime.sha256. Gives OnnxRuntime_LIBRARY (the checked file's absolute path),
+# the imported target OnnxRuntime::Headers (its C and C++ API headers, nothing linked: the
+# inference library opens OnnxRuntime_LIBRARY by that path when a model is first used) and
+# OnnxRuntime::OnnxRuntime (the headers and the library linked, for a program that needs the
+# runtime from its start).
 set(ONNXRUNTIME_ROOT "" CACHE PATH "ONNX Runtime root (include/, lib/); empty: the first verified copy in the caches")
 
 set(OnnxRuntime_VERSION 1.30.0)  # as in scripts/install-deps.sh
@@ -60,10 +64,13 @@ find_package_handle_standard_args(OnnxRuntime
   REASON_FAILURE_MESSAGE "scripts/install-deps.sh fetches it into ${PROJECT_SOURCE_DIR}/.cache/")
 
 if(OnnxRuntime_FOUND AND NOT TARGET OnnxRuntime::OnnxRuntime)
+  add_library(OnnxRuntime::Headers INTERFACE IMPORTED)
+  set_target_properties(OnnxRuntime::Headers PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${OnnxRuntime_INCLUDE_DIR}"
+    INTERFACE_COMPILE_DEFINITIONS "ORT_API_MANUAL_INIT")
   add_library(OnnxRuntime::OnnxRuntime SHARED IMPORTED)
   set_target_properties(OnnxRuntime::OnnxRuntime PROPERTIES
     IMPORTED_LOCATION "${OnnxRuntime_LIBRARY}"
     IMPORTED_SONAME "libonnxruntime.so.1"
-    INTERFACE_INCLUDE_DIRECTORIES "${OnnxRuntime_INCLUDE_DIR}"
-    INTERFACE_COMPILE_DEFINITIONS "ORT_API_MANUAL_INIT")
+    INTERFACE_LINK_LIBRARIES OnnxRuntime::Headers)
 endif()

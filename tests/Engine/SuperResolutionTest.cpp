@@ -1,6 +1,7 @@
 // The super-resolution step with our x2 and x4 models: whole conversions read back by
 // ffprobe, the enlarged picture against the original of a reduced one, tiles against one
-// run over the whole frame, and the order of frames worked on at once.
+// run over the whole frame, the order of frames worked on at once, and that only a
+// conversion with a model loads the runtime.
 #include "Engine/JobBuilder.h"
 #include "Engine/MediaProbe.h"
 #include "Engine/Details/AvHelpers.h"
@@ -9,11 +10,14 @@
 #include "Engine/FrameExtractor.h"
 #include "Engine/SuperResolver.h"
 #include "Engine/TranscodePipeline.h"
+#include "Core/CoreInitExtension.h"
 #include "Proc/Algorithms/Neurovane/ExecutorManagerHolder.h"
+#include "Proc/Algorithms/Neurovane/OrtApi.h"
 #include "Proc/Algorithms/VideoAlg/BLOBFrameFunctions.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -22,7 +26,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
 
 #include <sched.h>
 
@@ -121,6 +131,82 @@ TEST_P(Conversion, EnlargesEveryFrameAndKeepsTheLengthAndTheSound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, Conversion, testing::Values(FactorRow{"x2", 2}, FactorRow{"x4", 4}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// --- the runtime comes with the first model -------------------------------------------------
+
+// The files of this process's mappings whose paths hold `part`.
+std::set<std::string> MappedFiles(const std::string& part)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> files;
+    for (std::string line; std::getline(maps, line);) {
+        const size_t path = line.find('/');
+        if (path != std::string::npos && line.find(part, path) != std::string::npos)
+            files.insert(line.substr(path));
+    }
+    return files;
+}
+
+struct RuntimeRow {
+    const char* name;
+    bool model;
+};
+
+class RuntimeLoading : public testing::TestWithParam<RuntimeRow> {};
+
+constexpr char kRuntimeRowVariable[] = "TRANSVELOR_TEST_RUNTIME_ROW";
+
+// Each row runs in a fresh process of this program that starts the core as the program does
+// (the inference library's handler among its extensions) and converts a clip. The runtime is
+// mapped only by a conversion with the model, and then it is the file the build checked, even
+// with another copy first on the library search path.
+TEST_P(RuntimeLoading, OnlyAConversionWithTheModelMapsTheCheckedRuntime)
+{
+    const char* row = std::getenv(kRuntimeRowVariable);
+    if (!row || std::string(row) != GetParam().name) {
+        QTemporaryDir decoy;
+        QFile copy(QDir(decoy.path()).filePath("libonnxruntime.so.1"));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write("not the library");
+        copy.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_LIBRARY_PATH", decoy.path());
+        env.insert(kRuntimeRowVariable, GetParam().name);
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=*RuntimeLoading.OnlyAConversionWithTheModelMapsTheCheckedRuntime/") +
+                     GetParam().name});
+        ASSERT_TRUE(child.waitForFinished(300000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+        return;
+    }
+
+    const std::vector<std::string> started = Tavrin::Core::Utils::CoreInitExtension::RunInits({});
+    EXPECT_NE(std::find(started.begin(), started.end(), "ONNX Executor Manager"), started.end());
+    EXPECT_EQ(MappedFiles("libonnxruntime"), std::set<std::string>{});
+    QTemporaryDir dir;
+    const QString out = QDir(dir.path()).filePath("out.mp4");
+    TranscodeJob job = Tavrin::Test::JobOf(Clip(), out, "mp4", "libx264", "aac");
+    if (GetParam().model)
+        job.inputs[0].filters.video = {SuperResolutionStep{Model(2)}};
+    TranscodePipeline pipeline;
+    const auto result = pipeline.Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    EXPECT_EQ(FfProbe(out).width, GetParam().model ? 640 : 320);
+    const std::set<std::string> runtime = MappedFiles("libonnxruntime");
+    if (GetParam().model)
+        EXPECT_EQ(runtime, std::set<std::string>{std::filesystem::canonical(Tavrin::Proc::Onnx::OrtLibraryPath()).string()});
+    else
+        EXPECT_EQ(runtime, std::set<std::string>{});
+    Tavrin::Core::Utils::CoreInitExtension::RunDeinits(started);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RuntimeLoading,
+                         testing::Values(RuntimeRow{"WithoutAModel", false}, RuntimeRow{"WithTheX2Model", true}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // What a reader is told of a model that does not load: the cause, first, and not where it was

@@ -34,13 +34,14 @@ void LogFailure(const char* what)
     }
 }
 
-// One full set-up and tear-down when the library loads, then registration with the core.
-// A failure is logged: it must not take the host process down.
+// One set-up and tear-down of the manager when the library loads, then registration with the
+// core. Neither loads the runtime: that waits for the first model, so a process that converts
+// without one does not pay for it at start. A failure is logged: it must not take the host
+// process down.
 struct LoadRegistration {
     LoadRegistration()
     {
         try {
-            EnsureOrtApi();
             InitializeExecutorManager();
             DeinitializeExecutorManager();
         } catch (...) {

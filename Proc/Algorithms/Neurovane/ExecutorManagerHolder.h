@@ -5,7 +5,8 @@
 
 namespace Tavrin::Proc::Onnx {
 
-// Environment, manager, then the CPU and the CoreML executors, in that order.
+// Environment, manager, then the CPU and the CoreML executors, in that order. The runtime itself
+// is loaded and its environment made by the first model's load.
 void InitializeExecutorManager();
 // Destroys the manager (joining a running benchmark), then releases the environment.
 void DeinitializeExecutorManager();

@@ -33,6 +33,9 @@ std::mutex& EnvMutex()
 }
 
 std::atomic<Ort::Env*> g_ortEnvPtr{nullptr};
+// Under EnvMutex: between InitializeOrtEnv and UninitializeOrtEnv, whether or not the
+// environment has been made yet.
+bool g_initialised = false;
 
 std::size_t CommandLineLength()
 {
@@ -85,12 +88,9 @@ void RunWithRoomForTheCommandLine(std::function<void()> body)
 void InitializeOrtEnv()
 {
     std::lock_guard<std::mutex> lock(EnvMutex());
-    std::shared_ptr<Ort::Env>& holder = EnvHolder();
-    if (holder)
+    if (g_initialised)
         TAVRIN_THROW(AlgorithmException, "Onnxruntime environment already initialized.");
-    EnsureOrtApi();
-    RunWithRoomForTheCommandLine([&holder] { holder = std::make_shared<Ort::Env>(); });
-    g_ortEnvPtr = holder.get();
+    g_initialised = true;
 }
 
 void UninitializeOrtEnv()
@@ -98,11 +98,11 @@ void UninitializeOrtEnv()
     std::shared_ptr<Ort::Env> last;
     {
         std::lock_guard<std::mutex> lock(EnvMutex());
-        std::shared_ptr<Ort::Env>& holder = EnvHolder();
-        if (!holder)
+        if (!g_initialised)
             TAVRIN_THROW(AlgorithmException, "Onnxruntime environment not initialized.");
+        g_initialised = false;
         g_ortEnvPtr = nullptr;
-        last = std::move(holder);
+        last = std::move(EnvHolder());
     }
     // Released here unless a session still holds it.
 }
@@ -115,7 +115,13 @@ Ort::Env* OrtEnvInstance()
 std::shared_ptr<Ort::Env> SharedOrtEnv()
 {
     std::lock_guard<std::mutex> lock(EnvMutex());
-    return EnvHolder();
+    std::shared_ptr<Ort::Env>& holder = EnvHolder();
+    if (g_initialised && !holder) {
+        EnsureOrtApi();
+        RunWithRoomForTheCommandLine([&holder] { holder = std::make_shared<Ort::Env>(); });
+        g_ortEnvPtr = holder.get();
+    }
+    return holder;
 }
 
 void TryLoadModel(const NeuralNetworkModelInfo& model, const Ort::SessionOptions& options,

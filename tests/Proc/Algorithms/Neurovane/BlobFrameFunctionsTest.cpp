@@ -126,6 +126,7 @@ TEST(BlobFrameFunctions, TensorOfFewerThanFourDimensionsIsRefused)
     IDataVideo::SP frame = MakePackedFrame(2, 2, 2, 3, [](uint32_t, uint32_t, int) { return uint8_t(0); });
     std::vector<float> data(12, 0.5f);
     const int64_t shape[3] = {3, 2, 2};
+    Onnx::EnsureOrtApi();  // the runtime is loaded on first use; this tensor is made by hand
     Ort::Value value = Ort::Value::CreateTensor<float>(Ort::MemoryInfo::CreateCpu(OrtDeviceAllocator, OrtMemTypeCPU),
                                                        data.data(), data.size(), shape, 3);
     EXPECT_THROW(Onnx::FillFrameData(frame, value), AnalyzerException);

@@ -176,23 +176,31 @@ TEST(ExecutorManagerHolder, InitialisesOnceAndThroughTheCoreRegistry)
 
     const std::vector<std::string> started = Core::Utils::CoreInitExtension::RunInits({});
     EXPECT_NE(std::find(started.begin(), started.end(), "ONNX Executor Manager"), started.end());
-    ASSERT_NE(OrtEnvInstance(), nullptr);
     IExecutorManager& first = GetExecutorManager();
     EXPECT_EQ(MessageOf(InitializeExecutorManager), "Executor manager already initialized.");
     EXPECT_EQ(&GetExecutorManager(), &first);
     EXPECT_EQ(first.GetCPUExecutor().name, "Standart CPU executor");
 
+    // The environment is made by its first user, once.
+    EXPECT_EQ(OrtEnvInstance(), nullptr);
+    const std::shared_ptr<Ort::Env> env = SharedOrtEnv();
+    ASSERT_TRUE(env);
+    EXPECT_EQ(OrtEnvInstance(), env.get());
+    EXPECT_EQ(SharedOrtEnv(), env);
+
     Core::Utils::CoreInitExtension::RunDeinits(started);
     EXPECT_EQ(OrtEnvInstance(), nullptr);
+    EXPECT_FALSE(SharedOrtEnv());
     EXPECT_EQ(MessageOf([] { GetExecutorManager(); }), "Executor manager not initialized.");
 }
 
 
 // A file manager hands a thousand selected files over on the command line; the process
-// must start with them under the usual 8 MB stack (the environment is made at load).
-TEST(ExecutorManagerHolder, AProcessStartsWithAThousandLongFileNamesOnItsCommandLine)
+// must make the runtime's environment with them under the usual 8 MB stack.
+TEST(ExecutorManagerHolder, AProcessWithAThousandLongFileNamesOnItsCommandLineMakesTheEnvironment)
 {
-    std::vector<std::string> arguments{"/proc/self/exe", "--gtest_filter=NoSuchTest.Nothing"};
+    std::vector<std::string> arguments{"/proc/self/exe",
+                                       "--gtest_filter=ExecutorManagerHolder.InitialisesOnceAndThroughTheCoreRegistry"};
     for (int i = 0; i < 1000; ++i)
         arguments.push_back("/home/someone/Videos/a folder with a long name/a rather long file name number " +
                             std::to_string(i) + ".mp4");

@@ -112,6 +112,21 @@ TEST_F(StartupProcessTest, RunsBetweenTheMilestonesAndEndsNormallyOnTermination)
     EXPECT_FALSE(log.contains("TagErrorCallStack"));
 }
 
+// The inference runtime is loaded with the first model, not at start: a started program that
+// has run no model has not mapped it (its core initialisation has run by then).
+TEST_F(StartupProcessTest, AStartedProgramHasNotLoadedTheInferenceRuntime)
+{
+    auto process = Start();
+    ASSERT_TRUE(WaitForLog("Application started"));
+    ASSERT_TRUE(WaitForLog("The core is initialized"));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(process->processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QString mapped = QString::fromUtf8(maps.readAll());
+    EXPECT_TRUE(mapped.contains("libavcodec")) << mapped.toStdString();
+    EXPECT_FALSE(mapped.contains("libonnxruntime")) << mapped.toStdString();
+    EXPECT_EQ(Stop(*process), 0);
+}
+
 // With verbose logs the run names each start-up step: the early ones on the standard error
 // (logging is not set up yet), the rest in the log file.
 TEST_F(StartupProcessTest, StartUpRunsItsStepsInOrder)
