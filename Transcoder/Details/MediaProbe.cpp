@@ -180,6 +180,26 @@ PreviewFrame Rotate(PreviewFrame in, std::uint32_t rotation)
     return out;
 }
 
+// A scaler to RGBA, kept by each loading thread for the next picture of the same size and
+// format. libswscale's own cache (sws_getCachedContext) compares flags that setting a
+// context up changes, so it mostly builds a new one; null when libswscale refuses.
+SwsContext* KeptScaler(int width, int height, AVPixelFormat format, int toWidth, int toHeight)
+{
+    struct Kept {
+        int width = 0, height = 0, toWidth = 0, toHeight = 0;
+        AVPixelFormat format = AV_PIX_FMT_NONE;
+        SwsContextPtr sws;
+    };
+    thread_local Kept kept;
+    if (!kept.sws || kept.width != width || kept.height != height || kept.format != format || kept.toWidth != toWidth
+        || kept.toHeight != toHeight) {
+        kept = Kept{width, height, toWidth, toHeight, format,
+                    SwsContextPtr(sws_getContext(width, height, format, toWidth, toHeight, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
+                                                 nullptr, nullptr))};
+    }
+    return kept.sws.get();
+}
+
 PreviewFrame ConvertFrame(const AVFrame* frame, const VideoStreamDetails& video, std::uint32_t maxSide)
 {
     PreviewFrame out;
@@ -197,10 +217,7 @@ PreviewFrame ConvertFrame(const AVFrame* frame, const VideoStreamDetails& video,
     // by libswscale alone, bilinear.
     const FramePtr reduced = ReducePicture(*frame, w, h);
     const AVFrame* picture = reduced ? reduced.get() : frame;
-    // Each loading thread keeps its last scaler for the next picture of the same size and format.
-    thread_local SwsContextPtr sws;
-    sws.reset(sws_getCachedContext(sws.release(), picture->width, picture->height, static_cast<AVPixelFormat>(picture->format), w,
-                                   h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    SwsContext* sws = KeptScaler(picture->width, picture->height, static_cast<AVPixelFormat>(picture->format), w, h);
     if (!sws)
         return out;
     out.width = static_cast<std::uint32_t>(w);
@@ -210,7 +227,7 @@ PreviewFrame ConvertFrame(const AVFrame* frame, const VideoStreamDetails& video,
     out.pixels.assign(static_cast<std::size_t>(out.stride) * h + 64, 0);
     std::uint8_t* dst[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
     int dstStride[4] = {out.stride, 0, 0, 0};
-    if (sws_scale(sws.get(), picture->data, picture->linesize, 0, picture->height, dst, dstStride) <= 0)
+    if (sws_scale(sws, picture->data, picture->linesize, 0, picture->height, dst, dstStride) <= 0)
         return {};
     out.pixels.resize(static_cast<std::size_t>(out.stride) * h);
     return Rotate(std::move(out), video.rotation);

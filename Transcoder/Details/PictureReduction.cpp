@@ -140,6 +140,36 @@ inline void Store(Sample* p, std::uint64_t v)
     *p = Load<Swap>(static_cast<Sample>(v));
 }
 
+// Per channel of a pixel of Step samples, in registers: a loop over the channels would keep
+// them in memory.
+template <int Step, typename Total>
+struct Pixel {
+    Total s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+
+    template <typename In>
+    void Add(Total w, const In* in)
+    {
+        s0 += w * in[0];
+        if constexpr (Step > 1)
+            s1 += w * in[1];
+        if constexpr (Step > 2)
+            s2 += w * in[2];
+        if constexpr (Step > 3)
+            s3 += w * in[3];
+    }
+    template <typename F>
+    void Each(F f) const
+    {
+        f(0, s0);
+        if constexpr (Step > 1)
+            f(1, s1);
+        if constexpr (Step > 2)
+            f(2, s2);
+        if constexpr (Step > 3)
+            f(3, s3);
+    }
+};
+
 // One row of sums (samples times kUnit) to one output row, across.
 template <int Step, bool Swap, typename Sample>
 void ReduceAcross(const typename Wide<Sample>::Row* row, const Axis& x, std::vector<typename Wide<Sample>::Total>& grid,
@@ -153,23 +183,22 @@ void ReduceAcross(const typename Wide<Sample>::Row* row, const Axis& x, std::vec
     }
     Total* g = grid.data();
     for (const Span& s : x.spans) {
-        Total sum[Step] = {};
+        Pixel<Step, Total> sum;
         const auto* in = row + static_cast<std::size_t>(s.first) * Step;
         const std::uint16_t* w = &x.weights[s.offset];
         for (int k = 0; k < s.count; ++k, in += Step)
-            for (int c = 0; c < Step; ++c)
-                sum[c] += Total{w[k]} * in[c];
-        for (int c = 0; c < Step; ++c)
-            *g++ = sum[c];
+            sum.Add(w[k], in);
+        sum.Each([&](int c, Total v) { g[c] = v; });
+        g += Step;
     }
     constexpr Total kScale = Total{kUnit} * kUnit * 8;
-    for (int d = 0; d < x.target; ++d) {
-        const Total* t0 = grid.data() + static_cast<std::size_t>(x.Grid(d, 0)) * Step;
-        const Total* t1 = grid.data() + static_cast<std::size_t>(x.Grid(d, 1)) * Step;
-        const Total* t2 = grid.data() + static_cast<std::size_t>(x.Grid(d, 2)) * Step;
-        const Total* t3 = grid.data() + static_cast<std::size_t>(x.Grid(d, 3)) * Step;
-        for (int c = 0; c < Step; ++c)
-            Store<Swap>(out + static_cast<std::size_t>(d) * Step + c, (t0[c] + 3 * (t1[c] + t2[c]) + t3[c] + kScale / 2) / kScale);
+    for (int d = 0; d < x.target; ++d, out += Step) {
+        Pixel<Step, Total> sum;
+        sum.Add(1, grid.data() + static_cast<std::size_t>(x.Grid(d, 0)) * Step);
+        sum.Add(3, grid.data() + static_cast<std::size_t>(x.Grid(d, 1)) * Step);
+        sum.Add(3, grid.data() + static_cast<std::size_t>(x.Grid(d, 2)) * Step);
+        sum.Add(1, grid.data() + static_cast<std::size_t>(x.Grid(d, 3)) * Step);
+        sum.Each([&](int c, Total v) { Store<Swap>(out + c, (v + kScale / 2) / kScale); });
     }
 }
 
