@@ -73,13 +73,63 @@ Axis MakeAxis(int source, int target)
     return a;
 }
 
+// The horizontal axis, in exact weights: in units of 1/(2 target) of a source pixel each
+// doubled-grid sample spans `source` of them, whole pixels inside weigh 2 target alike, so
+// they are summed unweighted and only the two end pixels are multiplied.
+struct Across {
+    struct Span {
+        int first = 0;             // the first pixel touched
+        int inner = 0;             // whole pixels after it
+        std::uint32_t firstWeight = 0;
+        std::uint32_t lastWeight = 0;  // of the pixel after the inner ones; 0 when none
+    };
+    int source = 0;
+    int target = 0;
+    std::uint32_t whole = 0;  // the weight of a whole pixel
+    double scale = 0;         // from the 1 3 3 1 sum of spans to a sample
+    std::vector<Span> spans;
+
+    bool Reduced() const { return target < source; }
+    int Grid(int d, int k) const { return std::clamp(2 * d - 1 + k, 0, 2 * target - 1); }
+};
+
+Across MakeAcross(int source, int target)
+{
+    Across a;
+    a.source = source;
+    a.target = std::min(source, target);
+    if (!a.Reduced())
+        return a;
+    const int n = 2 * a.target;
+    a.whole = static_cast<std::uint32_t>(n);
+    a.scale = 1.0 / (8.0 * source * kUnit);
+    a.spans.reserve(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        const std::int64_t begin = static_cast<std::int64_t>(j) * source;
+        const std::int64_t end = begin + source;
+        const int first = static_cast<int>(begin / n);
+        const int last = static_cast<int>((end - 1) / n);  // the last pixel touched
+        Across::Span s;
+        s.first = first;
+        if (first == last) {
+            s.firstWeight = static_cast<std::uint32_t>(source);
+        } else {
+            s.firstWeight = static_cast<std::uint32_t>(static_cast<std::int64_t>(first + 1) * n - begin);
+            s.inner = last - first - 1;
+            s.lastWeight = static_cast<std::uint32_t>(end - static_cast<std::int64_t>(last) * n);
+        }
+        a.spans.push_back(s);
+    }
+    return a;
+}
+
 // Sums of 8-bit samples fit 16 bits (255 * kUnit); of 16-bit samples, 32.
 template <typename Sample>
 struct Wide;
 template <>
 struct Wide<std::uint8_t> {
     using Row = std::uint16_t;    // a sample times kUnit
-    using Total = std::uint32_t;  // times kUnit * kUnit * 8
+    using Total = std::uint64_t;  // across: times kUnit, the source width and 8
 };
 template <>
 struct Wide<std::uint16_t> {
@@ -147,6 +197,17 @@ struct Pixel {
     Total s0 = 0, s1 = 0, s2 = 0, s3 = 0;
 
     template <typename In>
+    void Add(const In* in)
+    {
+        s0 += in[0];
+        if constexpr (Step > 1)
+            s1 += in[1];
+        if constexpr (Step > 2)
+            s2 += in[2];
+        if constexpr (Step > 3)
+            s3 += in[3];
+    }
+    template <typename In>
     void Add(Total w, const In* in)
     {
         s0 += w * in[0];
@@ -172,7 +233,7 @@ struct Pixel {
 
 // One row of sums (samples times kUnit) to one output row, across.
 template <int Step, bool Swap, typename Sample>
-void ReduceAcross(const typename Wide<Sample>::Row* row, const Axis& x, std::vector<typename Wide<Sample>::Total>& grid,
+void ReduceAcross(const typename Wide<Sample>::Row* row, const Across& x, std::vector<typename Wide<Sample>::Total>& grid,
                   Sample* out)
 {
     using Total = typename Wide<Sample>::Total;
@@ -182,23 +243,33 @@ void ReduceAcross(const typename Wide<Sample>::Row* row, const Axis& x, std::vec
         return;
     }
     Total* g = grid.data();
-    for (const Span& s : x.spans) {
-        Pixel<Step, Total> sum;
+    for (const Across::Span& s : x.spans) {
         const auto* in = row + static_cast<std::size_t>(s.first) * Step;
-        const std::uint16_t* w = &x.weights[s.offset];
-        for (int k = 0; k < s.count; ++k, in += Step)
-            sum.Add(w[k], in);
-        sum.Each([&](int c, Total v) { g[c] = v; });
+        Pixel<Step, Total> inner;
+        for (int k = 1; k <= s.inner; ++k)
+            inner.Add(in + static_cast<std::size_t>(k) * Step);
+        Pixel<Step, Total> ends;
+        ends.Add(s.firstWeight, in);
+        if (s.lastWeight)
+            ends.Add(s.lastWeight, in + static_cast<std::size_t>(s.inner + 1) * Step);
+        inner.Each([&](int c, Total v) { g[c] = v * x.whole; });
+        ends.Each([&](int c, Total v) { g[c] += v; });
         g += Step;
     }
-    constexpr Total kScale = Total{kUnit} * kUnit * 8;
     for (int d = 0; d < x.target; ++d, out += Step) {
         Pixel<Step, Total> sum;
-        sum.Add(1, grid.data() + static_cast<std::size_t>(x.Grid(d, 0)) * Step);
-        sum.Add(3, grid.data() + static_cast<std::size_t>(x.Grid(d, 1)) * Step);
-        sum.Add(3, grid.data() + static_cast<std::size_t>(x.Grid(d, 2)) * Step);
-        sum.Add(1, grid.data() + static_cast<std::size_t>(x.Grid(d, 3)) * Step);
-        sum.Each([&](int c, Total v) { Store<Swap>(out + c, (v + kScale / 2) / kScale); });
+        if (d > 0 && d + 1 < x.target) {
+            const Total* t = grid.data() + static_cast<std::size_t>(2 * d - 1) * Step;
+            sum.Add(1, t);
+            sum.Add(3, t + Step);
+            sum.Add(3, t + 2 * Step);
+            sum.Add(1, t + 3 * Step);
+        } else {
+            for (int k = 0; k < 4; ++k)
+                sum.Add(k == 0 || k == 3 ? 1 : 3, grid.data() + static_cast<std::size_t>(x.Grid(d, k)) * Step);
+        }
+        // Through a double: the divisor is no power of two, and a sum stays below 2^53.
+        sum.Each([&](int c, Total v) { Store<Swap>(out + c, static_cast<Total>(static_cast<double>(v) * x.scale + 0.5)); });
     }
 }
 
@@ -213,7 +284,7 @@ template <int Step, bool Swap, typename Sample>
 void ReducePlane(const Plane& from, const Plane& to)
 {
     using Row = typename Wide<Sample>::Row;
-    const Axis x = MakeAxis(from.width, to.width);
+    const Across x = MakeAcross(from.width, to.width);
     const Axis y = MakeAxis(from.height, to.height);
     const std::size_t n = static_cast<std::size_t>(from.width) * Step;
     auto sourceRow = [&](int i) {
