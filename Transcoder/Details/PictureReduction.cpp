@@ -23,105 +23,94 @@ constexpr int kUnit = 256;
 // the ones the compiler turns into vector code at the optimisation level we build with.
 constexpr std::size_t kBlock = 16;
 
-// One sample of the doubled grid: source samples [first, first + count), weights at offset.
-struct Span {
-    int first = 0;
-    int count = 0;
-    std::size_t offset = 0;
-};
-
-// How one axis of a plane is reduced: from source samples to target samples (target ==
-// source keeps the axis as it is).
-struct Axis {
+// An axis of a plane from source samples to target samples (target == source keeps it as
+// it is). A reduced one goes through a grid of 2 target samples: in units of 1/(2 target) of
+// a source sample, grid sample j covers [j source, (j + 1) source).
+struct GridAxis {
     int source = 0;
     int target = 0;
-    std::vector<Span> spans;  // 2 * target of them when reduced
-    std::vector<std::uint16_t> weights;
 
+    GridAxis(int from, int to) : source(from), target(std::min(from, to)) {}
     bool Reduced() const { return target < source; }
-    // The doubled-grid samples the taps 1 3 3 1 of target sample d read, held at the edges.
+    // The grid samples the taps 1 3 3 1 of target sample d read, held at the edges.
     int Grid(int d, int k) const { return std::clamp(2 * d - 1 + k, 0, 2 * target - 1); }
+
+    // f(first, last, begin, end): the source samples a grid sample touches, and its bounds.
+    template <typename F>
+    void ForEachGridSample(F f) const
+    {
+        const int n = 2 * target;
+        for (int j = 0; j < n; ++j) {
+            const std::int64_t begin = static_cast<std::int64_t>(j) * source;
+            const std::int64_t end = begin + source;
+            f(static_cast<int>(begin / n), static_cast<int>((end - 1) / n), begin, end);
+        }
+    }
 };
 
-Axis MakeAxis(int source, int target)
-{
-    Axis a;
-    a.source = source;
-    a.target = std::min(source, target);
-    if (!a.Reduced())
-        return a;
-    const int n = 2 * a.target;
-    a.spans.reserve(static_cast<std::size_t>(n));
-    for (int j = 0; j < n; ++j) {
-        // In units of 1/n of a source sample, grid sample j covers [begin, begin + source).
-        const std::int64_t begin = static_cast<std::int64_t>(j) * source;
-        const std::int64_t end = begin + source;
-        Span s;
-        s.first = static_cast<int>(begin / n);
-        s.count = static_cast<int>((end + n - 1) / n) - s.first;
-        s.offset = a.weights.size();
-        int before = 0;
-        for (int i = s.first; i < s.first + s.count; ++i) {
-            const std::int64_t covered = std::min<std::int64_t>(end, static_cast<std::int64_t>(i + 1) * n) - begin;
-            // Rounded running totals, so the weights add up to exactly kUnit.
-            const int upTo = static_cast<int>((covered * 2 * kUnit + source) / (2 * source));
-            a.weights.push_back(static_cast<std::uint16_t>(upTo - before));
-            before = upTo;
-        }
-        a.spans.push_back(s);
-    }
-    return a;
-}
-
-// The horizontal axis, in exact weights: in units of 1/(2 target) of a source pixel each
-// doubled-grid sample spans `source` of them, whole pixels inside weigh 2 target alike, so
-// they are summed unweighted and only the two end pixels are multiplied.
-struct Across {
+// Down: weights rounded to add up to kUnit, for the 16-bit products of the row sums.
+struct Axis : GridAxis {
     struct Span {
-        int first = 0;             // the first pixel touched
-        int inner = 0;             // whole pixels after it
+        int first = 0;
+        int count = 0;
+        std::size_t offset = 0;  // of its weights
+    };
+    std::vector<Span> spans;
+    std::vector<std::uint16_t> weights;
+
+    Axis(int from, int to) : GridAxis(from, to)
+    {
+        if (!Reduced())
+            return;
+        const int n = 2 * target;
+        ForEachGridSample([&](int first, int last, std::int64_t begin, std::int64_t end) {
+            spans.push_back(Span{first, last - first + 1, weights.size()});
+            int before = 0;
+            for (int i = first; i <= last; ++i) {
+                const std::int64_t covered = std::min<std::int64_t>(end, static_cast<std::int64_t>(i + 1) * n) - begin;
+                // Rounded running totals, so the weights add up to exactly kUnit.
+                const int upTo = static_cast<int>((covered * 2 * kUnit + source) / (2 * source));
+                weights.push_back(static_cast<std::uint16_t>(upTo - before));
+                before = upTo;
+            }
+        });
+    }
+};
+
+// Across: exact weights. Whole pixels inside a grid sample weigh 2 target alike, so they
+// are summed unweighted and only the two end pixels are multiplied.
+struct Across : GridAxis {
+    struct Span {
+        int first = 0;                 // the first pixel touched
+        int inner = 0;                 // whole pixels after it
         std::uint32_t firstWeight = 0;
         std::uint32_t lastWeight = 0;  // of the pixel after the inner ones; 0 when none
     };
-    int source = 0;
-    int target = 0;
     std::uint32_t whole = 0;  // the weight of a whole pixel
-    double scale = 0;         // from the 1 3 3 1 sum of spans to a sample
+    double scale = 0;         // from the 1 3 3 1 sum of grid samples to a sample
     std::vector<Span> spans;
 
-    bool Reduced() const { return target < source; }
-    int Grid(int d, int k) const { return std::clamp(2 * d - 1 + k, 0, 2 * target - 1); }
-};
-
-Across MakeAcross(int source, int target)
-{
-    Across a;
-    a.source = source;
-    a.target = std::min(source, target);
-    if (!a.Reduced())
-        return a;
-    const int n = 2 * a.target;
-    a.whole = static_cast<std::uint32_t>(n);
-    a.scale = 1.0 / (8.0 * source * kUnit);
-    a.spans.reserve(static_cast<std::size_t>(n));
-    for (int j = 0; j < n; ++j) {
-        const std::int64_t begin = static_cast<std::int64_t>(j) * source;
-        const std::int64_t end = begin + source;
-        const int first = static_cast<int>(begin / n);
-        const int last = static_cast<int>((end - 1) / n);  // the last pixel touched
-        Across::Span s;
-        s.first = first;
-        if (first == last) {
-            s.firstWeight = static_cast<std::uint32_t>(source);
-        } else {
-            s.firstWeight = static_cast<std::uint32_t>(static_cast<std::int64_t>(first + 1) * n - begin);
-            s.inner = last - first - 1;
-            s.lastWeight = static_cast<std::uint32_t>(end - static_cast<std::int64_t>(last) * n);
-        }
-        a.spans.push_back(s);
+    Across(int from, int to) : GridAxis(from, to)
+    {
+        if (!Reduced())
+            return;
+        const int n = 2 * target;
+        whole = static_cast<std::uint32_t>(n);
+        scale = 1.0 / (8.0 * source * kUnit);
+        ForEachGridSample([&](int first, int last, std::int64_t begin, std::int64_t end) {
+            Span s;
+            s.first = first;
+            if (first == last) {
+                s.firstWeight = static_cast<std::uint32_t>(source);
+            } else {
+                s.firstWeight = static_cast<std::uint32_t>(static_cast<std::int64_t>(first + 1) * n - begin);
+                s.inner = last - first - 1;
+                s.lastWeight = static_cast<std::uint32_t>(end - static_cast<std::int64_t>(last) * n);
+            }
+            spans.push_back(s);
+        });
     }
-    return a;
-}
+};
 
 // Sums of 8-bit samples fit 16 bits (255 * kUnit); of 16-bit samples, 32.
 template <typename Sample>
@@ -284,8 +273,8 @@ template <int Step, bool Swap, typename Sample>
 void ReducePlane(const Plane& from, const Plane& to)
 {
     using Row = typename Wide<Sample>::Row;
-    const Across x = MakeAcross(from.width, to.width);
-    const Axis y = MakeAxis(from.height, to.height);
+    const Across x(from.width, to.width);
+    const Axis y(from.height, to.height);
     const std::size_t n = static_cast<std::size_t>(from.width) * Step;
     auto sourceRow = [&](int i) {
         return reinterpret_cast<const Sample*>(from.data + static_cast<std::ptrdiff_t>(i) * from.linesize);
@@ -297,7 +286,7 @@ void ReducePlane(const Plane& from, const Plane& to)
     for (int d = 0; d < y.target; ++d) {
         if (y.Reduced()) {
             for (; made <= y.Grid(d, 3); ++made) {
-                const Span& s = y.spans[static_cast<std::size_t>(made)];
+                const Axis::Span& s = y.spans[static_cast<std::size_t>(made)];
                 Row* acc = &ring[static_cast<std::size_t>(made % 4) * n];
                 const std::uint16_t* w = &y.weights[s.offset];
                 SetRow<Swap>(acc, sourceRow(s.first), w[0], n);

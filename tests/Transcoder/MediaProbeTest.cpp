@@ -401,6 +401,18 @@ std::vector<std::uint8_t> BilinearPreview(const QString& path, int width, int he
     return rgba;
 }
 
+// The probe's 256x144 preview of a 1920x1080 picture, and libswscale's bilinear one beside it.
+void ProbeBesideBilinear(const QString& path, ProbeResult& probed, std::vector<std::uint8_t>& bilinear)
+{
+    ASSERT_FALSE(path.isEmpty());
+    probed = Probe(path);
+    ASSERT_TRUE(probed.Ok()) << probed.description;
+    ASSERT_EQ(probed.info.preview.width, 256u);
+    ASSERT_EQ(probed.info.preview.height, 144u);
+    bilinear = BilinearPreview(path, 256, 144);
+    ASSERT_EQ(bilinear.size(), 256u * 144 * 4);
+}
+
 // A grey 1920x1080 picture whose detail lies above what a 256x144 preview can show: its
 // preview must show the mean grey, not a pattern the detail beats with the preview's grid.
 struct FineDetail {
@@ -422,14 +434,10 @@ TEST_P(ProbeFineDetail, PreviewShowsItsMeanAndAliasesNoMoreThanBilinear)
 {
     const FineDetail& row = GetParam();
     const QString path = Tavrin::Test::StillPicture(row.file, row.lavfi, {});
-    ASSERT_FALSE(path.isEmpty());
-    const ProbeResult r = Probe(path);
-    ASSERT_TRUE(r.Ok()) << r.description;
+    ProbeResult r;
+    std::vector<std::uint8_t> bilinear;
+    ASSERT_NO_FATAL_FAILURE(ProbeBesideBilinear(path, r, bilinear));
     const PreviewFrame& p = r.info.preview;
-    ASSERT_EQ(p.width, 256u);
-    ASSERT_EQ(p.height, 144u);
-    const std::vector<std::uint8_t> bilinear = BilinearPreview(path, 256, 144);
-    ASSERT_EQ(bilinear.size(), 256u * 144 * 4);
 
     // Over the preview pixels whose detail lies above the preview's Nyquist limit (half a
     // cycle per preview pixel), the spread around the source's mean grey is aliasing.
@@ -470,14 +478,10 @@ TEST(MediaProbe, PreviewOfASmoothPictureIsWithinAFewLevelsOfBilinear)
     const QString path = Tavrin::Test::StillPicture(
         "smooth_1080p.png",
         "nullsrc=s=1920x1080,format=rgb24,geq=r='128+100*sin(X/150)*cos(Y/110)':g='128+90*cos(X/170+Y/130)':b='X*255/1919'", {});
-    ASSERT_FALSE(path.isEmpty());
-    const ProbeResult r = Probe(path);
-    ASSERT_TRUE(r.Ok()) << r.description;
+    ProbeResult r;
+    std::vector<std::uint8_t> bilinear;
+    ASSERT_NO_FATAL_FAILURE(ProbeBesideBilinear(path, r, bilinear));
     const PreviewFrame& p = r.info.preview;
-    ASSERT_EQ(p.width, 256u);
-    ASSERT_EQ(p.height, 144u);
-    const std::vector<std::uint8_t> bilinear = BilinearPreview(path, 256, 144);
-    ASSERT_EQ(bilinear.size(), 256u * 144 * 4);
     int largest = 0;
     double total = 0;
     for (std::uint32_t y = 0; y < p.height; ++y)
