@@ -157,7 +157,7 @@ void AddRow(Row* __restrict acc, const Sample* __restrict row, unsigned weight, 
         acc[i] = static_cast<Row>(acc[i] + weight * Load<Swap>(row[i]));
 }
 
-// out = (a + 3 (b + c) + d) / 8, rounded.
+// out = (a + 3 (b + c) + d) / 8, rounded; 32 bits hold eight row sums of either sample size.
 template <typename Row, typename Total>
 void CombineRows(Row* __restrict out, const Row* __restrict a, const Row* __restrict b, const Row* __restrict c,
                  const Row* __restrict d, std::size_t n)
@@ -294,7 +294,7 @@ void ReducePlane(const Plane& from, const Plane& to)
                     AddRow<Swap>(acc, sourceRow(s.first + k), w[k], n);
             }
             auto at = [&](int k) { return &ring[static_cast<std::size_t>(y.Grid(d, k) % 4) * n]; };
-            CombineRows<Row, typename Wide<Sample>::Total>(row.data(), at(0), at(1), at(2), at(3), n);
+            CombineRows<Row, std::uint32_t>(row.data(), at(0), at(1), at(2), at(3), n);
         } else {
             SetRow<Swap>(row.data(), sourceRow(d), kUnit, n);
         }
