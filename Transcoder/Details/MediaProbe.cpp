@@ -2,6 +2,7 @@
 
 #include "Conf/FFmpegIds.h"
 #include "Engine/Details/AvInput.h"
+#include "Transcoder/Details/PictureReduction.h"
 #include "Transcoder/Details/ProbedInput.h"
 #include "Proc/TranscodingErrors.h"
 
@@ -24,6 +25,7 @@ extern "C" {
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace Tavrin::Details {
 namespace {
@@ -148,7 +150,7 @@ MediaStreamDetails DescribeStream(const AVStream* st, MediaStreamKind kind)
 }
 
 // Rotates a tightly described RGBA picture by 90, 180 or 270 degrees clockwise.
-PreviewFrame Rotate(const PreviewFrame& in, std::uint32_t rotation)
+PreviewFrame Rotate(PreviewFrame in, std::uint32_t rotation)
 {
     if (rotation == 0 || in.IsEmpty())
         return in;
@@ -178,6 +180,26 @@ PreviewFrame Rotate(const PreviewFrame& in, std::uint32_t rotation)
     return out;
 }
 
+// A scaler to RGBA, kept by each loading thread for the next picture of the same size and
+// format. libswscale's own cache (sws_getCachedContext) compares flags that setting a
+// context up changes, so it mostly builds a new one; null when libswscale refuses.
+SwsContext* KeptScaler(int width, int height, AVPixelFormat format, int toWidth, int toHeight)
+{
+    struct Kept {
+        int width = 0, height = 0, toWidth = 0, toHeight = 0;
+        AVPixelFormat format = AV_PIX_FMT_NONE;
+        SwsContextPtr sws;
+    };
+    thread_local Kept kept;
+    if (!kept.sws || kept.width != width || kept.height != height || kept.format != format || kept.toWidth != toWidth
+        || kept.toHeight != toHeight) {
+        kept = Kept{width, height, toWidth, toHeight, format,
+                    SwsContextPtr(sws_getContext(width, height, format, toWidth, toHeight, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
+                                                 nullptr, nullptr))};
+    }
+    return kept.sws.get();
+}
+
 PreviewFrame ConvertFrame(const AVFrame* frame, const VideoStreamDetails& video, std::uint32_t maxSide)
 {
     PreviewFrame out;
@@ -190,12 +212,12 @@ PreviewFrame ConvertFrame(const AVFrame* frame, const VideoStreamDetails& video,
     const int w = std::max(1, static_cast<int>(std::lround(displayW * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(displayH * scale)));
 
-    // Setting a scaler up costs about as much as scaling a 1080p picture down: each loading
-    // thread keeps its last one for the next source of the same size (a camera's photos, a
-    // series of clips).
-    thread_local SwsContextPtr sws;
-    sws.reset(sws_getCachedContext(sws.release(), frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), w, h,
-                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    // Reduced in its own format first: libswscale then only converts the small picture (or
+    // scales up an axis the pixel aspect widens). Formats that cannot be averaged are scaled
+    // by libswscale alone, bilinear.
+    const FramePtr reduced = ReducePicture(*frame, w, h);
+    const AVFrame* picture = reduced ? reduced.get() : frame;
+    SwsContext* sws = KeptScaler(picture->width, picture->height, static_cast<AVPixelFormat>(picture->format), w, h);
     if (!sws)
         return out;
     out.width = static_cast<std::uint32_t>(w);
@@ -205,10 +227,10 @@ PreviewFrame ConvertFrame(const AVFrame* frame, const VideoStreamDetails& video,
     out.pixels.assign(static_cast<std::size_t>(out.stride) * h + 64, 0);
     std::uint8_t* dst[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
     int dstStride[4] = {out.stride, 0, 0, 0};
-    if (sws_scale(sws.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride) <= 0)
+    if (sws_scale(sws, picture->data, picture->linesize, 0, picture->height, dst, dstStride) <= 0)
         return {};
     out.pixels.resize(static_cast<std::size_t>(out.stride) * h);
-    return Rotate(out, video.rotation);
+    return Rotate(std::move(out), video.rotation);
 }
 
 // Decodes the first picture of the stream at or after the position; null when none.

@@ -14,19 +14,24 @@
 #include <unistd.h>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavformat/avio.h>
 #include <libavutil/pixdesc.h>
 #include <libavutil/error.h>
 #include <libavutil/mem.h>
+#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -249,11 +254,11 @@ TEST(MediaProbe, LargeJpegGivesASmallPreviewOfTheWholePicture)
 
 // Still pictures: the size, pixel format, pixel aspect and rate are what libavformat alone
 // reads from the file, and the preview shows the picture's own pixels (left half one colour,
-// right half another, transparency kept).
+// right half another, transparency kept), at the picture's size and reduced from a larger one.
 struct StillPicture {
     const char* name;
     const char* file;
-    const char* lavfi;  // 64x48: the left half leftColour, the right half rightColour
+    const char* lavfi;  // %1 half the width, %2 the height, %3 the width: the left half leftColour
     QStringList outputArgs;
     std::array<int, 4> left, right;  // RGBA expected in the preview
     int tolerance;
@@ -263,6 +268,12 @@ void PrintTo(const StillPicture& s, std::ostream* os)
 {
     *os << s.name;
 }
+
+struct PictureSize {
+    const char* name;
+    int width, height;
+    std::uint32_t previewWidth, previewHeight;
+};
 
 struct LibavStreamInfo {
     int width = 0, height = 0;
@@ -289,12 +300,14 @@ LibavStreamInfo ReadByLibavformat(const QString& path)
     return info;
 }
 
-class ProbeStillPicture : public testing::TestWithParam<StillPicture> {};
+class ProbeStillPicture : public testing::TestWithParam<std::tuple<StillPicture, PictureSize>> {};
 
 TEST_P(ProbeStillPicture, ReadsWhatLibavformatReadsAndPreviewsItsPixels)
 {
-    const StillPicture& row = GetParam();
-    const QString path = Tavrin::Test::StillPicture(row.file, row.lavfi, row.outputArgs);
+    const StillPicture& row = std::get<0>(GetParam());
+    const PictureSize& size = std::get<1>(GetParam());
+    const QString lavfi = QString(row.lavfi).arg(size.width / 2).arg(size.height).arg(size.width);
+    const QString path = Tavrin::Test::StillPicture(QString(size.name) + "_" + row.file, lavfi, row.outputArgs);
     ASSERT_FALSE(path.isEmpty());
     const LibavStreamInfo expected = ReadByLibavformat(path);
     ASSERT_GT(expected.width, 0);
@@ -317,8 +330,8 @@ TEST_P(ProbeStillPicture, ReadsWhatLibavformatReadsAndPreviewsItsPixels)
 
     const PreviewFrame& p = r.info.preview;
     ASSERT_FALSE(p.IsEmpty());
-    EXPECT_EQ(p.width, 64u);
-    EXPECT_EQ(p.height, 48u);
+    EXPECT_EQ(p.width, size.previewWidth);
+    EXPECT_EQ(p.height, size.previewHeight);
     auto expectPixel = [&](std::uint32_t x, const std::array<int, 4>& want) {
         const std::uint8_t* px = &p.pixels[(p.height / 2) * static_cast<std::size_t>(p.stride) + x * 4];
         for (int c = 0; c < 4; ++c)
@@ -328,18 +341,18 @@ TEST_P(ProbeStillPicture, ReadsWhatLibavformatReadsAndPreviewsItsPixels)
     expectPixel(p.width * 3 / 4, row.right);
 }
 
-const char kRedBlue[] = "color=c=red:s=32x48,pad=64:48:0:0:color=blue";
-const char kRedClear[] = "color=c=red:s=32x48,format=rgba,pad=64:48:0:0:color=blue@0";
-const char kWhiteBlack[] = "color=c=white:s=32x48,pad=64:48:0:0:color=black";
+const char kRedBlue[] = "color=c=red:s=%1x%2,pad=%3:%2:0:0:color=blue";
+const char kRedClear[] = "color=c=red:s=%1x%2,format=rgba,pad=%3:%2:0:0:color=blue@0";
+const char kWhiteBlack[] = "color=c=white:s=%1x%2,pad=%3:%2:0:0:color=black";
 // The two colours exactly in a palette of their own.
-const char kRedBluePalette[] = "color=c=red:s=32x48:d=0.04,pad=64:48:0:0:color=blue,split[a][b];"
+const char kRedBluePalette[] = "color=c=red:s=%1x%2:d=0.04,pad=%3:%2:0:0:color=blue,split[a][b];"
                                "[a]palettegen=max_colors=4:reserve_transparent=0[p];[b][p]paletteuse";
 constexpr std::array<int, 4> kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kClearBlue{0, 0, 255, 0}, kWhite{255, 255, 255, 255},
     kBlack{0, 0, 0, 255};
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, ProbeStillPicture,
-    testing::Values(StillPicture{"Rgb24Png", "two_rgb24.png", kRedBlue, {"-pix_fmt", "rgb24"}, kRed, kBlue, 2},
+    testing::Combine(testing::Values(StillPicture{"Rgb24Png", "two_rgb24.png", kRedBlue, {"-pix_fmt", "rgb24"}, kRed, kBlue, 2},
                     StillPicture{"PngWithAlpha", "two_rgba.png", kRedClear, {"-pix_fmt", "rgba"}, kRed, kClearBlue, 2},
                     StillPicture{"SixteenBitPng", "two_rgb48.png", kRedBlue, {"-pix_fmt", "rgb48be"}, kRed, kBlue, 2},
                     StillPicture{"SixteenBitPngWithAlpha", "two_rgba64.png", kRedClear, {"-pix_fmt", "rgba64be"}, kRed, kClearBlue, 2},
@@ -349,7 +362,138 @@ INSTANTIATE_TEST_SUITE_P(
                     StillPicture{"Jpeg444", "two_444.jpg", kRedBlue, {"-pix_fmt", "yuvj444p", "-q:v", "2"}, kRed, kBlue, 24},
                     StillPicture{"GreyJpeg", "two_gray.jpg", kWhiteBlack, {"-pix_fmt", "gray", "-q:v", "2"}, kWhite, kBlack, 24},
                     StillPicture{"Bmp", "two.bmp", kRedBlue, {"-pix_fmt", "bgr24"}, kRed, kBlue, 2}),
-    [](const testing::TestParamInfo<StillPicture>& row) { return std::string(row.param.name); });
+                     testing::Values(PictureSize{"AsLarge", 64, 48, 64, 48}, PictureSize{"Reduced", 640, 480, 256, 192})),
+    [](const testing::TestParamInfo<std::tuple<StillPicture, PictureSize>>& row) {
+        return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
+    });
+
+// --- previews of fine detail and of smooth pictures ---------------------------------------
+
+// The picture as libavcodec decodes it, and its preview as libswscale's bilinear reduction
+// alone made it (the program's preview before pictures were reduced in their own format).
+std::vector<std::uint8_t> BilinearPreview(const QString& path, int width, int height)
+{
+    std::vector<std::uint8_t> rgba;
+    AVFormatContext* ctx = nullptr;
+    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return rgba;
+    const AVCodec* codec = avcodec_find_decoder(ctx->streams[0]->codecpar->codec_id);
+    AVCodecContext* dec = codec ? avcodec_alloc_context3(codec) : nullptr;
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    if (dec && avcodec_parameters_to_context(dec, ctx->streams[0]->codecpar) >= 0 && avcodec_open2(dec, codec, nullptr) >= 0
+        && av_read_frame(ctx, pkt) >= 0 && avcodec_send_packet(dec, pkt) >= 0 && avcodec_send_packet(dec, nullptr) >= 0
+        && avcodec_receive_frame(dec, frame) >= 0) {
+        SwsContext* sws = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width, height,
+                                         AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        rgba.assign(static_cast<std::size_t>(width) * height * 4 + 64, 0);
+        std::uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
+        int dstStride[4] = {width * 4, 0, 0, 0};
+        if (!sws || sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride) != height)
+            rgba.clear();
+        sws_freeContext(sws);
+    }
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&dec);
+    avformat_close_input(&ctx);
+    rgba.resize(std::min(rgba.size(), static_cast<std::size_t>(width) * height * 4));
+    return rgba;
+}
+
+// The probe's 256x144 preview of a 1920x1080 picture, and libswscale's bilinear one beside it.
+void ProbeBesideBilinear(const QString& path, ProbeResult& probed, std::vector<std::uint8_t>& bilinear)
+{
+    ASSERT_FALSE(path.isEmpty());
+    probed = Probe(path);
+    ASSERT_TRUE(probed.Ok()) << probed.description;
+    ASSERT_EQ(probed.info.preview.width, 256u);
+    ASSERT_EQ(probed.info.preview.height, 144u);
+    bilinear = BilinearPreview(path, 256, 144);
+    ASSERT_EQ(bilinear.size(), 256u * 144 * 4);
+}
+
+// A grey 1920x1080 picture whose detail lies above what a 256x144 preview can show: its
+// preview must show the mean grey, not a pattern the detail beats with the preview's grid.
+struct FineDetail {
+    const char* name;
+    const char* file;
+    const char* lavfi;
+    // Cycles per source pixel at the source position (x, y).
+    std::function<double(double, double)> frequency;
+};
+
+void PrintTo(const FineDetail& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+class ProbeFineDetail : public testing::TestWithParam<FineDetail> {};
+
+TEST_P(ProbeFineDetail, PreviewShowsItsMeanAndAliasesNoMoreThanBilinear)
+{
+    const FineDetail& row = GetParam();
+    const QString path = Tavrin::Test::StillPicture(row.file, row.lavfi, {});
+    ProbeResult r;
+    std::vector<std::uint8_t> bilinear;
+    ASSERT_NO_FATAL_FAILURE(ProbeBesideBilinear(path, r, bilinear));
+    const PreviewFrame& p = r.info.preview;
+
+    // Over the preview pixels whose detail lies above the preview's Nyquist limit (half a
+    // cycle per preview pixel), the spread around the source's mean grey is aliasing.
+    const double nyquist = 0.5 * 256 / 1920;
+    double ours = 0, theirs = 0, sum = 0;
+    int counted = 0;
+    for (std::uint32_t y = 0; y < p.height; ++y)
+        for (std::uint32_t x = 0; x < p.width; ++x) {
+            const double sx = (x + 0.5) * 1920 / 256 - 0.5, sy = (y + 0.5) * 1080 / 144 - 0.5;
+            if (row.frequency(sx, sy) <= nyquist)
+                continue;
+            const int v = p.pixels[y * static_cast<std::size_t>(p.stride) + x * 4];
+            const int b = bilinear[(y * 256 + x) * 4];
+            ours += (v - 127.5) * (v - 127.5);
+            theirs += (b - 127.5) * (b - 127.5);
+            sum += v;
+            ++counted;
+        }
+    ASSERT_GT(counted, 256 * 144 / 2);
+    EXPECT_NEAR(sum / counted, 127.5, 1.0) << "the mean grey of the detail";
+    // Half a level for the rounding of 8-bit pixels: on the checkerboard both are that close.
+    EXPECT_LE(std::sqrt(ours / counted), std::sqrt(theirs / counted) + 0.5) << "aliasing against libswscale's bilinear reduction";
+    EXPECT_LT(std::sqrt(ours / counted), 6.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ProbeFineDetail,
+    testing::Values(FineDetail{"OnePixelCheckerboard", "checkerboard_1080p.png",
+                               "nullsrc=s=1920x1080,format=gray,geq=lum='255*mod(X+Y,2)'", [](double, double) { return 0.5; }},
+                    // cos(pi r^2 / 1920): r / 1920 cycles per pixel at radius r.
+                    FineDetail{"ZonePlate", "zoneplate_1080p.png",
+                               "nullsrc=s=1920x1080,format=gray,geq=lum='127.5+127*cos(PI*((X-960)*(X-960)+(Y-540)*(Y-540))/1920)'",
+                               [](double x, double y) { return std::hypot(x - 960, y - 540) / 1920; }}),
+    [](const testing::TestParamInfo<FineDetail>& row) { return std::string(row.param.name); });
+
+TEST(MediaProbe, PreviewOfASmoothPictureIsWithinAFewLevelsOfBilinear)
+{
+    const QString path = Tavrin::Test::StillPicture(
+        "smooth_1080p.png",
+        "nullsrc=s=1920x1080,format=rgb24,geq=r='128+100*sin(X/150)*cos(Y/110)':g='128+90*cos(X/170+Y/130)':b='X*255/1919'", {});
+    ProbeResult r;
+    std::vector<std::uint8_t> bilinear;
+    ASSERT_NO_FATAL_FAILURE(ProbeBesideBilinear(path, r, bilinear));
+    const PreviewFrame& p = r.info.preview;
+    int largest = 0;
+    double total = 0;
+    for (std::uint32_t y = 0; y < p.height; ++y)
+        for (std::uint32_t x = 0; x < p.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const int d = std::abs(p.pixels[y * static_cast<std::size_t>(p.stride) + x * 4 + c] - bilinear[(y * 256 + x) * 4 + c]);
+                largest = std::max(largest, d);
+                total += d;
+            }
+    EXPECT_LE(largest, 3);
+    EXPECT_LT(total / (256.0 * 144 * 4), 1.0);
+}
 
 // --- bad sources ------------------------------------------------------------------
 

@@ -1,0 +1,399 @@
+#include "Transcoder/Details/PictureReduction.h"
+
+extern "C" {
+#include <libavutil/avconfig.h>
+#include <libavutil/common.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+namespace Tavrin::Details {
+namespace {
+
+using Engine::Details::FramePtr;
+
+// Weights of one axis add up to this; a source sample times it is a sample of the sums.
+constexpr int kUnit = 256;
+// The rows are worked through in blocks of this many samples: loops of a fixed length are
+// the ones the compiler turns into vector code at the optimisation level we build with.
+constexpr std::size_t kBlock = 16;
+
+// An axis of a plane from source samples to target samples (target == source keeps it as
+// it is). A reduced one goes through a grid of 2 target samples: in units of 1/(2 target) of
+// a source sample, grid sample j covers [j source, (j + 1) source).
+struct GridAxis {
+    int source = 0;
+    int target = 0;
+
+    GridAxis(int from, int to) : source(from), target(std::min(from, to)) {}
+    bool Reduced() const { return target < source; }
+    // The grid samples the taps 1 3 3 1 of target sample d read, held at the edges.
+    int Grid(int d, int k) const { return std::clamp(2 * d - 1 + k, 0, 2 * target - 1); }
+
+    // f(first, last, begin, end): the source samples a grid sample touches, and its bounds.
+    template <typename F>
+    void ForEachGridSample(F f) const
+    {
+        const int n = 2 * target;
+        for (int j = 0; j < n; ++j) {
+            const std::int64_t begin = static_cast<std::int64_t>(j) * source;
+            const std::int64_t end = begin + source;
+            f(static_cast<int>(begin / n), static_cast<int>((end - 1) / n), begin, end);
+        }
+    }
+};
+
+// Down: weights rounded to add up to kUnit, for the 16-bit products of the row sums.
+struct Axis : GridAxis {
+    struct Span {
+        int first = 0;
+        int count = 0;
+        std::size_t offset = 0;  // of its weights
+    };
+    std::vector<Span> spans;
+    std::vector<std::uint16_t> weights;
+
+    Axis(int from, int to) : GridAxis(from, to)
+    {
+        if (!Reduced())
+            return;
+        const int n = 2 * target;
+        ForEachGridSample([&](int first, int last, std::int64_t begin, std::int64_t end) {
+            spans.push_back(Span{first, last - first + 1, weights.size()});
+            int before = 0;
+            for (int i = first; i <= last; ++i) {
+                const std::int64_t covered = std::min<std::int64_t>(end, static_cast<std::int64_t>(i + 1) * n) - begin;
+                // Rounded running totals, so the weights add up to exactly kUnit.
+                const int upTo = static_cast<int>((covered * 2 * kUnit + source) / (2 * source));
+                weights.push_back(static_cast<std::uint16_t>(upTo - before));
+                before = upTo;
+            }
+        });
+    }
+};
+
+// Across: exact weights. Whole pixels inside a grid sample weigh 2 target alike, so they
+// are summed unweighted and only the two end pixels are multiplied.
+struct Across : GridAxis {
+    struct Span {
+        int first = 0;                 // the first pixel touched
+        int inner = 0;                 // whole pixels after it
+        std::uint32_t firstWeight = 0;
+        std::uint32_t lastWeight = 0;  // of the pixel after the inner ones; 0 when none
+    };
+    std::uint32_t whole = 0;  // the weight of a whole pixel
+    double scale = 0;         // from the 1 3 3 1 sum of grid samples to a sample
+    std::vector<Span> spans;
+
+    Across(int from, int to) : GridAxis(from, to)
+    {
+        if (!Reduced())
+            return;
+        const int n = 2 * target;
+        whole = static_cast<std::uint32_t>(n);
+        scale = 1.0 / (8.0 * source * kUnit);
+        ForEachGridSample([&](int first, int last, std::int64_t begin, std::int64_t end) {
+            Span s;
+            s.first = first;
+            if (first == last) {
+                s.firstWeight = static_cast<std::uint32_t>(source);
+            } else {
+                s.firstWeight = static_cast<std::uint32_t>(static_cast<std::int64_t>(first + 1) * n - begin);
+                s.inner = last - first - 1;
+                s.lastWeight = static_cast<std::uint32_t>(end - static_cast<std::int64_t>(last) * n);
+            }
+            spans.push_back(s);
+        });
+    }
+};
+
+// Sums of 8-bit samples fit 16 bits (255 * kUnit); of 16-bit samples, 32.
+template <typename Sample>
+struct Wide;
+template <>
+struct Wide<std::uint8_t> {
+    using Row = std::uint16_t;    // a sample times kUnit
+    using Total = std::uint64_t;  // across: times kUnit, the source width and 8
+};
+template <>
+struct Wide<std::uint16_t> {
+    using Row = std::uint32_t;
+    using Total = std::uint64_t;
+};
+
+template <bool Swap, typename Sample>
+inline Sample Load(Sample s)
+{
+    if constexpr (Swap)
+        return static_cast<Sample>(__builtin_bswap16(s));
+    else
+        return s;
+}
+
+template <bool Swap, typename Row, typename Sample>
+void SetRow(Row* __restrict acc, const Sample* __restrict row, unsigned weight, std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+        for (std::size_t j = 0; j < kBlock; ++j)
+            acc[i + j] = static_cast<Row>(weight * Load<Swap>(row[i + j]));
+    for (; i < n; ++i)
+        acc[i] = static_cast<Row>(weight * Load<Swap>(row[i]));
+}
+
+template <bool Swap, typename Row, typename Sample>
+void AddRow(Row* __restrict acc, const Sample* __restrict row, unsigned weight, std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+        for (std::size_t j = 0; j < kBlock; ++j)
+            acc[i + j] = static_cast<Row>(acc[i + j] + weight * Load<Swap>(row[i + j]));
+    for (; i < n; ++i)
+        acc[i] = static_cast<Row>(acc[i] + weight * Load<Swap>(row[i]));
+}
+
+// out = (a + 3 (b + c) + d) / 8, rounded; 32 bits hold eight row sums of either sample size.
+template <typename Row, typename Total>
+void CombineRows(Row* __restrict out, const Row* __restrict a, const Row* __restrict b, const Row* __restrict c,
+                 const Row* __restrict d, std::size_t n)
+{
+    auto one = [&](std::size_t i) {
+        out[i] = static_cast<Row>((Total{a[i]} + 3 * (Total{b[i]} + c[i]) + d[i] + 4) >> 3);
+    };
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+        for (std::size_t j = 0; j < kBlock; ++j)
+            one(i + j);
+    for (; i < n; ++i)
+        one(i);
+}
+
+template <bool Swap, typename Sample>
+inline void Store(Sample* p, std::uint64_t v)
+{
+    *p = Load<Swap>(static_cast<Sample>(v));
+}
+
+// Per channel of a pixel of Step samples, in registers: a loop over the channels would keep
+// them in memory.
+template <int Step, typename Total>
+struct Pixel {
+    Total s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+
+    template <typename In>
+    void Add(const In* in)
+    {
+        s0 += in[0];
+        if constexpr (Step > 1)
+            s1 += in[1];
+        if constexpr (Step > 2)
+            s2 += in[2];
+        if constexpr (Step > 3)
+            s3 += in[3];
+    }
+    template <typename In>
+    void Add(Total w, const In* in)
+    {
+        s0 += w * in[0];
+        if constexpr (Step > 1)
+            s1 += w * in[1];
+        if constexpr (Step > 2)
+            s2 += w * in[2];
+        if constexpr (Step > 3)
+            s3 += w * in[3];
+    }
+    template <typename F>
+    void Each(F f) const
+    {
+        f(0, s0);
+        if constexpr (Step > 1)
+            f(1, s1);
+        if constexpr (Step > 2)
+            f(2, s2);
+        if constexpr (Step > 3)
+            f(3, s3);
+    }
+};
+
+// One row of sums (samples times kUnit) to one output row, across.
+template <int Step, bool Swap, typename Sample>
+void ReduceAcross(const typename Wide<Sample>::Row* row, const Across& x, std::vector<typename Wide<Sample>::Total>& grid,
+                  Sample* out)
+{
+    using Total = typename Wide<Sample>::Total;
+    if (!x.Reduced()) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(x.source) * Step; ++i)
+            Store<Swap>(out + i, (Total{row[i]} + kUnit / 2) / kUnit);
+        return;
+    }
+    Total* g = grid.data();
+    for (const Across::Span& s : x.spans) {
+        const auto* in = row + static_cast<std::size_t>(s.first) * Step;
+        Pixel<Step, Total> inner;
+        for (int k = 1; k <= s.inner; ++k)
+            inner.Add(in + static_cast<std::size_t>(k) * Step);
+        Pixel<Step, Total> ends;
+        ends.Add(s.firstWeight, in);
+        if (s.lastWeight)
+            ends.Add(s.lastWeight, in + static_cast<std::size_t>(s.inner + 1) * Step);
+        inner.Each([&](int c, Total v) { g[c] = v * x.whole; });
+        ends.Each([&](int c, Total v) { g[c] += v; });
+        g += Step;
+    }
+    for (int d = 0; d < x.target; ++d, out += Step) {
+        Pixel<Step, Total> sum;
+        if (d > 0 && d + 1 < x.target) {
+            const Total* t = grid.data() + static_cast<std::size_t>(2 * d - 1) * Step;
+            sum.Add(1, t);
+            sum.Add(3, t + Step);
+            sum.Add(3, t + 2 * Step);
+            sum.Add(1, t + 3 * Step);
+        } else {
+            for (int k = 0; k < 4; ++k)
+                sum.Add(k == 0 || k == 3 ? 1 : 3, grid.data() + static_cast<std::size_t>(x.Grid(d, k)) * Step);
+        }
+        // Through a double: the divisor is no power of two, and a sum stays below 2^53.
+        sum.Each([&](int c, Total v) { Store<Swap>(out + c, static_cast<Total>(static_cast<double>(v) * x.scale + 0.5)); });
+    }
+}
+
+struct Plane {
+    std::uint8_t* data;
+    int linesize;
+    int width;   // in pixels of the plane
+    int height;
+};
+
+template <int Step, bool Swap, typename Sample>
+void ReducePlane(const Plane& from, const Plane& to)
+{
+    using Row = typename Wide<Sample>::Row;
+    const Across x(from.width, to.width);
+    const Axis y(from.height, to.height);
+    const std::size_t n = static_cast<std::size_t>(from.width) * Step;
+    auto sourceRow = [&](int i) {
+        return reinterpret_cast<const Sample*>(from.data + static_cast<std::ptrdiff_t>(i) * from.linesize);
+    };
+    std::vector<Row> ring(y.Reduced() ? 4 * n : 0);  // the last four rows of the doubled grid
+    std::vector<Row> row(n);
+    std::vector<typename Wide<Sample>::Total> grid(x.Reduced() ? 2 * static_cast<std::size_t>(x.target) * Step : 0);
+    int made = 0;  // doubled-grid rows in the ring so far
+    for (int d = 0; d < y.target; ++d) {
+        if (y.Reduced()) {
+            for (; made <= y.Grid(d, 3); ++made) {
+                const Axis::Span& s = y.spans[static_cast<std::size_t>(made)];
+                Row* acc = &ring[static_cast<std::size_t>(made % 4) * n];
+                const std::uint16_t* w = &y.weights[s.offset];
+                SetRow<Swap>(acc, sourceRow(s.first), w[0], n);
+                for (int k = 1; k < s.count; ++k)
+                    AddRow<Swap>(acc, sourceRow(s.first + k), w[k], n);
+            }
+            auto at = [&](int k) { return &ring[static_cast<std::size_t>(y.Grid(d, k) % 4) * n]; };
+            CombineRows<Row, std::uint32_t>(row.data(), at(0), at(1), at(2), at(3), n);
+        } else {
+            SetRow<Swap>(row.data(), sourceRow(d), kUnit, n);
+        }
+        ReduceAcross<Step, Swap>(row.data(), x, grid,
+                                 reinterpret_cast<Sample*>(to.data + static_cast<std::ptrdiff_t>(d) * to.linesize));
+    }
+}
+
+template <bool Swap, typename Sample>
+void ReducePlaneOfStep(int step, const Plane& from, const Plane& to)
+{
+    switch (step) {
+    case 1: return ReducePlane<1, Swap, Sample>(from, to);
+    case 2: return ReducePlane<2, Swap, Sample>(from, to);
+    case 3: return ReducePlane<3, Swap, Sample>(from, to);
+    default: return ReducePlane<4, Swap, Sample>(from, to);
+    }
+}
+
+// How the samples of a pixel format lie, when every one is a whole byte or a whole 16-bit
+// word and the samples of a plane repeat at one step.
+struct Layout {
+    int sampleBytes = 0;
+    int planes = 0;
+    std::array<int, 4> step{};          // samples from one pixel to the next, per plane
+    std::array<bool, 4> subsampled{};   // holds chroma at the format's chroma resolution
+};
+
+bool Describe(const AVPixFmtDescriptor* desc, Layout& layout)
+{
+    constexpr std::uint64_t kUnusable = AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_HWACCEL
+        | AV_PIX_FMT_FLAG_FLOAT | AV_PIX_FMT_FLAG_BAYER;
+    if (!desc || (desc->flags & kUnusable) || desc->nb_components == 0)
+        return false;
+    for (int i = 0; i < desc->nb_components; ++i) {
+        const AVComponentDescriptor& c = desc->comp[i];
+        const int bytes = c.depth == 8 ? 1 : (c.depth > 8 && c.depth <= 16 ? 2 : 0);
+        if (bytes == 0 || c.shift != 0 || c.step % bytes != 0 || c.offset % bytes != 0 || c.plane < 0 || c.plane > 3)
+            return false;
+        if (layout.sampleBytes != 0 && layout.sampleBytes != bytes)
+            return false;
+        layout.sampleBytes = bytes;
+        const int step = c.step / bytes;
+        int& planeStep = layout.step[static_cast<std::size_t>(c.plane)];
+        if (step < 1 || step > 4 || (planeStep != 0 && planeStep != step))
+            return false;
+        planeStep = step;
+        // As libavutil sizes planes: those of the second and third component are chroma.
+        if ((i == 1 || i == 2) && c.plane != desc->comp[0].plane)
+            layout.subsampled[static_cast<std::size_t>(c.plane)] = true;
+        layout.planes = std::max(layout.planes, c.plane + 1);
+    }
+    for (int p = 0; p < layout.planes; ++p)
+        if (layout.step[static_cast<std::size_t>(p)] == 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+FramePtr ReducePicture(const AVFrame& source, int width, int height)
+{
+    if (source.width <= 0 || source.height <= 0 || width <= 0 || height <= 0 || (width >= source.width && height >= source.height))
+        return nullptr;
+    const auto format = static_cast<AVPixelFormat>(source.format);
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(format);
+    Layout layout;
+    if (!Describe(desc, layout) || source.hw_frames_ctx)
+        return nullptr;
+
+    FramePtr out = Engine::Details::MakeFrame();
+    out->format = format;
+    out->width = std::min(width, source.width);
+    out->height = std::min(height, source.height);
+    if (av_frame_get_buffer(out.get(), 0) < 0)
+        throw std::bad_alloc();
+    out->sample_aspect_ratio = source.sample_aspect_ratio;
+    out->color_range = source.color_range;
+    out->colorspace = source.colorspace;
+    out->color_primaries = source.color_primaries;
+    out->color_trc = source.color_trc;
+    out->chroma_location = source.chroma_location;
+
+    const bool bigEndian = (desc->flags & AV_PIX_FMT_FLAG_BE) != 0;
+    const bool swap = layout.sampleBytes == 2 && bigEndian != (AV_HAVE_BIGENDIAN != 0);
+    for (int p = 0; p < layout.planes; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        const int sx = layout.subsampled[i] ? desc->log2_chroma_w : 0;
+        const int sy = layout.subsampled[i] ? desc->log2_chroma_h : 0;
+        const Plane from{source.data[i], source.linesize[i], AV_CEIL_RSHIFT(source.width, sx), AV_CEIL_RSHIFT(source.height, sy)};
+        const Plane to{out->data[i], out->linesize[i], AV_CEIL_RSHIFT(out->width, sx), AV_CEIL_RSHIFT(out->height, sy)};
+        if (layout.sampleBytes == 1)
+            ReducePlaneOfStep<false, std::uint8_t>(layout.step[i], from, to);
+        else if (swap)
+            ReducePlaneOfStep<true, std::uint16_t>(layout.step[i], from, to);
+        else
+            ReducePlaneOfStep<false, std::uint16_t>(layout.step[i], from, to);
+    }
+    return out;
+}
+
+}  // namespace Tavrin::Details
