@@ -312,7 +312,7 @@ QVariant MediaFileDataHelper::GetPreviewType() const
 {
     if (!m_item)
         return QVariant::fromValue(NoPreview);
-    if (!m_item->GetPreviewFrame().IsEmpty())
+    if (m_item->HasPreviewFrame())
         return QVariant::fromValue(FramePreview);
     // The title has no extension: the kind comes from the source file's name.
     const QString suffix = QFileInfo(m_item->GetSourcePath().toQString()).suffix().toLower();
