@@ -316,7 +316,7 @@ namespace {
 // is as many files as fit in what is left of the pass by what a file cost lately (20 us on
 // a quiet machine, several times that on a busy one), within these bounds.
 constexpr std::size_t kAddPart = 100;
-constexpr std::size_t kLeastAddPart = 10;
+constexpr std::size_t kLeastAddPart = 50;
 constexpr Util::TurnBudget::Clock::duration kFirstFileCost = std::chrono::microseconds(20);
 
 QEvent::Type AddPartEventType()
