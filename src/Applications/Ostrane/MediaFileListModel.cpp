@@ -316,6 +316,8 @@ namespace {
 // is as many files as fit in what is left of the pass by what a file cost lately (20 us on
 // a quiet machine, several times that on a busy one), within these bounds.
 constexpr std::size_t kAddPart = 100;
+// Each part inserts its rows in a pass of their own, and the list lays out and repaints
+// after each: smaller parts cost more there than they save here.
 constexpr std::size_t kLeastAddPart = 50;
 constexpr Util::TurnBudget::Clock::duration kFirstFileCost = std::chrono::microseconds(20);
 
