@@ -553,6 +553,12 @@ PreviewFrame DataItem::GetPreviewFrame() const
     return m_impl->info.preview;
 }
 
+bool DataItem::HasPreviewFrame() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return !m_impl->info.preview.IsEmpty();
+}
+
 bool DataItem::IsLowVolume() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);

@@ -144,6 +144,8 @@ public:
     std::uint32_t GetOutputSubtitleTrack() const;
 
     PreviewFrame GetPreviewFrame() const;
+    // Without copying the frame's pixels.
+    bool HasPreviewFrame() const;
     // The selected audio stream is so quiet that a volume boost should be offered.
     bool IsLowVolume() const;
     void SetLowVolume(bool lowVolume);

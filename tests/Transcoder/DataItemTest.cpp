@@ -174,10 +174,15 @@ TEST(DataItem, CopyForTheListHasANewUidAndKeepsSharedRecordsShared)
 
 TEST(DataItem, PreviewFrameIsTheLoadedPicture)
 {
-    const auto preview = LoadedItem(Media::Mkv)->GetPreviewFrame();
+    const auto item = LoadedItem(Media::Mkv);
+    const auto preview = item->GetPreviewFrame();
     EXPECT_EQ(preview.width, 160u);
     EXPECT_EQ(preview.height, 120u);
     EXPECT_GE(preview.stride, 640);
+    EXPECT_TRUE(item->HasPreviewFrame());
+    EXPECT_FALSE(DataItem(ioPath::from(MediaFixture::Path(Media::Mkv)), Tavrin::Test::VideoPreset()).HasPreviewFrame())
+        << "not loaded yet";
+    EXPECT_FALSE(LoadedItem(Media::Mp3)->HasPreviewFrame()) << "no picture in the file";
 }
 
 TEST(TrimmedPreset, BitrateEditsTouchTheCopyOnlyAndResetRestoresThePreset)

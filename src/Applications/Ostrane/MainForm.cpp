@@ -1,4 +1,5 @@
 #include "src/Applications/Ostrane/MainForm.h"
+#include "src/Applications/Ostrane/IntakeSlicer.h"
 
 #include "App/Application.h"
 #include "App/Customization/ICustomizationManager.h"
@@ -84,6 +85,11 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
     m_queryEndSession = new QueryEndSessionHandler(this, &MainForm::CanQuit);
     m_settings = Tavrin::App::Application::GetSettingsManager();
     m_dragDropFilter = new Tavrin::Gui::DragDropEventFilter(this);
+    m_intakeSlicer = new Tavrin::IntakeSlicer([this](const QString& folder) { OnAddDVD(folder); },
+                                              [this](Tavrin::MediaIntake::Collected collected) {
+                                                  HandOnCollected(std::move(collected));
+                                              },
+                                              this);
     m_linksManager = Tavrin::App::Application::GetLinksManager();
     m_losslessJoinHint = new Tavrin::ToolTipWidget(this, true);
     m_losslessJoinHint->setObjectName(QStringLiteral("losslessJoinHint"));

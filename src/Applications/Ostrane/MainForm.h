@@ -12,6 +12,7 @@
 #include "Gui/IDragDropEventFilterObserver.h"
 #include "Proc/IPatentActivator.h"
 #include "src/Applications/Ostrane/DragDropListView.h"
+#include "src/Applications/Ostrane/MediaIntake.h"
 #include "src/Applications/Ostrane/Mediators/IWidgetProvider.h"
 #include "src/Applications/Ostrane/Progress.h"
 #include "src/Applications/Ostrane/QualityEditor/Types.h"
@@ -38,6 +39,7 @@ class QueryEndSessionHandler;
 class Ui_MainFormClass;
 
 namespace Tavrin {
+class IntakeSlicer;
 class ItemListHeader;
 class MinimizePanelButton;
 class OutputPathEditor;
@@ -102,8 +104,11 @@ public:
     void Warning();
     // Adds the queued files and empties the queue.
     void PreloadFiles();
-    // Throws std::logic_error for an empty list.
+    // Throws std::logic_error for an empty list. A long list returns at once and reaches
+    // the list over the next turns of the event loop, after any add still going on.
     void AddFiles(const QStringList& files);
+    // Drops the adds still being collected ("remove all", a cancelled load).
+    void StopAdding();
     void RestoreGeometry();
     void SaveGeometry();
     // Minimum size, then the remembered normal rectangle (or maximised), or centred on a first
@@ -290,6 +295,8 @@ private slots:
 private:
     // Tells which of the paths to add name no file or folder.
     void ShowMissingFiles(const QStringList& paths);
+    // What an add collected goes to the list (and the missing paths to the user).
+    void HandOnCollected(Tavrin::MediaIntake::Collected collected);
     // Pages and enabled controls by the model's status.
     void UpdateInterfaceEnabled();
     void UpdateActionsEnabled();
@@ -343,6 +350,7 @@ private:
     Tavrin::Gui::DragDropEventFilter* m_dragDropFilter = nullptr;
     QStringList m_droppedPaths;
     bool m_dropPending = false;
+    Tavrin::IntakeSlicer* m_intakeSlicer = nullptr;
     bool m_sessionEnding = false;
     Progress m_progress;
     bool m_interfaceBlocked = false;

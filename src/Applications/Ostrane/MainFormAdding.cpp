@@ -13,6 +13,7 @@
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
 #include "src/Applications/Ostrane/FileStorage/FileStorageFactory.h"
 #include "src/Applications/Ostrane/FileStorage/IFileStorage.h"
+#include "src/Applications/Ostrane/IntakeSlicer.h"
 #include "src/Applications/Ostrane/MediaIntake.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
 #include "Util/Widgets/AlertBox.h"
@@ -41,6 +42,12 @@ void MainForm::PreloadFiles()
     AddFiles(files);
 }
 
+namespace {
+// Up to this many paths are checked in the call itself (about a millisecond); a longer
+// list is collected over the next turns of the event loop.
+constexpr int kCollectedInTheCall = 100;
+}  // namespace
+
 void MainForm::AddFiles(const QStringList& files)
 {
     if (m_model.GetStatus() & 8) {
@@ -50,8 +57,19 @@ void MainForm::AddFiles(const QStringList& files)
     if (files.isEmpty())
         BOOST_THROW_EXCEPTION(boost::enable_error_info(std::logic_error("Add list files is empty."))
                               << Tavrin::ErrorCallStack(Tavrin::Core::StackDebugInfo::Descr()));
+    // Behind an add still being collected a small one waits its turn too.
+    if (files.size() > kCollectedInTheCall || m_intakeSlicer->IsBusy()) {
+        m_intakeSlicer->Add(files);
+        return;
+    }
     const Tavrin::MediaIntake intake([this](const QString& folder) { OnAddDVD(folder); });
-    const auto collected = intake.Collect(files);
+    HandOnCollected(intake.Collect(files));
+}
+
+void MainForm::StopAdding() { m_intakeSlicer->Stop(); }
+
+void MainForm::HandOnCollected(Tavrin::MediaIntake::Collected collected)
+{
     if (!collected.missing.isEmpty())
         ShowMissingFiles(collected.missing);
     if (collected.files.empty())
@@ -60,7 +78,7 @@ void MainForm::AddFiles(const QStringList& files)
     if (collected.files.size() == 1)
         emit AddItem(collected.files.front());
     else
-        emit AddListItems(collected.files, collected.commonPath);
+        emit AddListItems(std::move(collected.files), collected.commonPath);
     if (m_tooltipInteractor)
         m_tooltipInteractor->OnItemAdded();
 }

@@ -29,6 +29,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace Tavrin {
 
@@ -312,7 +313,7 @@ QVariant MediaFileDataHelper::GetPreviewType() const
 {
     if (!m_item)
         return QVariant::fromValue(NoPreview);
-    if (!m_item->GetPreviewFrame().IsEmpty())
+    if (m_item->HasPreviewFrame())
         return QVariant::fromValue(FramePreview);
     // The title has no extension: the kind comes from the source file's name.
     const QString suffix = QFileInfo(m_item->GetSourcePath().toQString()).suffix().toLower();
@@ -339,7 +340,7 @@ QVariant MediaFileDataHelper::GetPreview() const
                 const std::size_t row = frame.stride < 0 ? frame.height - 1 - y : y;
                 std::memcpy(image.scanLine(static_cast<int>(y)), frame.pixels.data() + row * stride, rowBytes);
             }
-            m_preview = QPixmap::fromImage(image);
+            m_preview = QPixmap::fromImage(std::move(image));
         } else if (!frame.IsEmpty()) {
             LOG(WARNING) << "Preview frame of item " << m_uid << " does not match its size; not shown";
         }

@@ -311,10 +311,15 @@ void MediaFileListModel::OnAllTranscodingAborted(const std::vector<ioPath>& outp
 
 namespace {
 
-// A hundred files go to the engine in about 2 ms; a larger add goes a hundred at a time,
-// the first at once and the rest within the GUI thread's shared budget per pass, so adding
-// a thousand files never holds the window for long.
+// A large add goes to the engine in parts within the GUI thread's shared budget per pass,
+// in the order asked, so adding a thousand files never holds the window for long. A part
+// is as many files as fit in what is left of the pass by what a file cost lately (20 us on
+// a quiet machine, several times that on a busy one), within these bounds.
 constexpr std::size_t kAddPart = 100;
+// Each part inserts its rows in a pass of their own, and the list lays out and repaints
+// after each: smaller parts cost more there than they save here.
+constexpr std::size_t kLeastAddPart = 50;
+constexpr Util::TurnBudget::Clock::duration kFirstFileCost = std::chrono::microseconds(20);
 
 QEvent::Type AddPartEventType()
 {
@@ -327,7 +332,10 @@ QEvent::Type AddPartEventType()
 void MediaFileListModel::AddItem(const ioPath& file, Conf::IPresetPtr preset)
 {
     // After the files of an earlier add, as they were asked for.
-    FinishPendingAdds();
+    if (!m_pendingAdds.empty()) {
+        m_pendingAdds.push_back({PendingAdd::Kind::File, {file}, 0, std::move(preset), {}});
+        return;
+    }
     m_model.AddItem(file, std::move(preset));
 }
 
@@ -337,6 +345,34 @@ void MediaFileListModel::customEvent(QEvent* event)
         AddPendingParts(false);
     else
         QAbstractListModel::customEvent(event);
+}
+
+std::size_t MediaFileListModel::PartSize(bool first) const
+{
+    const auto perFile = std::max(m_addFileCost.Get(), Util::TurnBudget::Clock::duration(1));
+    const auto left = Util::TurnBudget::Remaining();
+    // A caller outside any slicer's pass gets the whole first part.
+    if (first && left == Util::TurnBudget::Clock::duration::zero())
+        return kAddPart;
+    return std::clamp<std::size_t>(static_cast<std::size_t>(left / perFile), kLeastAddPart, kAddPart);
+}
+
+void MediaFileListModel::HandOver(const PendingAdd& add)
+{
+    switch (add.kind) {
+    case PendingAdd::Kind::File: m_model.AddItem(add.files.front(), add.preset); break;
+    case PendingAdd::Kind::Dvd:
+        m_model.AddDVD(add.files.front(), add.preset,
+                       [this](const ioPath& f, Proc::TranscodingErrors error) { NotifyDVDAddingFailed(f, error); });
+        break;
+    case PendingAdd::Kind::List:
+        if (add.next == 0)
+            m_model.AddListItems(add.files, add.preset, add.common);
+        else
+            m_model.AddListItems(std::vector<ioPath>(add.files.begin() + static_cast<std::ptrdiff_t>(add.next), add.files.end()),
+                                 add.preset, add.common);
+        break;
+    }
 }
 
 void MediaFileListModel::AddPendingParts(bool first)
@@ -349,25 +385,33 @@ void MediaFileListModel::AddPendingParts(bool first)
             return;
         }
     }
+    if (m_addFileCost.Get() == Util::TurnBudget::Clock::duration::zero())
+        m_addFileCost.Add(kFirstFileCost);
     while (!m_pendingAdds.empty()) {
-        // A part costs about what the last ones did: begun only where it fits.
-        if (!first && !Util::TurnBudget::Fits(m_addPartCost.Get())) {
+        PendingAdd& add = m_pendingAdds.front();
+        const std::size_t left = add.files.size() - add.next;
+        // The least part is begun only where it fits.
+        if (!first && !Util::TurnBudget::Fits(m_addFileCost.Get() * static_cast<int>(std::min(left, kLeastAddPart)))) {
             m_addPartPosted = true;
             QCoreApplication::postEvent(this, new QEvent(AddPartEventType()), Util::TurnBudget::FirstPriority());
             return;
         }
-        PendingAdd& add = m_pendingAdds.front();
-        const std::size_t count = std::min(kAddPart, add.files.size() - add.next);
-        const std::vector<ioPath> part(add.files.begin() + static_cast<std::ptrdiff_t>(add.next),
-                                       add.files.begin() + static_cast<std::ptrdiff_t>(add.next + count));
-        add.next += count;
-        const Conf::IPresetPtr preset = add.preset;
-        const std::string common = add.common;
-        if (add.next >= add.files.size())
+        const bool list = add.kind == PendingAdd::Kind::List;
+        const std::size_t count = list ? std::min(PartSize(first), left) : 1;
+        // Off the queue before the engine has it: what it calls may add or stop adds.
+        PendingAdd part;
+        if (count == left) {
+            part = std::move(add);
             m_pendingAdds.pop_front();
+        } else {
+            const auto from = add.files.begin() + static_cast<std::ptrdiff_t>(add.next);
+            part = {add.kind, std::vector<ioPath>(from, from + static_cast<std::ptrdiff_t>(count)), 0, add.preset, add.common};
+            add.next += count;
+        }
         const auto start = Util::TurnBudget::Clock::now();
-        m_model.AddListItems(part, preset, common);
-        m_addPartCost.Add(Util::TurnBudget::Clock::now() - start);
+        HandOver(part);
+        if (list)
+            m_addFileCost.Add((Util::TurnBudget::Clock::now() - start) / static_cast<int>(count));
         // The first part is the caller's; the rest take their turns.
         if (first || !Util::TurnBudget::Left())
             break;
@@ -378,23 +422,13 @@ void MediaFileListModel::AddPendingParts(bool first)
     }
 }
 
-void MediaFileListModel::FinishPendingAdds()
-{
-    while (!m_pendingAdds.empty()) {
-        PendingAdd add = std::move(m_pendingAdds.front());
-        m_pendingAdds.pop_front();
-        m_model.AddListItems(std::vector<ioPath>(add.files.begin() + static_cast<std::ptrdiff_t>(add.next), add.files.end()),
-                             add.preset, add.common);
-    }
-}
-
 void MediaFileListModel::AddListItems(const std::vector<ioPath>& files, Conf::IPresetPtr preset,
                                       const QString& commonPath)
 {
     const std::string common = commonPath.toUtf8().toStdString();
     if (!files.empty()) {
         const bool waiting = !m_pendingAdds.empty();
-        m_pendingAdds.push_back({files, 0, std::move(preset), common});
+        m_pendingAdds.push_back({PendingAdd::Kind::List, files, 0, std::move(preset), common});
         // Behind an add still going, this one waits its turn.
         if (!waiting)
             AddPendingParts(true);
@@ -414,10 +448,16 @@ void MediaFileListModel::AddListItems(const std::vector<ioPath>& files, Conf::IP
 
 void MediaFileListModel::AddDVD(const ioPath& folder, Conf::IPresetPtr preset)
 {
-    FinishPendingAdds();
+    // After the files of an earlier add, as they were asked for.
+    if (!m_pendingAdds.empty()) {
+        m_pendingAdds.push_back({PendingAdd::Kind::Dvd, {folder}, 0, std::move(preset), {}});
+        return;
+    }
     m_model.AddDVD(folder, std::move(preset),
                    [this](const ioPath& f, Proc::TranscodingErrors error) { NotifyDVDAddingFailed(f, error); });
 }
+
+void MediaFileListModel::StopAdding() { m_pendingAdds.clear(); }
 
 void MediaFileListModel::NotifyDVDAddingFailed(const ioPath& folder, Proc::TranscodingErrors error)
 {

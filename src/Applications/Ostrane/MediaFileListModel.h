@@ -76,6 +76,8 @@ public:
     void AddItem(const ioPath& file, Conf::IPresetPtr preset);
     void AddListItems(const std::vector<ioPath>& files, Conf::IPresetPtr preset, const QString& commonPath);
     void AddDVD(const ioPath& folder, Conf::IPresetPtr preset);
+    // Drops what the adds have not handed to the engine yet.
+    void StopAdding();
     void DuplicateItems(const std::vector<std::uint32_t>& uids);
     void SetJoinModeEnabled(bool enabled);
     bool IsJoinPossible() const;
@@ -146,15 +148,20 @@ private slots:
     void OnDataChanged(QModelIndex topLeft, QModelIndex bottomRight);
 
 private:
-    // The files of an add not handed to the engine yet.
+    // An add not handed to the engine yet: the files of a list from next on, or a single
+    // file or DVD folder that came while a list was still being handed over.
     struct PendingAdd {
+        enum class Kind { List, File, Dvd };
+        Kind kind = Kind::List;
         std::vector<ioPath> files;
         std::size_t next = 0;
         Conf::IPresetPtr preset;
         std::string common;
     };
     void AddPendingParts(bool first);
-    void FinishPendingAdds();
+    // How many files of a list the next part hands over.
+    std::size_t PartSize(bool first) const;
+    void HandOver(const PendingAdd& add);
 
     int Shift() const;
     void SelectionUpdate();
@@ -171,7 +178,7 @@ private:
     std::vector<std::uint32_t> m_selectionBeforeJoin;
     std::deque<PendingAdd> m_pendingAdds;
     bool m_addPartPosted = false;
-    Util::TurnBudget::Typical m_addPartCost;
+    Util::TurnBudget::Typical m_addFileCost;  // per file of a part
     bool m_batchPaused = false;  // as the last delivered model status says
     // Last, so it ends first: no engine event reaches a model whose parts are going; calls
     // still queued in the adapter die with it.

@@ -96,9 +96,12 @@ QString MediaIntake::GetExtFilterForDialog(const std::vector<std::string>& group
     return filter;
 }
 
-QStringList MediaIntake::ParseDirectory(const QString& path) const
+QStringList MediaIntake::ParseDirectory(const QString& path) const { return Scan(path, true); }
+
+QStringList MediaIntake::Scan(const QString& path, bool letEventsRun) const
 {
-    QCoreApplication::processEvents();
+    if (letEventsRun)
+        QCoreApplication::processEvents();
     if (QFileInfo(path).fileName() == kVideoTs) {
         m_onDvd(path);
         return {};
@@ -122,31 +125,50 @@ QStringList MediaIntake::ParseDirectory(const QString& path) const
         subfolders << folders.next();
     SortByNaturalName(subfolders);
     for (const QString& folder : subfolders)
-        result += ParseDirectory(folder);
+        result += Scan(folder, letEventsRun);
     return result;
 }
 
 MediaIntake::Collected MediaIntake::Collect(const QStringList& paths) const
 {
-    QStringList files;
-    Collected out;
-    for (const QString& path : paths) {
-        const QFileInfo info(path);
-        if (info.isDir() && !path.isEmpty()) {
-            files += ParseDirectory(path);
-            out.commonPath = path.endsWith(QLatin1Char('/')) && path.size() > 1 ? path.chopped(1) : path;
-        } else if (info.isFile()) {
-            files << path;
-        } else if (!info.exists()) {
-            out.missing << path;
-        }
+    Steps steps(*this, paths, true);
+    while (!steps.Done()) {
+        steps.Take();
         QCoreApplication::processEvents();
     }
+    return steps.Finish();
+}
 
-    QStringList candidates;
-    QStringList ordinary;
-    for (const QString& file : files)
-        (IsDvdCandidate(file) ? candidates : ordinary) << file;
+MediaIntake::Steps::Steps(MediaIntake intake, QStringList paths, bool letEventsRun)
+    : m_intake(std::move(intake)), m_paths(std::move(paths)), m_letEventsRun(letEventsRun)
+{
+}
+
+void MediaIntake::Steps::Take()
+{
+    const QString& path = m_paths[m_next++];
+    const QFileInfo info(path);
+    QStringList files;
+    if (info.isDir() && !path.isEmpty()) {
+        files = m_intake.Scan(path, m_letEventsRun);
+        m_out.commonPath = path.endsWith(QLatin1Char('/')) && path.size() > 1 ? path.chopped(1) : path;
+    } else if (info.isFile()) {
+        files << path;
+    } else if (!info.exists()) {
+        m_out.missing << path;
+    }
+    // Ordinary files keep their place; the DVD candidates wait for the grouping.
+    for (const QString& file : files) {
+        if (IsDvdCandidate(file))
+            m_candidates << file;
+        else
+            m_out.files.push_back(ioPath::from(file));
+    }
+}
+
+MediaIntake::Collected MediaIntake::Steps::Finish()
+{
+    QStringList& candidates = m_candidates;
     while (!candidates.isEmpty()) {
         const QDir folder = QFileInfo(candidates.front()).dir();
         if (IsDvdFolder(folder)) {
@@ -154,14 +176,12 @@ MediaIntake::Collected MediaIntake::Collect(const QStringList& paths) const
             candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
                                             [&](const QString& c) { return QFileInfo(c).dir().absolutePath() == absolute; }),
                              candidates.end());
-            m_onDvd(absolute);
+            m_intake.m_onDvd(absolute);
         } else {
-            ordinary << candidates.takeFirst();
+            m_out.files.push_back(ioPath::from(candidates.takeFirst()));
         }
     }
-    for (const QString& file : ordinary)
-        out.files.push_back(ioPath::from(file));
-    return out;
+    return std::move(m_out);
 }
 
 }  // namespace Tavrin

@@ -27,6 +27,9 @@ public:
         QStringList missing; // arguments that name nothing on disk, in the given order
     };
 
+    // Collect one given path at a time (below).
+    class Steps;
+
     explicit MediaIntake(DvdFound onDvd);
 
     // Files and folders in the given order; DVD folders are reported to the callback as they
@@ -43,7 +46,31 @@ public:
     static QString GetExtFilterForDialog(const std::vector<std::string>& groups);
 
 private:
+    QStringList Scan(const QString& path, bool letEventsRun) const;
+
     DvdFound m_onDvd;
+};
+
+// Collect one given path at a time, for an add spread over several turns of the event
+// loop: Take() while !Done(), then Finish() gives what Collect would have.
+class MediaIntake::Steps {
+public:
+    // letEventsRun: the event loop runs between the folders of a scan, as in Collect;
+    // a caller that is itself a turn of the loop says false.
+    Steps(MediaIntake intake, QStringList paths, bool letEventsRun);
+    bool Done() const { return m_next >= m_paths.size(); }
+    // The next given path; a folder with all it holds.
+    void Take();
+    // The DVD structures among the files, then the result. Once, after Done().
+    Collected Finish();
+
+private:
+    MediaIntake m_intake;
+    QStringList m_paths;
+    int m_next = 0;
+    bool m_letEventsRun;
+    Collected m_out;
+    QStringList m_candidates;  // .vob and .ifo files, grouped by folder at the end
 };
 
 }  // namespace Tavrin

@@ -591,8 +591,11 @@ void TranscoderMediator::OnRemoveCheckedFiles()
 
 void TranscoderMediator::OnRemoveAllFiles(bool requireConfirmation)
 {
-    if (m_listModel->GetItemCount() == 0)
+    if (m_listModel->GetItemCount() == 0) {
+        // Nothing listed yet, but the files of an add still being collected go.
+        m_mainForm.StopAdding();
         return;
+    }
     if (requireConfirmation) {
         Util::AlertBox box(Util::AlertBox::Question, QString(), tr("Remove all files?"), QMessageBox::Yes | QMessageBox::No,
                            nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -601,6 +604,7 @@ void TranscoderMediator::OnRemoveAllFiles(bool requireConfirmation)
         if (box.exec() != QMessageBox::Yes)
             return;
     }
+    m_mainForm.StopAdding();
     m_listModel->RemoveAllFiles();
     UpdateItemCounts();
 }
@@ -723,6 +727,9 @@ void TranscoderMediator::RemoveItemFromModel(uint32_t itemUid)
 
 void TranscoderMediator::OnFilesLoadingCanceled()
 {
+    // Files not handed to the engine yet would start loading again afterwards.
+    m_mainForm.StopAdding();
+    m_listModel->StopAdding();
     m_model.AbortPendingActions();
     for (const auto& item : m_model.GetNotReadyItems()) {
         m_listModel->RemoveItem(QPersistentModelIndex(m_listModel->GetIndexByUid(item->GetUid())));
