@@ -549,6 +549,8 @@ def main():
     ap.add_argument("--init", metavar="ONNX",
                     help="start from this exported model of the same form (with --base-linear) instead of afresh")
     ap.add_argument("--rate", type=float, default=2e-3, help="the highest learning rate, after the warm-up")
+    ap.add_argument("--train-base", action="store_true", help="train the linear base along with the network")
+    ap.add_argument("--loss", choices=("l1", "mse"), default="l1")
     ap.add_argument("--cache", help="file that keeps the decoded pictures between runs")
     ap.add_argument("--out", help="ONNX file to write")
     ap.add_argument("--report", help="JSON file for the held-out measurements")
@@ -594,6 +596,10 @@ def main():
             weight, bias = fit_linear(pairs, a.scale, a.base_linear, 400000, rng, 0.0)
             base = LinearSR(weight, bias, a.scale)
         model = ECBSR(a.scale, a.channels, a.blocks, base)
+    if a.train_base and model.base is not None:
+        for prm in model.base.parameters():
+            prm.requires_grad_(True)
+    loss_of = F.l1_loss if a.loss == "l1" else F.mse_loss
     opt = torch.optim.Adam([p for p in model.parameters() if p.requires_grad], lr=5e-4)
     gen = batches(pairs, a.scale, a.patch, a.batch, rng)
     start = time.time()
@@ -609,7 +615,7 @@ def main():
             g["lr"] = rate
         step += 1
         x, y = next(gen)
-        loss = F.l1_loss(model(x), y)
+        loss = loss_of(model(x), y)
         opt.zero_grad()
         loss.backward()
         opt.step()
