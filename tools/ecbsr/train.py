@@ -574,7 +574,10 @@ def main():
     if a.evaluate:
         model = OnnxModel(a.evaluate).eval()
         assert model.scale == a.scale, "the model enlarges by %d" % model.scale
-        return report(a, model, test, model.macs)
+        result = report(a, model, test, model.macs)
+        if a.reference:
+            reference_samples(model, a.reference)
+        return result
     pairs = training_pairs(train, a.scale, a.cache)
 
     if a.linear:
