@@ -5,7 +5,8 @@
 // float planes and back) by the engine's own loops and by libPixbrisk.
 // The frames come from ffmpeg's testsrc2, made once.
 //
-//   SuperResolutionBenchmark [--frames N] [--rounds R] [--quick]
+//   SuperResolutionBenchmark [--frames N] [--rounds R] [--quick] [--model X2.onnx]
+// --model: another x2 model, run through the step in the same rounds as the shipped one.
 #include "MachineLine.h"
 
 #include "Engine/Details/AvHelpers.h"
@@ -207,6 +208,7 @@ int main(int argc, char** argv)
     int count = 24;
     int rounds = 3;
     bool quick = false;
+    const char* peerPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             count = std::atoi(argv[++i]);
@@ -214,11 +216,14 @@ int main(int argc, char** argv)
             rounds = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--quick"))
             quick = true;
+        else if (!std::strcmp(argv[i], "--model") && i + 1 < argc)
+            peerPath = argv[++i];
     }
     const std::vector<FramePtr> frames = MakeFrames(count);
     const auto x2 = ReadModel(TRANSVELOR_SOURCE_DIR "/resources/neurovaneTestModel/ecbsr_x2_v1.0.0.onnx");
     const auto x4 = ReadModel(TRANSVELOR_SOURCE_DIR "/resources/AI/Upscaling/ecbsr_x4.onnx");
-    if (frames.empty() || !x2 || !x4) {
+    const auto peer = peerPath ? ReadModel(peerPath) : nullptr;
+    if (frames.empty() || !x2 || !x4 || (peerPath && !peer)) {
         std::fprintf(stderr, "could not make the frames with ffmpeg or read the models\n");
         return 1;
     }
@@ -238,6 +243,8 @@ int main(int argc, char** argv)
                              [step, &frames] { return ThroughStep(*step, frames); }, {}});
         };
         add("x2 model, a session per worker", x2, Options{0, 256, 8, 1});
+        if (peer)
+            add(std::string("x2 model ") + peerPath + ", a session per worker", peer, Options{0, 256, 8, 1});
         // The earlier arrangement's core: whole frames through one session with a pool of all CPUs.
         add("x2 model, one session of all CPUs, whole frames", x2, Options{1, 4096, 8, cpus});
         cases.push_back({"lanczos x2 (libswscale, one thread)", [&] { return Lanczos(frames, 2); }, {}});

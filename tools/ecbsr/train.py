@@ -310,6 +310,50 @@ class PlainSR(nn.Module):
         return F.pixel_shuffle(self.body(x), self.scale) + upscale(x, self.scale)
 
 
+def load_exported(path, scale, channels, blocks, output_offset):
+    """The trainable network of an exported model of the same form, computing the same function.
+
+    Every folded 3x3 convolution goes into its block's 3x3 branch (less the identity), the other
+    branches start at zero, and the linear base takes the edge-padded convolution."""
+    import onnx
+    from onnx import numpy_helper
+    g = onnx.load(path).graph
+    inits = {i.name: torch.from_numpy(numpy_helper.to_array(i).copy()) for i in g.initializer}
+    padded = {n.output[0] for n in g.node if n.op_type == "Pad"}
+    convs = [n for n in g.node if n.op_type == "Conv"]
+    body = [n for n in convs if n.input[0] not in padded]
+    linear = [n for n in convs if n.input[0] in padded]
+    slopes = [inits[n.input[1]] for n in g.node if n.op_type == "PRelu"]
+    assert len(body) == blocks + 2 and len(slopes) == blocks + 1 and len(linear) == 1, \
+        "%s is not a network of %d inner blocks on a linear base" % (path, blocks)
+    lw, lb = inits[linear[0].input[1]], inits[linear[0].input[2]]
+    base = LinearSR(lw.numpy(), lb.numpy(), scale)
+    model = ECBSR(scale, channels, blocks, base)
+    ecbs = [m for m in model.body if isinstance(m, ECB)]
+    prelus = [m for m in model.body if isinstance(m, nn.PReLU)]
+    with torch.no_grad():
+        for ecb, n in zip(ecbs, body):
+            k, b = inits[n.input[1]].clone(), inits[n.input[2]].clone()
+            assert k.shape == ecb.conv3x3.weight.shape, "%s: a convolution of %s, not %s" % (
+                path, tuple(k.shape), tuple(ecb.conv3x3.weight.shape))
+            if ecb.identity:
+                for i in range(k.shape[0]):
+                    k[i, i, 1, 1] -= 1.0
+            ecb.conv3x3.weight.copy_(k)
+            ecb.conv3x3.bias.copy_(b)
+            for br in ecb.branches:
+                if br.kind == "conv1x1-conv3x3":
+                    br.conv1.weight.zero_()
+                    br.conv1.bias.zero_()
+                else:
+                    br.scale.zero_()
+                    br.bias.zero_()
+        ecbs[-1].conv3x3.bias.sub_(output_offset)
+        for p, w in zip(prelus, slopes):
+            p.weight.copy_(w.reshape(-1))
+    return model
+
+
 # ---------------------------------------------------------------- training
 def to_tensor(img):
     return torch.from_numpy(img.astype(np.float32) / np.float32(255.0)).permute(2, 0, 1)
@@ -502,6 +546,11 @@ def main():
                     help="fit one K x K linear filter per sub-pixel by least squares instead of training")
     ap.add_argument("--base-linear", type=int, default=0, metavar="K",
                     help="train the network as a correction to a fitted K x K linear model")
+    ap.add_argument("--init", metavar="ONNX",
+                    help="start from this exported model of the same form (with --base-linear) instead of afresh")
+    ap.add_argument("--rate", type=float, default=2e-3, help="the highest learning rate, after the warm-up")
+    ap.add_argument("--train-base", action="store_true", help="train the linear base along with the network")
+    ap.add_argument("--loss", choices=("l1", "mse"), default="l1")
     ap.add_argument("--cache", help="file that keeps the decoded pictures between runs")
     ap.add_argument("--out", help="ONNX file to write")
     ap.add_argument("--report", help="JSON file for the held-out measurements")
@@ -525,7 +574,10 @@ def main():
     if a.evaluate:
         model = OnnxModel(a.evaluate).eval()
         assert model.scale == a.scale, "the model enlarges by %d" % model.scale
-        return report(a, model, test, model.macs)
+        result = report(a, model, test, model.macs)
+        if a.reference:
+            reference_samples(model, a.reference)
+        return result
     pairs = training_pairs(train, a.scale, a.cache)
 
     if a.linear:
@@ -533,11 +585,24 @@ def main():
         plain = LinearSR(weight, bias, a.scale).eval()
         return finish(a, plain, test)
 
-    base = None
-    if a.base_linear:
-        weight, bias = fit_linear(pairs, a.scale, a.base_linear, 400000, rng, 0.0)
-        base = LinearSR(weight, bias, a.scale)
-    model = ECBSR(a.scale, a.channels, a.blocks, base)
+    if a.init:
+        assert a.base_linear, "--init takes a network on a linear base"
+        model = load_exported(a.init, a.scale, a.channels, a.blocks, 0.5 / 255.0)
+        with torch.no_grad():
+            probe = torch.rand(1, 3, 37, 53)
+            diff = (model(probe) + 0.5 / 255.0 - OnnxModel(a.init)(probe)).abs().max().item()
+        assert diff < 1e-5, "the start differs from %s by %g" % (a.init, diff)
+        print("starting from %s (largest difference %.2g)" % (a.init, diff), flush=True)
+    else:
+        base = None
+        if a.base_linear:
+            weight, bias = fit_linear(pairs, a.scale, a.base_linear, 400000, rng, 0.0)
+            base = LinearSR(weight, bias, a.scale)
+        model = ECBSR(a.scale, a.channels, a.blocks, base)
+    if a.train_base and model.base is not None:
+        for prm in model.base.parameters():
+            prm.requires_grad_(True)
+    loss_of = F.l1_loss if a.loss == "l1" else F.mse_loss
     opt = torch.optim.Adam([p for p in model.parameters() if p.requires_grad], lr=5e-4)
     gen = batches(pairs, a.scale, a.patch, a.batch, rng)
     start = time.time()
@@ -545,15 +610,15 @@ def main():
     step = 0
     while True:
         # Short warm-up, then a cosine decay over the steps or the minutes given.
-        done = (time.time() - start) / budget if budget else step / a.steps
+        done = (time.time() - start) / budget if budget else step / a.steps if a.steps else 1.0
         if done >= 1.0:
             break
-        rate = 2e-3 * min(1.0, done / 0.05 + 0.04) * (0.5 + 0.5 * math.cos(math.pi * done)) + 1e-6
+        rate = a.rate * min(1.0, done / 0.05 + 0.04) * (0.5 + 0.5 * math.cos(math.pi * done)) + 1e-6
         for g in opt.param_groups:
             g["lr"] = rate
         step += 1
         x, y = next(gen)
-        loss = F.l1_loss(model(x), y)
+        loss = loss_of(model(x), y)
         opt.zero_grad()
         loss.backward()
         opt.step()
