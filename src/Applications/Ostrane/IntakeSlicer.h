@@ -6,6 +6,7 @@
 //
 // GUI thread.
 #include "src/Applications/Ostrane/MediaIntake.h"
+#include "Util/PostedSlice.h"
 #include "Util/TurnBudget.h"
 
 #include <QObject>
@@ -29,18 +30,14 @@ public:
     // Drops every add not handed on yet.
     void Stop();
 
-protected:
-    void customEvent(QEvent* event) override;
-
 private:
-    void Schedule(int priority);
     void Slice();
 
     MediaIntake::DvdFound m_onDvd;
     Collected m_collected;
     std::deque<MediaIntake::Steps> m_adds;
     Util::TurnBudget::Typical m_handOnCost;
-    bool m_scheduled = false;
+    Util::PostedSlice* m_next;
 };
 
 }  // namespace Tavrin

@@ -6,7 +6,6 @@
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 
 #include <QAbstractItemView>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QScrollBar>
 
@@ -14,22 +13,9 @@
 #include <utility>
 
 namespace Tavrin {
-namespace {
 
-QEvent::Type SliceEventType()
-{
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
-void PostSlice(QObject* receiver, int priority)
-{
-    QCoreApplication::postEvent(receiver, new QEvent(SliceEventType()), priority);
-}
-
-}  // namespace
-
-RowEditorOpener::RowEditorOpener(QAbstractItemView& view, QObject* parent) : QObject(parent), m_view(&view)
+RowEditorOpener::RowEditorOpener(QAbstractItemView& view, QObject* parent)
+    : QObject(parent), m_view(&view), m_next(new Util::PostedSlice([this] { Slice(false); }, this))
 {
     // Scrolls, resizes and the view being shown bring waiting rows near.
     connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -68,18 +54,10 @@ bool RowEditorOpener::eventFilter(QObject*, QEvent* event)
     return false;
 }
 
-void RowEditorOpener::customEvent(QEvent* event)
-{
-    if (event->type() == SliceEventType())
-        Slice(false);
-}
-
 void RowEditorOpener::Schedule(int priority)
 {
-    if (m_pending.empty() || m_scheduled)
-        return;
-    m_scheduled = true;
-    PostSlice(this, priority);
+    if (!m_pending.empty())
+        m_next->Schedule(priority);
 }
 
 bool RowEditorOpener::IsNear(const QPersistentModelIndex& row) const
@@ -95,7 +73,6 @@ bool RowEditorOpener::IsNear(const QPersistentModelIndex& row) const
 
 void RowEditorOpener::Slice(bool first)
 {
-    m_scheduled = false;
     if (!m_view) {
         m_pending.clear();
         return;
@@ -133,7 +110,11 @@ void RowEditorOpener::Slice(bool first)
 
 TotalSizeCounter::TotalSizeCounter(const MediaFileListModel& list, const TranscoderModel& model,
                                    std::function<void(SizePair)> report, QObject* parent)
-    : QObject(parent), m_list(list), m_model(model), m_report(std::move(report))
+    : QObject(parent),
+      m_list(list),
+      m_model(model),
+      m_report(std::move(report)),
+      m_next(new Util::PostedSlice([this] { Slice(); }, this))
 {
 }
 
@@ -143,21 +124,7 @@ void TotalSizeCounter::Invalidate(std::uint32_t uid)
         m_all = true;
     else if (m_pendingSet.insert(uid).second)
         m_pending.push_back(uid);
-    Schedule(Util::TurnBudget::NormalPriority());
-}
-
-void TotalSizeCounter::customEvent(QEvent* event)
-{
-    if (event->type() == SliceEventType())
-        Slice();
-}
-
-void TotalSizeCounter::Schedule(int priority)
-{
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    PostSlice(this, priority);
+    m_next->Schedule(Util::TurnBudget::NormalPriority());
 }
 
 void TotalSizeCounter::Recount(std::uint32_t uid)
@@ -187,9 +154,8 @@ void TotalSizeCounter::Recount(std::uint32_t uid)
 
 void TotalSizeCounter::Slice()
 {
-    m_scheduled = false;
     if (!Util::TurnBudget::Start()) {
-        Schedule(Util::TurnBudget::NormalPriority());
+        m_next->Schedule(Util::TurnBudget::NormalPriority());
         return;
     }
     if (m_all) {
@@ -211,7 +177,7 @@ void TotalSizeCounter::Slice()
         m_reportDue = true;
     }
     if (!m_pending.empty()) {
-        Schedule(Util::TurnBudget::LowPriority());
+        m_next->Schedule(Util::TurnBudget::LowPriority());
         return;
     }
     if (std::exchange(m_reportDue, false))

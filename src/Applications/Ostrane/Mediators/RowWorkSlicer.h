@@ -5,6 +5,8 @@
 // rows' widgets, and adding up the total output size.
 //
 // GUI thread.
+#include "Util/PostedSlice.h"
+
 #include <QObject>
 #include <QPair>
 #include <QPersistentModelIndex>
@@ -40,7 +42,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void customEvent(QEvent* event) override;
 
 private:
     void Schedule(int priority);
@@ -50,7 +51,7 @@ private:
 
     QPointer<QAbstractItemView> m_view;
     std::deque<QPersistentModelIndex> m_pending;
-    bool m_scheduled = false;
+    Util::PostedSlice* m_next;
     bool m_waitingForLayout = false;
 };
 
@@ -67,13 +68,9 @@ public:
 
     // The row's estimate or checked state may have changed; 0: any row's.
     void Invalidate(std::uint32_t uid);
-    bool IsIdle() const { return m_pending.empty() && !m_all && !m_scheduled; }
-
-protected:
-    void customEvent(QEvent* event) override;
+    bool IsIdle() const { return m_pending.empty() && !m_all && !m_next->IsScheduled(); }
 
 private:
-    void Schedule(int priority);
     void Slice();
     void Recount(std::uint32_t uid);
 
@@ -87,7 +84,7 @@ private:
     SizePair m_sum;
     bool m_all = false;
     bool m_reportDue = false;
-    bool m_scheduled = false;
+    Util::PostedSlice* m_next;
 };
 
 }  // namespace Tavrin

@@ -4,18 +4,11 @@
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 
 #include <algorithm>
 
 namespace Tavrin {
 namespace {
-
-QEvent::Type StepEventType()
-{
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
 
 // A step takes 2 to 4 ms: one is begun only while as much as the recent steps took, and
 // at least half the pass's budget, is left, so a step never runs far past the budget's end.
@@ -31,39 +24,29 @@ RowPageBuilder& RowPageBuilder::Instance()
     return *builder;
 }
 
-RowPageBuilder::RowPageBuilder(QObject* parent) : QObject(parent) {}
+RowPageBuilder::RowPageBuilder(QObject* parent)
+    : QObject(parent), m_next(new Util::PostedSlice([this] { Slice(); }, this))
+{
+}
 
 void RowPageBuilder::Enqueue(DataItemWidget* row)
 {
     m_rows.emplace_back(row);
-    Schedule(Util::TurnBudget::NormalPriority());
-}
-
-void RowPageBuilder::customEvent(QEvent* event)
-{
-    if (event->type() == StepEventType())
-        Slice();
-}
-
-void RowPageBuilder::Schedule(int priority)
-{
-    if (m_scheduled || m_rows.empty())
-        return;
-    m_scheduled = true;
-    QCoreApplication::postEvent(this, new QEvent(StepEventType()), priority);
+    m_next->Schedule(Util::TurnBudget::NormalPriority());
 }
 
 void RowPageBuilder::Slice()
 {
-    m_scheduled = false;
+    if (m_rows.empty())
+        return;
     if (!Util::TurnBudget::Start()) {
-        Schedule(Util::TurnBudget::NormalPriority());
+        m_next->Schedule(Util::TurnBudget::NormalPriority());
         return;
     }
     while (!m_rows.empty()) {
         if (!Util::TurnBudget::Fits(std::max<Util::TurnBudget::Clock::duration>(m_stepCost.Get(), kStepRoom))) {
             // Too little left for a step: first in the next pass.
-            Schedule(Util::TurnBudget::FirstPriority());
+            m_next->Schedule(Util::TurnBudget::FirstPriority());
             return;
         }
         const QPointer<DataItemWidget> row = m_rows.front();
@@ -77,7 +60,8 @@ void RowPageBuilder::Slice()
                 emit PageBuilt();
         }
         if (!Util::TurnBudget::Left()) {
-            Schedule(Util::TurnBudget::LowPriority());
+            if (!m_rows.empty())
+                m_next->Schedule(Util::TurnBudget::LowPriority());
             return;
         }
     }

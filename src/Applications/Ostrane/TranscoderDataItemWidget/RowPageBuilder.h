@@ -5,6 +5,7 @@
 // and more, inside the call that told the row its file had loaded.
 //
 // GUI thread.
+#include "Util/PostedSlice.h"
 #include "Util/TurnBudget.h"
 
 #include <QObject>
@@ -29,17 +30,13 @@ signals:
     // A row shows its main page now (what looks for a row's buttons can look again).
     void PageBuilt();
 
-protected:
-    void customEvent(QEvent* event) override;
-
 private:
     explicit RowPageBuilder(QObject* parent);
-    void Schedule(int priority);
     void Slice();
 
     std::deque<QPointer<DataItemWidget>> m_rows;
     Util::TurnBudget::Typical m_stepCost;
-    bool m_scheduled = false;
+    Util::PostedSlice* m_next;
 };
 
 }  // namespace Tavrin
