@@ -20,4 +20,7 @@ const OrtApi* LoadOrtApi(const std::string& path);
 // path, so no other copy on the library search path is taken instead.
 const char* OrtLibraryPath();
 
+// The version that runtime reports, opening it as EnsureOrtApi does (and throwing as it does).
+std::string OrtRuntimeVersion();
+
 }  // namespace Tavrin::Proc::Onnx

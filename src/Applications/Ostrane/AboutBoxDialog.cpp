@@ -1,19 +1,21 @@
 #include "src/Applications/Ostrane/AboutBoxDialog.h"
 
 #include "App/Customization/ICustomizationManager.h"
+#include "Proc/Algorithms/Neurovane/OrtApi.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLibrary>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <cstdint>
+#include <glog/logging.h>
+
+#include <exception>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -77,22 +79,12 @@ QString AboutBoxDialog::QtNote()
 
 QString AboutBoxDialog::OnnxRuntimeNote()
 {
-    // Loaded only to ask its version: nothing else of the program needs it here.
-    using GetApiBase = const void* (*)();
-    struct ApiBase {
-        const void* (*getApi)(std::uint32_t);
-        const char* (*getVersionString)();
-    };
+    // The runtime the inference library opens, by the same checked path.
     QString version;
-    for (const QString& name : {QStringLiteral(TRANSVELOR_ONNXRUNTIME_LIBRARY), QStringLiteral("onnxruntime")}) {
-        QLibrary library(name);
-        if (!library.load())
-            continue;
-        if (const auto get = reinterpret_cast<GetApiBase>(library.resolve("OrtGetApiBase"))) {
-            if (const auto* base = static_cast<const ApiBase*>(get()); base && base->getVersionString)
-                version = QString::fromUtf8(base->getVersionString());
-        }
-        break;
+    try {
+        version = QString::fromStdString(Proc::Onnx::OrtRuntimeVersion());
+    } catch (const std::exception& e) {
+        LOG(WARNING) << "No ONNX Runtime version for the about box: " << e.what();
     }
     if (version.isEmpty())
         return Tr("ONNX Runtime is not installed.");
