@@ -200,6 +200,7 @@ void Register()
                            Probe{"probe: 10 s MP3", Mp3, true},
                            Probe{"probe: 60 s 16-bit stereo WAV", Wav, true},
                            Probe{"probe: 1920x1080 PNG, with preview", Png, true},
+                           Probe{"probe: 1920x1080 PNG, no preview", Png, false},
                            Probe{"probe: 1920x1080 JPEG, with preview", Jpg, true}})
         benchmark::RegisterBenchmark(p.name, ProbeOne, p.kind, p.preview)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("libavformat alone: 1920x1080 PNG, open + stream information", LibavformatAlone, Png)

@@ -1,5 +1,7 @@
 #include "Engine/Details/AvInput.h"
 
+#include "Engine/Details/KeptPictureBuffer.h"
+
 #include "Conf/LibavLog.h"
 #include "Engine/EngineException.h"
 
@@ -87,6 +89,7 @@ FramePtr DecodeStillPicture(AVFormatContext* ctx)
         return nullptr;
     dec->pkt_timebase = st->time_base;
     dec->thread_count = 1;
+    dec->get_buffer2 = GetKeptPictureBuffer;
     if (avcodec_open2(dec.get(), codec, nullptr) < 0)
         return nullptr;
     PacketPtr pkt = MakePacket();

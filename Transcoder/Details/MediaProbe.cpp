@@ -431,7 +431,7 @@ ProbeResult Probe(Engine::Details::InputRequest request, const std::string& name
         info.preview = MakePreview(ctx, info, interrupt, options.previewMaxSide, info.isStillImage ? opened.stillPicture.get() : nullptr);
     if (interrupt.Aborted())
         return InterruptedFailure(interrupt);
-    if (info.isStillImage && info.preview.IsEmpty())
+    if (options.decodePreview && info.isStillImage && info.preview.IsEmpty())
         return Failure(DataItemStatusDamaged, Proc::STREAM_INFO_NOT_FOUND, "the picture cannot be decoded");
 
     result.status = DataItemStatusReady;

@@ -9,6 +9,8 @@ extern "C" {
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <new>
 #include <vector>
 
@@ -303,9 +305,210 @@ void ReducePlane(const Plane& from, const Plane& to)
     }
 }
 
+// The vertical pass of 8-bit rows: acc = Count rows times their weights, summed in registers
+// and written once.
+using U8x16 = std::uint8_t __attribute__((vector_size(16)));
+using U16x16 = std::uint16_t __attribute__((vector_size(32)));
+
+// By reference: a 32-byte vector passed by value would depend on the instruction set.
+inline void AddWidened(U16x16& to, const std::uint8_t* p, std::uint16_t weight)
+{
+    U8x16 v;
+    std::memcpy(&v, p, sizeof v);
+    to += __builtin_convertvector(v, U16x16) * weight;
+}
+
+template <int Count>
+void SumRows(std::uint16_t* __restrict acc, const std::uint8_t* const* rows, const std::uint16_t* weights, std::size_t n)
+{
+    const std::uint8_t* r[Count];
+    std::uint16_t w[Count];
+#pragma GCC unroll 8
+    for (int k = 0; k < Count; ++k) {
+        r[k] = rows[k];
+        w[k] = weights[k];
+    }
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        U16x16 t{};
+#pragma GCC unroll 8
+        for (int k = 0; k < Count; ++k)
+            AddWidened(t, r[k] + i, w[k]);
+        std::memcpy(acc + i, &t, sizeof t);
+    }
+    for (; i < n; ++i) {
+        unsigned v = 0;
+        for (int k = 0; k < Count; ++k)
+            v += w[k] * r[k][i];
+        acc[i] = static_cast<std::uint16_t>(v);
+    }
+}
+
+void SumRowsOf(std::uint16_t* acc, const std::uint8_t* const* rows, const std::uint16_t* weights, int count, std::size_t n)
+{
+    switch (count) {
+    case 1: return SumRows<1>(acc, rows, weights, n);
+    case 2: return SumRows<2>(acc, rows, weights, n);
+    case 3: return SumRows<3>(acc, rows, weights, n);
+    case 4: return SumRows<4>(acc, rows, weights, n);
+    case 5: return SumRows<5>(acc, rows, weights, n);
+    default:
+        SumRows<6>(acc, rows, weights, n);
+        for (int k = 6; k < count; ++k)
+            AddRow<false>(acc, rows[k], weights[k], n);
+    }
+}
+
+// Four output rows at once, one per lane of a vector: across, every row of a plane takes the
+// same steps with the same weights, which one row at a time are scalar work on short runs.
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+using I32x4 = std::int32_t __attribute__((vector_size(16)));
+// Floats hold the row sums exactly and the weighted sums across to 24 bits: far finer than
+// the half a level that the last rounding needs.
+using F32x4 = float __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+
+inline U16x8 LoadRow(const std::uint16_t* p)
+{
+    U16x8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// (x + y + 1) / 2 of unsigned 16-bit lanes, without leaving 16 bits.
+inline U16x8 MeanOf(U16x8 x, U16x8 y)
+{
+    return (x | y) - ((x ^ y) >> 1);
+}
+
+// lanes[i] = the four rows' sample i, each (a + 3 (b + c) + d) / 8 of its four grid rows.
+void CombineToLanes(F32x4* __restrict lanes, const std::uint16_t* const (&at)[kLanes][4], std::size_t n)
+{
+    constexpr std::size_t kStep = 8;
+    std::size_t i = 0;
+    U16x8 o[kLanes];
+    for (; i + kStep <= n; i += kStep) {
+        for (int r = 0; r < kLanes; ++r) {
+            const U16x8 q = MeanOf(LoadRow(at[r][1] + i), LoadRow(at[r][2] + i));
+            o[r] = MeanOf(MeanOf(MeanOf(LoadRow(at[r][0] + i), LoadRow(at[r][3] + i)), q), q);
+        }
+        const U16x8 zero{};
+        const U16x8 lo01 = __builtin_shufflevector(o[0], o[1], 0, 8, 1, 9, 2, 10, 3, 11);
+        const U16x8 hi01 = __builtin_shufflevector(o[0], o[1], 4, 12, 5, 13, 6, 14, 7, 15);
+        const U16x8 lo23 = __builtin_shufflevector(o[2], o[3], 0, 8, 1, 9, 2, 10, 3, 11);
+        const U16x8 hi23 = __builtin_shufflevector(o[2], o[3], 4, 12, 5, 13, 6, 14, 7, 15);
+        // Samples 0 and 1, 2 and 3, ... with the four rows' values side by side.
+        const U16x8 pairs[4] = {
+            __builtin_shufflevector(lo01, lo23, 0, 1, 8, 9, 2, 3, 10, 11),
+            __builtin_shufflevector(lo01, lo23, 4, 5, 12, 13, 6, 7, 14, 15),
+            __builtin_shufflevector(hi01, hi23, 0, 1, 8, 9, 2, 3, 10, 11),
+            __builtin_shufflevector(hi01, hi23, 4, 5, 12, 13, 6, 7, 14, 15),
+        };
+        for (int k = 0; k < 4; ++k) {
+            const U16x8 first = __builtin_shufflevector(pairs[k], zero, 0, 8, 1, 9, 2, 10, 3, 11);
+            const U16x8 second = __builtin_shufflevector(pairs[k], zero, 4, 12, 5, 13, 6, 14, 7, 15);
+            I32x4 a, b;
+            std::memcpy(&a, &first, sizeof a);
+            std::memcpy(&b, &second, sizeof b);
+            lanes[i + 2 * k] = __builtin_convertvector(a, F32x4);
+            lanes[i + 2 * k + 1] = __builtin_convertvector(b, F32x4);
+        }
+    }
+    for (; i < n; ++i) {
+        F32x4 v;
+        for (int r = 0; r < kLanes; ++r) {
+            const unsigned q = (at[r][1][i] + at[r][2][i] + 1u) >> 1;
+            const unsigned p = (at[r][0][i] + at[r][3][i] + 1u) >> 1;
+            v[r] = static_cast<float>((((p + q + 1u) >> 1) + q + 1u) >> 1);
+        }
+        lanes[i] = v;
+    }
+}
+
+// The four rows across, as ReduceAcross does one: to the grid, then 1 3 3 1.
+template <int Step>
+void AcrossLanes(const F32x4* lanes, const Across& x, std::vector<F32x4>& grid, std::uint8_t* const (&out)[kLanes])
+{
+    F32x4* g = grid.data();
+    const auto whole = static_cast<float>(x.whole);
+    for (const Across::Span& s : x.spans) {
+        const F32x4* in = lanes + static_cast<std::size_t>(s.first) * Step;
+        const auto firstWeight = static_cast<float>(s.firstWeight);
+        const auto lastWeight = static_cast<float>(s.lastWeight);
+        const F32x4* last = in + static_cast<std::size_t>(s.inner + 1) * Step;
+        for (int c = 0; c < Step; ++c) {
+            F32x4 inner{};
+            for (int k = 1; k <= s.inner; ++k)
+                inner += in[static_cast<std::size_t>(k) * Step + c];
+            // A last weight of 0 may read one pixel past the row's end: the lanes have room.
+            g[c] = inner * whole + in[c] * firstWeight + last[c] * lastWeight;
+        }
+        g += Step;
+    }
+    const auto scale = static_cast<float>(x.scale);
+    for (int d = 0; d < x.target; ++d) {
+        const F32x4* t[4];
+        for (int k = 0; k < 4; ++k)
+            t[k] = grid.data() + static_cast<std::size_t>(x.Grid(d, k)) * Step;
+        for (int c = 0; c < Step; ++c) {
+            const F32x4 sum = t[0][c] + 3.0F * (t[1][c] + t[2][c]) + t[3][c];
+            const I32x4 v = __builtin_convertvector(sum * scale + 0.5F, I32x4);
+            for (int r = 0; r < kLanes; ++r)
+                if (out[r])
+                    out[r][static_cast<std::size_t>(d) * Step + c] = static_cast<std::uint8_t>(v[r]);
+        }
+    }
+}
+
+// 8-bit samples, both axes reduced.
+template <int Step>
+void ReducePlaneInLanes(const Plane& from, const Plane& to)
+{
+    const Across x(from.width, to.width);
+    const Axis y(from.height, to.height);
+    const std::size_t n = static_cast<std::size_t>(from.width) * Step;
+    // The grid rows four output rows read: 2 d - 1 to 2 (d + 3) + 2.
+    constexpr int kRing = 12;
+    std::vector<std::uint16_t> ring(kRing * n);
+    std::vector<F32x4> lanes(n + Step);
+    std::vector<F32x4> grid(2 * static_cast<std::size_t>(x.target) * Step);
+    std::vector<const std::uint8_t*> rows;
+    int made = 0;
+    for (int d0 = 0; d0 < y.target; d0 += kLanes) {
+        const std::uint16_t* at[kLanes][4];
+        std::uint8_t* out[kLanes];
+        for (int r = 0; r < kLanes; ++r) {
+            // Past the last row, a lane repeats it and writes nothing.
+            const int d = std::min(d0 + r, y.target - 1);
+            out[r] = d0 + r < y.target ? to.data + static_cast<std::ptrdiff_t>(d) * to.linesize : nullptr;
+            for (; made <= y.Grid(d, 3); ++made) {
+                const Axis::Span& s = y.spans[static_cast<std::size_t>(made)];
+                rows.clear();
+                for (int k = 0; k < s.count; ++k)
+                    rows.push_back(from.data + static_cast<std::ptrdiff_t>(s.first + k) * from.linesize);
+                SumRowsOf(&ring[static_cast<std::size_t>(made % kRing) * n], rows.data(), &y.weights[s.offset], s.count, n);
+            }
+            for (int k = 0; k < 4; ++k)
+                at[r][k] = &ring[static_cast<std::size_t>(y.Grid(d, k) % kRing) * n];
+        }
+        CombineToLanes(lanes.data(), at, n);
+        AcrossLanes<Step>(lanes.data(), x, grid, out);
+    }
+}
+
 template <bool Swap, typename Sample>
 void ReducePlaneOfStep(int step, const Plane& from, const Plane& to)
 {
+    if constexpr (std::is_same_v<Sample, std::uint8_t>) {
+        if (from.width > to.width && from.height > to.height) {
+            switch (step) {
+            case 1: return ReducePlaneInLanes<1>(from, to);
+            case 2: return ReducePlaneInLanes<2>(from, to);
+            case 3: return ReducePlaneInLanes<3>(from, to);
+            default: return ReducePlaneInLanes<4>(from, to);
+            }
+        }
+    }
     switch (step) {
     case 1: return ReducePlane<1, Swap, Sample>(from, to);
     case 2: return ReducePlane<2, Swap, Sample>(from, to);

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QtEndian>
 
 #include <unistd.h>
 
@@ -601,6 +603,61 @@ TEST(MediaProbe, ExpiredTimeoutAndAbortEndReadingAtOnce)
     aborted.abort = &abort;
     const ProbeResult stopped = ProbeFile(PathOf(MediaFixture::Path(Media::Mp4)), aborted);
     EXPECT_EQ(stopped.errorCode, Proc::OPERATION_ABORTED);
+}
+
+// A loading thread keeps the decode buffer of one picture for the next. A picture cut short
+// leaves rows that its decoder never writes: they must not show the picture decoded before it.
+TEST(MediaProbe, PictureCutShortShowsNothingOfThePictureBeforeIt)
+{
+    const QString whole = Tavrin::Test::StillPicture("white_640.png", "color=c=white:s=640x480", {"-pix_fmt", "rgb24"});
+    // Noise spreads the compressed rows through the file, so cutting it leaves the top rows.
+    const QString noisy = Tavrin::Test::StillPicture("noisy_red_640.png", "color=c=red:s=640x480,noise=alls=60:allf=t",
+                                                     {"-pix_fmt", "rgb24"});
+    ASSERT_FALSE(whole.isEmpty());
+    ASSERT_FALSE(noisy.isEmpty());
+    QFile in(noisy);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    // Whole chunks up to half the file, then the end chunk: the image data stops short.
+    int end = 8;
+    while (end + 12 <= bytes.size() / 2) {
+        const auto length = static_cast<int>(qFromBigEndian<quint32>(bytes.constData() + end));
+        if (end + 12 + length > bytes.size() / 2)
+            break;
+        end += 12 + length;
+    }
+    const QString cut = QFileInfo(noisy).absolutePath() + "/cut_red_640.png";
+    QFile out(cut);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes.left(end));
+    out.write(QByteArray::fromHex("0000000049454e44ae426082"));
+    out.close();
+
+    ASSERT_TRUE(Probe(whole).Ok());
+    const ProbeResult r = Probe(cut);
+    ASSERT_TRUE(r.Ok()) << r.description;
+    const PreviewFrame& p = r.info.preview;
+    ASSERT_FALSE(p.IsEmpty());
+    const std::uint8_t* bottom = &p.pixels[(p.height - 1) * static_cast<std::size_t>(p.stride) + (p.width / 2) * 4];
+    EXPECT_LT(bottom[1], 40) << "the rows never decoded show the white picture probed before";
+    const std::uint8_t* top = &p.pixels[(p.width / 2) * 4];
+    EXPECT_GT(top[0], 150) << "the top rows are the cut picture's own";
+}
+
+// Reading a picture's information without its preview is a success too.
+TEST(MediaProbe, StillPictureWithoutAPreviewIsRead)
+{
+    const QString path = Tavrin::Test::StillPicture("white_320.png", "color=c=white:s=320x200", {"-pix_fmt", "rgb24"});
+    ASSERT_FALSE(path.isEmpty());
+    ProbeOptions options;
+    options.decodePreview = false;
+    const ProbeResult r = ProbeFile(PathOf(path), options);
+    ASSERT_TRUE(r.Ok()) << r.description;
+    EXPECT_TRUE(r.info.isStillImage);
+    EXPECT_TRUE(r.info.preview.IsEmpty());
+    const MediaStreamDetails* video = FirstOf(r.info, MediaStreamKind::Video);
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->video.width, 320U);
 }
 
 TEST(MediaProbe, PathThatLooksLikeAUrlIsReadAsALocalFile)

@@ -1,0 +1,103 @@
+#include "Engine/Details/KeptPictureBuffer.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace Tavrin::Engine::Details {
+namespace {
+
+// What libavcodec pads every plane with and aligns it to, for its SIMD code.
+constexpr std::size_t kAlign = 64;
+constexpr std::size_t kPadding = 16 + kAlign - 1;
+// Larger pictures are rare; a thread does not hold more than this between pictures.
+constexpr std::size_t kLargestKept = std::size_t{16} << 20;
+
+struct KeptBuffer {
+    AVBufferRef* buffer = nullptr;
+    ~KeptBuffer() { av_buffer_unref(&buffer); }
+};
+
+// A zeroed buffer of at least `size` bytes: the thread's kept one when no frame holds it any
+// more and it is not far larger than asked, else a new one, which is kept in its place.
+AVBufferRef* ZeroedBuffer(std::size_t size)
+{
+    thread_local KeptBuffer kept;
+    AVBufferRef*& b = kept.buffer;
+    const bool reusable = b && av_buffer_is_writable(b) && b->size >= size && b->size <= 2 * size;
+    if (!reusable) {
+        av_buffer_unref(&b);
+        AVBufferRef* fresh = av_buffer_allocz(size);
+        if (!fresh || size > kLargestKept)
+            return fresh;
+        b = fresh;
+        return av_buffer_ref(b);
+    }
+    std::memset(b->data, 0, size);
+    return av_buffer_ref(b);
+}
+
+std::size_t AlignUp(std::size_t n)
+{
+    return (n + kAlign - 1) / kAlign * kAlign;
+}
+
+}  // namespace
+
+int GetKeptPictureBuffer(AVCodecContext* ctx, AVFrame* frame, int flags)
+{
+    const auto format = static_cast<AVPixelFormat>(frame->format);
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(format);
+    if (ctx->codec_type != AVMEDIA_TYPE_VIDEO || !ctx->codec || !(ctx->codec->capabilities & AV_CODEC_CAP_DR1) || !desc
+        || (desc->flags & (AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL)) || ctx->hw_frames_ctx || frame->width <= 0
+        || frame->height <= 0)
+        return avcodec_default_get_buffer2(ctx, frame, flags);
+
+    // The sizes libavcodec's own buffers would have: dimensions as the decoder needs them,
+    // widened until every line size meets the alignment it asks for.
+    int w = frame->width;
+    int h = frame->height;
+    int lineAlign[AV_NUM_DATA_POINTERS] = {};
+    avcodec_align_dimensions2(ctx, &w, &h, lineAlign);
+    int linesize[4] = {};
+    for (;;) {
+        if (av_image_fill_linesizes(linesize, format, w) < 0)
+            return AVERROR(EINVAL);
+        bool aligned = true;
+        for (int p = 0; p < 4; ++p)
+            aligned = aligned && (lineAlign[p] <= 0 || linesize[p] % lineAlign[p] == 0);
+        if (aligned)
+            break;
+        w += w & ~(w - 1);
+    }
+    const std::array<std::ptrdiff_t, 4> lines{linesize[0], linesize[1], linesize[2], linesize[3]};
+    std::size_t sizes[4] = {};
+    if (av_image_fill_plane_sizes(sizes, format, h, lines.data()) < 0)
+        return AVERROR(EINVAL);
+    std::size_t total = 0;
+    std::array<std::size_t, 4> offset{};
+    for (int p = 0; p < 4 && sizes[p]; ++p) {
+        offset[static_cast<std::size_t>(p)] = total;
+        total += AlignUp(sizes[p] + kPadding);
+    }
+    // One spare alignment unit, so the first plane can start aligned.
+    AVBufferRef* buffer = ZeroedBuffer(total + kAlign);
+    if (!buffer)
+        return AVERROR(ENOMEM);
+    const auto base = reinterpret_cast<std::uintptr_t>(buffer->data);
+    std::uint8_t* start = buffer->data + (AlignUp(base) - base);
+    for (int p = 0; p < 4; ++p) {
+        frame->data[p] = sizes[p] ? start + offset[static_cast<std::size_t>(p)] : nullptr;
+        frame->linesize[p] = sizes[p] ? linesize[p] : 0;
+    }
+    frame->buf[0] = buffer;
+    frame->extended_data = frame->data;
+    return 0;
+}
+
+}  // namespace Tavrin::Engine::Details

@@ -1,0 +1,17 @@
+#pragma once
+// Decode buffers of still pictures, kept by each thread from one picture to the next. A
+// fresh 6 MB buffer for every picture a thread decodes is one the allocator often maps anew,
+// and faulting in its pages can cost more than decoding the picture. The kept buffer is zeroed
+// before it is handed out again, as libavcodec's own buffers are, so a damaged picture never
+// shows an earlier picture's pixels.
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+namespace Tavrin::Engine::Details {
+
+// An AVCodecContext::get_buffer2 for decoders of one picture. Formats with a palette,
+// hardware frames and decoders that cannot take our buffers get libavcodec's own.
+int GetKeptPictureBuffer(AVCodecContext* ctx, AVFrame* frame, int flags);
+
+}  // namespace Tavrin::Engine::Details
