@@ -392,6 +392,8 @@ void CombineToLanes(F32x4* __restrict lanes, const std::uint16_t* const (&at)[kL
             const U16x8 q = MeanOf(LoadRow(at[r][1] + i), LoadRow(at[r][2] + i));
             o[r] = MeanOf(MeanOf(MeanOf(LoadRow(at[r][0] + i), LoadRow(at[r][3] + i)), q), q);
         }
+        // Each sample beside a zero reads as a 32-bit lane on a little-endian machine.
+        static_assert(!AV_HAVE_BIGENDIAN, "the lanes are read in little-endian order");
         const U16x8 zero{};
         const U16x8 lo01 = __builtin_shufflevector(o[0], o[1], 0, 8, 1, 9, 2, 10, 3, 11);
         const U16x8 hi01 = __builtin_shufflevector(o[0], o[1], 4, 12, 5, 13, 6, 14, 7, 15);
