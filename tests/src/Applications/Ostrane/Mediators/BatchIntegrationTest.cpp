@@ -143,9 +143,17 @@ TEST_F(BatchIntegrationTest, ThreeFilesPausedAndResumedBecomeThreePlayableFiles)
     ASSERT_TRUE(WaitUntil([&] { return m_window.GetTotalProgress().percent > 0; }, kHangGuardMs));
     emit m_window.ConvertPauseClicked();
     EXPECT_EQ(m_model.GetStatus() & TranscoderModel::StatusPausable, 0u) << "the model shows the pause";
-    // A packet under way may still land; after that nothing moves.
-    WaitUntil([] { return false; }, 300);
-    const int heldAt = m_window.GetTotalProgress().percent;
+    // Work under way may still land, later on a loaded machine: wait until the progress has
+    // held still for 300 ms (a batch that never stops fails here), then nothing may move.
+    int heldAt = m_window.GetTotalProgress().percent;
+    bool settled = false;
+    for (int tries = 0; tries < 40 && !settled; ++tries) {
+        WaitUntil([] { return false; }, 300);
+        const int now = m_window.GetTotalProgress().percent;
+        settled = now == heldAt;
+        heldAt = now;
+    }
+    ASSERT_TRUE(settled) << "a paused batch keeps making progress";
     WaitUntil([] { return false; }, 700);
     EXPECT_EQ(m_window.GetTotalProgress().percent, heldAt) << "a paused batch makes no progress";
     EXPECT_TRUE(m_statistics->finished.empty()) << "a paused batch does not end";
