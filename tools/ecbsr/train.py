@@ -5,8 +5,8 @@ Training uses edge-oriented convolution blocks (3x3, 1x1-3x3, 1x1-Sobel x/y, 1x1
 branches); for inference every block is folded into one plain 3x3 convolution, followed by
 a pixel shuffle. Input and output are float RGB tensors 1x3xHxW with values 0..1.
 
-Pictures come from Debian packages (scikit-image sample data, the MATE, Plasma and GNOME
-backgrounds), are decoded and scaled with ffmpeg, and fall into fixed lists by name: training
+Pictures come from Debian packages (scikit-image sample data, the MATE, Plasma, GNOME and
+Lomiri backgrounds), are decoded and scaled with ffmpeg, and fall into fixed lists by name: training
 photographs, held-out photographs and held-out graphics.
 """
 import argparse
@@ -25,6 +25,7 @@ SKIMAGE = "/usr/lib/python3/dist-packages/skimage/data/"
 MATE = "/usr/share/backgrounds/mate/"
 PLASMA = "/usr/share/wallpapers/"
 GNOME = "/usr/share/backgrounds/gnome/"
+LOMIRI = "/usr/share/backgrounds/"
 
 # Photographs only teach the network what video looks like; each list is fixed by name so that the
 # held-out pictures stay out of every training run.
@@ -39,7 +40,12 @@ TRAIN_PHOTOS = [
     PLASMA + "DarkestHour/contents/images/2560x1600.jpg", PLASMA + "FallenLeaf/contents/images/2560x1600.jpg",
     PLASMA + "Grey/contents/images/2560x1600.jpg", PLASMA + "summer_1am/contents/images/2560x1600.jpg",
     PLASMA + "Volna/contents/images/5120x2880.jpg",
-]
+] + [LOMIRI + n + ".jpg" for n in (
+    "Bridge_by_Sander_Klootwijk", "Dragonfly_by_Bolly", "Picture_0B_by_freespace", "Picture_1A_by_freespace",
+    "Wine_by_Jakkub_Mede", "aitzgorri_by_Aitzol_Berasategi", "free_by_Peter_Nerlich",
+    "friends_by_Aitzol_Berasategi", "greentock_by_Peter_Nerlich", "life_by_Aitzol_Berasategi",
+    "picosdeeuropa_by_Aitzol_Berasategi", "seeding_by_Clements_Engelhardt", "sunset_by_Aitzol_Berasategi",
+    "Kleiber_by_Lukas_Baubkus")]
 HELD_OUT_PHOTOS = [
     MATE + "nature/Aqua.jpg", MATE + "nature/FreshFlower.jpg", MATE + "nature/LadyBird.jpg",
     MATE + "nature/Storm.jpg", MATE + "nature/Wood.jpg",
@@ -311,10 +317,13 @@ class PlainSR(nn.Module):
 
 
 def load_exported(path, scale, channels, blocks, output_offset):
-    """The trainable network of an exported model of the same form, computing the same function.
+    """The trainable network of an exported model on a linear base, computing the same function.
 
     Every folded 3x3 convolution goes into its block's 3x3 branch (less the identity), the other
-    branches start at zero, and the linear base takes the edge-padded convolution."""
+    branches start at zero, and the linear base takes the edge-padded convolution. The network may
+    be wider or deeper than the exported one: the added channels take no part in the old outputs
+    (their outgoing weights start at zero) and the added inner blocks start as the identity, so
+    training starts from the exported model's output."""
     import onnx
     from onnx import numpy_helper
     g = onnx.load(path).graph
@@ -324,23 +333,22 @@ def load_exported(path, scale, channels, blocks, output_offset):
     body = [n for n in convs if n.input[0] not in padded]
     linear = [n for n in convs if n.input[0] in padded]
     slopes = [inits[n.input[1]] for n in g.node if n.op_type == "PRelu"]
-    assert len(body) == blocks + 2 and len(slopes) == blocks + 1 and len(linear) == 1, \
-        "%s is not a network of %d inner blocks on a linear base" % (path, blocks)
+    old_blocks = len(body) - 2
+    assert old_blocks >= 0 and len(slopes) == old_blocks + 1 and len(linear) == 1, \
+        "%s is not a network on a linear base" % path
+    old_channels = inits[body[0].input[1]].shape[0]
+    assert old_channels <= channels and old_blocks <= blocks, \
+        "%s has %d channels and %d inner blocks, more than %d and %d" % (
+            path, old_channels, old_blocks, channels, blocks)
     lw, lb = inits[linear[0].input[1]], inits[linear[0].input[2]]
     base = LinearSR(lw.numpy(), lb.numpy(), scale)
     model = ECBSR(scale, channels, blocks, base)
     ecbs = [m for m in model.body if isinstance(m, ECB)]
     prelus = [m for m in model.body if isinstance(m, nn.PReLU)]
+    # Head, the old inner blocks in order, tail; the added inner blocks come before the tail.
+    mapped = ecbs[:1 + old_blocks] + ecbs[-1:]
     with torch.no_grad():
-        for ecb, n in zip(ecbs, body):
-            k, b = inits[n.input[1]].clone(), inits[n.input[2]].clone()
-            assert k.shape == ecb.conv3x3.weight.shape, "%s: a convolution of %s, not %s" % (
-                path, tuple(k.shape), tuple(ecb.conv3x3.weight.shape))
-            if ecb.identity:
-                for i in range(k.shape[0]):
-                    k[i, i, 1, 1] -= 1.0
-            ecb.conv3x3.weight.copy_(k)
-            ecb.conv3x3.bias.copy_(b)
+        for ecb in ecbs:
             for br in ecb.branches:
                 if br.kind == "conv1x1-conv3x3":
                     br.conv1.weight.zero_()
@@ -348,9 +356,26 @@ def load_exported(path, scale, channels, blocks, output_offset):
                 else:
                     br.scale.zero_()
                     br.bias.zero_()
+        for ecb, n in zip(mapped, body):
+            k, b = inits[n.input[1]].clone(), inits[n.input[2]].clone()
+            o, i = k.shape[:2]
+            w = ecb.conv3x3.weight
+            assert w.shape[2:] == k.shape[2:] and o <= w.shape[0] and i <= w.shape[1], \
+                "%s: a convolution of %s does not fit %s" % (path, tuple(k.shape), tuple(w.shape))
+            if ecb.identity:
+                for c in range(min(o, i)):
+                    k[c, c, 1, 1] -= 1.0
+            w[:o].zero_()
+            w[:o, :i] = k
+            ecb.conv3x3.bias[:o] = b
+        for ecb in ecbs[1 + old_blocks:-1]:
+            ecb.conv3x3.weight.zero_()
+            ecb.conv3x3.bias.zero_()
         ecbs[-1].conv3x3.bias.sub_(output_offset)
         for p, w in zip(prelus, slopes):
-            p.weight.copy_(w.reshape(-1))
+            p.weight[:w.numel()] = w.reshape(-1)
+        for p in prelus[1 + old_blocks:]:
+            p.weight.fill_(1.0)
     return model
 
 
@@ -547,7 +572,7 @@ def main():
     ap.add_argument("--base-linear", type=int, default=0, metavar="K",
                     help="train the network as a correction to a fitted K x K linear model")
     ap.add_argument("--init", metavar="ONNX",
-                    help="start from this exported model of the same form (with --base-linear) instead of afresh")
+                    help="start from this exported model on a linear base (as wide and deep or less) instead of afresh")
     ap.add_argument("--rate", type=float, default=2e-3, help="the highest learning rate, after the warm-up")
     ap.add_argument("--train-base", action="store_true", help="train the linear base along with the network")
     ap.add_argument("--loss", choices=("l1", "mse"), default="l1")
