@@ -114,6 +114,19 @@ struct Across : GridAxis {
     }
 };
 
+// Scratch rows kept by each thread from one picture to the next (grown, never shrunk): a
+// fresh block this large comes from the kernel a page at a time, and on some machines
+// faulting those pages in costs more than the reduction itself. Slot tells apart two of one
+// type in one function.
+template <typename T, int Slot>
+std::vector<T>& Scratch(std::size_t n)
+{
+    thread_local std::vector<T> kept;
+    if (kept.size() < n)
+        kept.resize(n);
+    return kept;
+}
+
 // Sums of 8-bit samples fit 16 bits (255 * kUnit); of 16-bit samples, 32.
 template <typename Sample>
 struct Wide;
@@ -281,9 +294,10 @@ void ReducePlane(const Plane& from, const Plane& to)
     auto sourceRow = [&](int i) {
         return reinterpret_cast<const Sample*>(from.data + static_cast<std::ptrdiff_t>(i) * from.linesize);
     };
-    std::vector<Row> ring(y.Reduced() ? 4 * n : 0);  // the last four rows of the doubled grid
-    std::vector<Row> row(n);
-    std::vector<typename Wide<Sample>::Total> grid(x.Reduced() ? 2 * static_cast<std::size_t>(x.target) * Step : 0);
+    std::vector<Row>& ring = Scratch<Row, 0>(y.Reduced() ? 4 * n : 0);  // the last four rows of the doubled grid
+    std::vector<Row>& row = Scratch<Row, 1>(n);
+    std::vector<typename Wide<Sample>::Total>& grid
+        = Scratch<typename Wide<Sample>::Total, 0>(x.Reduced() ? 2 * static_cast<std::size_t>(x.target) * Step : 0);
     int made = 0;  // doubled-grid rows in the ring so far
     for (int d = 0; d < y.target; ++d) {
         if (y.Reduced()) {
@@ -471,9 +485,10 @@ void ReducePlaneInLanes(const Plane& from, const Plane& to)
     const std::size_t n = static_cast<std::size_t>(from.width) * Step;
     // The grid rows four output rows read: 2 d - 1 to 2 (d + 3) + 2.
     constexpr int kRing = 12;
-    std::vector<std::uint16_t> ring(kRing * n);
-    std::vector<F32x4> lanes(n + Step);
-    std::vector<F32x4> grid(2 * static_cast<std::size_t>(x.target) * Step);
+    std::vector<std::uint16_t>& ring = Scratch<std::uint16_t, 2>(kRing * n);
+    std::vector<F32x4>& lanes = Scratch<F32x4, 0>(n + Step);
+    std::fill(lanes.begin() + static_cast<std::ptrdiff_t>(n), lanes.begin() + static_cast<std::ptrdiff_t>(n + Step), F32x4{});
+    std::vector<F32x4>& grid = Scratch<F32x4, 1>(2 * static_cast<std::size_t>(x.target) * Step);
     std::vector<const std::uint8_t*> rows;
     int made = 0;
     for (int d0 = 0; d0 < y.target; d0 += kLanes) {
