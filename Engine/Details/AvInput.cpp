@@ -90,6 +90,14 @@ FramePtr DecodeStillPicture(AVFormatContext* ctx)
     dec->pkt_timebase = st->time_base;
     dec->thread_count = 1;
     dec->get_buffer2 = GetKeptPictureBuffer;
+#if FF_API_THREAD_SAFE_CALLBACKS
+    // libavcodec 59 warns about every custom get_buffer2 not marked thread safe, one thread or
+    // not; ours is (each thread keeps a buffer of its own).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    dec->thread_safe_callbacks = 1;
+#pragma GCC diagnostic pop
+#endif
     if (avcodec_open2(dec.get(), codec, nullptr) < 0)
         return nullptr;
     PacketPtr pkt = MakePacket();
