@@ -284,41 +284,6 @@ struct Plane {
     int height;
 };
 
-template <int Step, bool Swap, typename Sample>
-void ReducePlane(const Plane& from, const Plane& to)
-{
-    using Row = typename Wide<Sample>::Row;
-    const Across x(from.width, to.width);
-    const Axis y(from.height, to.height);
-    const std::size_t n = static_cast<std::size_t>(from.width) * Step;
-    auto sourceRow = [&](int i) {
-        return reinterpret_cast<const Sample*>(from.data + static_cast<std::ptrdiff_t>(i) * from.linesize);
-    };
-    std::vector<Row>& ring = Scratch<Row, 0>(y.Reduced() ? 4 * n : 0);  // the last four rows of the doubled grid
-    std::vector<Row>& row = Scratch<Row, 1>(n);
-    std::vector<typename Wide<Sample>::Total>& grid
-        = Scratch<typename Wide<Sample>::Total, 0>(x.Reduced() ? 2 * static_cast<std::size_t>(x.target) * Step : 0);
-    int made = 0;  // doubled-grid rows in the ring so far
-    for (int d = 0; d < y.target; ++d) {
-        if (y.Reduced()) {
-            for (; made <= y.Grid(d, 3); ++made) {
-                const Axis::Span& s = y.spans[static_cast<std::size_t>(made)];
-                Row* acc = &ring[static_cast<std::size_t>(made % 4) * n];
-                const std::uint16_t* w = &y.weights[s.offset];
-                SetRow<Swap>(acc, sourceRow(s.first), w[0], n);
-                for (int k = 1; k < s.count; ++k)
-                    AddRow<Swap>(acc, sourceRow(s.first + k), w[k], n);
-            }
-            auto at = [&](int k) { return &ring[static_cast<std::size_t>(y.Grid(d, k) % 4) * n]; };
-            CombineRows<Row, std::uint32_t>(row.data(), at(0), at(1), at(2), at(3), n);
-        } else {
-            SetRow<Swap>(row.data(), sourceRow(d), kUnit, n);
-        }
-        ReduceAcross<Step, Swap>(row.data(), x, grid,
-                                 reinterpret_cast<Sample*>(to.data + static_cast<std::ptrdiff_t>(d) * to.linesize));
-    }
-}
-
 // The vertical pass of 8-bit rows: acc = Count rows times their weights, summed in registers
 // and written once.
 using U8x16 = std::uint8_t __attribute__((vector_size(16)));
@@ -333,13 +298,14 @@ inline void AddWidened(U16x16& to, const std::uint8_t* p, std::uint16_t weight)
 }
 
 template <int Count>
-void SumRows(std::uint16_t* __restrict acc, const std::uint8_t* const* rows, const std::uint16_t* weights, std::size_t n)
+void SumRows(std::uint16_t* __restrict acc, const std::uint8_t* first, std::ptrdiff_t linesize, const std::uint16_t* weights,
+             std::size_t n)
 {
     const std::uint8_t* r[Count];
     std::uint16_t w[Count];
 #pragma GCC unroll 8
     for (int k = 0; k < Count; ++k) {
-        r[k] = rows[k];
+        r[k] = first + k * linesize;
         w[k] = weights[k];
     }
     std::size_t i = 0;
@@ -358,18 +324,66 @@ void SumRows(std::uint16_t* __restrict acc, const std::uint8_t* const* rows, con
     }
 }
 
-void SumRowsOf(std::uint16_t* acc, const std::uint8_t* const* rows, const std::uint16_t* weights, int count, std::size_t n)
+void SumRowsOf(std::uint16_t* acc, const std::uint8_t* first, std::ptrdiff_t linesize, const std::uint16_t* weights, int count,
+               std::size_t n)
 {
     switch (count) {
-    case 1: return SumRows<1>(acc, rows, weights, n);
-    case 2: return SumRows<2>(acc, rows, weights, n);
-    case 3: return SumRows<3>(acc, rows, weights, n);
-    case 4: return SumRows<4>(acc, rows, weights, n);
-    case 5: return SumRows<5>(acc, rows, weights, n);
+    case 1: return SumRows<1>(acc, first, linesize, weights, n);
+    case 2: return SumRows<2>(acc, first, linesize, weights, n);
+    case 3: return SumRows<3>(acc, first, linesize, weights, n);
+    case 4: return SumRows<4>(acc, first, linesize, weights, n);
+    case 5: return SumRows<5>(acc, first, linesize, weights, n);
     default:
-        SumRows<6>(acc, rows, weights, n);
+        SumRows<6>(acc, first, linesize, weights, n);
         for (int k = 6; k < count; ++k)
-            AddRow<false>(acc, rows[k], weights[k], n);
+            AddRow<false>(acc, first + k * linesize, weights[k], n);
+    }
+}
+
+// Grid row j of a plane's rows, reduced down: its source rows times their weights.
+template <bool Swap, typename Row, typename Sample>
+void MakeGridRow(Row* acc, const Axis& y, int j, const Plane& from, std::size_t n)
+{
+    const Axis::Span& s = y.spans[static_cast<std::size_t>(j)];
+    const std::uint16_t* w = &y.weights[s.offset];
+    const std::uint8_t* first = from.data + static_cast<std::ptrdiff_t>(s.first) * from.linesize;
+    if constexpr (std::is_same_v<Sample, std::uint8_t>) {
+        SumRowsOf(acc, first, from.linesize, w, s.count, n);
+    } else {
+        auto row = [&](int k) { return reinterpret_cast<const Sample*>(first + static_cast<std::ptrdiff_t>(k) * from.linesize); };
+        SetRow<Swap>(acc, row(0), w[0], n);
+        for (int k = 1; k < s.count; ++k)
+            AddRow<Swap>(acc, row(k), w[k], n);
+    }
+}
+
+
+template <int Step, bool Swap, typename Sample>
+void ReducePlane(const Plane& from, const Plane& to)
+{
+    using Row = typename Wide<Sample>::Row;
+    const Across x(from.width, to.width);
+    const Axis y(from.height, to.height);
+    const std::size_t n = static_cast<std::size_t>(from.width) * Step;
+    auto sourceRow = [&](int i) {
+        return reinterpret_cast<const Sample*>(from.data + static_cast<std::ptrdiff_t>(i) * from.linesize);
+    };
+    std::vector<Row>& ring = Scratch<Row, 0>(y.Reduced() ? 4 * n : 0);  // the last four rows of the doubled grid
+    std::vector<Row>& row = Scratch<Row, 1>(n);
+    std::vector<typename Wide<Sample>::Total>& grid
+        = Scratch<typename Wide<Sample>::Total, 0>(x.Reduced() ? 2 * static_cast<std::size_t>(x.target) * Step : 0);
+    int made = 0;  // doubled-grid rows in the ring so far
+    for (int d = 0; d < y.target; ++d) {
+        if (y.Reduced()) {
+            for (; made <= y.Grid(d, 3); ++made)
+                MakeGridRow<Swap, Row, Sample>(&ring[static_cast<std::size_t>(made % 4) * n], y, made, from, n);
+            auto at = [&](int k) { return &ring[static_cast<std::size_t>(y.Grid(d, k) % 4) * n]; };
+            CombineRows<Row, std::uint32_t>(row.data(), at(0), at(1), at(2), at(3), n);
+        } else {
+            SetRow<Swap>(row.data(), sourceRow(d), kUnit, n);
+        }
+        ReduceAcross<Step, Swap>(row.data(), x, grid,
+                                 reinterpret_cast<Sample*>(to.data + static_cast<std::ptrdiff_t>(d) * to.linesize));
     }
 }
 
@@ -489,7 +503,6 @@ void ReducePlaneInLanes(const Plane& from, const Plane& to)
     std::vector<F32x4>& lanes = Scratch<F32x4, 0>(n + Step);
     std::fill(lanes.begin() + static_cast<std::ptrdiff_t>(n), lanes.begin() + static_cast<std::ptrdiff_t>(n + Step), F32x4{});
     std::vector<F32x4>& grid = Scratch<F32x4, 1>(2 * static_cast<std::size_t>(x.target) * Step);
-    std::vector<const std::uint8_t*> rows;
     int made = 0;
     for (int d0 = 0; d0 < y.target; d0 += kLanes) {
         const std::uint16_t* at[kLanes][4];
@@ -498,13 +511,8 @@ void ReducePlaneInLanes(const Plane& from, const Plane& to)
             // Past the last row, a lane repeats it and writes nothing.
             const int d = std::min(d0 + r, y.target - 1);
             out[r] = d0 + r < y.target ? to.data + static_cast<std::ptrdiff_t>(d) * to.linesize : nullptr;
-            for (; made <= y.Grid(d, 3); ++made) {
-                const Axis::Span& s = y.spans[static_cast<std::size_t>(made)];
-                rows.clear();
-                for (int k = 0; k < s.count; ++k)
-                    rows.push_back(from.data + static_cast<std::ptrdiff_t>(s.first + k) * from.linesize);
-                SumRowsOf(&ring[static_cast<std::size_t>(made % kRing) * n], rows.data(), &y.weights[s.offset], s.count, n);
-            }
+            for (; made <= y.Grid(d, 3); ++made)
+                MakeGridRow<false, std::uint16_t, std::uint8_t>(&ring[static_cast<std::size_t>(made % kRing) * n], y, made, from, n);
             for (int k = 0; k < 4; ++k)
                 at[r][k] = &ring[static_cast<std::size_t>(y.Grid(d, k) % kRing) * n];
         }
