@@ -83,6 +83,32 @@ protected:
             m_queue->Enqueue(uid, Record());
     }
 
+    // The queue counts a request done before its completion runs (so the completion sees it
+    // idle): once idle, wait too for the completions of the items it loaded.
+    bool WaitSettled(const std::vector<std::uint32_t>& uids)
+    {
+        if (!WaitIdle(*m_queue))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            bool settled = true;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                for (std::uint32_t uid : uids) {
+                    const auto item = m_source.GetItemByUid(uid);
+                    if (item && item->GetStatus() != DataItemStatusAnalyzing && m_done.count(uid) == 0)
+                        settled = false;
+                }
+            }
+            if (settled)
+                return true;
+            if (timer.elapsed() >= kHangGuardMs)
+                return false;
+            QThread::msleep(5);
+        }
+    }
+
     FakeSource m_source;
     MediaInfoExtractorQueue::Ptr m_queue = MediaInfoExtractorQueue::Create(m_source);
     std::mutex m_mutex;
@@ -125,7 +151,7 @@ TEST_P(MediaInfoExtractorQueueTest, FillsItemsOnWorkersAndSkipsItemsGoneBeforeTh
     const std::uint32_t gone = m_source.Add(Media::Mkv);
     m_source.Remove(gone);
     EnqueueAll({good, bad, gone, 0});
-    ASSERT_TRUE(WaitIdle(*m_queue));
+    ASSERT_TRUE(WaitSettled({good, bad, gone}));
     std::lock_guard<std::mutex> lock(m_mutex);
     EXPECT_EQ(m_done, (std::set<std::uint32_t>{good, bad}));
     EXPECT_EQ(m_threads.count(std::this_thread::get_id()), 0u);
@@ -168,7 +194,7 @@ TEST_P(MediaInfoExtractorQueueTest, RemoveAllDropsWhatHasNotStarted)
     EnqueueAll(uids);
     m_queue->RemoveAll();
     Release();
-    ASSERT_TRUE(WaitIdle(*m_queue));
+    ASSERT_TRUE(WaitSettled(uids));
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         EXPECT_LT(m_done.size(), uids.size());
@@ -180,7 +206,7 @@ TEST_P(MediaInfoExtractorQueueTest, RemoveAllDropsWhatHasNotStarted)
     // Requests made after the removal all run.
     const std::vector<std::uint32_t> later = {m_source.Add(Media::Mp4), m_source.Add(Media::Mkv)};
     EnqueueAll(later);
-    ASSERT_TRUE(WaitIdle(*m_queue));
+    ASSERT_TRUE(WaitSettled(later));
     std::lock_guard<std::mutex> lock(m_mutex);
     for (std::uint32_t uid : later) {
         EXPECT_EQ(m_done.count(uid), 1u);
