@@ -1,6 +1,7 @@
 #include "Engine/Details/AvInput.h"
 
 #include "Engine/Details/KeptPictureBuffer.h"
+#include "Engine/Details/PngPicture.h"
 
 #include "Conf/LibavLog.h"
 #include "Engine/EngineException.h"
@@ -70,6 +71,22 @@ bool CheckFile(const ioPath& path, int64_t& size, OpenedInput& failure)
     return true;
 }
 
+// One thread, with the thread's kept picture buffers.
+bool OpenOneThreadDecoder(AVCodecContext* dec, const AVCodec* codec)
+{
+    dec->thread_count = 1;
+    dec->get_buffer2 = GetKeptPictureBuffer;
+#if FF_API_THREAD_SAFE_CALLBACKS
+    // libavcodec 59 warns about every custom get_buffer2 not marked thread safe, one thread or
+    // not; ours is (each thread keeps a buffer of its own).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    dec->thread_safe_callbacks = 1;
+#pragma GCC diagnostic pop
+#endif
+    return avcodec_open2(dec, codec, nullptr) >= 0;
+}
+
 // Decodes the one picture of an image demuxer's stream as libavformat's stream-information
 // pass would (its decoder, one thread), gives the stream the decoder's parameters and goes
 // back to the start, so that pass finds them known and reads the picture without decoding
@@ -88,37 +105,46 @@ FramePtr DecodeStillPicture(AVFormatContext* ctx)
     if (avcodec_parameters_to_context(dec.get(), st->codecpar) < 0)
         return nullptr;
     dec->pkt_timebase = st->time_base;
-    dec->thread_count = 1;
-    dec->get_buffer2 = GetKeptPictureBuffer;
-#if FF_API_THREAD_SAFE_CALLBACKS
-    // libavcodec 59 warns about every custom get_buffer2 not marked thread safe, one thread or
-    // not; ours is (each thread keeps a buffer of its own).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    dec->thread_safe_callbacks = 1;
-#pragma GCC diagnostic pop
-#endif
-    if (avcodec_open2(dec.get(), codec, nullptr) < 0)
-        return nullptr;
     PacketPtr pkt = MakePacket();
-    FramePtr frame = MakeFrame();
-    bool decoded = false;
-    for (int n = 0; n < 8 && !decoded; ++n) {
-        const int read = av_read_frame(ctx, pkt.get());
-        const int sent = avcodec_send_packet(dec.get(), read < 0 ? nullptr : pkt.get());
-        av_packet_unref(pkt.get());
-        if (sent < 0 && sent != AVERROR(EAGAIN))
-            break;
-        decoded = avcodec_receive_frame(dec.get(), frame.get()) == 0;
-        if (read < 0)
-            break;
+    int read = av_read_frame(ctx, pkt.get());
+    FramePtr frame;
+    // Most PNG files take the fast road. The decoder's context gets what its decode would have
+    // set, so the stream's parameters come out the same.
+    if (read >= 0 && st->codecpar->codec_id == AV_CODEC_ID_PNG && pkt->size > 0) {
+        PngPicture png = DecodeCommonPng(pkt->data, static_cast<std::size_t>(pkt->size));
+        if (png.frame) {
+            frame = std::move(png.frame);
+            dec->width = frame->width;
+            dec->height = frame->height;
+            dec->pix_fmt = static_cast<AVPixelFormat>(frame->format);
+            dec->sample_aspect_ratio = png.sampleAspect;
+            dec->color_range = AVCOL_RANGE_JPEG;
+        }
     }
+    if (!frame && OpenOneThreadDecoder(dec.get(), codec)) {
+        frame = MakeFrame();
+        bool decoded = false;
+        for (int n = 0; n < 8 && !decoded; ++n) {
+            if (n > 0)
+                read = av_read_frame(ctx, pkt.get());
+            const int sent = avcodec_send_packet(dec.get(), read < 0 ? nullptr : pkt.get());
+            av_packet_unref(pkt.get());
+            if (sent < 0 && sent != AVERROR(EAGAIN))
+                break;
+            decoded = avcodec_receive_frame(dec.get(), frame.get()) == 0;
+            if (read < 0)
+                break;
+        }
+        if (!decoded)
+            frame.reset();
+    }
+    av_packet_unref(pkt.get());
     // Back to the start whatever happened, for the stream-information pass and later readers.
     if (av_seek_frame(ctx, -1, 0, AVSEEK_FLAG_BACKWARD) < 0) {
         avio_seek(ctx->pb, 0, SEEK_SET);
         avformat_flush(ctx);
     }
-    if (!decoded || frame->width <= 0 || frame->height <= 0)
+    if (!frame || frame->width <= 0 || frame->height <= 0)
         return nullptr;
     if (avcodec_parameters_from_context(st->codecpar, dec.get()) < 0)
         throw std::bad_alloc();

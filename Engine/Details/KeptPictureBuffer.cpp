@@ -23,9 +23,16 @@ struct KeptBuffer {
     ~KeptBuffer() { av_buffer_unref(&buffer); }
 };
 
-// A zeroed buffer of at least `size` bytes: the thread's kept one when no frame holds it any
-// more and it is not far larger than asked, else a new one, which is kept in its place.
-AVBufferRef* ZeroedBuffer(std::size_t size)
+std::size_t AlignUp(std::size_t n)
+{
+    return (n + kAlign - 1) / kAlign * kAlign;
+}
+
+}  // namespace
+
+// The thread's kept buffer when no frame holds it any more and it is not far larger than
+// asked, else a new one, which is kept in its place.
+AVBufferRef* KeptPictureBytes(std::size_t size, bool zeroed)
 {
     thread_local KeptBuffer kept;
     AVBufferRef*& b = kept.buffer;
@@ -38,16 +45,10 @@ AVBufferRef* ZeroedBuffer(std::size_t size)
         b = fresh;
         return av_buffer_ref(b);
     }
-    std::memset(b->data, 0, size);
+    if (zeroed)
+        std::memset(b->data, 0, size);
     return av_buffer_ref(b);
 }
-
-std::size_t AlignUp(std::size_t n)
-{
-    return (n + kAlign - 1) / kAlign * kAlign;
-}
-
-}  // namespace
 
 int GetKeptPictureBuffer(AVCodecContext* ctx, AVFrame* frame, int flags)
 {
@@ -86,7 +87,7 @@ int GetKeptPictureBuffer(AVCodecContext* ctx, AVFrame* frame, int flags)
         total += AlignUp(sizes[p] + kPadding);
     }
     // One spare alignment unit, so the first plane can start aligned.
-    AVBufferRef* buffer = ZeroedBuffer(total + kAlign);
+    AVBufferRef* buffer = KeptPictureBytes(total + kAlign, true);
     if (!buffer)
         return AVERROR(ENOMEM);
     const auto base = reinterpret_cast<std::uintptr_t>(buffer->data);

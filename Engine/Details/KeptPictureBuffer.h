@@ -4,6 +4,8 @@
 // and faulting in its pages can cost more than decoding the picture. The kept buffer is zeroed
 // before it is handed out again, as libavcodec's own buffers are, so a damaged picture never
 // shows an earlier picture's pixels.
+#include <cstddef>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
@@ -13,5 +15,9 @@ namespace Tavrin::Engine::Details {
 // An AVCodecContext::get_buffer2 for decoders of one picture. Formats with a palette,
 // hardware frames and decoders that cannot take our buffers get libavcodec's own.
 int GetKeptPictureBuffer(AVCodecContext* ctx, AVFrame* frame, int flags);
+
+// The thread's kept bytes, at least `size` of them, zeroed if asked (a caller that does not
+// ask writes every byte it hands on). Null when out of memory.
+AVBufferRef* KeptPictureBytes(std::size_t size, bool zeroed);
 
 }  // namespace Tavrin::Engine::Details
