@@ -32,7 +32,7 @@ namespace {
 
 using namespace Tavrin;
 
-enum Kind { Mp4, Mkv, Mp3, Wav, Png, Jpg };
+enum Kind { Mp4, Mkv, Mp3, Wav, Png, NoisyPng, Jpg };
 
 QTemporaryDir& Work()
 {
@@ -41,7 +41,8 @@ QTemporaryDir& Work()
 }
 
 // Made once with the ffmpeg command line: 10 s of 640x360 video with sound, 10 s of
-// MP3, 60 s of 16-bit stereo PCM, or a 1080p still.
+// MP3, 60 s of 16-bit stereo PCM, or a 1080p still (the noisy PNG has detail in every pixel
+// and a filter chosen per row, as a photograph saved by most programs has).
 const std::string& FileOf(Kind kind)
 {
     static std::map<Kind, std::string> made;
@@ -72,6 +73,11 @@ const std::string& FileOf(Kind kind)
     case Png:
         name = "still.png";
         args = QStringList{"-f", "lavfi", "-i", "testsrc=size=1920x1080:rate=1", "-frames:v", "1"};
+        break;
+    case NoisyPng:
+        name = "noisy.png";
+        args = QStringList{"-f", "lavfi", "-i", "mandelbrot=size=1920x1080:rate=1,noise=alls=12:allf=t", "-frames:v", "1",
+                           "-pix_fmt", "rgb24", "-pred", "mixed"};
         break;
     case Jpg:
         name = "still.jpg";
@@ -201,9 +207,12 @@ void Register()
                            Probe{"probe: 60 s 16-bit stereo WAV", Wav, true},
                            Probe{"probe: 1920x1080 PNG, with preview", Png, true},
                            Probe{"probe: 1920x1080 PNG, no preview", Png, false},
+                           Probe{"probe: 1920x1080 noisy PNG, with preview", NoisyPng, true},
                            Probe{"probe: 1920x1080 JPEG, with preview", Jpg, true}})
         benchmark::RegisterBenchmark(p.name, ProbeOne, p.kind, p.preview)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("libavformat alone: 1920x1080 PNG, open + stream information", LibavformatAlone, Png)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("libavformat alone: 1920x1080 noisy PNG, open + stream information", LibavformatAlone, NoisyPng)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("libavformat alone: 1920x1080 JPEG, open + stream information", LibavformatAlone, Jpg)
         ->Unit(benchmark::kMillisecond);

@@ -2,12 +2,9 @@
 
 #include "Engine/Details/KeptPictureBuffer.h"
 
-extern "C" {
-#include <libavutil/imgutils.h>
-}
-
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -302,8 +299,11 @@ bool ReadLayout(const std::uint8_t* data, std::size_t size, Layout& out)
 PngPicture DecodeCommonPng(const std::uint8_t* data, std::size_t size)
 {
     Layout layout;
-    if (!data || !ReadLayout(data, size, layout) || av_image_check_size(static_cast<unsigned>(layout.width),
-                                                                        static_cast<unsigned>(layout.height), 0, nullptr) < 0)
+    // The sizes libavcodec takes (its image size check, which logs; the decoder it falls back
+    // to says it once).
+    if (!data || !ReadLayout(data, size, layout)
+        || (std::uint64_t{static_cast<unsigned>(layout.width)} + 128) * (std::uint64_t{static_cast<unsigned>(layout.height)} + 128)
+            >= INT_MAX / 8)
         return {};
     const int bpp = ChannelsOf(layout.colourType) * layout.depth / 8;
     const std::size_t rowBytes = static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(bpp);
@@ -324,27 +324,40 @@ PngPicture DecodeCommonPng(const std::uint8_t* data, std::size_t size)
     }
 
     // The rows stay where they were inflated, each after its filter byte: the frame's lines
-    // are one byte longer than its pixels. Every byte up to the padding is written or the
+    // are one byte longer than its pixels. 16-bit samples must be aligned, so those rows are
+    // moved to lines of whole vectors once unfiltered. Every byte of a line is written or the
     // picture is dropped.
-    AVBufferRef* buffer = KeptPictureBytes(rawBytes + kPadding, false);
+    const bool wide = layout.depth == 16;
+    // Longer than the inflated rows, so no row is moved onto one not yet moved.
+    const std::size_t lineBytes = wide ? (rowBytes + 1 + 63) / 64 * 64 : rowBytes + 1;
+    const std::size_t used = std::max(rawBytes, lineBytes * static_cast<std::size_t>(layout.height));
+    AVBufferRef* buffer = KeptPictureBytes(used + kPadding, false);
     if (!buffer)
         throw std::bad_alloc();
     FramePtr frame = MakeFrame();
     frame->buf[0] = buffer;
     std::uint8_t* raw = buffer->data;
-    std::memset(raw + rawBytes, 0, kPadding);
-    if (libdeflate_zlib_decompress(ThreadDecompressor(), compressed, layout.dataBytes, raw, rawBytes, nullptr)
-            != LIBDEFLATE_SUCCESS
-        || !Unfilter(bpp, raw, rowBytes, layout.height))
-        return {};
+    std::memset(raw + rawBytes, 0, used + kPadding - rawBytes);
+    const bool decoded = libdeflate_zlib_decompress(ThreadDecompressor(), compressed, layout.dataBytes, raw, rawBytes, nullptr)
+            == LIBDEFLATE_SUCCESS
+        && Unfilter(bpp, raw, rowBytes, layout.height);
     if (joined.capacity() > kLargestJoined)
         std::vector<std::uint8_t>().swap(joined);
+    if (!decoded)
+        return {};
+    if (wide) {
+        // Last row first: each lands at or past where the rows before it still lie.
+        for (int y = layout.height - 1; y >= 0; --y) {
+            const auto row = static_cast<std::size_t>(y);
+            std::memmove(raw + row * lineBytes, raw + 1 + row * (rowBytes + 1), rowBytes);
+        }
+    }
 
     frame->format = FormatOf(layout.colourType, layout.depth);
     frame->width = layout.width;
     frame->height = layout.height;
-    frame->data[0] = raw + 1;
-    frame->linesize[0] = static_cast<int>(rowBytes + 1);
+    frame->data[0] = wide ? raw : raw + 1;
+    frame->linesize[0] = static_cast<int>(lineBytes);
     frame->extended_data = frame->data;
     frame->sample_aspect_ratio = layout.sampleAspect;
     frame->color_range = AVCOL_RANGE_JPEG;

@@ -323,6 +323,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Opened{"FlatOneChunk", "testsrc=size=320x240:rate=1", {"-pix_fmt", "rgb24"}, nullptr},
                     Opened{"NoisyRgba", kNoise, {"-pix_fmt", "rgba"}, nullptr},
                     Opened{"SixteenBitGrey", kNoise, {"-pix_fmt", "gray16be"}, nullptr},
+                    // Rows of whole vectors, 192 bytes: moved to aligned lines, none onto another.
+                    Opened{"SixteenBitRowsOfWholeVectors", "mandelbrot=size=32x24,noise=alls=40:allf=t", {"-pix_fmt", "rgb48be"},
+                           nullptr},
                     Opened{"PixelAspect", "testsrc=size=320x240:rate=1,setsar=2/3", {"-pix_fmt", "rgb24"}, nullptr},
                     Opened{"Resolution", "testsrc=size=320x240:rate=1", {"-pix_fmt", "rgb24", "-dpi", "300"}, nullptr},
                     Opened{"ColourChunks", "testsrc=size=320x240:rate=1",
