@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace Tavrin::Engine::Details {
 namespace {
@@ -71,6 +72,30 @@ bool CheckFile(const ioPath& path, int64_t& size, OpenedInput& failure)
     return true;
 }
 
+// The whole of a picture file, into the thread's kept buffer: a fresh buffer for a large
+// picture is memory the allocator often maps anew, and faulting its pages in costs about as
+// much as inflating the picture. The reader is left where it was. Empty when the size is not
+// known, the file is larger than is kept, or it cannot be read.
+const std::vector<std::uint8_t>& ReadWholeFile(AVIOContext* pb)
+{
+    constexpr std::int64_t kLargestRead = std::int64_t{64} << 20;
+    constexpr std::size_t kLargestKept = std::size_t{16} << 20;
+    thread_local std::vector<std::uint8_t> bytes;
+    if (bytes.capacity() > kLargestKept)
+        std::vector<std::uint8_t>().swap(bytes);
+    bytes.clear();
+    const std::int64_t size = pb ? avio_size(pb) : -1;
+    const std::int64_t at = pb ? avio_tell(pb) : -1;
+    if (size <= 0 || size > kLargestRead || at < 0 || avio_seek(pb, 0, SEEK_SET) < 0)
+        return bytes;
+    bytes.resize(static_cast<std::size_t>(size));
+    const int got = avio_read(pb, bytes.data(), static_cast<int>(size));
+    if (got != size)
+        bytes.clear();
+    avio_seek(pb, at, SEEK_SET);
+    return bytes;
+}
+
 // One thread, with the thread's kept picture buffers.
 bool OpenOneThreadDecoder(AVCodecContext* dec, const AVCodec* codec)
 {
@@ -105,13 +130,12 @@ FramePtr DecodeStillPicture(AVFormatContext* ctx)
     if (avcodec_parameters_to_context(dec.get(), st->codecpar) < 0)
         return nullptr;
     dec->pkt_timebase = st->time_base;
-    PacketPtr pkt = MakePacket();
-    int read = av_read_frame(ctx, pkt.get());
     FramePtr frame;
-    // Most PNG files take the fast road. The decoder's context gets what its decode would have
-    // set, so the stream's parameters come out the same.
-    if (read >= 0 && st->codecpar->codec_id == AV_CODEC_ID_PNG && pkt->size > 0) {
-        PngPicture png = DecodeCommonPng(pkt->data, static_cast<std::size_t>(pkt->size));
+    // Most PNG files take the fast road, from the file's bytes. The decoder's context gets what
+    // its decode would have set, so the stream's parameters come out the same.
+    if (st->codecpar->codec_id == AV_CODEC_ID_PNG) {
+        const std::vector<std::uint8_t>& bytes = ReadWholeFile(ctx->pb);
+        PngPicture png = DecodeCommonPng(bytes.data(), bytes.size());
         if (png.frame) {
             frame = std::move(png.frame);
             dec->width = frame->width;
@@ -121,12 +145,12 @@ FramePtr DecodeStillPicture(AVFormatContext* ctx)
             dec->color_range = AVCOL_RANGE_JPEG;
         }
     }
+    PacketPtr pkt = MakePacket();
     if (!frame && OpenOneThreadDecoder(dec.get(), codec)) {
         frame = MakeFrame();
         bool decoded = false;
         for (int n = 0; n < 8 && !decoded; ++n) {
-            if (n > 0)
-                read = av_read_frame(ctx, pkt.get());
+            const int read = av_read_frame(ctx, pkt.get());
             const int sent = avcodec_send_packet(dec.get(), read < 0 ? nullptr : pkt.get());
             av_packet_unref(pkt.get());
             if (sent < 0 && sent != AVERROR(EAGAIN))
