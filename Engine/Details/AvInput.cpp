@@ -76,13 +76,12 @@ bool CheckFile(const ioPath& path, int64_t& size, OpenedInput& failure)
 // picture is memory the allocator often maps anew, and faulting its pages in costs about as
 // much as inflating the picture. The reader is left where it was. Empty when the size is not
 // known, the file is larger than is kept, or it cannot be read.
-const std::vector<std::uint8_t>& ReadWholeFile(AVIOContext* pb)
+constexpr std::size_t kLargestKeptFile = std::size_t{16} << 20;
+
+std::vector<std::uint8_t>& ReadWholeFile(AVIOContext* pb)
 {
     constexpr std::int64_t kLargestRead = std::int64_t{64} << 20;
-    constexpr std::size_t kLargestKept = std::size_t{16} << 20;
     thread_local std::vector<std::uint8_t> bytes;
-    if (bytes.capacity() > kLargestKept)
-        std::vector<std::uint8_t>().swap(bytes);
     bytes.clear();
     const std::int64_t size = pb ? avio_size(pb) : -1;
     const std::int64_t at = pb ? avio_tell(pb) : -1;
@@ -134,8 +133,10 @@ FramePtr DecodeStillPicture(AVFormatContext* ctx)
     // Most PNG files take the fast road, from the file's bytes. The decoder's context gets what
     // its decode would have set, so the stream's parameters come out the same.
     if (st->codecpar->codec_id == AV_CODEC_ID_PNG) {
-        const std::vector<std::uint8_t>& bytes = ReadWholeFile(ctx->pb);
+        std::vector<std::uint8_t>& bytes = ReadWholeFile(ctx->pb);
         PngPicture png = DecodeCommonPng(bytes.data(), bytes.size());
+        if (bytes.capacity() > kLargestKeptFile)
+            std::vector<std::uint8_t>().swap(bytes);
         if (png.frame) {
             frame = std::move(png.frame);
             dec->width = frame->width;
