@@ -75,9 +75,7 @@ bool CheckFile(const ioPath& path, int64_t& size, OpenedInput& failure)
 // The whole of a picture file, into the thread's kept buffer: a fresh buffer for a large
 // picture is memory the allocator often maps anew, and faulting its pages in costs about as
 // much as inflating the picture. The reader is left where it was. Empty when the size is not
-// known, the file is larger than is kept, or it cannot be read.
-constexpr std::size_t kLargestKeptFile = std::size_t{16} << 20;
-
+// known, the file is too large, or it cannot be read.
 std::vector<std::uint8_t>& ReadWholeFile(AVIOContext* pb)
 {
     constexpr std::int64_t kLargestRead = std::int64_t{64} << 20;
@@ -134,16 +132,14 @@ FramePtr DecodeStillPicture(AVFormatContext* ctx)
     // its decode would have set, so the stream's parameters come out the same.
     if (st->codecpar->codec_id == AV_CODEC_ID_PNG) {
         std::vector<std::uint8_t>& bytes = ReadWholeFile(ctx->pb);
-        PngPicture png = DecodeCommonPng(bytes.data(), bytes.size());
-        if (bytes.capacity() > kLargestKeptFile)
-            std::vector<std::uint8_t>().swap(bytes);
-        if (png.frame) {
-            frame = std::move(png.frame);
+        frame = DecodeCommonPng(bytes.data(), bytes.size());
+        LetGoIfLarge(bytes);
+        if (frame) {
             dec->width = frame->width;
             dec->height = frame->height;
             dec->pix_fmt = static_cast<AVPixelFormat>(frame->format);
-            dec->sample_aspect_ratio = png.sampleAspect;
-            dec->color_range = AVCOL_RANGE_JPEG;
+            dec->sample_aspect_ratio = frame->sample_aspect_ratio;
+            dec->color_range = frame->color_range;
         }
     }
     PacketPtr pkt = MakePacket();

@@ -15,8 +15,6 @@ namespace {
 // What libavcodec pads every plane with and aligns it to, for its SIMD code.
 constexpr std::size_t kAlign = 64;
 constexpr std::size_t kPadding = 16 + kAlign - 1;
-// Larger pictures are rare; a thread does not hold more than this between pictures.
-constexpr std::size_t kLargestKept = std::size_t{16} << 20;
 
 struct KeptBuffer {
     AVBufferRef* buffer = nullptr;
@@ -40,7 +38,7 @@ AVBufferRef* KeptPictureBytes(std::size_t size, bool zeroed)
     if (!reusable) {
         av_buffer_unref(&b);
         AVBufferRef* fresh = av_buffer_allocz(size);
-        if (!fresh || size > kLargestKept)
+        if (!fresh || size > kLargestKeptBytes)
             return fresh;
         b = fresh;
         return av_buffer_ref(b);
@@ -48,6 +46,12 @@ AVBufferRef* KeptPictureBytes(std::size_t size, bool zeroed)
     if (zeroed)
         std::memset(b->data, 0, size);
     return av_buffer_ref(b);
+}
+
+void LetGoIfLarge(std::vector<std::uint8_t>& kept)
+{
+    if (kept.capacity() > kLargestKeptBytes)
+        std::vector<std::uint8_t>().swap(kept);
 }
 
 int GetKeptPictureBuffer(AVCodecContext* ctx, AVFrame* frame, int flags)

@@ -5,6 +5,8 @@
 // before it is handed out again, as libavcodec's own buffers are, so a damaged picture never
 // shows an earlier picture's pixels.
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -19,5 +21,12 @@ int GetKeptPictureBuffer(AVCodecContext* ctx, AVFrame* frame, int flags);
 // The thread's kept bytes, at least `size` of them, zeroed if asked (a caller that does not
 // ask writes every byte it hands on). Null when out of memory.
 AVBufferRef* KeptPictureBytes(std::size_t size, bool zeroed);
+
+// Larger pictures are rare: a thread keeps no more than this between pictures, in a buffer or
+// in a vector of its own.
+inline constexpr std::size_t kLargestKeptBytes = std::size_t{16} << 20;
+
+// Frees a thread's kept vector once it has grown past what is kept.
+void LetGoIfLarge(std::vector<std::uint8_t>& kept);
 
 }  // namespace Tavrin::Engine::Details

@@ -18,8 +18,6 @@ namespace {
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // Reads of whole vectors may run past a picture's last row, as into libavcodec's padding.
 constexpr std::size_t kPadding = 64;
-// The image data of larger files is not kept joined between pictures.
-constexpr std::size_t kLargestJoined = std::size_t{16} << 20;
 
 std::uint32_t Be32(const std::uint8_t* p)
 {
@@ -146,6 +144,13 @@ void PaethRow(std::uint8_t* row, const std::uint8_t* prior, std::size_t n)
     }
 }
 
+template <int Bpp>
+void SubRow(std::uint8_t* row, std::size_t n)
+{
+    for (std::size_t i = Bpp; i < n; ++i)
+        row[i] = static_cast<std::uint8_t>(row[i] + row[i - Bpp]);
+}
+
 // One row in place; prior is the row above, already unfiltered, or null for the first row.
 // The pixel size is a constant, so each of its bytes is a chain of its own the compiler can
 // interleave. False for a filter type that does not exist.
@@ -156,8 +161,7 @@ bool UnfilterRow(int filter, std::uint8_t* row, const std::uint8_t* prior, std::
     case 0:
         return true;
     case 1:
-        for (std::size_t i = Bpp; i < n; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + row[i - Bpp]);
+        SubRow<Bpp>(row, n);
         return true;
     case 2:
         if (prior)
@@ -176,12 +180,10 @@ bool UnfilterRow(int filter, std::uint8_t* row, const std::uint8_t* prior, std::
             row[i] = static_cast<std::uint8_t>(row[i] + ((row[i - Bpp] + prior[i]) >> 1));
         return true;
     case 4:
-        if (!prior) {  // Paeth of a left neighbour and two zeros is the left neighbour
-            for (std::size_t i = Bpp; i < n; ++i)
-                row[i] = static_cast<std::uint8_t>(row[i] + row[i - Bpp]);
-            return true;
-        }
-        PaethRow<Bpp>(row, prior, n);
+        if (prior)
+            PaethRow<Bpp>(row, prior, n);
+        else  // Paeth of a left neighbour and two zeros is the left neighbour
+            SubRow<Bpp>(row, n);
         return true;
     default:
         return false;
@@ -217,7 +219,6 @@ bool Unfilter(int bpp, std::uint8_t* raw, std::size_t rowBytes, int height)
 struct Layout {
     int width = 0, height = 0, depth = 0, colourType = 0;
     AVRational sampleAspect{0, 1};
-    const std::uint8_t* firstData = nullptr;  // the image data when it is one chunk
     std::size_t dataBytes = 0;
     std::vector<std::pair<const std::uint8_t*, std::size_t>> parts;
 };
@@ -287,16 +288,12 @@ bool ReadLayout(const std::uint8_t* data, std::size_t size, Layout& out)
         }
         // Other ancillary chunks (text, colour, time) leave the picture and the stream as they are.
     }
-    if (out.parts.empty())
-        return false;
-    if (out.parts.size() == 1)
-        out.firstData = out.parts.front().first;
-    return true;
+    return !out.parts.empty();
 }
 
 }  // namespace
 
-PngPicture DecodeCommonPng(const std::uint8_t* data, std::size_t size)
+FramePtr DecodeCommonPng(const std::uint8_t* data, std::size_t size)
 {
     Layout layout;
     // The sizes libavcodec takes (its image size check, which logs; the decoder it falls back
@@ -304,16 +301,17 @@ PngPicture DecodeCommonPng(const std::uint8_t* data, std::size_t size)
     if (!data || !ReadLayout(data, size, layout)
         || (std::uint64_t{static_cast<unsigned>(layout.width)} + 128) * (std::uint64_t{static_cast<unsigned>(layout.height)} + 128)
             >= INT_MAX / 8)
-        return {};
+        return nullptr;
     const int bpp = ChannelsOf(layout.colourType) * layout.depth / 8;
     const std::size_t rowBytes = static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(bpp);
     const std::size_t rawBytes = (rowBytes + 1) * static_cast<std::size_t>(layout.height);
     if (rawBytes > std::size_t{INT_MAX})
-        return {};
+        return nullptr;
 
-    const std::uint8_t* compressed = layout.firstData;
+    // Image data of one chunk is inflated where it lies.
+    const std::uint8_t* compressed = layout.parts.front().first;
     thread_local std::vector<std::uint8_t> joined;  // kept, so its pages are not faulted in again
-    if (!compressed) {
+    if (layout.parts.size() > 1) {
         joined.resize(layout.dataBytes);
         std::size_t at = 0;
         for (const auto& [part, bytes] : layout.parts) {
@@ -341,10 +339,9 @@ PngPicture DecodeCommonPng(const std::uint8_t* data, std::size_t size)
     const bool decoded = libdeflate_zlib_decompress(ThreadDecompressor(), compressed, layout.dataBytes, raw, rawBytes, nullptr)
             == LIBDEFLATE_SUCCESS
         && Unfilter(bpp, raw, rowBytes, layout.height);
-    if (joined.capacity() > kLargestJoined)
-        std::vector<std::uint8_t>().swap(joined);
+    LetGoIfLarge(joined);
     if (!decoded)
-        return {};
+        return nullptr;
     if (wide) {
         // Last row first: each lands at or past where the rows before it still lie.
         for (int y = layout.height - 1; y >= 0; --y) {
@@ -363,10 +360,7 @@ PngPicture DecodeCommonPng(const std::uint8_t* data, std::size_t size)
     frame->color_range = AVCOL_RANGE_JPEG;
     frame->key_frame = 1;
     frame->pict_type = AV_PICTURE_TYPE_I;
-    PngPicture picture;
-    picture.frame = std::move(frame);
-    picture.sampleAspect = layout.sampleAspect;
-    return picture;
+    return frame;
 }
 
 }  // namespace Tavrin::Engine::Details

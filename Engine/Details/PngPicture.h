@@ -12,12 +12,9 @@
 
 namespace Tavrin::Engine::Details {
 
-struct PngPicture {
-    FramePtr frame;                 // null: not a picture of that kind, or not decodable here
-    AVRational sampleAspect{0, 1};  // as libavcodec reads the pHYs chunk
-};
-
-// data: a whole PNG file. Throws std::bad_alloc.
-PngPicture DecodeCommonPng(const std::uint8_t* data, std::size_t size);
+// data: a whole PNG file. The frame's format, size, pixel aspect (as libavcodec reads the pHYs
+// chunk) and range are what that decoder sets. Null when it is not a picture of that kind or
+// cannot be decoded here. Throws std::bad_alloc.
+FramePtr DecodeCommonPng(const std::uint8_t* data, std::size_t size);
 
 }  // namespace Tavrin::Engine::Details

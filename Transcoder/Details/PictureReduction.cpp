@@ -357,7 +357,6 @@ void MakeGridRow(Row* acc, const Axis& y, int j, const Plane& from, std::size_t 
     }
 }
 
-
 template <int Step, bool Swap, typename Sample>
 void ReducePlane(const Plane& from, const Plane& to)
 {

@@ -83,7 +83,7 @@ QByteArray Inserted(const QByteArray& png, const QByteArray& extra, const char* 
     return out;
 }
 
-FramePtr DecodeWithLibavcodec(const QByteArray& png, AVRational* sampleAspect = nullptr)
+FramePtr DecodeWithLibavcodec(const QByteArray& png)
 {
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_PNG);
     CodecContextPtr dec(avcodec_alloc_context3(codec));
@@ -97,12 +97,10 @@ FramePtr DecodeWithLibavcodec(const QByteArray& png, AVRational* sampleAspect = 
     FramePtr frame = MakeFrame();
     if (avcodec_send_packet(dec.get(), pkt.get()) < 0 || avcodec_receive_frame(dec.get(), frame.get()) < 0)
         return nullptr;
-    if (sampleAspect)
-        *sampleAspect = dec->sample_aspect_ratio;
     return frame;
 }
 
-PngPicture DecodeFast(const QByteArray& png)
+FramePtr DecodeFast(const QByteArray& png)
 {
     return DecodeCommonPng(reinterpret_cast<const std::uint8_t*>(png.constData()), static_cast<std::size_t>(png.size()));
 }
@@ -142,9 +140,9 @@ TEST_P(CommonPng, DecodesTheSamePixelsAsLibavcodec)
     ASSERT_FALSE(png.isEmpty());
     const FramePtr want = DecodeWithLibavcodec(png);
     ASSERT_NE(want, nullptr);
-    const PngPicture got = DecodeFast(png);
-    ASSERT_NE(got.frame, nullptr) << "a common PNG left to libavcodec";
-    EXPECT_EQ(SamePicture(*want, *got.frame), "");
+    const FramePtr got = DecodeFast(png);
+    ASSERT_NE(got, nullptr) << "a common PNG left to libavcodec";
+    EXPECT_EQ(SamePicture(*want, *got), "");
 }
 
 // "mixed" lets the encoder pick the filter of each row.
@@ -193,7 +191,7 @@ TEST_P(OtherPng, IsLeftToLibavcodec)
 {
     const QByteArray png = GetParam().make();
     ASSERT_FALSE(png.isEmpty());
-    EXPECT_EQ(DecodeFast(png).frame, nullptr);
+    EXPECT_EQ(DecodeFast(png), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,9 +241,9 @@ TEST(CommonPngRow, HandMadeFilterBytesDecode)
         const QByteArray png = HandMadePng(filter);
         const FramePtr want = DecodeWithLibavcodec(png);
         ASSERT_NE(want, nullptr);
-        const PngPicture got = DecodeFast(png);
-        ASSERT_NE(got.frame, nullptr) << "filter " << int(filter);
-        EXPECT_EQ(SamePicture(*want, *got.frame), "") << "filter " << int(filter);
+        const FramePtr got = DecodeFast(png);
+        ASSERT_NE(got, nullptr) << "filter " << int(filter);
+        EXPECT_EQ(SamePicture(*want, *got), "") << "filter " << int(filter);
     }
 }
 
