@@ -62,8 +62,10 @@ void RowEditorOpener::Schedule(int priority)
 
 bool RowEditorOpener::IsNear(const QPersistentModelIndex& row) const
 {
+    // A hidden window's rows all get theirs; a view not shown inside a shown window (the list's
+    // page before the stack turns to it) waits for its Show.
     if (!m_view->isVisible())
-        return true;
+        return !m_view->window()->isVisible();
     const QRect visible = m_view->viewport()->rect();
     const QRect near = visible.adjusted(0, -visible.height(), 0, visible.height());
     const QRect place = m_view->visualRect(row);

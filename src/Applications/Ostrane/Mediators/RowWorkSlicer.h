@@ -30,14 +30,15 @@ class TranscoderModel;
 // Opens the persistent editors of rows: the first at once, the rest as time allows.
 // While the view is shown only rows within a screen of its visible part get theirs, the
 // others when a scroll or a resize brings them near: the view places every open editor
-// at each layout, so a thousand of them would make every later step slow. A hidden view
-// opens them all. Rows removed before their turn are skipped.
+// at each layout, so a thousand of them would make every later step slow. The view of a
+// hidden window opens them all; one not shown yet in a shown window (the list's page before
+// the first rows turn to it) waits until it is. Rows removed before their turn are skipped.
 class RowEditorOpener : public QObject {
 public:
     RowEditorOpener(QAbstractItemView& view, QObject* parent);
 
     void Open(const std::vector<QPersistentModelIndex>& rows);
-    // Nothing left to open near the visible part (nothing at all for a hidden view).
+    // Nothing left to open near the visible part (nothing at all in a hidden window).
     bool IsIdle() const;
 
 protected:
