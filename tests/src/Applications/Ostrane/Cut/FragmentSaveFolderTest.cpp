@@ -95,7 +95,8 @@ TEST_P(FolderAnswers, TheMainWindowsFolderMediatorDecidesWhetherTheFragmentIsSav
     if (GetParam().saved) {
         ASSERT_EQ(m_destination->created.size(), 2);
         EXPECT_EQ(QDir(m_destination->created[1]), QDir(m_out.path())) << "then the fragment's";
-        EXPECT_TRUE(WaitUntil([&] { return QFile::exists(fragment) && save->isEnabled(); }, 60000));
+        // The rows are built again from the list once the segment is saved: ask for the button anew.
+        EXPECT_TRUE(WaitUntil([&] { return QFile::exists(fragment) && SaveButton() && SaveButton()->isEnabled(); }, 60000));
         EXPECT_EQ(answer.shown, 0);
     } else {
         EXPECT_EQ(m_destination->created.size(), 1);
@@ -103,7 +104,8 @@ TEST_P(FolderAnswers, TheMainWindowsFolderMediatorDecidesWhetherTheFragmentIsSav
         EXPECT_TRUE(WaitUntil([&] { return answer.shown > 0; }));
         EXPECT_EQ(answer.lastText, "The segment could not be saved.");
         EXPECT_TRUE(QDir(m_out.path()).entryList(QDir::Files).isEmpty()) << "nothing is saved";
-        EXPECT_TRUE(save->isEnabled()) << "the editor works again";
+        ASSERT_TRUE(SaveButton());
+        EXPECT_TRUE(SaveButton()->isEnabled()) << "the editor works again";
     }
 }
 
