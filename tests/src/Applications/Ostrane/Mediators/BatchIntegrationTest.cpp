@@ -400,6 +400,8 @@ TEST_F(JoinHeaderTest, ARefusedJoinNamesItsCause)
     WatchForAlert(seen);
     auto* button = status->findChild<QAbstractButton*>();
     ASSERT_TRUE(button);
+    // The header takes clicks again once the window is unblocked after the batch.
+    ASSERT_TRUE(WaitUntil([&] { return button->isEnabled(); }));
     button->click();
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.text, cause) << "a click shows the whole message";
