@@ -109,6 +109,42 @@ bool OpenOneThreadDecoder(AVCodecContext* dec, const AVCodec* codec)
     return avcodec_open2(dec, codec, nullptr) >= 0;
 }
 
+// Most PNG files take the fast road, from the file's bytes. The decoder's context gets what
+// its decode would have set, so the stream's parameters come out the same.
+FramePtr DecodeFilePng(AVIOContext* pb, AVCodecContext* dec)
+{
+    std::vector<std::uint8_t>& bytes = ReadWholeFile(pb);
+    FramePtr frame = DecodeCommonPng(bytes.data(), bytes.size());
+    LetGoIfLarge(bytes);
+    if (frame) {
+        dec->width = frame->width;
+        dec->height = frame->height;
+        dec->pix_fmt = static_cast<AVPixelFormat>(frame->format);
+        dec->sample_aspect_ratio = frame->sample_aspect_ratio;
+        dec->color_range = frame->color_range;
+    }
+    return frame;
+}
+
+// The first picture the opened decoder makes of the stream's packets. Null when none comes.
+FramePtr DecodeFirstPicture(AVFormatContext* ctx, AVCodecContext* dec)
+{
+    PacketPtr pkt = MakePacket();
+    FramePtr frame = MakeFrame();
+    for (int n = 0; n < 8; ++n) {
+        const int read = av_read_frame(ctx, pkt.get());
+        const int sent = avcodec_send_packet(dec, read < 0 ? nullptr : pkt.get());
+        av_packet_unref(pkt.get());
+        if (sent < 0 && sent != AVERROR(EAGAIN))
+            break;
+        if (avcodec_receive_frame(dec, frame.get()) == 0)
+            return frame;
+        if (read < 0)
+            break;
+    }
+    return nullptr;
+}
+
 // Decodes the one picture of an image demuxer's stream as libavformat's stream-information
 // pass would (its decoder, one thread), gives the stream the decoder's parameters and goes
 // back to the start, so that pass finds them known and reads the picture without decoding
@@ -127,39 +163,9 @@ FramePtr DecodeStillPicture(AVFormatContext* ctx)
     if (avcodec_parameters_to_context(dec.get(), st->codecpar) < 0)
         return nullptr;
     dec->pkt_timebase = st->time_base;
-    FramePtr frame;
-    // Most PNG files take the fast road, from the file's bytes. The decoder's context gets what
-    // its decode would have set, so the stream's parameters come out the same.
-    if (st->codecpar->codec_id == AV_CODEC_ID_PNG) {
-        std::vector<std::uint8_t>& bytes = ReadWholeFile(ctx->pb);
-        frame = DecodeCommonPng(bytes.data(), bytes.size());
-        LetGoIfLarge(bytes);
-        if (frame) {
-            dec->width = frame->width;
-            dec->height = frame->height;
-            dec->pix_fmt = static_cast<AVPixelFormat>(frame->format);
-            dec->sample_aspect_ratio = frame->sample_aspect_ratio;
-            dec->color_range = frame->color_range;
-        }
-    }
-    PacketPtr pkt = MakePacket();
-    if (!frame && OpenOneThreadDecoder(dec.get(), codec)) {
-        frame = MakeFrame();
-        bool decoded = false;
-        for (int n = 0; n < 8 && !decoded; ++n) {
-            const int read = av_read_frame(ctx, pkt.get());
-            const int sent = avcodec_send_packet(dec.get(), read < 0 ? nullptr : pkt.get());
-            av_packet_unref(pkt.get());
-            if (sent < 0 && sent != AVERROR(EAGAIN))
-                break;
-            decoded = avcodec_receive_frame(dec.get(), frame.get()) == 0;
-            if (read < 0)
-                break;
-        }
-        if (!decoded)
-            frame.reset();
-    }
-    av_packet_unref(pkt.get());
+    FramePtr frame = st->codecpar->codec_id == AV_CODEC_ID_PNG ? DecodeFilePng(ctx->pb, dec.get()) : nullptr;
+    if (!frame && OpenOneThreadDecoder(dec.get(), codec))
+        frame = DecodeFirstPicture(ctx, dec.get());
     // Back to the start whatever happened, for the stream-information pass and later readers.
     if (av_seek_frame(ctx, -1, 0, AVSEEK_FLAG_BACKWARD) < 0) {
         avio_seek(ctx->pb, 0, SEEK_SET);

@@ -2,7 +2,7 @@
 // Decode buffers of still pictures, kept by each thread from one picture to the next. A
 // fresh 6 MB buffer for every picture a thread decodes is one the allocator often maps anew,
 // and faulting in its pages can cost more than decoding the picture. The kept buffer is zeroed
-// before it is handed out again, as libavcodec's own buffers are, so a damaged picture never
+// before a decoder gets it again, as libavcodec's own buffers are, so a damaged picture never
 // shows an earlier picture's pixels.
 #include <cstddef>
 #include <cstdint>
