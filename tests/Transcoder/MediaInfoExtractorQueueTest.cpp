@@ -9,8 +9,10 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -59,13 +61,18 @@ private:
 // Only a guard against a hang: a loaded machine may take long.
 constexpr qint64 kHangGuardMs = 120000;
 
-bool WaitIdle(const MediaInfoExtractorQueue& queue)
+bool WaitUntil(const std::function<bool()>& done)
 {
     QElapsedTimer timer;
     timer.start();
-    while (queue.IsBusy() && timer.elapsed() < kHangGuardMs)
+    while (!done() && timer.elapsed() < kHangGuardMs)
         QThread::msleep(5);
-    return !queue.IsBusy();
+    return done();
+}
+
+bool WaitIdle(const MediaInfoExtractorQueue& queue)
+{
+    return WaitUntil([&] { return !queue.IsBusy(); });
 }
 
 // Each test enqueues one request at a time, or all as one list (GetParam()).
@@ -87,26 +94,13 @@ protected:
     // idle): once idle, wait too for the completions of the items it loaded.
     bool WaitSettled(const std::vector<std::uint32_t>& uids)
     {
-        if (!WaitIdle(*m_queue))
-            return false;
-        QElapsedTimer timer;
-        timer.start();
-        for (;;) {
-            bool settled = true;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                for (std::uint32_t uid : uids) {
-                    const auto item = m_source.GetItemByUid(uid);
-                    if (item && item->GetStatus() != DataItemStatusAnalyzing && m_done.count(uid) == 0)
-                        settled = false;
-                }
-            }
-            if (settled)
-                return true;
-            if (timer.elapsed() >= kHangGuardMs)
-                return false;
-            QThread::msleep(5);
-        }
+        return WaitIdle(*m_queue) && WaitUntil([&] {
+                   std::lock_guard<std::mutex> lock(m_mutex);
+                   return std::all_of(uids.begin(), uids.end(), [&](std::uint32_t uid) {
+                       const auto item = m_source.GetItemByUid(uid);
+                       return !item || item->GetStatus() == DataItemStatusAnalyzing || m_done.count(uid) > 0;
+                   });
+               });
     }
 
     FakeSource m_source;
