@@ -178,6 +178,9 @@ struct TranscodeJob {
     VideoEncoding video;
     AudioEncoding audio;
     bool overwrite = false;  // replace an existing output file; otherwise such a file is an error
+    // Files the output must never replace, overwrite or not (the batch's other sources): the
+    // output then takes "<name>_<n>" beside it, as it does when it names one of its own inputs.
+    std::vector<ioPath> keep;
 };
 
 }  // namespace Tavrin::Engine

@@ -103,6 +103,7 @@ struct TranscodePipeline::Impl {
         std::vector<ioPath> inputs;
         for (const auto& in : job.inputs)
             inputs.push_back(in.path);
+        inputs.insert(inputs.end(), job.keep.begin(), job.keep.end());
         Details::OutputFile file(job.output, job.overwrite, std::move(inputs));
         Details::Muxer muxer(job.container, job.output.filename().utf8string(), file.TemporaryPath(), interrupt);
         const AVOutputFormat* format = muxer.Format();

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_set>
@@ -93,6 +94,52 @@ std::string FormatKeyOf(const DataItem& item)
     return key;
 }
 
+struct FileIdentityLess {
+    bool operator()(const Core::FileIdentity& a, const Core::FileIdentity& b) const
+    {
+        return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
+    }
+};
+
+// The sources of the listed items: no output may take one, whoever's it is, or a batch would
+// write over a file it has still to read. Their identities are looked up once, and only when
+// a name is taken on disk.
+class ListedSources {
+public:
+    explicit ListedSources(const std::vector<ItemPtr>& items) : m_items(items)
+    {
+        m_spelled.reserve(items.size());
+        for (const auto& item : items)
+            m_spelled.insert(item->GetSourcePath());
+    }
+
+    // Whether the path names a listed source, as text or as the same file reached another
+    // way ("dir/.", "dir/../dir", a link).
+    bool Contains(const ioPath& path) const
+    {
+        if (m_spelled.count(path))
+            return true;
+        const auto file = Core::GetFileIdentity(path);
+        return file && Contains(*file);
+    }
+
+    bool Contains(const Core::FileIdentity& file) const
+    {
+        if (!m_files) {
+            m_files.emplace();
+            for (const auto& item : m_items)
+                if (const auto f = Core::GetFileIdentity(item->GetSourcePath()))
+                    m_files->insert(*f);
+        }
+        return m_files->count(file) > 0;
+    }
+
+private:
+    const std::vector<ItemPtr>& m_items;
+    PathSet m_spelled;
+    mutable std::optional<std::set<Core::FileIdentity, FileIdentityLess>> m_files;
+};
+
 }  // namespace
 
 struct TranscoderModel::Impl {
@@ -118,6 +165,7 @@ struct TranscoderModel::Impl {
     struct Assigned {
         ioPath path;
         bool custom = false;
+        std::optional<Core::FileIdentity> file;  // the file already at that name, if any
     };
     std::vector<Assigned> assigned;
     bool assignedSettled = true;  // an empty list is
@@ -160,10 +208,11 @@ struct TranscoderModel::Impl {
         return s;
     }
 
-    // Output paths from the destination rules, unique within the list and never the
-    // source itself, so no conversion overwrites its own input or another's output.
+    // Output paths from the destination rules, unique within the list and never a listed
+    // source, so no conversion overwrites an input of the list or another's output.
     void AssignOutputPathsLocked()
     {
+        const ListedSources sources(items);
         PathSet used;
         used.reserve(items.size());
         for (const auto& item : items)
@@ -175,22 +224,22 @@ struct TranscoderModel::Impl {
         for (const auto& item : items) {
             if (item->IsOutputPathCustom()) {
                 ioPath custom = item->GetOutputPath();
-                if (IsSourceLocked(custom, *item)) {
-                    custom = NotSourceLocked(custom, *item, used);
+                if (sources.Contains(custom)) {
+                    custom = NotSourceLocked(custom, sources, used);
                     item->SetOutputPath(custom);
                     used.insert(custom);
                     settled = false;
                 }
-                assigned.push_back({std::move(custom), true});
+                assigned.push_back({custom, true, Core::GetFileIdentity(custom)});
                 continue;
             }
-            ioPath output = MakeUniqueLocked(*item, used);
+            ioPath output = MakeUniqueLocked(*item, used, sources);
             item->SetOutputPath(output);
             used.insert(output);
-            assigned.push_back({std::move(output), false});
+            assigned.push_back({output, false, Core::GetFileIdentity(output)});
         }
         assignedSettled = settled;
-        AssignJoinedOutputPathLocked();
+        AssignJoinedOutputPathLocked(sources);
     }
 
     // After items[firstNew..] were appended: the same paths as AssignOutputPathsLocked, which
@@ -201,6 +250,7 @@ struct TranscoderModel::Impl {
             AssignOutputPathsLocked();
             return;
         }
+        const ListedSources sources(items);
         assigned.reserve(items.size());  // the set points into it
         PathRefSet used;
         used.reserve(items.size());
@@ -208,11 +258,13 @@ struct TranscoderModel::Impl {
             used.insert(&a.path);
         for (std::size_t i = firstNew; i < items.size(); ++i) {
             DataItem& item = *items[i];
-            assigned.push_back({MakeUniqueLocked(item, used), false});
+            ioPath output = MakeUniqueLocked(item, used, sources);
+            auto file = Core::GetFileIdentity(output);
+            assigned.push_back({std::move(output), false, file});
             item.SetOutputPath(assigned.back().path);
             used.insert(&assigned.back().path);
         }
-        AssignJoinedOutputPathLocked();
+        AssignJoinedOutputPathLocked(sources);
     }
 
     bool EarlierPathsStandLocked(std::size_t firstNew) const
@@ -225,16 +277,26 @@ struct TranscoderModel::Impl {
         for (std::size_t i = 0; i < firstNew; ++i)
             if (items[i]->IsOutputPathCustom() != assigned[i].custom || items[i]->GetOutputPath() != assigned[i].path)
                 return false;
-        return true;
+        // An earlier output that is one of the new sources must move off it.
+        PathSet fresh;
+        std::set<Core::FileIdentity, FileIdentityLess> freshFiles;
+        for (std::size_t i = firstNew; i < items.size(); ++i) {
+            fresh.insert(items[i]->GetSourcePath());
+            if (const auto f = Core::GetFileIdentity(items[i]->GetSourcePath()))
+                freshFiles.insert(*f);
+        }
+        return std::none_of(assigned.begin(), assigned.end(), [&](const Assigned& a) {
+            return fresh.count(a.path) || (a.file && freshFiles.count(*a.file));
+        });
     }
 
-    void AssignJoinedOutputPathLocked()
+    void AssignJoinedOutputPathLocked(const ListedSources& sources)
     {
         if (joined) {
             const ItemPtr first = items.empty() ? nullptr : items.front();
             if (first) {
                 PathSet none;
-                joined->SetOutputPath(MakeUniqueLocked(*first, none, joined.get()));
+                joined->SetOutputPath(MakeUniqueLocked(*first, none, sources));
             } else {
                 joined->SetOutputPath(ioPath());
             }
@@ -246,36 +308,19 @@ struct TranscoderModel::Impl {
         return (sameAsSource || destinationFolder.empty()) ? SourceFolderOf(item) : destinationFolder;
     }
 
-    // Whether the path names the item's source (for the joined item: any listed source), as
-    // text or as the same file reached another way ("dir/.", "dir/../dir", a symbolic link).
-    bool IsSourceLocked(const ioPath& path, const DataItem& item) const
-    {
-        const bool ofAll = joined && &item == joined.get();
-        auto spells = [&](const DataItem& i) { return i.HasSourcePath(path); };
-        if (ofAll ? std::any_of(items.begin(), items.end(), [&](const ItemPtr& i) { return spells(*i); }) : spells(item))
-            return true;
-        // A path that leads to no file is no source however that is written: one look at the
-        // disk for a free name, the sources only for a name that is taken.
-        const auto file = Core::GetFileIdentity(path);
-        if (!file)
-            return false;
-        auto leadsTo = [&](const DataItem& i) { return Core::GetFileIdentity(i.GetSourcePath()) == file; };
-        return ofAll ? std::any_of(items.begin(), items.end(), [&](const ItemPtr& i) { return leadsTo(*i); }) : leadsTo(item);
-    }
-
     // The path, or the first "<name>_<n>.<ext>" beside it that is neither used nor a source.
-    ioPath NotSourceLocked(const ioPath& path, const DataItem& item, const PathSet& used) const
+    static ioPath NotSourceLocked(const ioPath& path, const ListedSources& sources, const PathSet& used)
     {
         const std::string stem = path.stem().utf8string(), ext = path.extension().utf8string();
         ioPath candidate = path;
-        for (int n = 1; Contains(used, candidate) || IsSourceLocked(candidate, item); ++n)
+        for (int n = 1; Contains(used, candidate) || sources.Contains(candidate); ++n)
             candidate = path.parent_path() / ioPath(stem + "_" + std::to_string(n) + ext);
         return candidate;
     }
 
-    // A free name for the item's output; owner (the item when null) is whose sources it must not be.
+    // A free name for the item's output (the joined item's follows its first part's).
     template <class Used>
-    ioPath MakeUniqueLocked(const DataItem& item, const Used& used, const DataItem* owner = nullptr) const
+    ioPath MakeUniqueLocked(const DataItem& item, const Used& used, const ListedSources& sources) const
     {
         const ioPath folder = FolderForLocked(item);
         const std::string title = item.GetTitle();
@@ -287,7 +332,7 @@ struct TranscoderModel::Impl {
             return folder / ioPath(name);
         };
         ioPath candidate = nameFor(0);
-        for (int n = 1; Contains(used, candidate) || IsSourceLocked(candidate, owner ? *owner : item); ++n)
+        for (int n = 1; Contains(used, candidate) || sources.Contains(candidate); ++n)
             candidate = nameFor(n);
         return candidate;
     }
@@ -790,6 +835,21 @@ TranscoderModel::PresetPtr TranscoderModel::GetGeneralPreset() const
     return m_impl->generalPreset;
 }
 
+std::vector<ioPath> TranscoderModel::GetSourcePaths() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::vector<ioPath> paths;
+    paths.reserve(m_impl->items.size());
+    for (const auto& item : m_impl->items) {
+        const auto parts = item->GetSourceParts();
+        if (parts.empty())
+            paths.push_back(item->GetSourcePath());
+        else
+            paths.insert(paths.end(), parts.begin(), parts.end());
+    }
+    return paths;
+}
+
 void TranscoderModel::UpdateDestFilePathForItem(std::uint32_t uid, const ioPath& path)
 {
     {
@@ -807,8 +867,8 @@ void TranscoderModel::UpdateDestFilePathForItem(std::uint32_t uid, const ioPath&
             if (!ext.empty())
                 target = ioPath(target.utf8string() + "." + ext);
         }
-        // A custom name may be the source's own: the source is kept, the output takes a free name.
-        item->SetOutputPath(m_impl->NotSourceLocked(target, *item, {}));
+        // A custom name may be a listed source: the source is kept, the output takes a free name.
+        item->SetOutputPath(Impl::NotSourceLocked(target, ListedSources(m_impl->items), {}));
         item->SetOutputPathCustom(true);
         m_impl->assignedSettled = false;
     }

@@ -97,6 +97,8 @@ public:
     std::vector<ItemPtr> GetValidCheckedItems() const;
     // Items that can be converted now: loaded, valid, not converting or exporting.
     std::size_t GetReadyItemCount() const;
+    // The source files of every listed item (a DVD's parts), in list order.
+    std::vector<ioPath> GetSourcePaths() const;
     // Items still analysing, in list order.
     std::vector<ItemPtr> GetNotReadyItems() const;
     // 0 when the list is empty.

@@ -106,8 +106,9 @@ OutputFile::~OutputFile()
 void OutputFile::Commit()
 {
     const ioPath destination = ioPath::from(m_destination);
-    const bool isSource = std::any_of(m_sources.begin(), m_sources.end(),
-                                      [&](const ioPath& s) { return Core::IsSameFile(s, destination); });
+    const auto file = Core::GetFileIdentity(destination);
+    const bool isSource = file && std::any_of(m_sources.begin(), m_sources.end(),
+                                              [&](const ioPath& s) { return Core::GetFileIdentity(s) == file; });
     if (isSource) {
         // The destination names a source however it is written: keep the source, take "<name>_<n>".
         const std::string stem = destination.stem().utf8string(), ext = destination.extension().utf8string();

@@ -337,9 +337,12 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
 
 ioPath FreeOutputPath(const ioPath& output, bool overwrite, const std::vector<ioPath>& sources)
 {
-    const bool isSource =
-        std::any_of(sources.begin(), sources.end(), [&](const ioPath& s) { return Core::IsSameFile(s, output); });
-    if ((overwrite && !isSource) || !output.exists())
+    if (!output.exists())
+        return output;
+    const auto file = Core::GetFileIdentity(output);
+    const bool isSource = std::any_of(sources.begin(), sources.end(),
+                                      [&](const ioPath& s) { return s == output || (file && Core::GetFileIdentity(s) == file); });
+    if (overwrite && !isSource)
         return output;
     const std::string stem = output.stem().utf8string();
     const std::string ext = output.extension().utf8string();

@@ -55,8 +55,8 @@ std::vector<Engine::AudioStep> ItemAudioSteps(const DataItem& item);
 std::vector<Engine::TimeSpan> ItemKeptSpans(const DataItem& item);
 
 // The output path itself when it is free or may be overwritten, otherwise the first free
-// "<name>_<n>.<ext>" beside it. A path naming one of the sources (however written) is
-// never overwritten.
+// "<name>_<n>.<ext>" beside it. A path naming one of the sources (however written: a link,
+// another spelling) is never overwritten; give every file the batch has still to read.
 ioPath FreeOutputPath(const ioPath& output, bool overwrite, const std::vector<ioPath>& sources = {});
 
 }  // namespace Tavrin::Runner

@@ -160,8 +160,19 @@ struct RunnerState {
         return std::max<std::int64_t>(us, 1);
     }
 
+    // Every source of the batch and of the list: no output may replace one, whatever the
+    // overwrite setting, or an item would read another's output instead of its source.
+    std::vector<ioPath> TakenSources(const std::vector<Unit>& units) const
+    {
+        std::vector<ioPath> taken = model.GetSourcePaths();  // a listed DVD's parts among them
+        for (const Unit& unit : units)
+            for (const auto& s : unit.sources)
+                taken.push_back(s->GetSourcePath());
+        return taken;
+    }
+
     // Converts one unit; false when it failed.
-    bool Convert(const Unit& unit, std::vector<ioPath>& outputs, bool& abortedHere)
+    bool Convert(const Unit& unit, const std::vector<ioPath>& taken, std::vector<ioPath>& outputs, bool& abortedHere)
     {
         DataItem& target = *unit.target;
         const std::uint32_t uid = target.GetUid();
@@ -179,16 +190,13 @@ struct RunnerState {
         if (preset.IsEmpty() && !unit.sources.empty())
             preset = unit.sources.front()->GetTrimmedPreset();
         const ioPath chosen = target.GetOutputPath();
-        std::vector<ioPath> sourcePaths;
-        for (const auto& s : unit.sources)
-            for (const ioPath& p : s->GetSourceParts().empty() ? std::vector<ioPath>{s->GetSourcePath()} : s->GetSourceParts())
-                sourcePaths.push_back(p);
-        const ioPath output = chosen.empty() ? chosen : Runner::FreeOutputPath(chosen, overwriteNow, sourcePaths);
+        const ioPath output = chosen.empty() ? chosen : Runner::FreeOutputPath(chosen, overwriteNow, taken);
         if (output != chosen) {
             VLOG(1) << "\"" << chosen << "\" exists; writing \"" << output << "\"";
             target.SetOutputPath(output);
         }
         Runner::BuiltJob built = Runner::BuildJob(unit.sources, preset, output, {unit.lossless, overwriteNow});
+        built.job.keep = taken;
         Engine::TranscodeResult result;
         if (!built.Ok()) {
             result.code = built.error.GetErrorCode();
@@ -284,12 +292,13 @@ struct RunnerState {
         for (const auto& u : units)
             weights.push_back(WeightOf(u));
         meter.Begin(weights);
+        const std::vector<ioPath> taken = TakenSources(units);
         Transcoder::TranscondingResult result;
         bool failed = false, abortedHere = false;
         for (const Unit& unit : units) {
             if (StopRequested())
                 break;
-            if (!Convert(unit, result.outputs, abortedHere))
+            if (!Convert(unit, taken, result.outputs, abortedHere))
                 failed = true;
             meter.NextUnit();
         }
@@ -320,7 +329,9 @@ struct RunnerState {
                 overwriteNow = overwrite;
             }
             // As for conversions: an existing file is kept unless overwriting is on, and a source never is replaced.
-            const ioPath output = Runner::FreeOutputPath(target, overwriteNow, {item->GetSourcePath()});
+            std::vector<ioPath> taken = model.GetSourcePaths();
+            taken.push_back(item->GetSourcePath());
+            const ioPath output = Runner::FreeOutputPath(target, overwriteNow, taken);
             if (output != target)
                 VLOG(1) << "\"" << target << "\" exists; writing \"" << output << "\"";
             const Engine::TranscodeResult r = Engine::ExtractSubtitles(

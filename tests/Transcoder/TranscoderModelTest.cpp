@@ -723,14 +723,11 @@ TEST_P(AppendNaming, AnAppendNamesAsAssigningEveryNameAgainWould)
     if (!row.expected.empty()) {
         EXPECT_EQ(std::vector<ioPath>(appended.begin(), appended.end() - 1), Paths(row.expected));
     }
-    for (std::uint32_t uid : model.GetItemUids()) {
-        const auto item = model.GetItemByUid(uid);
-        EXPECT_FALSE(Core::IsSameFile(item->GetOutputPath(), item->GetSourcePath())) << item->GetOutputPath();
-    }
-    // The joined output is no listed source in any spelling.
-    const ioPath joined = appended.back();
-    for (std::uint32_t uid : model.GetItemUids())
-        EXPECT_FALSE(Core::IsSameFile(joined, model.GetItemByUid(uid)->GetSourcePath())) << joined;
+    // No output, the joined one last, is a listed source in any spelling: a batch would
+    // write over a file it has still to read.
+    for (const ioPath& output : appended)
+        for (std::uint32_t uid : model.GetItemUids())
+            EXPECT_FALSE(Core::IsSameFile(output, model.GetItemByUid(uid)->GetSourcePath())) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -745,6 +742,9 @@ INSTANTIATE_TEST_SUITE_P(
         NamingRow{"NewNameIsAnEarlierItemsSource", true, {"a/clip.mp4", "a/other.mp4"}, {"a/other.mkv", "c/clip.mp4"}, Between::Nothing, {}},
         NamingRow{"NewNameLeadsToItsSourceThroughALink", false, {"a/clip.mp4"}, {"c/link.mkv", "c/clip.mp4"}, Between::Nothing,
                   {"out/clip.mp4", "out/link_1.mp4", "out/clip_1.mp4"}},
+        // The new file is the name an earlier item was to write (x.mkv listed, then x.mp4 added).
+        NamingRow{"NewSourceIsAnEarlierItemsName", true, {"a/other.mkv"}, {"a/other.mp4"}, Between::Nothing,
+                  {"a/other_1.mp4", "a/other_2.mp4"}},
         NamingRow{"OneFileAfterAList", false, {"a/clip.mp4", "b/clip.mkv"}, {"c/clip.mp4"}, Between::Nothing,
                   {"out/clip.mp4", "out/clip_1.mp4", "out/clip_2.mp4"}},
         NamingRow{"ThreeAppends", true, {"a/clip.mp4"}, {"a/clip.mp4", "a/other.mp4"}, Between::ThirdAdd,

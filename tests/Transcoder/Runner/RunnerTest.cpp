@@ -1074,6 +1074,67 @@ INSTANTIATE_TEST_SUITE_P(
                                   }}),
     [](const auto& p) { return std::string(p.param.name); });
 
+struct OtherSourceRow {
+    const char* name;
+    // Aims the outputs of the listed items (x.mkv first, then x.mp4) beside their sources.
+    void (*aim)(TranscoderModel& model, const DataItem& first, const QString& folder);
+};
+
+class OtherItemsSourceTest : public RunnerTest, public testing::WithParamInterface<OtherSourceRow> {};
+
+// x.mkv and x.mp4 side by side, both listed: the first item's output must not replace the
+// second item's source before it is read, whatever the overwrite setting.
+TEST_P(OtherItemsSourceTest, IsReadIntactAndBothItemsAreConverted)
+{
+    const QString in = m_out.filePath("in");
+    ASSERT_TRUE(QDir().mkpath(in));
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mkv), in + "/x.mkv"));
+    const QString second = in + "/x.mp4";
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mp4), second));
+    QFile file(second);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    file.close();
+    ItemPtr a = Add(in + "/x.mkv", "mp4_h264_original");
+    ItemPtr b = Add(second, "mp4_h264_original");
+    ASSERT_TRUE(a && b);
+    GetParam().aim(m_model, *a, in);
+    for (const bool overwrite : {true, false}) {
+        SCOPED_TRACE(overwrite ? "overwrite" : "rename");
+        Transcoder runner(m_model);
+        runner.SetOverwriteExistingFiles(overwrite);
+        const RunOutcome out = Run(runner, {a, b});
+        EXPECT_TRUE(out.result.success) << a->GetProcessingError().GetErrorDescription() << " / "
+                                        << b->GetProcessingError().GetErrorDescription();
+        EXPECT_EQ(a->GetStatus(), DataItemStatusFinished);
+        EXPECT_EQ(b->GetStatus(), DataItemStatusFinished);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == original) << "the second source was written over";
+        file.close();
+        ASSERT_EQ(out.result.outputs.size(), 2u);
+        for (const ioPath& output : out.result.outputs) {
+            EXPECT_FALSE(Core::IsSameFile(output, ioPath::from(second))) << output;
+            EXPECT_EQ(Probe(output.toQString()).Count("video"), 1) << output;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, OtherItemsSourceTest,
+    testing::Values(OtherSourceRow{"SameFolderAsTheSource",
+                                   [](TranscoderModel& m, const DataItem&, const QString&) { m.SetDestinationTheSameAsSource(true); }},
+                    OtherSourceRow{"LinkedFolder",
+                                   [](TranscoderModel& m, const DataItem&, const QString& dir) {
+                                       const QString link = dir + "-link";
+                                       ASSERT_TRUE(QFile::link(dir, link));
+                                       m.SetDestinationDirectoryPath(ioPath::from(link), false);
+                                   }},
+                    OtherSourceRow{"CustomNameOfTheOtherSource",
+                                   [](TranscoderModel& m, const DataItem& first, const QString& dir) {
+                                       m.UpdateDestFilePathForItem(first.GetUid(), ioPath::from(dir + "/x.mp4"));
+                                   }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(RunnerTest, ExtractsASubtitleTrackIntoATextFile)
 {
     ItemPtr item = Add(MediaFixture::Path(Media::MultiTrackMkv), "mp4_h264_480p");
