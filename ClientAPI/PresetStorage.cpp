@@ -13,10 +13,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <utility>
+
+#include <fcntl.h>
+#include <stdio.h>
 
 namespace Tavrin::ClientAPI {
 
@@ -63,6 +69,26 @@ Core::Property AsUserPresetTree(Core::Property tree)
     return tree;
 }
 
+// Moves the file to "<name>.damaged" (or "<name>.damaged.<n>" beside an earlier one); the
+// new name, or empty when it could not be moved.
+ioPath SetAside(const ioPath& file)
+{
+    const std::string base = file.utf8string() + ".damaged";
+    for (int n = 0; n < 100; ++n) {
+        const std::string candidate = n == 0 ? base : base + "." + std::to_string(n);
+        if (::renameat2(AT_FDCWD, file.native().c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
+            LOG(WARNING) << "The damaged user presets " << file << " are kept as " << candidate;
+            return ioPath(candidate);
+        }
+        if (errno != EEXIST) {
+            LOG(ERROR) << "Cannot set the damaged user presets " << file << " aside: " << std::strerror(errno);
+            return {};
+        }
+    }
+    LOG(ERROR) << "Cannot set the damaged user presets " << file << " aside: no free name";
+    return {};
+}
+
 }  // namespace
 
 struct PresetStorage::Impl {
@@ -73,6 +99,7 @@ struct PresetStorage::Impl {
         PresetDocument standard;                      // the standard file as read, for saving
         std::vector<Conf::IPresetPtr> standardOffered;  // valid, unique and writable, file order
         std::vector<Conf::IPresetPtr> user;           // every user preset, offered or not
+        ioPath unreadableUser;                         // a user file that could not be read nor set aside
     };
 
     PresetStorage& owner;
@@ -83,6 +110,7 @@ struct PresetStorage::Impl {
     mutable std::mutex mutex;
     std::shared_ptr<const PresetOrderer> orderer;
     State state;
+    ioPath damagedUserCopy;  // where a damaged user file was set aside, until taken
     // Derived from state by Rebuild.
     std::vector<Conf::IPresetPtr> offered;
     std::array<std::vector<TagInfo>, PresetDocument::GROUP_COUNT> groups;
@@ -209,6 +237,7 @@ void PresetStorage::LoadPresets(const ioPath& standardPath, const ioPath& userPa
         TAVRIN_THROW(Core::IOException, "The presets file is missing: " + standardPath.utf8string());
 
     Impl::State state;
+    ioPath damagedCopy;
     try {
         state.standard = PresetDocument::Read(standardPath);
     } catch (const Core::PropertyException& e) {
@@ -252,6 +281,10 @@ void PresetStorage::LoadPresets(const ioPath& standardPath, const ioPath& userPa
         } catch (const std::exception& e) {
             LOG(WARNING) << "Can not read the user presets " << userPath << ": " << boost::diagnostic_information(e);
             state.user.clear();
+            // The next save would write the new presets over the user's old ones: they are kept aside.
+            damagedCopy = SetAside(userPath);
+            if (damagedCopy.empty())
+                state.unreadableUser = userPath;
         }
     }
 
@@ -259,7 +292,15 @@ void PresetStorage::LoadPresets(const ioPath& standardPath, const ioPath& userPa
               << " not supported by this FFmpeg, " << state.user.size() << " user presets";
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     m_impl->state = std::move(state);
+    if (!damagedCopy.empty())
+        m_impl->damagedUserCopy = damagedCopy;
     m_impl->Rebuild();
+}
+
+ioPath PresetStorage::TakeDamagedUserFileCopy()
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return std::exchange(m_impl->damagedUserCopy, ioPath());
 }
 
 void PresetStorage::SavePresets(const ioPath& standardPath, const ioPath& userPath) const
@@ -268,6 +309,9 @@ void PresetStorage::SavePresets(const ioPath& standardPath, const ioPath& userPa
     PresetDocument user;
     {
         std::lock_guard<std::mutex> lock(m_impl->mutex);
+        if (!userPath.empty() && !m_impl->state.unreadableUser.empty() && m_impl->state.unreadableUser == userPath)
+            TAVRIN_THROW(Core::IOException, "The user presets " + userPath.utf8string()
+                                                + " could not be read; they are not written over");
         if (!standardPath.empty())
             standard = m_impl->state.standard;
         for (const Conf::IPresetPtr& p : m_impl->state.user)

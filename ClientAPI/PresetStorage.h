@@ -43,11 +43,15 @@ public:
 
     // Replaces the store's contents with both files. Throws Core::IOException when the standard
     // file is missing or cannot be read; then the store keeps what it had. A missing user file
-    // (the first run) or an empty user path means no user presets; an unreadable one is logged.
+    // (the first run) or an empty user path means no user presets; an unreadable one is logged
+    // and moved to "<name>.damaged" (see TakeDamagedUserFileCopy), so no save writes over it.
     void LoadPresets(const ioPath& standardPath, const ioPath& userPath);
     // Writes the standard presets to standardPath unless it is empty, and the user presets to
-    // userPath unless it is empty (folders are created). Throws Core::IOException.
+    // userPath unless it is empty (folders are created). Throws Core::IOException, also when
+    // userPath is an unreadable user file that could not be moved aside: it is left as it is.
     void SavePresets(const ioPath& standardPath, const ioPath& userPath) const;
+    // Where the last damaged user file was moved, once: empty when none was, or it was taken.
+    ioPath TakeDamagedUserFileCopy();
 
     Core::EventPublisher<IPresetStorageEvent>& GetEventPublisher();
 

@@ -11,6 +11,7 @@
 #include "Core/IOException.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -151,6 +152,41 @@ TEST_F(PresetStorageTest, FirstRunWithoutUserFileAndBrokenUserFileLoadNoUserPres
     broken.close();
     EXPECT_NO_THROW(m_store->LoadPresets(m_standard, ioPath::from(broken.fileName())));
     EXPECT_EQ(m_store->GetPresets().size(), 3u);
+}
+
+// A user file that cannot be read is set aside before anything is written in its place; when
+// even that fails, no save writes over it.
+TEST_F(PresetStorageTest, AnUnreadableUserFileIsNeverWrittenOver)
+{
+    const QByteArray damaged = "{\"presets\": [{\"id\": \"mine\", \"na";
+    for (const bool asideTaken : {false, true}) {
+        SCOPED_TRACE(asideTaken ? "no name free beside it" : "set aside");
+        QDir(m_user.parent_path().toQString()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(m_user.parent_path().toQString()));
+        const QString user = m_user.toQString();
+        QFile file(user);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+        file.close();
+        if (asideTaken)
+            for (int n = 0; n < 100; ++n)
+                QFile(n == 0 ? user + ".damaged" : user + ".damaged." + QString::number(n)).open(QIODevice::WriteOnly);
+        Load();
+        EXPECT_CALL(m_events, OnNewPreset(_));
+        m_store->AddPreset(UserPreset("new", "New"));
+        const ioPath kept = m_store->TakeDamagedUserFileCopy();
+        EXPECT_TRUE(m_store->TakeDamagedUserFileCopy().empty()) << "told once";
+        if (asideTaken) {
+            EXPECT_TRUE(kept.empty());
+            EXPECT_THROW(m_store->SavePresets(ioPath(), m_user), Core::IOException);
+        } else {
+            EXPECT_EQ(kept.toQString(), user + ".damaged");
+            m_store->SavePresets(ioPath(), m_user);
+        }
+        QFile old(asideTaken ? user : kept.toQString());
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), damaged);
+    }
 }
 
 TEST_F(PresetStorageTest, UserPresetIsSavedReloadedAndDeletedWithItsEvents)

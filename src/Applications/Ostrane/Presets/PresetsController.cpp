@@ -20,6 +20,7 @@
 #include "src/Applications/Ostrane/Presets/PresetDialog.h"
 #include "src/Applications/Ostrane/Presets/PresetsHistoryManager.h"
 
+#include <QDir>
 #include <QListWidget>
 #include <QStandardPaths>
 #include <QString>
@@ -155,6 +156,7 @@ PresetsController::PresetsController(IPresetsWidget* panel, const std::shared_pt
         m_panelWidget = m_panel->AsWidget();
         m_panel->Initialize(m_store);
     }
+    TellOfDamagedUserPresets();
 
     FillAllPresets();
     FillSearchList();
@@ -421,10 +423,42 @@ void PresetsController::SwitchPresetsTab(const std::string& tabName)
         Panel()->SetDisplayMode(IPresetsWidget::Images);
 }
 
+void PresetsController::SaveAndReloadUserPresets()
+{
+    try {
+        m_store->SavePresets(ioPath(), m_files.user);
+    } catch (const Core::IOException& e) {
+        LOG(ERROR) << "The user presets were not saved: " << e.what();
+        auto* box = new Util::AlertBox(Util::AlertBox::Error, QString(),
+                                       tr("Your presets could not be saved:\n%1").arg(QString::fromStdString(e.GetDescription())),
+                                       QMessageBox::Ok, qobject_cast<QWidget*>(m_panelWidget.data()));
+        box->setObjectName(QStringLiteral("presetsNotSavedAlertBox"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    m_store->LoadPresets(m_files.standard, m_files.user);
+    TellOfDamagedUserPresets();
+}
+
+void PresetsController::TellOfDamagedUserPresets()
+{
+    const ioPath kept = m_store->TakeDamagedUserFileCopy();
+    if (kept.empty())
+        return;
+    // Not modal: a damaged file must not hold up the start.
+    auto* box = new Util::AlertBox(
+        Util::AlertBox::Warning, QString(),
+        tr("Your presets file could not be read and was kept as:\n%1\nThe presets you make from now on are saved anew.")
+            .arg(QDir::toNativeSeparators(kept.toQString())),
+        QMessageBox::Ok, qobject_cast<QWidget*>(m_panelWidget.data()));
+    box->setObjectName(QStringLiteral("damagedUserPresetsAlertBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 void PresetsController::OnNewPreset(const Conf::IPresetPtr&)
 {
-    m_store->SavePresets(ioPath(), m_files.user);
-    m_store->LoadPresets(m_files.standard, m_files.user);
+    SaveAndReloadUserPresets();
     FillAllPresets();
     if (Panel()) {
         Panel()->UpdateUserPresetsTab();
@@ -434,8 +468,7 @@ void PresetsController::OnNewPreset(const Conf::IPresetPtr&)
 
 void PresetsController::OnDeleteUserPreset(const Conf::IPresetPtr&)
 {
-    m_store->SavePresets(ioPath(), m_files.user);
-    m_store->LoadPresets(m_files.standard, m_files.user);
+    SaveAndReloadUserPresets();
     FillAllPresets();
     if (Panel())
         Panel()->UpdateUserPresetsTab();

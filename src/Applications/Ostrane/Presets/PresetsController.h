@@ -143,6 +143,10 @@ private:
     void ConnectPanel();
     // Without a panel the chosen preset becomes current here, as the panel's row would make it.
     void MakeCurrent(const Conf::IPresetPtr& preset, PresetGroupType type);
+    // Writes the user presets and reads both files again, after a user preset was added or deleted.
+    void SaveAndReloadUserPresets();
+    // Tells the user, once, that the user presets file was damaged and where it was kept.
+    void TellOfDamagedUserPresets();
     // The panel while it exists: the application keeps the controller past the main window.
     IPresetsWidget* Panel() const { return m_panelWidget ? m_panel : nullptr; }
 

@@ -542,6 +542,54 @@ TEST_F(PresetsControllerTest, DeletingAUserPresetReplacesTheCurrentPresetOnlyWhe
     EXPECT_FALSE(reloaded->GetPreset(other->GetId()));
 }
 
+// A user presets file cut short (a crash while it was written, a full disk) is kept aside and
+// the user told once; the next preset the user makes must not take the old ones' place.
+TEST_F(PresetsControllerTest, ADamagedUserPresetsFileIsKeptAsideAndToldOnce)
+{
+    Create();
+    const auto store = m_controller->GetPresetStorage();
+    Core::Property root = store->GetPreset("mp3_192")->GetRoot();
+    for (const char* name : {"First", "Second"}) {
+        root.SetChildT(Conf::IPreset::KEY_NAME, std::string(name));
+        store->AddPreset(Conf::Preset::Create(root));
+    }
+    m_controller.reset();
+    const QString user = m_files.user.toQString();
+    QFile file(user);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray whole = file.readAll();
+    ASSERT_TRUE(whole.contains("Second"));
+    file.resize(whole.size() / 2);
+    file.close();
+    const QByteArray half = whole.left(whole.size() / 2);
+
+    const auto told = [] {
+        QStringList texts;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->objectName() == "damagedUserPresetsAlertBox" && box->isVisible()) {
+                texts << box->text();
+                box->done(QMessageBox::Ok);
+            }
+        return texts;
+    };
+    Create();
+    const QString kept = user + ".damaged";
+    const QStringList texts = told();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts.front().contains(kept)) << texts.front().toStdString();
+    root.SetChildT(Conf::IPreset::KEY_NAME, std::string("Third"));
+    m_controller->GetPresetStorage()->AddPreset(Conf::Preset::Create(root));
+    EXPECT_TRUE(told().isEmpty());
+    QFile aside(kept);
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), half);
+
+    m_controller.reset();
+    Create();
+    EXPECT_TRUE(told().isEmpty());
+    EXPECT_TRUE(QFile::exists(kept));
+}
+
 TEST_F(PresetsControllerTest, AutomaticDetectionOffOrFindingNothingSendsNoSignal)
 {
     Create();
