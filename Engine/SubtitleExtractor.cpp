@@ -117,7 +117,7 @@ void Extract(const ioPath& source, int streamIndex, const ioPath& output, Subtit
 
     Details::OutputFile file(output, overwrite);
     {
-        Details::Muxer muxer(format == SubtitleFormat::Srt ? "srt" : "ass", output.filename().utf8string(), file.TemporaryPath(),
+        Details::Muxer muxer(format == SubtitleFormat::Srt ? "srt" : "ass", output.filename().utf8string(), file.WritePath(),
                              kNoInterrupt);
         AVStream* out = muxer.AddStream();
         err = avcodec_parameters_from_context(out->codecpar, enc.get());
@@ -144,10 +144,10 @@ void Extract(const ioPath& source, int streamIndex, const ioPath& output, Subtit
     if (format == SubtitleFormat::Ssa) {
         std::string ass;
         {
-            std::ifstream f(file.TemporaryPath(), std::ios::binary);
+            std::ifstream f(file.WritePath(), std::ios::binary);
             ass.assign(std::istreambuf_iterator<char>(f), {});
         }
-        std::ofstream f(file.TemporaryPath(), std::ios::binary | std::ios::trunc);
+        std::ofstream f(file.WritePath(), std::ios::binary | std::ios::trunc);
         f << AssToSsa(ass);
         f.close();
         if (!f)

@@ -27,7 +27,7 @@ void SetTemporaryFileRecorder(TemporaryFileRecorder recorder)
     Recorder() = std::move(recorder);
 }
 
-std::function<void()> RecordTemporaryFile(const std::string& path)
+std::function<void()> RecordTemporaryFile(const TemporaryFile& file)
 {
     TemporaryFileRecorder recorder;
     {
@@ -37,11 +37,11 @@ std::function<void()> RecordTemporaryFile(const std::string& path)
     if (!recorder)
         return [] {};
     try {
-        if (auto done = recorder(path))
+        if (auto done = recorder(file))
             return done;
     } catch (const std::exception& e) {
         // Without the record the file is only left behind if the run dies.
-        LOG(WARNING) << "Cannot record the temporary file " << path << ": " << e.what();
+        LOG(WARNING) << "Cannot record the temporary file " << file.path << ": " << e.what();
     }
     return [] {};
 }

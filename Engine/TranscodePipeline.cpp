@@ -105,7 +105,7 @@ struct TranscodePipeline::Impl {
             inputs.push_back(in.path);
         inputs.insert(inputs.end(), job.keep.begin(), job.keep.end());
         Details::OutputFile file(job.output, job.overwrite, std::move(inputs));
-        Details::Muxer muxer(job.container, job.output.filename().utf8string(), file.TemporaryPath(), interrupt);
+        Details::Muxer muxer(job.container, job.output.filename().utf8string(), file.WritePath(), interrupt);
         const AVOutputFormat* format = muxer.Format();
         const bool singleFrame = std::strcmp(format->name, "image2") == 0;
         const bool containerHasVideo = format->video_codec != AV_CODEC_ID_NONE;

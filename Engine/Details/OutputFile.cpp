@@ -82,9 +82,19 @@ OutputFile::OutputFile(const ioPath& destination, bool overwrite, std::vector<io
         const std::string candidate = (folder / ioPath(TemporaryNameFor(name, attempt, limit))).utf8string();
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
-            ::close(fd);
+            m_fd = fd;
             m_temporary = candidate;
-            m_unrecord = RecordTemporaryFile(m_temporary);
+            struct stat st {};
+            ::fstat(fd, &st);
+            m_unrecord = RecordTemporaryFile({m_temporary, static_cast<std::uint64_t>(st.st_dev),
+                                              static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint32_t>(st.st_uid)});
+            // The writer reaches the file created here, not whatever stands at its name by then.
+            const std::string held = "/proc/self/fd/" + std::to_string(fd);
+            struct stat seen {};
+            if (::stat(held.c_str(), &seen) == 0 && seen.st_dev == st.st_dev && seen.st_ino == st.st_ino)
+                m_writePath = held;
+            else
+                m_writePath = m_temporary;
             return;
         }
         if (errno != EEXIST) {
@@ -97,14 +107,30 @@ OutputFile::OutputFile(const ioPath& destination, bool overwrite, std::vector<io
 
 OutputFile::~OutputFile()
 {
-    if (!m_committed && !m_temporary.empty() && ::unlink(m_temporary.c_str()) != 0 && errno != ENOENT)
-        LOG(WARNING) << "cannot remove the unfinished output " << m_temporary << ": " << std::strerror(errno);
+    if (!m_committed && !m_temporary.empty()) {
+        if (!StillAtItsName())
+            LOG(WARNING) << "the unfinished output " << m_temporary << " was replaced; what stands there is left alone";
+        else if (::unlink(m_temporary.c_str()) != 0 && errno != ENOENT)
+            LOG(WARNING) << "cannot remove the unfinished output " << m_temporary << ": " << std::strerror(errno);
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
     if (m_unrecord)
         m_unrecord();
 }
 
+bool OutputFile::StillAtItsName() const
+{
+    struct stat held {}, named {};
+    if (m_fd < 0 || ::fstat(m_fd, &held) != 0 || ::lstat(m_temporary.c_str(), &named) != 0)
+        return false;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 void OutputFile::Commit()
 {
+    if (!StillAtItsName())
+        ENGINE_FAIL(Proc::CAN_NOT_CREATE_OUTPUT_FILE, "the unfinished output \"" + m_temporary + "\" was replaced");
     const ioPath destination = ioPath::from(m_destination);
     const auto file = Core::GetFileIdentity(destination);
     const bool isSource = file && std::any_of(m_sources.begin(), m_sources.end(),
@@ -133,6 +159,7 @@ void OutputFile::Commit()
                     "cannot rename the output to \"" + m_destination + "\": " + std::strerror(err));
     }
     m_committed = true;
+    ::close(std::exchange(m_fd, -1));
     if (m_unrecord)
         std::exchange(m_unrecord, {})();
 }

@@ -21,14 +21,22 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     const std::string& TemporaryPath() const { return m_temporary; }
+    // The name to write through: the file created here, held open, whatever is put at its
+    // name meanwhile (the temporary path only where the system offers no such name).
+    const std::string& WritePath() const { return m_writePath; }
     // Moves the finished file to the destination; throws as the constructor does.
     void Commit();
     // Where the file is, once committed.
     const std::string& Destination() const { return m_destination; }
 
 private:
+    // Whether the temporary name still leads to the file created (not a file put there since).
+    bool StillAtItsName() const;
+
     std::string m_destination;
     std::string m_temporary;
+    std::string m_writePath;
+    int m_fd = -1;  // the temporary file, open from its creation to its rename or removal
     std::vector<ioPath> m_sources;
     bool m_overwrite;
     bool m_committed = false;

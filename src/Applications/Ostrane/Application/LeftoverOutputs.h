@@ -19,7 +19,8 @@ namespace Tavrin::Converter {
 
 class LeftoverOutputs {
 public:
-    // The danger-area tag of a temporary output; its debug text is the file's full path.
+    // The danger-area tag of a temporary output; its debug text is "<device>:<inode>:<owner>:<path>"
+    // of the file as created, the path in full.
     static const char* const kTag;
 
     // From now on every temporary file of the engine is a danger area of the tracker while it
@@ -28,7 +29,8 @@ public:
     static void StopRecording();
 
     // Removes the recorded temporary files of the dead sessions the tracker found at its
-    // start; returns the paths removed. Only hidden ".part" files are touched.
+    // start; returns the paths removed. Only hidden ".part" files are touched, and only while
+    // the file at the name is the one recorded (device, inode and owner).
     static QStringList RemoveFromDeadSessions(const ::Tracking::IRunledger& tracker);
 
     // The note after an abnormal end of the last session: non-modal, owned by the parent.

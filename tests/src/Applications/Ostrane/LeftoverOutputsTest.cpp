@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -73,6 +77,15 @@ void Touch(const QString& path)
     f.write("partial");
 }
 
+// The record a run keeps of the file now at the path: device, inode, owner, then the path.
+std::string RecordOf(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_uid) + ":"
+        + path.toStdString();
+}
+
 class LeftoverOutputsTest : public testing::Test {
 protected:
     void TearDown() override { LeftoverOutputs::StopRecording(); }
@@ -94,7 +107,7 @@ TEST_F(LeftoverOutputsTest, ATemporaryOutputIsRecordedExactlyWhileItExists)
             const auto open = tracker->Open();
             ASSERT_EQ(open.size(), 1u);
             EXPECT_EQ(open.begin()->second.tag, LeftoverOutputs::kTag);
-            EXPECT_EQ(open.begin()->second.debugInfo, temporary);
+            EXPECT_EQ(open.begin()->second.debugInfo, RecordOf(QString::fromStdString(temporary)));
             EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(temporary)));
             if (commit) {
                 file.Commit();
@@ -120,12 +133,17 @@ TEST_F(LeftoverOutputsTest, OnlyTheTemporaryOutputsOfDeadSessionsAreRemoved)
     for (const QString& path : {dead, deadToo, live, users})
         Touch(path);
     tracker.dead = {"died", "died too"};
-    tracker.failed["died"] = {{LeftoverOutputs::kTag, dead.toStdString()},
-                              {LeftoverOutputs::kTag, In(".renamed.mp4.part").toStdString()},  // gone already
-                              {LeftoverOutputs::kTag, users.toStdString()},                    // not a temporary name
-                              {"decode", deadToo.toStdString()}};                              // another tag
-    tracker.failed["died too"] = {{LeftoverOutputs::kTag, deadToo.toStdString()}};
-    tracker.failed["still running"] = {{LeftoverOutputs::kTag, live.toStdString()}};  // not in the dead list
+    const QString gone = In(".renamed.mp4.part");
+    Touch(gone);
+    const std::string goneRecord = RecordOf(gone);
+    QFile::remove(gone);
+    tracker.failed["died"] = {{LeftoverOutputs::kTag, RecordOf(dead)},
+                              {LeftoverOutputs::kTag, goneRecord},      // renamed into place already
+                              {LeftoverOutputs::kTag, RecordOf(users)},  // not a temporary name
+                              {LeftoverOutputs::kTag, dead.toStdString()},  // no identity recorded
+                              {"decode", RecordOf(deadToo)}};          // another tag
+    tracker.failed["died too"] = {{LeftoverOutputs::kTag, RecordOf(deadToo)}};
+    tracker.failed["still running"] = {{LeftoverOutputs::kTag, RecordOf(live)}};  // not in the dead list
 
     const QStringList removed = LeftoverOutputs::RemoveFromDeadSessions(tracker);
     EXPECT_EQ(removed, (QStringList{QFileInfo(dead).absoluteFilePath(), QFileInfo(deadToo).absoluteFilePath()}));
@@ -133,6 +151,80 @@ TEST_F(LeftoverOutputsTest, OnlyTheTemporaryOutputsOfDeadSessionsAreRemoved)
     EXPECT_FALSE(QFileInfo::exists(deadToo));
     EXPECT_TRUE(QFileInfo::exists(live));
     EXPECT_TRUE(QFileInfo::exists(users));
+}
+
+// After the crash someone else's file may stand at the recorded name: a new file, a link, a
+// hard link of another file. Only the file the dead run made is removed.
+TEST_F(LeftoverOutputsTest, OnlyTheFileTheDeadRunMadeIsRemovedFromItsName)
+{
+    const QString other = In("elsewhere.mp4");
+    Touch(other);
+    const auto encoded = [](const QString& path) { return QFile::encodeName(path); };
+    struct Row {
+        const char* name;
+        bool removed;
+        // Puts a file at the temporary name; what the run made is kept as made.
+        std::function<void(const QString& part, const QString& made, const QString& other)> put;
+    };
+    const Row rows[] = {
+        {"TheRunsOwnFile", true, [&](const QString& part, const QString& made, const QString&) {
+             ::rename(encoded(made).constData(), encoded(part).constData());
+         }},
+        {"NewFile", false, [](const QString& part, const QString&, const QString&) { Touch(part); }},
+        {"SymbolicLink", false, [](const QString& part, const QString&, const QString& target) { QFile::link(target, part); }},
+        {"HardLink", false, [&](const QString& part, const QString&, const QString& target) {
+             ::link(encoded(target).constData(), encoded(part).constData());
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto recorder = std::make_shared<MemoryTracker>();
+        LeftoverOutputs::StartRecording(recorder);
+        QString part, made;
+        std::string record;
+        {
+            Engine::Details::OutputFile file(ioPath::from(In(QString(row.name) + ".mp4")), false);
+            part = QString::fromStdString(file.TemporaryPath());
+            made = part + ".made";
+            ASSERT_EQ(::link(encoded(part).constData(), encoded(made).constData()), 0);
+            ASSERT_EQ(recorder->Open().size(), 1u);
+            record = recorder->Open().begin()->second.debugInfo;
+        }
+        LeftoverOutputs::StopRecording();
+        row.put(part, made, other);
+        MemoryTracker tracker;
+        tracker.dead = {"died"};
+        tracker.failed["died"] = {{LeftoverOutputs::kTag, record}};
+        EXPECT_EQ(LeftoverOutputs::RemoveFromDeadSessions(tracker).size(), row.removed ? 1 : 0);
+        EXPECT_NE(QFileInfo(part).exists() || QFileInfo(part).isSymLink(), row.removed);
+        EXPECT_TRUE(QFileInfo::exists(other));
+    }
+}
+
+// The unfinished output is written through the file made, not through whatever is put at
+// its name while it is written; such a file is neither filled, renamed into place nor removed.
+TEST_F(LeftoverOutputsTest, WritingGoesToTheFileMadeNotToWhatTookItsName)
+{
+    const QString victim = In("victim.txt");
+    Touch(victim);
+    std::string temporary;
+    {
+        Engine::Details::OutputFile file(ioPath::from(In("out.mp4")), true);
+        temporary = file.TemporaryPath();
+        const QString part = QString::fromStdString(temporary);
+        ASSERT_TRUE(QFile::remove(part));
+        ASSERT_TRUE(QFile::link(victim, part));
+        QFile writer(QString::fromStdString(file.WritePath()));
+        ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        writer.write("converted");
+        writer.close();
+        EXPECT_ANY_THROW(file.Commit());
+    }
+    QFile check(victim);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), QByteArray("partial"));
+    EXPECT_FALSE(QFileInfo::exists(In("out.mp4")));
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(temporary)).isSymLink()) << "not the run's to remove";
 }
 
 TEST_F(LeftoverOutputsTest, TheUserIsToldOfAnAbnormalEndAndOfWhatWasRemoved)
