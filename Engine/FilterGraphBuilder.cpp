@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 namespace Tavrin::Engine {
@@ -168,7 +169,12 @@ std::string SubtitleText(const SubtitleStep& s)
 {
     if (s.file.empty())
         return {};
-    std::string text = "subtitles=filename=" + FilterGraphBuilder::QuoteArgument(s.file);
+    // The filter opens the name as a URL: a local file, named in full, so "word:" in a name
+    // given relative is never taken for a protocol.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(s.file, ec);
+    const std::string local = "file:" + (ec ? s.file : absolute.string());
+    std::string text = "subtitles=filename=" + FilterGraphBuilder::QuoteArgument(local);
     if (s.track >= 0)
         text += ":si=" + std::to_string(s.track);
     // Empty is "Auto": the filter itself reads only UTF-8.

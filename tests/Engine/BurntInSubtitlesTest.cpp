@@ -93,6 +93,45 @@ INSTANTIATE_TEST_SUITE_P(
                     SubtitleFileRow{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" + Srt("Caf\xC3\xA9"), ""}),
     [](const testing::TestParamInfo<SubtitleFileRow>& p) { return p.param.name; });
 
+struct SubtitleNameRow {
+    const char* name;
+    const char* fileName;  // made in the current folder and given as it stands
+};
+
+void PrintTo(const SubtitleNameRow& row, std::ostream* os) { *os << row.fileName; }
+
+class SubtitleFileNamedRelative : public testing::TestWithParam<SubtitleNameRow> {
+protected:
+    void SetUp() override { m_previous = QDir::currentPath(); ASSERT_TRUE(QDir::setCurrent(m_dir.path())); }
+    void TearDown() override { QDir::setCurrent(m_previous); }
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+// The drawn lines come from that file in the current folder, whatever the name looks like.
+TEST_P(SubtitleFileNamedRelative, IsDrawnFromTheLocalFile)
+{
+    const QString source = BlackClip();
+    ASSERT_FALSE(source.isEmpty());
+    QFile file(QDir(m_dir.path()).filePath(GetParam().fileName));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Srt("Caf\xC3\xA9"));
+    file.close();
+    auto job = JobOf(source, QDir(m_dir.path()).filePath("out.mp4"), "mp4", "libx264", "");
+    SubtitleStep step;
+    step.file = GetParam().fileName;
+    job.inputs[0].filters.video.push_back(step);
+    TranscodePipeline pipeline;
+    const auto result = pipeline.Run(job, {});
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    EXPECT_GT(BrightPixels(FrameAt(result.output.toQString(), 1.0)), 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SubtitleFileNamedRelative,
+                         testing::Values(SubtitleNameRow{"Plain", "lines.srt"}, SubtitleNameRow{"LikeAProtocol", "data:lines.srt"},
+                                         SubtitleNameRow{"LikeAnotherFile", "subfile:lines.srt"}),
+                         [](const testing::TestParamInfo<SubtitleNameRow>& p) { return p.param.name; });
+
 class UnreadableSubtitleFile : public BurntInSubtitleFile {};
 
 TEST_P(UnreadableSubtitleFile, FailsNamingTheFile)

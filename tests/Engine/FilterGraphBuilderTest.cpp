@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 extern "C" {
 #include <libavutil/frame.h>
 }
@@ -120,7 +122,7 @@ TEST(FilterGraphBuilder, BurntInSubtitlesComeBeforeTheCutWithTheStepsAheadOfThem
     sub.align = 5;
     // Source times: the lines are drawn before the cut re-times the frames.
     EXPECT_EQ(FilterGraphBuilder::BuildVideo({{1000000, kOpenEnd}}, {FlipStep{true, false}, sub, TransposeStep{1}}),
-              "[in]hflip,subtitles=filename=" + FilterGraphBuilder::QuoteArgument(sub.file) + ":force_style="
+              "[in]hflip,subtitles=filename=" + FilterGraphBuilder::QuoteArgument("file:" + sub.file) + ":force_style="
                   + FilterGraphBuilder::QuoteArgument("FontSize=30,Alignment=2")
                   + "[timed];[timed]trim=start=1.000000,setpts=PTS-STARTPTS[edited];[edited]transpose=clock[out]");
     // Stabilisation depends on the frames the cut leaves: then the order stays.
@@ -130,7 +132,10 @@ TEST(FilterGraphBuilder, BurntInSubtitlesComeBeforeTheCutWithTheStepsAheadOfThem
     SubtitleStep later;
     later.file = "x.srt";
     later.timeShiftUs = 1500000;
-    EXPECT_EQ(FilterGraphBuilder::VideoStepText(later), "setpts=PTS-(1.500000)/TB,subtitles=filename=x.srt,setpts=PTS+(1.500000)/TB");
+    // A name given relative is opened in full, as a local file.
+    const std::string local = "file:" + (std::filesystem::current_path() / "x.srt").string();
+    EXPECT_EQ(FilterGraphBuilder::VideoStepText(later), "setpts=PTS-(1.500000)/TB,subtitles=filename="
+                                                            + FilterGraphBuilder::QuoteArgument(local) + ",setpts=PTS+(1.500000)/TB");
     EXPECT_EQ(FilterGraphBuilder::VideoStepText(SubtitleStep{}), "");
 }
 
