@@ -5,6 +5,7 @@
 #include "App/XdgFolders.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <glog/logging.h>
 
@@ -64,7 +65,9 @@ std::string CrashHandlerInitializer::CrashFolder()
 CrashHandlerInitializer::CrashHandlerInitializer(int applicationType)
 {
     const std::string folder = CrashFolder();
+    // Reports hold paths and log lines of the user's session: for the owner only.
     QDir().mkpath(QString::fromStdString(folder));
+    QFile::setPermissions(QString::fromStdString(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     std::snprintf(g_reportPath, sizeof(g_reportPath), "%s/crash-%ld-%d-type%d.txt", folder.c_str(),
                   static_cast<long>(std::time(nullptr)), static_cast<int>(::getpid()), applicationType);
     google::InstallFailureSignalHandler();

@@ -5,12 +5,20 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include <glog/logging.h>
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Tavrin::App {
 
@@ -50,10 +58,47 @@ QVariant ToVariant(const std::vector<unsigned char>& v) { return ToBytes(v); }
 QVariant ToVariant(long long v) { return static_cast<qlonglong>(v); }
 QVariant ToVariant(double v) { return v; }
 
+// The file holds the user's folders and identifiers: only its owner reads it. Made before
+// the first write, since a rewrite keeps the permissions of the file it replaces.
+void MakePrivate(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        LOG(WARNING) << "Cannot create the settings folder " << folder.toStdString();
+        return;
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        LOG(WARNING) << "Cannot open the settings file " << path.toStdString() << ": " << std::strerror(errno);
+        return;
+    }
+    if (::fchmod(fd, 0600) != 0)
+        LOG(WARNING) << "Cannot make the settings file private: " << path.toStdString();
+    ::close(fd);
+}
+
 }  // namespace
 
 struct IniSettingsStore::Impl {
-    explicit Impl(const QString& path) : settings(path, QSettings::IniFormat) {}
+    explicit Impl(const QString& path) : settings((MakePrivate(path), path), QSettings::IniFormat) {}
+
+    // The last sync's status, logged once per kind: a file that was damaged when read is still
+    // written (without what could not be read), which is no write error.
+    void CheckStatusLocked()
+    {
+        const QSettings::Status status = settings.status();
+        if (status == QSettings::FormatError && !damageLogged) {
+            damageLogged = true;
+            LOG(WARNING) << "The settings file " << settings.fileName().toStdString()
+                         << " was damaged; the settings it could not read are lost";
+        }
+        const bool cannotWrite = status == QSettings::AccessError
+            || (status == QSettings::FormatError && !QFileInfo(settings.fileName()).isWritable());
+        if (cannotWrite)
+            LOG(WARNING) << "Cannot write settings file " << settings.fileName().toStdString();
+    }
 
     template <class T>
     T Get(const std::string& key, const T& defaultValue) const
@@ -81,14 +126,14 @@ struct IniSettingsStore::Impl {
             }
             settings.setValue(k, ToVariant(value));
             settings.sync();
-            if (settings.status() != QSettings::NoError)
-                LOG(WARNING) << "Cannot write settings file " << settings.fileName().toStdString();
+            CheckStatusLocked();
         }
         observers.Execute(notify, key, value, old);
     }
 
     mutable std::mutex mutex;
     mutable QSettings settings;
+    bool damageLogged = false;
     Core::EventHandlerList<ISettingsManagerObserver> observers;
 };
 

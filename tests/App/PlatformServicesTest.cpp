@@ -1,3 +1,4 @@
+#include "App/CrashHandler/CrashHandlerInitializer.h"
 #include "App/CrashHandler/SentryBreadCrumbsLogSink.h"
 #include "App/LocalSocket/PeerCredentials.h"
 #include "App/Logging/Logging.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tavrin::App {
@@ -42,6 +44,19 @@ TEST(XdgFoldersTest, RuntimeFolderIsMadePrivate)
     ASSERT_FALSE(folder.isEmpty());
     EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
     EXPECT_TRUE(folder.startsWith(home.Path("run")));
+}
+
+// Crash reports carry paths and log lines of the user's session.
+TEST(CrashHandlerTest, TheReportsFolderIsTheOwnersOnly)
+{
+    Tavrin::Test::TempXdgHome home;
+    {
+        Tavrin::Tracking::CrashHandlerInitializer handler(0);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(Tavrin::Tracking::CrashHandlerInitializer::CrashFolder().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST(SingleInstanceTest, ASecondGuardOfTheSameKeySeesTheFirstUntilItGoes)

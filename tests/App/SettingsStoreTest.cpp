@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+
+#include <glog/logging.h>
+
+#include <sys/stat.h>
 
 namespace Tavrin::App {
 namespace {
@@ -96,6 +101,67 @@ TEST_F(SettingsStoreTest, StoresOfOneProductLiveInItsXdgConfigFolder)
 {
     const QString folder = IniSettingsStore::StoresFolder("Tavrin", "Transvelor");
     EXPECT_EQ(folder, m_home.Path("home/.config/Tavrin/Transvelor"));
+}
+
+// The settings hold the user's folders and the machine's identifiers: for the owner only,
+// whether the file is new or an earlier run left it open to everyone.
+TEST_F(SettingsStoreTest, TheFileAndItsFolderAreTheOwnersOnly)
+{
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "left readable by an earlier run" : "new");
+        const QString folder = m_home.Path(existed ? "home/.config/Old/Product" : "home/.config/New/Product");
+        const QString file = folder + "/Application.ini";
+        if (existed) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("[General]\nx=1\n");
+            old.close();
+            ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        }
+        IniSettingsStore store(file);
+        store.SetString("hardwareIdSalt", "salt");
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(IniSettingsStore(file).GetString("hardwareIdSalt", ""), "salt");
+    }
+}
+
+class WarningSink : public google::LogSink {
+public:
+    WarningSink() { google::AddLogSink(this); }
+    ~WarningSink() override { google::RemoveLogSink(this); }
+    void send(google::LogSeverity severity, const char*, const char*, int, const google::LogMessageTime&, const char* message,
+              size_t length) override
+    {
+        if (severity >= google::GLOG_WARNING)
+            lines.emplace_back(message, length);
+    }
+    std::vector<std::string> lines;
+};
+
+// A file damaged before it was read is still written: a line saying so, no write error.
+TEST_F(SettingsStoreTest, ADamagedFileIsToldOnceAndNotCalledUnwritable)
+{
+    QFile damaged(File());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("[General\nx=1\n");
+    damaged.close();
+    WarningSink sink;
+    {
+        IniSettingsStore store(File());
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+    }
+    EXPECT_EQ(IniSettingsStore(File()).GetInt("b", 0), 2);
+    ASSERT_EQ(sink.lines.size(), 1u);
+    EXPECT_EQ(sink.lines.front().find("Cannot write"), std::string::npos) << sink.lines.front();
+    EXPECT_NE(sink.lines.front().find("damaged"), std::string::npos) << sink.lines.front();
 }
 
 struct ProxyOnEmptySource : SettingsManagerProxy<IApplicationSettingsManager> {};
