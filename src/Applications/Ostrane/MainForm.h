@@ -294,7 +294,7 @@ private slots:
 
 private:
     // Tells which of the paths to add name no file or folder.
-    void ShowMissingFiles(const QStringList& paths);
+    void ShowNotAdded(const Tavrin::MediaIntake::Collected& collected);
     // What an add collected goes to the list (and the missing paths to the user).
     void HandOnCollected(Tavrin::MediaIntake::Collected collected);
     // Pages and enabled controls by the model's status.

@@ -70,8 +70,8 @@ void MainForm::StopAdding() { m_intakeSlicer->Stop(); }
 
 void MainForm::HandOnCollected(Tavrin::MediaIntake::Collected collected)
 {
-    if (!collected.missing.isEmpty())
-        ShowMissingFiles(collected.missing);
+    if (!collected.missing.isEmpty() || !collected.refused.empty())
+        ShowNotAdded(collected);
     if (collected.files.empty())
         return;
     LOG(INFO) << "Adding " << collected.files.size() << " file(s)";
@@ -83,14 +83,25 @@ void MainForm::HandOnCollected(Tavrin::MediaIntake::Collected collected)
         m_tooltipInteractor->OnItemAdded();
 }
 
-void MainForm::ShowMissingFiles(const QStringList& paths)
+void MainForm::ShowNotAdded(const Tavrin::MediaIntake::Collected& collected)
 {
-    LOG(WARNING) << paths.size() << " file(s) to add were not found";
+    const QStringList& paths = collected.missing;
+    LOG(WARNING) << paths.size() << " file(s) to add were not found, " << collected.refused.size() << " are no files";
     QStringList names;
     for (const QString& path : paths)
         names << QDir::toNativeSeparators(path);
-    const QString text = paths.size() == 1 ? tr("The file was not found and was not added:\n%1").arg(names.front())
-                                           : tr("These files were not found and were not added:\n%1").arg(names.join('\n'));
+    QString text;
+    if (collected.refused.empty()) {
+        text = paths.size() == 1 ? tr("The file was not found and was not added:\n%1").arg(names.front())
+                                 : tr("These files were not found and were not added:\n%1").arg(names.join('\n'));
+    } else {
+        QStringList lines;
+        for (const QString& name : names)
+            lines << tr("%1: not found").arg(name);
+        for (const auto& refused : collected.refused)
+            lines << tr("%1: %2").arg(QDir::toNativeSeparators(refused.path), refused.why);
+        text = tr("These were not added:\n%1").arg(lines.join('\n'));
+    }
     // Not modal: files handed over at start must not hold up the window.
     auto* box = new Tavrin::Util::AlertBox(Tavrin::Util::AlertBox::Error, QString(), text, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("missingFilesAlertBox"));

@@ -9,10 +9,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace Tavrin {
 namespace {
@@ -52,6 +57,37 @@ void SortByNaturalName(QStringList& paths)
         const int order = collator.compare(QFileInfo(a).fileName(), QFileInfo(b).fileName());
         return order != 0 ? order < 0 : a < b;
     });
+}
+
+QString TrIntake(const char* text) { return QCoreApplication::translate("Tavrin::MediaIntake", text); }
+
+// Why a given path that is neither a folder nor a file is not taken; empty when it names
+// nothing at all. Links are followed, as opening the path would.
+QString WhyNoFile(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty())
+        return {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        switch (errno) {
+        case ENOENT:
+        case ENOTDIR:
+            return {};
+        case ELOOP:
+            return TrIntake("a loop of symbolic links");
+        case EACCES:
+            return TrIntake("no permission to reach it");
+        default:
+            return QString::fromLocal8Bit(std::strerror(errno));
+        }
+    }
+    if (S_ISFIFO(st.st_mode))
+        return TrIntake("a named pipe, not a file");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return TrIntake("a device, not a file");
+    if (S_ISSOCK(st.st_mode))
+        return TrIntake("a socket, not a file");
+    return TrIntake("not a regular file");
 }
 
 }  // namespace
@@ -154,8 +190,10 @@ void MediaIntake::Steps::Take()
         m_out.commonPath = path.endsWith(QLatin1Char('/')) && path.size() > 1 ? path.chopped(1) : path;
     } else if (info.isFile()) {
         files << path;
-    } else if (!info.exists()) {
+    } else if (QString why = WhyNoFile(path); why.isEmpty()) {
         m_out.missing << path;
+    } else {
+        m_out.refused.push_back({path, std::move(why)});
     }
     // Ordinary files keep their place; the DVD candidates wait for the grouping.
     for (const QString& file : files) {

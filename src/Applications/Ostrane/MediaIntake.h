@@ -21,10 +21,17 @@ class MediaIntake {
 public:
     using DvdFound = std::function<void(const QString& folder)>;
 
+    // A given path that is there but is no file to convert, and why (for the user).
+    struct Refused {
+        QString path;
+        QString why;
+    };
+
     struct Collected {
         std::vector<ioPath> files;
         QString commonPath;  // the last folder argument, null when none was given
         QStringList missing; // arguments that name nothing on disk, in the given order
+        std::vector<Refused> refused;  // a pipe, a device, a loop of links..., in the given order
     };
 
     // Collect one given path at a time (below).

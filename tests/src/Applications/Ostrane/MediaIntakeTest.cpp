@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace Tavrin::Test {
 namespace {
 
@@ -195,6 +197,28 @@ TEST_F(WindowIntakeTest, MissingFilesAreNamedToTheUser)
 
     const auto collected = Collect({Path("gone.mp4"), Path("f")});
     EXPECT_EQ(collected.missing, (QStringList{Path("gone.mp4"), Path("f")}));
+}
+
+// A path that is there but is no file (a named pipe, a device, a link to one) or a loop of
+// links is not dropped without a word either: each is named with the reason.
+TEST_F(WindowIntakeTest, PathsThatAreNoFilesAreNamedWithWhy)
+{
+    const QStringList existing = Given({"here.mp4"});
+    const QString pipe = Path("pipe.mp4"), device = Path("device.mp4"), loop = Path("loop.mp4");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/null", device));
+    ASSERT_TRUE(QFile::link(Path("loop2.mp4"), loop));
+    ASSERT_TRUE(QFile::link(loop, Path("loop2.mp4")));
+    m_window.AddFiles({existing.front(), pipe, device, loop, Path("gone.mp4")});
+    ASSERT_EQ(m_one.size(), 1U);
+    auto* box = m_window.findChild<QMessageBox*>(QStringLiteral("missingFilesAlertBox"));
+    ASSERT_NE(box, nullptr);
+    const QString text = box->text();
+    for (const QString& line : {pipe + ": a named pipe, not a file", device + ": a device, not a file",
+                                loop + ": a loop of symbolic links", Path("gone.mp4") + ": not found"})
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << " in " << text.toStdString();
+    EXPECT_FALSE(text.contains(existing.front()));
+    box->done(QMessageBox::Ok);
 }
 
 TEST_F(WindowIntakeTest, PathsOfOneDropAreAddedTogetherOnceTheEventLoopRuns)
