@@ -59,15 +59,18 @@ QVariant ToVariant(long long v) { return static_cast<qlonglong>(v); }
 QVariant ToVariant(double v) { return v; }
 
 // The file holds the user's folders and identifiers: only its owner reads it. Made before
-// the first write, since a rewrite keeps the permissions of the file it replaces.
+// the first write, since a rewrite keeps the permissions of the file it replaces. A folder
+// made for it is the owner's only too.
 void MakePrivate(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        LOG(WARNING) << "Cannot create the settings folder " << folder.toStdString();
-        return;
+    if (!QFileInfo::exists(folder)) {
+        if (!QDir().mkpath(folder)) {
+            LOG(WARNING) << "Cannot create the settings folder " << folder.toStdString();
+            return;
+        }
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {

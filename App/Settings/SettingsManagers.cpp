@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <mutex>
 #include <stdexcept>
@@ -34,7 +36,11 @@ QString FolderFor(const std::shared_ptr<ICustomizationManager>& customization)
 
 std::shared_ptr<ISettingsManager> MakeStore(const std::shared_ptr<ICustomizationManager>& customization, const char* name)
 {
-    return std::make_shared<IniSettingsStore>(QDir(FolderFor(customization)).filePath(QString(name) + ".ini"));
+    const QString folder = FolderFor(customization);
+    // The product's own folder: left open to everyone by an earlier version, it is closed now.
+    if (QFileInfo(folder).isDir())
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return std::make_shared<IniSettingsStore>(QDir(folder).filePath(QString(name) + ".ini"));
 }
 
 void Require(const void* p, const char* what)

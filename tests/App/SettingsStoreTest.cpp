@@ -1,3 +1,4 @@
+#include "App/Customization/CustomizationManager.h"
 #include "App/Settings/ISettingsManagerObserver.h"
 #include "App/Settings/IniSettingsStore.h"
 #include "App/Settings/SettingsManagers.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <glog/logging.h>
 
@@ -103,33 +105,56 @@ TEST_F(SettingsStoreTest, StoresOfOneProductLiveInItsXdgConfigFolder)
     EXPECT_EQ(folder, m_home.Path("home/.config/Tavrin/Transvelor"));
 }
 
+mode_t ModeOf(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 0777;
+}
+
+// Makes the file and its folder as an earlier version left them: readable by everyone.
+void GivenOpenToEveryone(const QString& file)
+{
+    const QString folder = QFileInfo(file).path();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("[General]\nx=1\n");
+    old.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+}
+
 // The settings hold the user's folders and the machine's identifiers: for the owner only,
 // whether the file is new or an earlier run left it open to everyone.
 TEST_F(SettingsStoreTest, TheFileAndItsFolderAreTheOwnersOnly)
 {
-    for (const bool existed : {false, true}) {
-        SCOPED_TRACE(existed ? "left readable by an earlier run" : "new");
-        const QString folder = m_home.Path(existed ? "home/.config/Old/Product" : "home/.config/New/Product");
-        const QString file = folder + "/Application.ini";
-        if (existed) {
-            ASSERT_TRUE(QDir().mkpath(folder));
-            QFile old(file);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write("[General]\nx=1\n");
-            old.close();
-            ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
-            ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
-        }
-        IniSettingsStore store(file);
-        store.SetString("hardwareIdSalt", "salt");
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
-        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0700u);
-        EXPECT_EQ(IniSettingsStore(file).GetString("hardwareIdSalt", ""), "salt");
-    }
+    const QString fresh = m_home.Path("home/.config/New/Product/Application.ini");
+    IniSettingsStore(fresh).SetString("hardwareIdSalt", "salt");
+    EXPECT_EQ(ModeOf(fresh), 0600u);
+    EXPECT_EQ(ModeOf(QFileInfo(fresh).path()), 0700u);
+
+    const QString left = m_home.Path("elsewhere/settings.ini");
+    GivenOpenToEveryone(left);
+    IniSettingsStore(left).SetString("hardwareIdSalt", "salt");
+    EXPECT_EQ(ModeOf(left), 0600u);
+    EXPECT_EQ(ModeOf(QFileInfo(left).path()), 0755u) << "a folder the store did not make is not its to change";
+
+    // The product's own folder is closed even when an earlier version made it open.
+    QFile custom(m_home.Path("custom.ini"));
+    ASSERT_TRUE(custom.open(QIODevice::WriteOnly));
+    custom.write("[Product]\n");
+    custom.close();
+    const auto customization = std::make_shared<CustomizationManager>(ioPath::from(custom.fileName()));
+    const QString product = QDir(IniSettingsStore::StoresFolder(customization->GetOrganizationId(),
+                                                                customization->GetProductSettingsId()))
+                                .filePath("Application.ini");
+    GivenOpenToEveryone(product);
+    ApplicationSettingsManager settings(customization);
+    settings.SetString("hardwareIdSalt", "salt");
+    EXPECT_EQ(ModeOf(product), 0600u);
+    EXPECT_EQ(ModeOf(QFileInfo(product).path()), 0700u);
+    EXPECT_EQ(IniSettingsStore(product).GetString("hardwareIdSalt", ""), "salt");
 }
 
 class WarningSink : public google::LogSink {
