@@ -3,6 +3,7 @@
 #include "App/Settings/IniSettingsStore.h"
 #include "App/Settings/SettingsManagers.h"
 #include "TempXdgHome.h"
+#include "support/LogLines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <glog/logging.h>
 
 #include <sys/stat.h>
 
@@ -157,19 +157,6 @@ TEST_F(SettingsStoreTest, TheFileAndItsFolderAreTheOwnersOnly)
     EXPECT_EQ(IniSettingsStore(product).GetString("hardwareIdSalt", ""), "salt");
 }
 
-class WarningSink : public google::LogSink {
-public:
-    WarningSink() { google::AddLogSink(this); }
-    ~WarningSink() override { google::RemoveLogSink(this); }
-    void send(google::LogSeverity severity, const char*, const char*, int, const google::LogMessageTime&, const char* message,
-              size_t length) override
-    {
-        if (severity >= google::GLOG_WARNING)
-            lines.emplace_back(message, length);
-    }
-    std::vector<std::string> lines;
-};
-
 // A file damaged before it was read is still written: a line saying so, no write error.
 TEST_F(SettingsStoreTest, ADamagedFileIsToldOnceAndNotCalledUnwritable)
 {
@@ -177,16 +164,17 @@ TEST_F(SettingsStoreTest, ADamagedFileIsToldOnceAndNotCalledUnwritable)
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("[General\nx=1\n");
     damaged.close();
-    WarningSink sink;
+    Tavrin::Test::LogLines sink(google::GLOG_WARNING);
     {
         IniSettingsStore store(File());
         store.SetInt("a", 1);
         store.SetInt("b", 2);
     }
     EXPECT_EQ(IniSettingsStore(File()).GetInt("b", 0), 2);
-    ASSERT_EQ(sink.lines.size(), 1u);
-    EXPECT_EQ(sink.lines.front().find("Cannot write"), std::string::npos) << sink.lines.front();
-    EXPECT_NE(sink.lines.front().find("damaged"), std::string::npos) << sink.lines.front();
+    const auto lines = sink.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front().find("Cannot write"), std::string::npos) << lines.front();
+    EXPECT_NE(lines.front().find("damaged"), std::string::npos) << lines.front();
 }
 
 struct ProxyOnEmptySource : SettingsManagerProxy<IApplicationSettingsManager> {};

@@ -158,6 +158,20 @@ protected:
 
     QStringList OutputFiles() const { return QDir(m_out.path()).entryList(QDir::Files); }
 
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+    // Copies the fixture file to the path, its folder made; returns the bytes copied.
+    static QByteArray GivenCopy(Media kind, const QString& path)
+    {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        EXPECT_TRUE(QFile::copy(MediaFixture::Path(kind), path)) << path.toStdString();
+        return Bytes(path);
+    }
+
     TranscoderModel m_model;
     MediaInfoExtractorQueue::Ptr m_queue;
     QTemporaryDir m_out;
@@ -1022,22 +1036,24 @@ TEST_F(RunnerTest, OverwriteOnReplacesTheExistingFile)
 
 struct SameFolderRow {
     const char* name;
-    // Points the model's output at the source folder (or file) written another way.
+    // Points the model's output at the source folder (or a listed file) written another way.
     void (*aim)(TranscoderModel& model, const DataItem& item, const QString& folder);
 };
+
+void AimAtALinkToTheFolder(TranscoderModel& model, const DataItem&, const QString& folder)
+{
+    const QString link = folder + "-link";
+    ASSERT_TRUE(QFile::link(folder, link));
+    model.SetDestinationDirectoryPath(ioPath::from(link), false);
+}
 
 class OutputOntoSourceTest : public RunnerTest, public testing::WithParamInterface<SameFolderRow> {};
 
 TEST_P(OutputOntoSourceTest, OverwriteOnKeepsTheSource)
 {
     const QString in = m_out.filePath("in");
-    ASSERT_TRUE(QDir().mkpath(in));
     const QString source = in + "/clip.mp4";
-    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mp4), source));
-    QFile file(source);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray original = file.readAll();
-    file.close();
+    const QByteArray original = GivenCopy(Media::Mp4, source);
     ItemPtr item = Add(source, "mp4_h264_original");
     ASSERT_TRUE(item);
     GetParam().aim(m_model, *item, in);
@@ -1045,8 +1061,7 @@ TEST_P(OutputOntoSourceTest, OverwriteOnKeepsTheSource)
     runner.SetOverwriteExistingFiles(true);
     const RunOutcome out = Run(runner, {item});
     ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), original);
+    EXPECT_TRUE(Bytes(source) == original) << "the source was written over";
     ASSERT_EQ(out.result.outputs.size(), 1u);
     EXPECT_FALSE(Core::IsSameFile(out.result.outputs.front(), ioPath::from(source)));
     EXPECT_EQ(Probe(out.result.outputs.front().toQString()).Count("video"), 1);
@@ -1062,39 +1077,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](TranscoderModel& m, const DataItem&, const QString& dir) {
                                       m.SetDestinationDirectoryPath(ioPath::from(dir + "/../" + QDir(dir).dirName()), false);
                                   }},
-                    SameFolderRow{"LinkedFolder",
-                                  [](TranscoderModel& m, const DataItem&, const QString& dir) {
-                                      const QString link = dir + "-link";
-                                      ASSERT_TRUE(QFile::link(dir, link));
-                                      m.SetDestinationDirectoryPath(ioPath::from(link), false);
-                                  }},
+                    SameFolderRow{"LinkedFolder", AimAtALinkToTheFolder},
                     SameFolderRow{"CustomNameOfTheSource",
                                   [](TranscoderModel& m, const DataItem& item, const QString&) {
                                       m.UpdateDestFilePathForItem(item.GetUid(), item.GetSourcePath());
                                   }}),
     [](const auto& p) { return std::string(p.param.name); });
 
-struct OtherSourceRow {
-    const char* name;
-    // Aims the outputs of the listed items (x.mkv first, then x.mp4) beside their sources.
-    void (*aim)(TranscoderModel& model, const DataItem& first, const QString& folder);
-};
-
-class OtherItemsSourceTest : public RunnerTest, public testing::WithParamInterface<OtherSourceRow> {};
+class OtherItemsSourceTest : public RunnerTest, public testing::WithParamInterface<SameFolderRow> {};
 
 // x.mkv and x.mp4 side by side, both listed: the first item's output must not replace the
 // second item's source before it is read, whatever the overwrite setting.
 TEST_P(OtherItemsSourceTest, IsReadIntactAndBothItemsAreConverted)
 {
     const QString in = m_out.filePath("in");
-    ASSERT_TRUE(QDir().mkpath(in));
-    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mkv), in + "/x.mkv"));
+    GivenCopy(Media::Mkv, in + "/x.mkv");
     const QString second = in + "/x.mp4";
-    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mp4), second));
-    QFile file(second);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray original = file.readAll();
-    file.close();
+    const QByteArray original = GivenCopy(Media::Mp4, second);
     ItemPtr a = Add(in + "/x.mkv", "mp4_h264_original");
     ItemPtr b = Add(second, "mp4_h264_original");
     ASSERT_TRUE(a && b);
@@ -1108,9 +1107,7 @@ TEST_P(OtherItemsSourceTest, IsReadIntactAndBothItemsAreConverted)
                                         << b->GetProcessingError().GetErrorDescription();
         EXPECT_EQ(a->GetStatus(), DataItemStatusFinished);
         EXPECT_EQ(b->GetStatus(), DataItemStatusFinished);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(file.readAll() == original) << "the second source was written over";
-        file.close();
+        EXPECT_TRUE(Bytes(second) == original) << "the second source was written over";
         ASSERT_EQ(out.result.outputs.size(), 2u);
         for (const ioPath& output : out.result.outputs) {
             EXPECT_FALSE(Core::IsSameFile(output, ioPath::from(second))) << output;
@@ -1121,18 +1118,13 @@ TEST_P(OtherItemsSourceTest, IsReadIntactAndBothItemsAreConverted)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, OtherItemsSourceTest,
-    testing::Values(OtherSourceRow{"SameFolderAsTheSource",
-                                   [](TranscoderModel& m, const DataItem&, const QString&) { m.SetDestinationTheSameAsSource(true); }},
-                    OtherSourceRow{"LinkedFolder",
-                                   [](TranscoderModel& m, const DataItem&, const QString& dir) {
-                                       const QString link = dir + "-link";
-                                       ASSERT_TRUE(QFile::link(dir, link));
-                                       m.SetDestinationDirectoryPath(ioPath::from(link), false);
-                                   }},
-                    OtherSourceRow{"CustomNameOfTheOtherSource",
-                                   [](TranscoderModel& m, const DataItem& first, const QString& dir) {
-                                       m.UpdateDestFilePathForItem(first.GetUid(), ioPath::from(dir + "/x.mp4"));
-                                   }}),
+    testing::Values(SameFolderRow{"SameFolderAsTheSource",
+                                  [](TranscoderModel& m, const DataItem&, const QString&) { m.SetDestinationTheSameAsSource(true); }},
+                    SameFolderRow{"LinkedFolder", AimAtALinkToTheFolder},
+                    SameFolderRow{"CustomNameOfTheOtherSource",
+                                  [](TranscoderModel& m, const DataItem& first, const QString& dir) {
+                                      m.UpdateDestFilePathForItem(first.GetUid(), ioPath::from(dir + "/x.mp4"));
+                                  }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RunnerTest, ExtractsASubtitleTrackIntoATextFile)
