@@ -5,7 +5,10 @@
 // decoder, and the rows are unfiltered where they were inflated. The picture and what it
 // tells of the stream are what libavcodec's decoder gives. Every other PNG, and every fault,
 // is left to that decoder, and so is every chunk that decoder reads and could refuse (an
-// embedded colour profile is taken only when it inflates here).
+// embedded colour profile is taken only when zlib inflates it here, as there). One difference
+// stays: libdeflate takes a few malformed deflate streams that zlib refuses (code-length runs
+// past their count, symbols the format does not have) if their output still matches its
+// checksum; no encoder writes them.
 #include "Engine/Details/AvHelpers.h"
 
 #include <cstddef>
