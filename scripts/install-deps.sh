@@ -21,8 +21,8 @@ PACKAGES=(
   libswresample-dev libavutil-dev libavdevice-dev ffmpeg
   # character sets of subtitle files
   libuchardet-dev
-  # one-call inflate for the common PNG pictures
-  libdeflate-dev
+  # one-call inflate for the common PNG pictures; zlib reads their colour profiles as libavcodec does
+  libdeflate-dev zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # headless display, OpenGL, fonts for screenshots

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -93,10 +95,12 @@ std::vector<std::uint8_t>& ReadWholeFile(AVIOContext* pb)
     return bytes;
 }
 
-// One thread, with the thread's kept picture buffers.
+// One thread, with the thread's kept picture buffers, and no larger picture than is decoded
+// anywhere.
 bool OpenOneThreadDecoder(AVCodecContext* dec, const AVCodec* codec)
 {
     dec->thread_count = 1;
+    dec->max_pixels = kLargestStillPicturePixels;
     dec->get_buffer2 = GetKeptPictureBuffer;
 #if FF_API_THREAD_SAFE_CALLBACKS
     // libavcodec 59 warns about every custom get_buffer2 not marked thread safe, one thread or
@@ -109,12 +113,32 @@ bool OpenOneThreadDecoder(AVCodecContext* dec, const AVCodec* codec)
     return avcodec_open2(dec, codec, nullptr) >= 0;
 }
 
+// A PNG whose header asks for a picture it cannot have is refused before any decoder
+// allocates it: too large first, as a larger picture would be once decoded.
+std::optional<OpenedInput> RefusedPng(const std::vector<std::uint8_t>& bytes, const std::string& name, std::uint32_t largestSide)
+{
+    const std::optional<PngDemand> demand = ReadPngDemand(bytes.data(), bytes.size());
+    if (!demand)
+        return std::nullopt;
+    const std::string size = std::to_string(demand->width) + "x" + std::to_string(demand->height);
+    if (demand->tooLarge || (largestSide > 0 && std::max(demand->width, demand->height) > largestSide))
+        return Failure(Proc::UNSUPPORTED_RESOLUTION, "frame size " + size + " of " + name + " is too large");
+    if (!demand->unfillable)
+        return std::nullopt;
+    OpenedInput damaged =
+        Failure(Proc::STREAM_INFO_NOT_FOUND, "damaged png source " + name + ": its data cannot fill a " + size + " picture");
+    damaged.damaged = true;
+    return damaged;
+}
+
 // Most PNG files take the fast road, from the file's bytes. The decoder's context gets what
 // its decode would have set, so the stream's parameters come out the same.
-FramePtr DecodeFilePng(AVIOContext* pb, AVCodecContext* dec)
+FramePtr DecodeFilePng(AVIOContext* pb, AVCodecContext* dec, const InputRequest& request, const std::string& name,
+                       std::optional<OpenedInput>& refused)
 {
     std::vector<std::uint8_t>& bytes = ReadWholeFile(pb);
-    FramePtr frame = DecodeCommonPng(bytes.data(), bytes.size());
+    refused = RefusedPng(bytes, name, request.largestPictureSide);
+    FramePtr frame = refused ? nullptr : DecodeCommonPng(bytes.data(), bytes.size());
     LetGoIfLarge(bytes);
     if (frame) {
         dec->width = frame->width;
@@ -148,8 +172,10 @@ FramePtr DecodeFirstPicture(AVFormatContext* ctx, AVCodecContext* dec)
 // Decodes the one picture of an image demuxer's stream as libavformat's stream-information
 // pass would (its decoder, one thread), gives the stream the decoder's parameters and goes
 // back to the start, so that pass finds them known and reads the picture without decoding
-// it again. Null, with nothing changed, when it is no still picture or does not decode.
-FramePtr DecodeStillPicture(AVFormatContext* ctx)
+// it again. Null, with nothing changed, when it is no still picture or does not decode; null
+// with `refused` set when the picture is refused or the interrupt stopped the decode.
+FramePtr DecodeStillPicture(AVFormatContext* ctx, const InputRequest& request, const std::string& name,
+                            std::optional<OpenedInput>& refused)
 {
     if (!IsImageDemuxer(ctx->iformat) || ctx->nb_streams != 1 || ctx->streams[0]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
         return nullptr;
@@ -163,7 +189,11 @@ FramePtr DecodeStillPicture(AVFormatContext* ctx)
     if (avcodec_parameters_to_context(dec.get(), st->codecpar) < 0)
         return nullptr;
     dec->pkt_timebase = st->time_base;
-    FramePtr frame = st->codecpar->codec_id == AV_CODEC_ID_PNG ? DecodeFilePng(ctx->pb, dec.get()) : nullptr;
+    FramePtr frame = st->codecpar->codec_id == AV_CODEC_ID_PNG ? DecodeFilePng(ctx->pb, dec.get(), request, name, refused) : nullptr;
+    if (!frame && !refused && Interrupted(ctx->interrupt_callback))
+        refused = InterruptedFailure(name);  // not decoded again by libavcodec, whose decode it cannot stop
+    if (refused)
+        return nullptr;
     if (!frame && OpenOneThreadDecoder(dec.get(), codec))
         frame = DecodeFirstPicture(ctx, dec.get());
     // Back to the start whatever happened, for the stream-information pass and later readers.
@@ -176,6 +206,27 @@ FramePtr DecodeStillPicture(AVFormatContext* ctx)
     if (avcodec_parameters_from_context(st->codecpar, dec.get()) < 0)
         throw std::bad_alloc();
     return frame;
+}
+
+// The stream-information pass; a still picture it decodes has the same pixel limit as ours.
+int FindStreamInfo(AVFormatContext* ctx)
+{
+    if (!IsImageDemuxer(ctx->iformat) || ctx->nb_streams == 0)
+        return avformat_find_stream_info(ctx, nullptr);
+    // One dictionary a stream, which the pass may replace: freed here whatever it holds then.
+    std::vector<AVDictionary*> options(ctx->nb_streams, nullptr);
+    const auto freeAll = [&options] {
+        for (AVDictionary*& d : options)
+            av_dict_free(&d);
+    };
+    for (AVDictionary*& d : options)
+        if (av_dict_set_int(&d, "max_pixels", kLargestStillPicturePixels, 0) < 0) {
+            freeAll();
+            throw std::bad_alloc();
+        }
+    const int found = avformat_find_stream_info(ctx, options.data());
+    freeAll();
+    return found;
 }
 
 }  // namespace
@@ -273,9 +324,13 @@ OpenedInput OpenLocalInput(const InputRequest& request)
     ownIo.release();
     result.bytes = bytes;
 
-    if (request.keepStillPicture)
-        result.stillPicture = DecodeStillPicture(raw);
-    const int found = avformat_find_stream_info(raw, nullptr);
+    if (request.keepStillPicture) {
+        std::optional<OpenedInput> refused;
+        result.stillPicture = DecodeStillPicture(raw, request, name, refused);
+        if (refused)
+            return std::move(*refused);
+    }
+    const int found = FindStreamInfo(raw);
     if (Interrupted(request.interrupt, found))
         return InterruptedFailure(name);
     if (IsSystemError(io->error))

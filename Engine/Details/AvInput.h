@@ -22,6 +22,9 @@ struct InputRequest {
     // A still picture (an image demuxer's one video stream) is decoded here once: its
     // stream information is taken from that decode and the picture is kept in the result.
     bool keepStillPicture = false;
+    // With keepStillPicture: a PNG picture with a longer side is refused before it is decoded,
+    // with UNSUPPORTED_RESOLUTION; 0 for no limit but the pixel count's.
+    std::uint32_t largestPictureSide = 0;
 };
 
 struct OpenedInput {

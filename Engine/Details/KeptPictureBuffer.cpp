@@ -7,6 +7,7 @@ extern "C" {
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace Tavrin::Engine::Details {
@@ -15,6 +16,29 @@ namespace {
 // What libavcodec pads every plane with and aligns it to, for its SIMD code.
 constexpr std::size_t kAlign = 64;
 constexpr std::size_t kPadding = 16 + kAlign - 1;
+
+void FreeFromCalloc(void* block, std::uint8_t*)
+{
+    std::free(block);
+}
+
+// Zeroed bytes aligned for libavcodec. calloc leaves the pages of a fresh mapping as they come
+// from the system, zero and untouched, where av_buffer_allocz writes every one of them: a
+// picture whose data fills a few rows costs only those rows.
+AVBufferRef* FreshZeroedBytes(std::size_t size)
+{
+    if (size > SIZE_MAX - kAlign)
+        return nullptr;
+    void* block = std::calloc(1, size + kAlign);
+    if (!block)
+        return nullptr;
+    const auto base = reinterpret_cast<std::uintptr_t>(block);
+    auto* data = static_cast<std::uint8_t*>(block) + (kAlign - base % kAlign) % kAlign;
+    AVBufferRef* buffer = av_buffer_create(data, size, FreeFromCalloc, block, 0);
+    if (!buffer)
+        std::free(block);
+    return buffer;
+}
 
 struct KeptBuffer {
     AVBufferRef* buffer = nullptr;
@@ -37,7 +61,7 @@ AVBufferRef* KeptPictureBytes(std::size_t size, bool zeroed)
     const bool reusable = b && av_buffer_is_writable(b) && b->size >= size && b->size <= 2 * size;
     if (!reusable) {
         av_buffer_unref(&b);
-        AVBufferRef* fresh = av_buffer_allocz(size);
+        AVBufferRef* fresh = FreshZeroedBytes(size);
         if (!fresh || size > kLargestKeptBytes)
             return fresh;
         b = fresh;

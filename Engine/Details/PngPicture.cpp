@@ -3,6 +3,7 @@
 #include "Engine/Details/KeptPictureBuffer.h"
 
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace Tavrin::Engine::Details {
@@ -18,6 +20,8 @@ namespace {
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // Reads of whole vectors may run past a picture's last row, as into libavcodec's padding.
 constexpr std::size_t kPadding = 64;
+// Deflate's densest code, a 258-byte match in two bits, makes at most this much of a byte.
+constexpr std::uint64_t kLargestInflation = 1032;
 
 std::uint32_t Be32(const std::uint8_t* p)
 {
@@ -61,9 +65,26 @@ int ChannelsOf(int colourType)
     switch (colourType) {
     case 0: return 1;
     case 2: return 3;
+    case 3: return 1;
     case 4: return 2;
     default: return 4;
     }
+}
+
+std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b)
+{
+    return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b;
+}
+
+bool TooManyPixels(std::uint32_t width, std::uint32_t height)
+{
+    return std::uint64_t{width} * height > static_cast<std::uint64_t>(kLargestStillPicturePixels);
+}
+
+// Whether compressed bytes can inflate to the rows.
+bool CanFill(std::uint64_t compressed, std::uint64_t rowBytes)
+{
+    return rowBytes <= SaturatingProduct(compressed, kLargestInflation);
 }
 
 using U8x8 = std::uint8_t __attribute__((vector_size(8)));
@@ -223,8 +244,37 @@ struct Layout {
     std::vector<std::pair<const std::uint8_t*, std::size_t>> parts;
 };
 
+// An embedded colour profile read as libavcodec reads it: it refuses the picture when the
+// profile's name is longer than 79 bytes, its compression is not deflate, or zlib reports an
+// error before the profile's bytes end (a profile cut short is taken). Inflated as it does,
+// into a scratch buffer.
+bool ProfileInflates(const std::uint8_t* body, std::size_t length)
+{
+    const auto* nul = static_cast<const std::uint8_t*>(std::memchr(body, 0, std::min<std::size_t>(length, 80)));
+    if (!nul)
+        return false;
+    const std::size_t at = static_cast<std::size_t>(nul - body) + 1;
+    if (at >= length || body[at] != 0)
+        return false;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        throw std::bad_alloc();
+    std::uint8_t scratch[16384];
+    z.next_in = const_cast<std::uint8_t*>(body + at + 1);  // zlib's input is not const, but is only read
+    z.avail_in = static_cast<uInt>(length - at - 1);
+    int ret = Z_OK;
+    while (z.avail_in > 0 && ret == Z_OK) {
+        z.next_out = scratch;
+        z.avail_out = sizeof scratch;
+        ret = inflate(&z, Z_PARTIAL_FLUSH);
+    }
+    inflateEnd(&z);
+    return ret == Z_OK || ret == Z_STREAM_END;
+}
+
 // Walks the chunks. False for anything the fast road does not take: another kind of picture,
-// chunks that change what libavcodec's decoder makes of it, or a file cut short or malformed.
+// chunks that change what libavcodec's decoder makes of it or that it may refuse, or a file
+// cut short or malformed.
 bool ReadLayout(const std::uint8_t* data, std::size_t size, Layout& out)
 {
     if (size < 8 || std::memcmp(data, kSignature, 8) != 0)
@@ -280,13 +330,21 @@ bool ReadLayout(const std::uint8_t* data, std::size_t size, Layout& out)
         } else if (Is(type, "PLTE")) {
             if (out.colourType == 0 || out.colourType == 4)
                 return false;  // a palette in a grey picture is an error libavcodec reports
-        } else if (Is(type, "tRNS") || Is(type, "sBIT") || Is(type, "acTL") || Is(type, "fcTL") || Is(type, "fdAT")
-                   || Is(type, "IHDR")) {
-            return false;  // transparency or animation: libavcodec's decoder makes more of them
+        } else if (Is(type, "iCCP")) {
+            if (!ProfileInflates(body, length))
+                return false;
+        } else if (Is(type, "gAMA") || Is(type, "cHRM")) {
+            // Read for their fixed sizes whatever their length: another length moves libavcodec
+            // off the chunks.
+            if (length != (Is(type, "gAMA") ? 4U : 32U))
+                return false;
+        } else if (Is(type, "tRNS") || Is(type, "sBIT") || Is(type, "sTER") || Is(type, "acTL") || Is(type, "fcTL")
+                   || Is(type, "fdAT") || Is(type, "IHDR")) {
+            return false;  // transparency, depth, stereo or animation: libavcodec's decoder makes more of them
         } else if ((type[0] & 0x20) == 0) {
             return false;  // a critical chunk not known here
         }
-        // Other ancillary chunks (text, colour, time) leave the picture and the stream as they are.
+        // Other ancillary chunks (text, time) leave the picture and the stream as they are.
     }
     return !out.parts.empty();
 }
@@ -300,15 +358,20 @@ FramePtr DecodeCommonPng(const std::uint8_t* data, std::size_t size)
     // to says it once).
     if (!data || !ReadLayout(data, size, layout)
         || (std::uint64_t{static_cast<unsigned>(layout.width)} + 128) * (std::uint64_t{static_cast<unsigned>(layout.height)} + 128)
-            >= INT_MAX / 8)
+            >= INT_MAX / 8
+        || TooManyPixels(static_cast<std::uint32_t>(layout.width), static_cast<std::uint32_t>(layout.height)))
         return nullptr;
     const int bpp = ChannelsOf(layout.colourType) * layout.depth / 8;
     const std::size_t rowBytes = static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(bpp);
     const std::size_t rawBytes = (rowBytes + 1) * static_cast<std::size_t>(layout.height);
-    if (rawBytes > std::size_t{INT_MAX})
+    if (rawBytes > std::size_t{INT_MAX} || !CanFill(layout.dataBytes, rawBytes))
         return nullptr;
 
-    // Image data of one chunk is inflated where it lies.
+    // Image data of one chunk is inflated where it lies; empty chunks add nothing.
+    layout.parts.erase(std::remove_if(layout.parts.begin(), layout.parts.end(), [](const auto& part) { return part.second == 0; }),
+                       layout.parts.end());
+    if (layout.parts.empty())
+        return nullptr;
     const std::uint8_t* compressed = layout.parts.front().first;
     thread_local std::vector<std::uint8_t> joined;  // kept, so its pages are not faulted in again
     if (layout.parts.size() > 1) {
@@ -361,6 +424,32 @@ FramePtr DecodeCommonPng(const std::uint8_t* data, std::size_t size)
     frame->key_frame = 1;
     frame->pict_type = AV_PICTURE_TYPE_I;
     return frame;
+}
+
+std::optional<PngDemand> ReadPngDemand(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::size_t kHeaderEnd = 8 + 12 + 13;
+    if (!data || size < kHeaderEnd || std::memcmp(data, kSignature, 8) != 0 || Be32(data + 8) != 13 || !Is(data + 12, "IHDR"))
+        return std::nullopt;
+    const std::uint8_t* body = data + 16;
+    const int depth = body[8];
+    const int colourType = body[9];
+    const bool depthKnown = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    const bool typeKnown = colourType == 0 || colourType == 2 || colourType == 3 || colourType == 4 || colourType == 6;
+    if (!depthKnown || !typeKnown)
+        return std::nullopt;
+    PngDemand demand;
+    demand.width = Be32(body);
+    demand.height = Be32(body + 4);
+    demand.tooLarge = TooManyPixels(demand.width, demand.height);
+    // The fewest bytes the rows inflate to: interlaced passes at least hold every pixel once,
+    // plain rows also their filter bytes.
+    const std::uint64_t bits = static_cast<std::uint64_t>(ChannelsOf(colourType) * depth);
+    const std::uint64_t rows = body[12] != 0
+        ? SaturatingProduct(SaturatingProduct(demand.width, demand.height), bits) / 8
+        : SaturatingProduct(demand.height, SaturatingProduct(demand.width, bits) / 8 + 1);
+    demand.unfillable = !CanFill(size - kHeaderEnd, rows);
+    return demand;
 }
 
 }  // namespace Tavrin::Engine::Details

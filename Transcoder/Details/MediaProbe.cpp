@@ -339,6 +339,7 @@ ProbeResult Probe(Engine::Details::InputRequest request, const std::string& name
     interrupt.Arm(options.timeout, options.abort);
     request.interrupt = interrupt.Callback();
     request.keepStillPicture = options.decodePreview;  // a picture is decoded once, for both
+    request.largestPictureSide = kMaxFrameSide;
     Engine::Details::OpenedInput opened = Engine::Details::OpenLocalInput(request);
     if (opened.interrupted || (!opened.Ok() && interrupt.Stop()))
         return InterruptedFailure(interrupt);

@@ -1,7 +1,8 @@
 // The one-pass decode of the common PNG pictures: the same pixels and stream parameters as
-// libavcodec's decoder for every sample layout and row filter, and everything else left to
-// that decoder.
+// libavcodec's decoder for every sample layout and row filter, everything else left to that
+// decoder, and pictures that cannot be had refused before either allocates them.
 #include "Engine/Details/AvInput.h"
+#include "Engine/Details/KeptPictureBuffer.h"
 #include "Engine/Details/PngPicture.h"
 #include "support/MediaFixture.h"
 
@@ -13,6 +14,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 extern "C" {
@@ -153,19 +155,35 @@ INSTANTIATE_TEST_SUITE_P(Layouts, CommonPng,
                              return std::string(std::get<0>(row.param)) + "_" + std::get<1>(row.param);
                          });
 
+QByteArray Header(quint32 width, quint32 height, char depth, char colourType, char interlace = 0)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = depth;
+    header[9] = colourType;
+    header[12] = interlace;
+    return header;
+}
+
+// A file of the header, the chunks and the end.
+QByteArray PngOf(const QByteArray& header, const QByteArray& chunks)
+{
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + chunks + Chunk("IEND", {});
+}
+
+QByteArray Zlib(const QByteArray& bytes)
+{
+    return qCompress(bytes).mid(4);  // qCompress puts the length first
+}
+
 // The bytes of a picture with hand-made image data: 4x2 RGB, both rows with the given filter byte.
 QByteArray HandMadePng(char filterByte)
 {
-    QByteArray header(13, '\0');
-    qToBigEndian<quint32>(4, header.data());
-    qToBigEndian<quint32>(2, header.data() + 4);
-    header[8] = 8;
-    header[9] = 2;
     QByteArray rows;
     for (int y = 0; y < 2; ++y)
         rows += filterByte + QByteArray(12, '\x40');
-    const QByteArray zlib = qCompress(rows).mid(4);  // qCompress puts the length first
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", zlib) + Chunk("IEND", {});
+    return PngOf(Header(4, 2, 8, 2), Chunk("IDAT", Zlib(rows)));
 }
 
 struct Refused {
@@ -232,7 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
                     qToBigEndian<quint32>(3, aspect.data() + 4);
                     return Inserted(HandMadePng('\x00'), Chunk("pHYs", aspect), "IEND");
                 }},
-        Refused{"NotAPng", [] { return QByteArray(64, '\x11'); }}),
+        Refused{"NotAPng", [] { return QByteArray(64, '\x11'); }},
+        // Read by libavcodec for its fixed size, whatever the chunk's length.
+        Refused{"GammaOfAnotherLength", [] { return Inserted(NoisyRgb(), Chunk("gAMA", QByteArray(8, '\x01')), "IDAT"); }},
+        Refused{"OnlyEmptyDataChunks", [] { return PngOf(Header(4, 2, 8, 2), Chunk("IDAT", {}) + Chunk("IDAT", {})); }}),
     [](const testing::TestParamInfo<Refused>& row) { return std::string(row.param.name); });
 
 TEST(CommonPngRow, HandMadeFilterBytesDecode)
@@ -245,6 +266,150 @@ TEST(CommonPngRow, HandMadeFilterBytesDecode)
         ASSERT_NE(got, nullptr) << "filter " << int(filter);
         EXPECT_EQ(SamePicture(*want, *got), "") << "filter " << int(filter);
     }
+}
+
+struct Profile {
+    const char* name;
+    QByteArray body;  // of the chunk
+    bool libavcodecDecodes;
+};
+
+void PrintTo(const Profile& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
+QByteArray ProfileBytes()
+{
+    QByteArray profile;
+    for (int i = 0; i < 3000; ++i)
+        profile += static_cast<char>(i * 7 % 251);
+    return profile;
+}
+
+class ColourProfile : public testing::TestWithParam<Profile> {};
+
+// libavcodec refuses the whole picture for a profile it cannot read: the fast road shows no
+// picture that it refuses, and still takes the profiles it reads.
+TEST_P(ColourProfile, PictureDecodesAsWithLibavcodec)
+{
+    const QByteArray png = Inserted(HandMadePng('\x04'), Chunk("iCCP", GetParam().body), "IDAT");
+    const FramePtr want = DecodeWithLibavcodec(png);
+    ASSERT_EQ(want != nullptr, GetParam().libavcodecDecodes);
+    const FramePtr got = DecodeFast(png);
+    if (!want) {
+        EXPECT_TRUE(got == nullptr) << "a picture libavcodec refuses was decoded";
+        return;
+    }
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(SamePicture(*want, *got), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chunks, ColourProfile,
+    testing::Values(Profile{"Whole", QByteArray("sRGB\0\0", 6) + Zlib(ProfileBytes()), true},
+                    Profile{"CutShort", QByteArray("sRGB\0\0", 6) + Zlib(ProfileBytes()).left(200), true},
+                    Profile{"NotDeflate", QByteArray("sRGB\0\0", 6) + QByteArray(40, '\x5a'), false},
+                    Profile{"WrongChecksum", QByteArray("sRGB\0\0", 6) + Zlib(ProfileBytes()).chopped(1) + '\xee', false},
+                    Profile{"UnknownCompression", QByteArray("sRGB\0\1", 6) + Zlib(ProfileBytes()), false},
+                    Profile{"NameTooLong", QByteArray(80, 'n') + QByteArray("\0\0", 2) + Zlib(ProfileBytes()), false}),
+    [](const testing::TestParamInfo<Profile>& row) { return std::string(row.param.name); });
+
+// The peak resident memory (VmHWM) starts again from the current (VmRSS).
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A memory figure of this process's status, in MB; -1 when it is not there.
+long MemoryMb(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stol(line.substr(field.size() + 1)) / 1024;
+    return -1;
+}
+
+long PeakMemoryMb()
+{
+    return MemoryMb("VmHWM");
+}
+
+long CurrentMemoryMb()
+{
+    return MemoryMb("VmRSS");
+}
+
+// Below what any of the pictures asked for would take.
+constexpr long kSmallGrowthMb = 64;
+
+struct Demanding {
+    const char* name;
+    QByteArray (*make)();
+    Tavrin::Proc::TranscodingErrors code;
+    bool damaged;
+};
+
+void PrintTo(const Demanding& d, std::ostream* os)
+{
+    *os << d.name;
+}
+
+// Image data of a few bytes for a picture of 64-bit pixels.
+QByteArray Bomb(quint32 side, char interlace)
+{
+    return PngOf(Header(side, side, 16, 6, interlace), Chunk("IDAT", Zlib(QByteArray(1000, '\0'))));
+}
+
+class DemandingPng : public testing::TestWithParam<Demanding> {};
+
+// A picture whose header asks for more than its data can fill, or for more pixels than are
+// decoded, is refused when loaded, before either road allocates it.
+TEST_P(DemandingPng, IsRefusedWithoutTakingItsMemory)
+{
+    const Demanding& row = GetParam();
+    const QString path = Written(QString("demanding_%1.png").arg(row.name), row.make());
+    ASSERT_FALSE(path.isEmpty());
+    InputRequest request;
+    request.files = {Tavrin::ioPath(path.toStdString())};
+    request.keepStillPicture = true;
+    ResetPeakMemory();
+    const long before = CurrentMemoryMb();
+    ASSERT_GT(before, 0);
+    const OpenedInput opened = OpenLocalInput(request);
+    EXPECT_LT(PeakMemoryMb() - before, kSmallGrowthMb);
+    EXPECT_FALSE(opened.Ok());
+    EXPECT_EQ(opened.code, row.code) << opened.description;
+    EXPECT_EQ(opened.damaged, row.damaged) << opened.description;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, DemandingPng,
+    testing::Values(// 74 bytes asking for 2 GB, more pixels than are decoded too.
+                    Demanding{"Bomb", [] { return Bomb(16000, 0); }, Tavrin::Proc::UNSUPPORTED_RESOLUTION, false},
+                    // Fewer pixels than the limit: 1 GB.
+                    Demanding{"SmallerBomb", [] { return Bomb(11000, 0); }, Tavrin::Proc::STREAM_INFO_NOT_FOUND, true},
+                    Demanding{"InterlacedBomb", [] { return Bomb(11000, 1); }, Tavrin::Proc::STREAM_INFO_NOT_FOUND, true},
+                    // Data enough to fill it, but one row more than the largest picture decoded.
+                    Demanding{"TooManyPixels",
+                              [] { return PngOf(Header(16384, 8193, 8, 0), Chunk("IDAT", QByteArray(300000, '\x5a'))); },
+                              Tavrin::Proc::UNSUPPORTED_RESOLUTION, false}),
+    [](const testing::TestParamInfo<Demanding>& row) { return std::string(row.param.name); });
+
+// A fresh buffer for a large picture comes zeroed without its pages written: a damaged file
+// whose data fills a few rows takes the memory of those rows only.
+TEST(KeptPictureBytes, FreshBufferTakesMemoryOnlyWhereWritten)
+{
+    constexpr std::size_t kBytes = std::size_t{256} << 20;
+    ResetPeakMemory();
+    const long before = CurrentMemoryMb();
+    AVBufferRef* buffer = KeptPictureBytes(kBytes, true);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->data[0] | buffer->data[kBytes / 2] | buffer->data[kBytes - 1], 0);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer->data) % 64, 0U);
+    EXPECT_LT(PeakMemoryMb() - before, kSmallGrowthMb);
+    av_buffer_unref(&buffer);
 }
 
 struct Opened {
