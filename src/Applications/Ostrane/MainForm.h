@@ -217,6 +217,8 @@ signals:
     void RestoredFromTray();
     void EnableWatchFolder();
     void WatchFolderSettingsClicked();
+    // The settings menu's "Stop Watching": the way out of the mode where no tray hides the window.
+    void StopWatchFolderClicked();
     void FileInfoClickedInMenu(std::uint32_t uid);
     void CurrentPresetChanged(QListWidgetItem* item);
     void ConfigurePresetClicked();
@@ -368,6 +370,7 @@ private:
     QMenu* m_settingsMenu = nullptr;
     QMenu* m_shareMenu = nullptr;
     QAction* m_watchFolderTrayAction = nullptr;
+    QAction* m_stopWatchingAction = nullptr;  // in the settings menu, shown in watch-folder mode
     bool m_failedToMoveFiles = false;
     bool m_firstShowPending = true;
     std::uint32_t m_currentItemUid = 0xFFFFFFFFu;

@@ -207,6 +207,8 @@ void MainForm::OnWatchFolderEnabled(bool enabled)
     m_watchFolderMode = enabled;
     if (m_watchFolderTrayAction)
         m_watchFolderTrayAction->setVisible(m_watchFolderMode);
+    if (m_stopWatchingAction)
+        m_stopWatchingAction->setVisible(m_watchFolderMode);
     if (!enabled)
         return;
     if (m_ui->resume->isVisible()) {
