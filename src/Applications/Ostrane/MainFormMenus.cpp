@@ -339,7 +339,8 @@ void MainForm::InitSettingsMenu()
     QAction* watchFolder = m_settingsMenu->addAction(Tavrin::CreateMenuIcon(kAddMediaIcons, QStringLiteral("add_folder")),
                                                      W("Watch Folder..."), this, &MainForm::WatchFolderSettingsClicked);
     watchFolder->setObjectName(QStringLiteral("actionWatchFolderSettings"));
-    m_stopWatchingAction = m_settingsMenu->addAction(W("Stop Watching"), this, &MainForm::StopWatchFolderClicked);
+    m_stopWatchingAction = m_settingsMenu->addAction(Tavrin::CreateMenuIcon(kAddMediaIcons, QStringLiteral("add_folder")),
+                                                     W("Stop Watching"), this, &MainForm::StopWatchFolderClicked);
     m_stopWatchingAction->setObjectName(QStringLiteral("actionStopWatching"));
     m_stopWatchingAction->setVisible(m_watchFolderMode);
     m_languageMenu->setIcon(Tavrin::CreateMenuIcon(kSettingsIcons, QStringLiteral("languages")));
