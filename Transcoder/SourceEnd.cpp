@@ -12,6 +12,7 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace Tavrin {
 namespace {
@@ -45,6 +46,16 @@ bool SeekNear(AVFormatContext* ctx, std::int64_t targetUs)
     return size > 0 && av_seek_frame(ctx, -1, std::max<std::int64_t>(size - (4 << 20), 0), AVSEEK_FLAG_BYTE) >= 0;
 }
 
+// A transport stream is whole packets of 188 bytes (192 with time codes, 204 with error
+// correction): a file that ends inside one was cut short, though what it holds plays.
+bool TornTransportStream(AVFormatContext* ctx)
+{
+    if (!ctx->iformat || std::strcmp(ctx->iformat->name, "mpegts") != 0 || !ctx->pb)
+        return false;
+    const std::int64_t size = avio_size(ctx->pb);
+    return size > 0 && size % 188 != 0 && size % 192 != 0 && size % 204 != 0;
+}
+
 }  // namespace
 
 SourceEnd ReadSourceEnd(const ioPath& path)
@@ -67,6 +78,10 @@ SourceEnd ReadSourceEnd(const ioPath& path)
         return result;
     }
     result.durationUs = ctx->duration;
+    if (TornTransportStream(ctx)) {
+        result.readEndUs = 0;
+        return result;
+    }
     const std::int64_t startUs = ctx->start_time != AV_NOPTS_VALUE ? ctx->start_time : 0;
     const std::int64_t targetUs = startUs + std::max<std::int64_t>(ctx->duration - kLookBackUs, 0);
     if (!SeekNear(ctx, targetUs)) {

@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // The index is there, the samples it lists are not.
                     EndRow{"FastStartMp4CutShort", "a.mp4", kH264Aac + QStringList{"-movflags", "+faststart"}, 40, true, false},
                     // The header holds the whole length.
-                    EndRow{"MkvCutShort", "a.mkv", kH264Aac, 40, true, false}),
+                    EndRow{"MkvCutShort", "a.mkv", kH264Aac, 40, true, false},
+                    // What is left plays, but its last packet is torn.
+                    EndRow{"TsCutInsideAPacket", "a.ts", kH264Aac, 40, true, false}),
     [](const testing::TestParamInfo<EndRow>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/MediaFixture.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -108,8 +109,10 @@ public:
         m_settings->SetBool(Settings::watchFolderShowTrayMessages, false);
     }
 
-    // beforeWatching arranges the window before the mode starts.
-    void Start(bool moveOriginals, const std::function<void()>& beforeWatching = {})
+    // beforeWatching arranges the window before the mode starts; withEngine runs before the
+    // orchestrator is built, so that what it connects to the engine runs first.
+    void Start(bool moveOriginals, const std::function<void()>& beforeWatching = {},
+               const std::function<void()>& withEngine = {})
     {
         m_settings->SetBool(Settings::watchFolderMoveOriginals, moveOriginals);
         WatchFolder::WatchFolder::Services services;
@@ -121,6 +124,8 @@ public:
         // long before it is handed over to fail.
         services.unreadableWaitMs = 20 * kRecheckMs;
         m_engine = std::make_unique<WatchFolder::WatchFolder>(services);
+        if (withEngine)
+            withEngine();
         m_orchestrator = std::make_unique<OrchestratorFixture>(
             [](TranscoderModel& model) { return std::make_shared<Transcoder>(model); }, nullptr, nullptr,
             m_engine.get());
@@ -282,6 +287,38 @@ TEST_F(WatchFolderConversionTest, TheUsersRowsAreNeverTakenAndItsOwnOutputsGoInt
     EXPECT_TRUE(LogText().endsWith("\tWatch Folder stopped\r\n")) << LogText().toStdString();
 }
 
+TEST_F(WatchFolderConversionTest, AFileThatChangesAfterItWasTakenIsNotCalledConvertedAndIsTakenAgainOnceStill)
+{
+    const QString taken = Watched() + "/clip.mp4";
+    bool touched = false;
+    Start(true, {}, [&] {
+        // The copy goes on once the file was taken: its time moves under the conversion.
+        QObject::connect(m_engine.get(), &WatchFolder::WatchFolder::StartConvertation, m_engine.get(), [&] {
+            if (touched)
+                return;
+            touched = true;
+            QFile file(taken);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        });
+    });
+    QDir().mkpath(Watched());
+    const QByteArray bytes = Bytes(MediaFixture::Path(Media::Mp4));
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mp4), taken));
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(Watched() + "/Original files/clip.mp4") && Idle(); }, 120000))
+        << FilesUnder(Watched()).join(", ").toStdString() << "\n" << LogText().toStdString();
+
+    EXPECT_TRUE(touched);
+    EXPECT_EQ(HandedOver(taken), 2) << "taken again once it stood still";
+    EXPECT_EQ(FilesUnder(Watched()), QStringList({"Converted/clip.mp4", "Original files/clip.mp4"}))
+        << "the output of the first reading is not kept";
+    EXPECT_EQ(Bytes(Watched() + "/Original files/clip.mp4"), bytes);
+    const QString log = LogText();
+    EXPECT_EQ(log.count("\tConversion is failed: clip.mp4\r\n"), 1) << log.toStdString();
+    EXPECT_EQ(log.count("\tConversion is completed: clip.mp4\r\n"), 1) << log.toStdString();
+    EXPECT_LT(log.indexOf("Conversion is failed"), log.indexOf("Conversion is completed"));
+}
+
 TEST_F(WatchFolderConversionTest, WithOriginalsDeletedAFailedFileIsLoggedOnceAndKeptInFailed)
 {
     Start(false);
@@ -392,6 +429,7 @@ TEST_P(StalledCopyTest, IsTakenOnlyWholeAndItsOriginalKeepsEveryByte)
 INSTANTIATE_TEST_SUITE_P(
     Copies, StalledCopyTest,
     testing::Values(StallRow{"TransportStreamHeldOpen", "clip.ts", {}, false},
+                    StallRow{"TransportStreamResumedLater", "clip.ts", {}, true},
                     StallRow{"Mp4ResumedLater", "clip.mp4", {}, true},
                     StallRow{"FastStartMp4ResumedLater", "clip.mp4", {"-movflags", "+faststart"}, true},
                     StallRow{"MatroskaResumedLater", "clip.mkv", {}, true}),
