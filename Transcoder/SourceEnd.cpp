@@ -47,13 +47,25 @@ bool SeekNear(AVFormatContext* ctx, std::int64_t targetUs)
 }
 
 // A transport stream is whole packets of 188 bytes (192 with time codes, 204 with error
-// correction): a file that ends inside one was cut short, though what it holds plays.
+// correction), each opening with the sync byte: a file that ends inside one was cut short,
+// though what it holds plays.
 bool TornTransportStream(AVFormatContext* ctx)
 {
     if (!ctx->iformat || std::strcmp(ctx->iformat->name, "mpegts") != 0 || !ctx->pb)
         return false;
     const std::int64_t size = avio_size(ctx->pb);
-    return size > 0 && size % 188 != 0 && size % 192 != 0 && size % 204 != 0;
+    unsigned char head[4 * 204] = {};
+    if (size <= 0 || avio_seek(ctx->pb, 0, SEEK_SET) < 0 || avio_read(ctx->pb, head, sizeof head) != static_cast<int>(sizeof head))
+        return false;
+    for (const int packet : {188, 192, 204}) {
+        const int sync = packet == 192 ? 4 : 0;
+        bool framed = true;
+        for (int i = 0; i < 4 && framed; ++i)
+            framed = head[sync + i * packet] == 0x47;
+        if (framed)
+            return size % packet != 0;
+    }
+    return false;
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ TEST_P(SourceEndTest, AFileCutShortIsNotReadToItsEndAndAWholeOneIs)
     const QString path = dir.filePath(row.file);
     QFile out(path);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes.left(bytes.size() * row.percent / 100));
+    // Copies move whole blocks: cut where one of 12 KiB ends, a multiple of 192 too, so that
+    // a stream of 188-byte packets is not taken for one of 192.
+    out.write(bytes.left(row.percent == 100 ? bytes.size() : bytes.size() * row.percent / 100 / 12288 * 12288));
     out.close();
 
     const SourceEnd end = ReadSourceEnd(ioPath::from(path));

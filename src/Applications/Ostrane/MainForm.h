@@ -310,6 +310,8 @@ private:
     // With an upload option chosen and a shut down scheduled, asks first; false: do not start.
     bool ConfirmExportWithShutdown();
     void UpdateWindowTitle();
+    // Brings up a window that the watch-folder mode found hidden with no tray to stand for it.
+    void ShowWithoutTray();
     void ClearFocus();
     void OpenFiles(const std::vector<std::string>& groups, QString* selectedFilter, const std::string& key,
                    const QString& defaultDir);

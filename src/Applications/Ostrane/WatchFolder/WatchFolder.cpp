@@ -615,6 +615,9 @@ void WatchFolder::OnEnableWatchFolder()
 {
     if (!IsWatchFolderConfigured()) {
         ShowSettingsDialog();
+        // The window waits for the mode, hidden; it learns that the mode did not start.
+        if (!m_enabled)
+            emit WatchFolderEnabled(false);
         return;
     }
     Enable(true);

@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSystemTrayIcon>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -434,6 +435,49 @@ INSTANTIATE_TEST_SUITE_P(
                     StallRow{"FastStartMp4ResumedLater", "clip.mp4", {"-movflags", "+faststart"}, true},
                     StallRow{"MatroskaResumedLater", "clip.mkv", {}, true}),
     [](const testing::TestParamInfo<StallRow>& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace Tavrin::Test
+
+namespace Tavrin::Test {
+namespace {
+
+struct HiddenStartRow {
+    const char* name;
+    bool configured;  // else the settings dialog comes first, and is cancelled
+};
+
+void PrintTo(const HiddenStartRow& row, std::ostream* os) { *os << row.name; }
+
+class HiddenStartTest : public testing::TestWithParam<HiddenStartRow> {};
+
+// Started for the watch folder, the window stays hidden until the mode puts it in the tray.
+TEST_P(HiddenStartTest, TheWindowComesBackWhereNoTrayStandsForIt)
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        GTEST_SKIP() << "a tray stands for the window here";
+    QTemporaryDir temp;
+    auto settings = std::make_shared<App::IniSettingsStore>(temp.filePath("watch.ini"));
+    if (GetParam().configured)
+        settings->SetString(Settings::watchFolderDirectory, temp.filePath("watched").toStdString());
+    WatchFolder::WatchFolder::Services services;
+    services.settings = settings;
+    services.logFile = temp.filePath("Log.txt");
+    services.lockName = "transvelor-hidden-" + temp.path().toStdString();
+    services.runSettingsDialog = [] { return false; };
+    WatchFolder::WatchFolder engine(services);
+    OrchestratorFixture orchestrator({}, nullptr, nullptr, &engine);
+    ASSERT_FALSE(orchestrator.m_window.isVisible());
+
+    emit orchestrator.m_window.EnableWatchFolder();
+    EXPECT_EQ(engine.IsEnabled(), GetParam().configured);
+    EXPECT_TRUE(orchestrator.m_window.isVisible()) << "the user can stop watching, or quit";
+    engine.Enable(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, HiddenStartTest,
+                         testing::Values(HiddenStartRow{"Watching", true}, HiddenStartRow{"SettingsCancelled", false}),
+                         [](const testing::TestParamInfo<HiddenStartRow>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace Tavrin::Test
