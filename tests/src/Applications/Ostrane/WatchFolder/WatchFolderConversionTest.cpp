@@ -249,7 +249,8 @@ TEST_F(WatchFolderConversionTest, TheUsersRowsAreNeverTakenAndItsOwnOutputsGoInt
     Start(false, [&] {
         rows = m_orchestrator->GivenLoadedItems({mine + "/still.png", mine + "/clip.mp4"});
         auto* join = m_orchestrator->m_window.findChild<QCheckBox*>("joinCheckBox");
-        ASSERT_TRUE(join && join->isEnabled());
+        // The window enables it once it has seen the second row.
+        ASSERT_TRUE(join && WaitUntil([&] { return join->isEnabled(); }));
         QTest::mouseClick(join, Qt::LeftButton, {}, QPoint(5, join->height() / 2));
         ASSERT_TRUE(m_orchestrator->m_model.IsJoinModeEnabled());
     });
