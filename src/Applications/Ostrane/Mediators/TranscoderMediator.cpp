@@ -269,6 +269,8 @@ TranscoderMediator::~TranscoderMediator()
     m_statistics.reset();
     m_destination.reset();
     QObject::disconnect(m_listModel, nullptr, this, nullptr);
+    // The mode ends with the model; the window, closing, is not brought back for that.
+    QObject::disconnect(m_watchFolder, nullptr, &m_mainForm, nullptr);
     m_watchFolder->Initialize(nullptr, nullptr, nullptr);
     m_model.RemoveAllItems();
     m_watchFolderRegistration.reset();

@@ -459,9 +459,9 @@ void WatchFolder::DropPartial(WatchFolderFile* file, const std::shared_ptr<DataI
     ReportFailure(file, item);
     if (item->GetStatus() == DataItemStatusFinished) {
         const QString output = item->GetOutputPath().toQString();
+        // Only what this batch wrote into "Converted".
         if (!output.isEmpty() && !file->CompareFilename(output) &&
-            QDir::cleanPath(QFileInfo(output).absolutePath()).startsWith(
-                QDir::cleanPath(QDir::fromNativeSeparators(m_convertedFolder))))
+            QDir::cleanPath(QFileInfo(output).absolutePath()) == QDir::cleanPath(QDir::fromNativeSeparators(m_convertedFolder)))
             QFile::remove(output);
     }
     // Waiting again: its removal from the list leaves it where it is, and a rescan finds it.
