@@ -217,6 +217,8 @@ signals:
     void RestoredFromTray();
     void EnableWatchFolder();
     void WatchFolderSettingsClicked();
+    // The settings menu's "Stop Watching": the way out of the mode where no tray hides the window.
+    void StopWatchFolderClicked();
     void FileInfoClickedInMenu(std::uint32_t uid);
     void CurrentPresetChanged(QListWidgetItem* item);
     void ConfigurePresetClicked();
@@ -308,6 +310,8 @@ private:
     // With an upload option chosen and a shut down scheduled, asks first; false: do not start.
     bool ConfirmExportWithShutdown();
     void UpdateWindowTitle();
+    // Brings up a window that the watch-folder mode found hidden with no tray to stand for it.
+    void ShowWithoutTray();
     void ClearFocus();
     void OpenFiles(const std::vector<std::string>& groups, QString* selectedFilter, const std::string& key,
                    const QString& defaultDir);
@@ -368,6 +372,7 @@ private:
     QMenu* m_settingsMenu = nullptr;
     QMenu* m_shareMenu = nullptr;
     QAction* m_watchFolderTrayAction = nullptr;
+    QAction* m_stopWatchingAction = nullptr;  // in the settings menu, shown in watch-folder mode
     bool m_failedToMoveFiles = false;
     bool m_firstShowPending = true;
     std::uint32_t m_currentItemUid = 0xFFFFFFFFu;

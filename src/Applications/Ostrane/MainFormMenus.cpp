@@ -339,6 +339,10 @@ void MainForm::InitSettingsMenu()
     QAction* watchFolder = m_settingsMenu->addAction(Tavrin::CreateMenuIcon(kAddMediaIcons, QStringLiteral("add_folder")),
                                                      W("Watch Folder..."), this, &MainForm::WatchFolderSettingsClicked);
     watchFolder->setObjectName(QStringLiteral("actionWatchFolderSettings"));
+    m_stopWatchingAction = m_settingsMenu->addAction(Tavrin::CreateMenuIcon(kAddMediaIcons, QStringLiteral("add_folder")),
+                                                     W("Stop Watching"), this, &MainForm::StopWatchFolderClicked);
+    m_stopWatchingAction->setObjectName(QStringLiteral("actionStopWatching"));
+    m_stopWatchingAction->setVisible(m_watchFolderMode);
     m_languageMenu->setIcon(Tavrin::CreateMenuIcon(kSettingsIcons, QStringLiteral("languages")));
     if (!m_languageMenu->isEmpty())
         m_settingsMenu->addMenu(m_languageMenu);

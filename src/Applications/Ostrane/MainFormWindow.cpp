@@ -207,8 +207,14 @@ void MainForm::OnWatchFolderEnabled(bool enabled)
     m_watchFolderMode = enabled;
     if (m_watchFolderTrayAction)
         m_watchFolderTrayAction->setVisible(m_watchFolderMode);
-    if (!enabled)
+    if (m_stopWatchingAction)
+        m_stopWatchingAction->setVisible(m_watchFolderMode);
+    if (!enabled) {
+        // A window started hidden for the mode, with no tray icon to stand for it, comes back.
+        if (isHidden() && !m_trayIcon.isVisible())
+            ShowWithoutTray();
         return;
+    }
     if (m_ui->resume->isVisible()) {
         m_ui->resume->hide();
         m_ui->pause->show();
@@ -216,13 +222,23 @@ void MainForm::OnWatchFolderEnabled(bool enabled)
     }
     m_backgroundModeHintTimer.stop();
     InitTrayMenu();
-    // Without a tray there is nowhere to hide the window: it stays shown.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    // Without a tray there is nowhere to hide the window: it stays in sight, where its
+    // settings menu stops watching.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (isHidden())
+            ShowWithoutTray();
         return;
+    }
     m_trayIcon.show();
     UpdateSystrayIcon(m_progress.percent);
     hide();
     UpdateSystrayIcon(0);
+}
+
+void MainForm::ShowWithoutTray()
+{
+    RestoreGeometry();
+    showNormal();
 }
 
 void MainForm::ShowTavrinId()

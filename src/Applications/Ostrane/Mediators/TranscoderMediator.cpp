@@ -230,10 +230,9 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
     connect(&m_mainForm, &MainForm::TrayMessageClicked, m_watchFolder, &WatchFolder::WatchFolder::OnTrayMessageClicked);
     connect(&m_mainForm, &MainForm::OpenWatchFolder, m_watchFolder, &WatchFolder::WatchFolder::OnOpenWatchFolder);
     // The files handed over are loaded: the batch converts them.
-    connect(m_watchFolder, &WatchFolder::WatchFolder::StartConvertation, this, [this] {
-        const auto items = m_model.GetValidCheckedItems();
-        if (!items.empty())
-            StartConversion(m_transcoder, items);
+    connect(m_watchFolder, &WatchFolder::WatchFolder::StartConvertation, this, &TranscoderMediator::StartWatchFolderBatch);
+    connect(&m_mainForm, &MainForm::StopWatchFolderClicked, m_watchFolder, [watchFolder = m_watchFolder] {
+        watchFolder->Enable(false);
     });
 
     if (ownExportManager) {
@@ -270,6 +269,8 @@ TranscoderMediator::~TranscoderMediator()
     m_statistics.reset();
     m_destination.reset();
     QObject::disconnect(m_listModel, nullptr, this, nullptr);
+    // The mode ends with the model; the window, closing, is not brought back for that.
+    QObject::disconnect(m_watchFolder, nullptr, &m_mainForm, nullptr);
     m_watchFolder->Initialize(nullptr, nullptr, nullptr);
     m_model.RemoveAllItems();
     m_watchFolderRegistration.reset();
@@ -769,11 +770,30 @@ bool TranscoderMediator::PrepareStart(bool updateOutputPaths)
     return true;
 }
 
-void TranscoderMediator::StartConversion(const std::shared_ptr<ITranscoder>& runner,
-                                         const std::vector<std::shared_ptr<DataItem>>& items)
+void TranscoderMediator::StartWatchFolderBatch()
 {
-    if (!PrepareStart(true))
+    // The watch folder's items only: the user's own rows wait for the user.
+    std::vector<std::shared_ptr<DataItem>> items;
+    for (const auto& item : m_model.GetValidCheckedItems())
+        if (item->GetAutoConvertFlag())
+            items.push_back(item);
+    // Each file has an output of its own: with the window's join on, one at a time.
+    if (m_model.IsJoinModeEnabled() && items.size() > 1)
+        items.resize(1);
+    if (!items.empty())
+        StartConversion(m_transcoder, items, true);
+}
+
+void TranscoderMediator::StartConversion(const std::shared_ptr<ITranscoder>& runner,
+                                         const std::vector<std::shared_ptr<DataItem>>& items, bool watchFolderBatch)
+{
+    if (watchFolderBatch) {
+        m_model.UpdateDestFilePathForItems();
+        for (const auto& item : items)
+            QDir().mkpath(QFileInfo(item->GetOutputPath().toQString()).absolutePath());
+    } else if (!PrepareStart(true)) {
         return;
+    }
 
     const QString failure = StartFailureText(tr("Could not start conversion: unknown error occured. Contact "));
 

@@ -110,7 +110,10 @@ public:
     // Export modules ready and the output folders made and remembered; false stops the start.
     // A batch also gives its items their output paths first.
     bool PrepareStart(bool updateOutputPaths);
-    void StartConversion(const std::shared_ptr<ITranscoder>& runner, const std::vector<std::shared_ptr<DataItem>>& items);
+    // A watch-folder batch checks no folder of the window: its items carry their own outputs.
+    void StartConversion(const std::shared_ptr<ITranscoder>& runner, const std::vector<std::shared_ptr<DataItem>>& items,
+                         bool watchFolderBatch = false);
+    void StartWatchFolderBatch();
     StatisticsHandler::TranscodingStatisticParameters GetTranscodingStatisticsParameters() const;
     // Runs the job on the one-item runner; one job at a time, a second one is refused.
     void StartSingleItemJob(const std::shared_ptr<Converter::SingleItemJob>& job);

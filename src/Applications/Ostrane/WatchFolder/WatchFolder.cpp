@@ -139,14 +139,11 @@ void WatchFolder::Enable(bool enabled)
     m_enabled = enabled;
     emit WatchFolderEnabled(m_enabled);
     if (m_enabled) {
-        ApplyOutputFolder();
         RefreshOutputs();
-        if (m_model)
-            OnModelStatusChanged(m_model->GetStatus());
+        Reconsider();
         Log(Tr("Watch Folder started. Path is %1").arg(m_watchFolder), LogInfo);
     } else {
         Stop();
-        RestoreOutputFolder();
         Log(Tr("Watch Folder stopped"), LogInfo);
     }
 }
@@ -212,35 +209,9 @@ void WatchFolder::SetWatchFolder(const QString& path)
     m_convertedFolder = QDir::toNativeSeparators(m_watchFolder + '/' + CONVERTED_DIR);
     m_failedFolder = QDir::toNativeSeparators(m_watchFolder + '/' + FAILED_DIR);
     m_sourceFolder = QDir::toNativeSeparators(m_watchFolder + '/' + SOURCE_DIR);
-    if (m_enabled)
-        ApplyOutputFolder();
 }
 
 void WatchFolder::SetMoveOriginals(bool move) { m_moveOriginals = move; }
-
-void WatchFolder::ApplyOutputFolder()
-{
-    // The main window's choice comes back when the mode ends; outputs never go beside the
-    // sources, where the watcher would take them again.
-    if (!m_model || m_convertedFolder.isEmpty())
-        return;
-    if (!m_outputTaken) {
-        m_previousOutput = m_model->GetDestinationDirectoryPath().toQString();
-        m_previousSameAsSource = m_model->IsDestinationTheSameAsSource();
-        m_outputTaken = true;
-    }
-    m_model->SetDestinationTheSameAsSource(false);
-    m_model->SetDestinationDirectoryPath(ioPath::from(m_convertedFolder), true);
-}
-
-void WatchFolder::RestoreOutputFolder()
-{
-    if (!m_model || !m_outputTaken)
-        return;
-    m_outputTaken = false;
-    m_model->SetDestinationTheSameAsSource(m_previousSameAsSource);
-    m_model->SetDestinationDirectoryPath(ioPath::from(m_previousOutput), false);
-}
 
 void WatchFolder::RefreshOutputs()
 {
@@ -357,10 +328,17 @@ void WatchFolder::RecheckFiles()
         if (file->HasModifications()) {
             LOG(INFO) << "file has been modified";
             recheck = true;
-        } else {
-            LOG(INFO) << "File ready to open";
-            PrepareFile(file);
+            continue;
         }
+        const SourceEnd end = m_services.readSourceEnd ? m_services.readSourceEnd(file->Path())
+                                                       : ReadSourceEnd(ioPath::from(file->Path()));
+        if (!file->Settled(end, m_services.unreadableWaitMs)) {
+            LOG(INFO) << "file is not whole yet, or is looked at once more: " << (end.readsToEnd ? 1 : 0);
+            recheck = true;
+            continue;
+        }
+        LOG(INFO) << "File ready to open";
+        PrepareFile(file);
     }
     if (recheck && !m_recheckPending) {
         m_recheckPending = true;
@@ -370,6 +348,7 @@ void WatchFolder::RecheckFiles()
 
 void WatchFolder::PrepareFile(WatchFolderFile* file)
 {
+    file->MarkTaken();
     file->SetState(WatchFolderFile::FileQueued);
     emit ConvertFile(file->Path());
 }
@@ -378,19 +357,25 @@ void WatchFolder::OnModelStatusChanged(std::uint32_t status)
 {
     if (!m_enabled)
         return;
+    // The user's own rows are no business of the watch folder: ready means ready files of its own.
+    bool handedOver = false, ready = false;
+    for (const WatchFolderFile* file : m_files) {
+        handedOver = handedOver || file->State() == WatchFolderFile::FileQueued;
+        ready = ready || file->State() == WatchFolderFile::FileReady;
+    }
     const bool processing = (status & 10) != 0;
     LOG(INFO) << "New model state is: (modelIsProcessingJobs=" << (processing ? 1 : 0)
-              << ", hasReadyItems=" << ((status & 4) ? 1 : 0) << ") and watch folder has " << m_files.size()
+              << ", hasReadyItems=" << (ready ? 1 : 0) << ") and watch folder has " << m_files.size()
               << " files inside";
-    if ((status & (2 | 4 | 8)) == 0) {
+    if (!processing && !handedOver && !ready) {
         m_conversionStarted = false;
         emit StartSignal();
         return;
     }
     emit StopSignal();
-    if (status & (2 | 8))
+    if (processing)
         return;
-    if (!(status & 4) || m_conversionStarted) {
+    if (!ready || m_conversionStarted) {
         LOG(INFO) << "Model has no items or conversion signal already sent";
         return;
     }
@@ -404,7 +389,84 @@ void WatchFolder::OnModelStatusChanged(std::uint32_t status)
     LOG(INFO) << "Model is ready to convert. Starting conversion";
     m_conversionStarted = true;
     RefreshOutputs();
+    // The preset may have changed since the items came.
+    for (WatchFolderFile* file : m_files)
+        if (file->State() == WatchFolderFile::FileReady)
+            AssignOutput(file);
     emit StartConvertation();
+}
+
+void WatchFolder::Reconsider()
+{
+    if (m_model)
+        OnModelStatusChanged(m_model->GetStatus());
+}
+
+void WatchFolder::OnAllTranscodingCompleted(bool, const std::vector<ioPath>&)
+{
+    // Files that came while the batch ran (or were left out of a joined list) go next.
+    m_conversionStarted = false;
+    Reconsider();
+}
+
+void WatchFolder::OnAllTranscodingAborted(const std::vector<ioPath>&)
+{
+    m_conversionStarted = false;
+    Reconsider();
+}
+
+void WatchFolder::AssignOutput(WatchFolderFile* file)
+{
+    const auto item = m_model && file->Uid() ? m_model->GetItemByUid(file->Uid()) : nullptr;
+    if (!item || m_convertedFolder.isEmpty())
+        return;
+    std::string ext;
+    if (const auto preset = item->GetPreset())
+        ext = preset->GetOutputExtension();
+    if (ext.empty())
+        ext = QFileInfo(file->Path()).suffix().toStdString();
+    QStringList used;
+    for (const WatchFolderFile* other : m_files)
+        if (other != file && other->Uid())
+            if (const auto otherItem = m_model->GetItemByUid(other->Uid()))
+                used << QDir::cleanPath(otherItem->GetOutputPath().toQString());
+    const QString title = QString::fromStdString(item->GetTitle());
+    const QString suffix = ext.empty() ? QString() : "." + QString::fromStdString(ext);
+    QString target;
+    for (int n = 0;; ++n) {
+        target = QDir::cleanPath(QDir::fromNativeSeparators(m_convertedFolder) + '/' + title +
+                                 (n == 0 ? QString() : QStringLiteral("_%1").arg(n)) + suffix);
+        if (!used.contains(target) && !QFileInfo::exists(target))
+            break;
+    }
+    m_model->UpdateDestFilePathForItem(file->Uid(), ioPath::from(target));
+}
+
+void WatchFolder::ReportFailure(WatchFolderFile* file, const std::shared_ptr<DataItem>& item)
+{
+    const QString name = file->Name();
+    m_lastSucceeded = false;
+    m_lastError = TranscoderModelGuiErrorReporter::GetErrorMessage(item);
+    if (m_showTrayMessages)
+        emit ShowTrayMessage(Tr("Conversion failed"), Tr("%1 conversion is failed").arg(name));
+    Log(Tr("Conversion is failed: %1").arg(name), LogNegative);
+}
+
+void WatchFolder::DropPartial(WatchFolderFile* file, const std::shared_ptr<DataItem>& item)
+{
+    LOG(WARNING) << file->Path().toStdString()
+                 << " changed while it was converted: its output is not kept, the file is taken again once whole";
+    ReportFailure(file, item);
+    if (item->GetStatus() == DataItemStatusFinished) {
+        const QString output = item->GetOutputPath().toQString();
+        // Only what this batch wrote into "Converted".
+        if (!output.isEmpty() && !file->CompareFilename(output) &&
+            QDir::cleanPath(QFileInfo(output).absolutePath()) == QDir::cleanPath(QDir::fromNativeSeparators(m_convertedFolder)))
+            QFile::remove(output);
+    }
+    // Waiting again: its removal from the list leaves it where it is, and a rescan finds it.
+    file->SetState(WatchFolderFile::FileWaiting);
+    emit RemoveItemFromModel(item->GetUid());
 }
 
 WatchFolderFile* WatchFolder::FindByUid(std::uint32_t uid) const
@@ -438,6 +500,7 @@ void WatchFolder::OnItemAdded(std::uint32_t uid)
         return;
     file->SetUid(uid);
     m_model->SetAutoConvertFlag(uid, true);
+    AssignOutput(file);
     LOG(INFO) << "File " << file->Path().toStdString() << " added to model";
 }
 
@@ -452,16 +515,21 @@ void WatchFolder::OnItemChanged(std::uint32_t uid)
     const QString name = file->Name();
     const auto failed = [&] {
         file->SetState(WatchFolderFile::FileFailed);
-        m_lastSucceeded = false;
-        m_lastError = TranscoderModelGuiErrorReporter::GetErrorMessage(item);
-        if (m_showTrayMessages)
-            emit ShowTrayMessage(Tr("Conversion failed"), Tr("%1 conversion is failed").arg(name));
-        Log(Tr("Conversion is failed: %1").arg(name), LogNegative);
+        ReportFailure(file, item);
     };
-    switch (item->GetStatus()) {
+    const DataItemStatus status = item->GetStatus();
+    const bool result = status == DataItemStatusFinished || status == DataItemStatusConversionError ||
+                        status == DataItemStatusCannotOpen || status == DataItemStatusDamaged ||
+                        status == DataItemStatusProtected;
+    if (result && file->State() != WatchFolderFile::FileFailed && file->ChangedSinceTaken()) {
+        DropPartial(file, item);
+        return;
+    }
+    switch (status) {
     case DataItemStatusReady:
         file->SetState(WatchFolderFile::FileReady);
         LOG(INFO) << "File " << file->Path().toStdString() << " is ready";
+        Reconsider();
         break;
     case DataItemStatusFinished:
         file->SetState(WatchFolderFile::FileConverted);
@@ -547,6 +615,9 @@ void WatchFolder::OnEnableWatchFolder()
 {
     if (!IsWatchFolderConfigured()) {
         ShowSettingsDialog();
+        // The window waits for the mode, hidden; it learns that the mode did not start.
+        if (!m_enabled)
+            emit WatchFolderEnabled(false);
         return;
     }
     Enable(true);

@@ -6,6 +6,7 @@
 // GUI thread: the model's events arrive through a GUI-thread adapter.
 #include "ClientAPI/PresetStorage.h"
 #include "Transcoder/ITranscoderModelEvent.h"
+#include "Transcoder/SourceEnd.h"
 
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -21,6 +22,7 @@
 class MainForm;
 
 namespace Tavrin {
+class DataItem;
 class IDesktopActions;
 class TranscoderModel;
 class WatchFolderSettingsDialog;
@@ -49,7 +51,12 @@ public:
         std::shared_ptr<IDesktopActions> desktop;
         QString logFile;                 // GetLogFilename() when empty
         std::string lockName;            // WatchFolderMutex when empty
-        int recheckIntervalMs = 5000;    // how long a file must stay unchanged
+        int recheckIntervalMs = 5000;    // between two looks at a file that is coming in
+        // A file that cannot be read to its end is handed over once it stayed unchanged this
+        // long: it may be broken, or a copy that stalled.
+        int unreadableWaitMs = 600000;
+        // How far a file can be read; ReadSourceEnd when empty.
+        std::function<SourceEnd(const QString&)> readSourceEnd;
         // Runs the settings dialog modally; true when accepted. The real dialog when empty.
         std::function<bool()> runSettingsDialog;
     };
@@ -85,15 +92,16 @@ public:
     void OnItemListAdded(const std::vector<std::uint32_t>&) override {}
     void OnItemChanged(std::uint32_t uid) override;
     void OnItemRemoved(std::uint32_t uid) override;
-    void OnAllTranscodingCompleted(bool, const std::vector<ioPath>&) override {}
-    void OnAllTranscodingAborted(const std::vector<ioPath>&) override {}
+    void OnAllTranscodingCompleted(bool, const std::vector<ioPath>&) override;
+    void OnAllTranscodingAborted(const std::vector<ioPath>&) override;
 
 signals:
     void WatchFolderEnabled(bool enabled);
     // Asks the window to add one file of the watched folder.
     void ConvertFile(const QString& path);
     void RemoveItemFromModel(uint32_t uid);
-    // The items handed over are loaded: the batch may start.
+    // The items handed over are loaded: the batch may start. It converts those items only
+    // (their automatic-conversion mark), never the user's own rows, and never joins them.
     void StartConvertation();
     void ShowTrayMessage(const QString& title, const QString& text);
     void LogUpdated();
@@ -133,8 +141,13 @@ private:
     WatchFolderFile* FindByItemPath(std::uint32_t uid) const;
     void Drop(WatchFolderFile* file);
     void OpenLog();
-    void ApplyOutputFolder();
-    void RestoreOutputFolder();
+    // The item's output goes into "Converted", under a name no other file there has.
+    void AssignOutput(WatchFolderFile* file);
+    // The model's status seen through this engine's own files.
+    void Reconsider();
+    // The conversion read a file that changed since: its output is not the whole file.
+    void DropPartial(WatchFolderFile* file, const std::shared_ptr<DataItem>& item);
+    void ReportFailure(WatchFolderFile* file, const std::shared_ptr<DataItem>& item);
     std::shared_ptr<App::ISettingsManager> SettingsManager() const;
     QWidget* MainWindow() const;
 
@@ -159,10 +172,6 @@ private:
     QFile m_logFile;
     QTextStream m_logStream;
     std::unique_ptr<Util::AppMutexLocker> m_lock;
-    // The model's output folder before the mode took it over.
-    bool m_outputTaken = false;
-    QString m_previousOutput;
-    bool m_previousSameAsSource = true;
     bool m_recheckPending = false;
 };
 

@@ -11,6 +11,12 @@
 
 #include <glog/logging.h>
 
+#ifdef __linux__
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace Tavrin::WatchFolder {
 
 namespace {
@@ -47,13 +53,62 @@ bool WatchFolderFile::HasModifications()
     const QFileInfo info(m_path);
     const QDateTime modified = info.lastModified();
     const qint64 size = info.size();
-    const bool changed = modified != m_lastModified || size != m_lastSize;
+    bool changed = modified != m_lastModified || size != m_lastSize;
     m_lastModified = modified;
     m_lastSize = size;
-    if (changed)
-        return true;
-    QFile file(m_path);
-    return !file.open(QIODevice::ReadOnly);
+    if (!changed) {
+        QFile file(m_path);
+        changed = !file.open(QIODevice::ReadOnly) || OpenForWriting();
+    }
+    if (changed) {
+        m_unchanged.start();
+        m_lastEnd.reset();
+    }
+    return changed;
+}
+
+bool WatchFolderFile::OpenForWriting() const
+{
+#ifdef __linux__
+    // A read lease is refused while any descriptor of the file is open for writing.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool leased = ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+    const bool writing = !leased && errno == EAGAIN;
+    if (leased)
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    ::close(fd);
+    return writing;
+#else
+    return false;
+#endif
+}
+
+bool WatchFolderFile::Settled(const SourceEnd& end, int unreadableWaitMs)
+{
+    if (!end.opened || !end.readsToEnd) {
+        m_lastEnd.reset();
+        return m_unchanged.isValid() && m_unchanged.elapsed() >= unreadableWaitMs;
+    }
+    const bool same = m_lastEnd && *m_lastEnd == end;
+    m_lastEnd = end;
+    return same;
+}
+
+void WatchFolderFile::MarkTaken()
+{
+    const QFileInfo info(m_path);
+    m_takenModified = info.lastModified();
+    m_takenSize = info.size();
+}
+
+bool WatchFolderFile::ChangedSinceTaken() const
+{
+    if (m_takenSize < 0)
+        return false;
+    const QFileInfo info(m_path);
+    return !info.exists() || info.size() != m_takenSize || info.lastModified() != m_takenModified;
 }
 
 void WatchFolderFile::Move(const QString& destination)
@@ -71,6 +126,12 @@ bool WatchFolderFile::CompareFilename(const QString& path) const
 
 bool WatchFolderFile::TryMove()
 {
+    // Never what a copy is still writing into: the file stays, and is taken again once whole.
+    if (ChangedSinceTaken() || OpenForWriting()) {
+        LOG(WARNING) << m_path.toStdString() << " changed after it was converted: it stays where it is";
+        emit ForgetMe();
+        return false;
+    }
     bool done = false;
     QString entry;
     if (m_destination.isEmpty()) {

@@ -1,11 +1,15 @@
 #pragma once
 // One file of the watched folder, from its discovery to the move (or removal) of the
 // original after its conversion. Its parent is the engine. GUI thread.
+#include "Transcoder/SourceEnd.h"
+
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace Tavrin::WatchFolder {
 
@@ -42,6 +46,20 @@ public:
     virtual bool CompareUid(std::uint32_t uid) const { return m_uid == uid; }
     virtual bool CompareFilename(const QString& path) const;
 
+    // Another process (or this one) holds the file open for writing: a copy still under way,
+    // though it may have stalled. False where that cannot be told (not our file, a network share).
+    bool OpenForWriting() const;
+    // Given a look at the end of the file, unchanged since the last check: whether it may be
+    // handed over now. A file read to its end must look the same twice in a row; one that
+    // cannot be read to its end is handed over only after unreadableWaitMs without a change,
+    // so that a broken file still meets its failure.
+    bool Settled(const SourceEnd& end, int unreadableWaitMs);
+    // What the file looked like when it was handed to the list.
+    void MarkTaken();
+    // Its size or time is not what they were when it was handed over, or it is gone: what the
+    // conversion read was not the whole file.
+    bool ChangedSinceTaken() const;
+
 signals:
     void ForgetMe();
     void Log(const QString& text, const QString& level);
@@ -57,6 +75,10 @@ private:
     States m_state = FileWaiting;
     QDateTime m_lastModified;
     qint64 m_lastSize = -1;
+    QElapsedTimer m_unchanged;           // since the last change seen
+    std::optional<SourceEnd> m_lastEnd;  // at the previous check
+    QDateTime m_takenModified;
+    qint64 m_takenSize = -1;
     WatchFolder* m_engine;
 };
 

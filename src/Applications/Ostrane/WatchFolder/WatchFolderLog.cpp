@@ -13,6 +13,12 @@
 
 #include <glog/logging.h>
 
+#ifdef __linux__
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace Tavrin::WatchFolder {
 
 QString WatchFolder::GetLogFilename()
@@ -22,10 +28,25 @@ QString WatchFolder::GetLogFilename()
 
 void WatchFolder::OpenLog()
 {
-    // A first start has no data folder yet; without it nothing could ever be logged.
-    QDir().mkpath(QFileInfo(m_logFileName).absolutePath());
+    // A first start has no data folder yet; without it nothing could ever be logged. The log
+    // names the user's files: the user's alone, as the program's own log.
+    const QString folder = QFileInfo(m_logFileName).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_logFile.setFileName(m_logFileName);
-    if (!m_logFile.open(QIODevice::WriteOnly | QIODevice::Append))
+    bool opened = false;
+#ifdef __linux__
+    const int fd = ::open(QFile::encodeName(m_logFileName).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);  // a log left readable by an earlier version
+        opened = m_logFile.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle);
+        if (!opened)
+            ::close(fd);
+    }
+#else
+    opened = m_logFile.open(QIODevice::WriteOnly | QIODevice::Append);
+#endif
+    if (!opened)
         LOG(WARNING) << "Could not open the watch-folder log " << m_logFileName.toStdString();
     m_logStream.setDevice(&m_logFile);
     m_logStream.setCodec("UTF-8");

@@ -50,7 +50,10 @@ WatchFolderSettingsDialog::WatchFolderSettingsDialog(QWidget* parent) : QDialog(
     m_openAction = new QAction(Tr("Open watched folder"), this);
     m_browse->addAction(m_openAction);
     connect(m_openAction, &QAction::triggered, this, &WatchFolderSettingsDialog::OpenWatchFolder);
-    m_folderBox->setEditable(false);
+    // A folder may be typed as well as browsed for or picked from the ones used before.
+    m_folderBox->setEditable(true);
+    m_folderBox->setInsertPolicy(QComboBox::NoInsert);
+    m_folderBox->setFocusPolicy(Qt::StrongFocus);
     Util::ApplyWidgetStyle(m_buttonBox->button(QDialogButtonBox::Ok), "activeButton");
     Util::ApplyWidgetStyle(m_buttonBox->button(QDialogButtonBox::Cancel), "rejectButton");
     m_buttonBox->button(QDialogButtonBox::Ok)->setText(Tr("Start Watching"));
@@ -167,7 +170,7 @@ void WatchFolderSettingsDialog::SetupUi()
 
     connect(m_buttonBox, &QDialogButtonBox::accepted, this, &WatchFolderSettingsDialog::Apply);
     connect(m_buttonBox, &QDialogButtonBox::rejected, this, &WatchFolderSettingsDialog::Cancel);
-    connect(m_folderBox, &QComboBox::currentTextChanged, this, &WatchFolderSettingsDialog::OnDestinationChanged);
+    connect(m_folderBox, &QComboBox::editTextChanged, this, &WatchFolderSettingsDialog::OnDestinationChanged);
     RetranslateUi();
 }
 
@@ -303,7 +306,11 @@ void WatchFolderSettingsDialog::OnShowLogDialog()
 
 void WatchFolderSettingsDialog::Apply()
 {
-    const QString folder = m_mediator ? m_mediator->GetDestinationDirectory() : QString();
+    // What the field shows is the choice, typed or picked.
+    const QString typed = QDir::toNativeSeparators(m_folderBox->currentText().trimmed());
+    if (m_mediator && !typed.isEmpty() && typed != m_mediator->GetDestinationDirectory())
+        m_mediator->SetDestinationDirectoryInner(typed);
+    const QString folder = m_mediator && !typed.isEmpty() ? m_mediator->GetDestinationDirectory() : QString();
     if (folder.isEmpty()) {
         QToolTip::showText(m_folderBox->mapToGlobal(QPoint(0, 0)), Tr("Please, enter the path to watch"), m_folderBox);
         return;

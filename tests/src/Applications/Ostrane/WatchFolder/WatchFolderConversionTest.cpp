@@ -9,19 +9,27 @@
 #include "support/MediaFixture.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSystemTrayIcon>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QTest>
+
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -92,16 +100,20 @@ private:
     int m_written = 0;
 };
 
-class WatchFolderConversionTest : public testing::Test {
+template <class Base>
+class Conversion : public Base {
 public:
-    WatchFolderConversionTest()
+    Conversion()
     {
         m_settings = std::make_shared<App::IniSettingsStore>(m_temp.filePath("watch.ini"));
         m_settings->SetString(Settings::watchFolderDirectory, Watched().toStdString());
         m_settings->SetBool(Settings::watchFolderShowTrayMessages, false);
     }
 
-    void Start(bool moveOriginals)
+    // beforeWatching arranges the window before the mode starts; withEngine runs before the
+    // orchestrator is built, so that what it connects to the engine runs first.
+    void Start(bool moveOriginals, const std::function<void()>& beforeWatching = {},
+               const std::function<void()>& withEngine = {})
     {
         m_settings->SetBool(Settings::watchFolderMoveOriginals, moveOriginals);
         WatchFolder::WatchFolder::Services services;
@@ -109,7 +121,12 @@ public:
         services.logFile = LogFile();
         services.lockName = "transvelor-test-" + m_temp.path().toStdString();
         services.recheckIntervalMs = kRecheckMs;
+        // Longer than any stall of these tests: a file that cannot be read to its end waits this
+        // long before it is handed over to fail.
+        services.unreadableWaitMs = 20 * kRecheckMs;
         m_engine = std::make_unique<WatchFolder::WatchFolder>(services);
+        if (withEngine)
+            withEngine();
         m_orchestrator = std::make_unique<OrchestratorFixture>(
             [](TranscoderModel& model) { return std::make_shared<Transcoder>(model); }, nullptr, nullptr,
             m_engine.get());
@@ -117,11 +134,13 @@ public:
         m_orchestrator->SetSetting(Settings::openFoldersAfterConversion, false);
         m_orchestrator->ChoosePreset("mp4_h264_480p");
         m_handed = std::make_unique<QSignalSpy>(m_engine.get(), &WatchFolder::WatchFolder::ConvertFile);
+        if (beforeWatching)
+            beforeWatching();
         m_engine->Enable(true);
         ASSERT_TRUE(m_engine->IsEnabled());
     }
 
-    ~WatchFolderConversionTest() override
+    ~Conversion() override
     {
         m_orchestrator.reset();
         m_engine.reset();
@@ -138,9 +157,10 @@ public:
             n += QDir::cleanPath(call.at(0).toString()) == QDir::cleanPath(path);
         return n;
     }
+    // Nothing of the watch folder's own under way; the user's rows may stay ready.
     bool Idle() const
     {
-        return m_engine->Files().isEmpty() && (m_orchestrator->m_model.GetStatus() & (2 | 4 | 8)) == 0;
+        return m_engine->Files().isEmpty() && (m_orchestrator->m_model.GetStatus() & (2 | 8)) == 0;
     }
 
     QTemporaryDir m_temp;
@@ -149,6 +169,8 @@ public:
     std::unique_ptr<OrchestratorFixture> m_orchestrator;
     std::unique_ptr<QSignalSpy> m_handed;
 };
+
+using WatchFolderConversionTest = Conversion<testing::Test>;
 
 TEST_F(WatchFolderConversionTest, TwoFilesCopiedSlowlyConvertOnceEachAfterTheirCopyAndTheOriginalsMove)
 {
@@ -215,6 +237,90 @@ TEST_F(WatchFolderConversionTest, TwoFilesCopiedSlowlyConvertOnceEachAfterTheirC
     EXPECT_EQ(after.count("\tWatch Folder started. Path is "), 2);
 }
 
+TEST_F(WatchFolderConversionTest, TheUsersRowsAreNeverTakenAndItsOwnOutputsGoIntoConverted)
+{
+    // The user's own rows, a still and a clip joined, whose outputs would go beside them.
+    const QString mine = m_temp.filePath("mine");
+    QDir().mkpath(mine);
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Png), mine + "/still.png"));
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mp4), mine + "/clip.mp4"));
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mkv), mine + "/later.mkv"));
+    std::vector<std::uint32_t> rows;
+    Start(false, [&] {
+        rows = m_orchestrator->GivenLoadedItems({mine + "/still.png", mine + "/clip.mp4"});
+        auto* join = m_orchestrator->m_window.findChild<QCheckBox*>("joinCheckBox");
+        // The window enables it once it has seen the second row.
+        ASSERT_TRUE(join && WaitUntil([&] { return join->isEnabled(); }));
+        QTest::mouseClick(join, Qt::LeftButton, {}, QPoint(5, join->height() / 2));
+        ASSERT_TRUE(m_orchestrator->m_model.IsJoinModeEnabled());
+    });
+    ASSERT_EQ(rows.size(), 2u);
+    QDir().mkpath(Watched());
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mp4), Watched() + "/first.mp4"));
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mkv), Watched() + "/second.mkv"));
+    const auto bothConverted = [&] {
+        return QFile::exists(Watched() + "/Converted/first.mp4") && QFile::exists(Watched() + "/Converted/second.mp4") &&
+               Idle();
+    };
+    EXPECT_TRUE(WaitUntil(bothConverted, 120000))
+        << FilesUnder(Watched()).join(", ").toStdString() << "\n" << LogText().toStdString();
+
+    // A file the user adds while the folder is watched waits for the user's CONVERT.
+    const auto added = m_orchestrator->GivenLoadedItems({mine + "/later.mkv"});
+    WaitUntil([] { return false; }, 4 * kRecheckMs);
+
+    EXPECT_EQ(FilesUnder(Watched()), QStringList({"Converted/first.mp4", "Converted/second.mp4"}));
+    EXPECT_EQ(FilesUnder(mine), QStringList({"clip.mp4", "later.mkv", "still.png"})) << "nothing of the user's converted";
+    ASSERT_EQ(added.size(), 3u);
+    for (const std::uint32_t uid : added) {
+        const auto item = m_orchestrator->m_model.GetItemByUid(uid);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->GetStatus(), DataItemStatusReady) << item->GetSourcePath().utf8string();
+    }
+    EXPECT_TRUE(m_orchestrator->m_model.IsJoinModeEnabled()) << "the user's join stays as it was";
+
+    // The settings menu stops watching, where no tray would hide the window.
+    auto* stop = m_orchestrator->m_window.findChild<QAction*>("actionStopWatching");
+    ASSERT_TRUE(stop);
+    EXPECT_TRUE(stop->isVisible());
+    stop->trigger();
+    EXPECT_FALSE(m_engine->IsEnabled());
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_TRUE(LogText().endsWith("\tWatch Folder stopped\r\n")) << LogText().toStdString();
+}
+
+TEST_F(WatchFolderConversionTest, AFileThatChangesAfterItWasTakenIsNotCalledConvertedAndIsTakenAgainOnceStill)
+{
+    const QString taken = Watched() + "/clip.mp4";
+    bool touched = false;
+    Start(true, {}, [&] {
+        // The copy goes on once the file was taken: its time moves under the conversion.
+        QObject::connect(m_engine.get(), &WatchFolder::WatchFolder::StartConvertation, m_engine.get(), [&] {
+            if (touched)
+                return;
+            touched = true;
+            QFile file(taken);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        });
+    });
+    QDir().mkpath(Watched());
+    const QByteArray bytes = Bytes(MediaFixture::Path(Media::Mp4));
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mp4), taken));
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(Watched() + "/Original files/clip.mp4") && Idle(); }, 120000))
+        << FilesUnder(Watched()).join(", ").toStdString() << "\n" << LogText().toStdString();
+
+    EXPECT_TRUE(touched);
+    EXPECT_EQ(HandedOver(taken), 2) << "taken again once it stood still";
+    EXPECT_EQ(FilesUnder(Watched()), QStringList({"Converted/clip.mp4", "Original files/clip.mp4"}))
+        << "the output of the first reading is not kept";
+    EXPECT_EQ(Bytes(Watched() + "/Original files/clip.mp4"), bytes);
+    const QString log = LogText();
+    EXPECT_EQ(log.count("\tConversion is failed: clip.mp4\r\n"), 1) << log.toStdString();
+    EXPECT_EQ(log.count("\tConversion is completed: clip.mp4\r\n"), 1) << log.toStdString();
+    EXPECT_LT(log.indexOf("Conversion is failed"), log.indexOf("Conversion is completed"));
+}
+
 TEST_F(WatchFolderConversionTest, WithOriginalsDeletedAFailedFileIsLoggedOnceAndKeptInFailed)
 {
     Start(false);
@@ -243,6 +349,136 @@ TEST_F(WatchFolderConversionTest, WithOriginalsDeletedAFailedFileIsLoggedOnceAnd
     EXPECT_EQ(log.count("\tConversion is failed: broken.mp4\r\n"), 1);
     EXPECT_EQ(log.count("\tOriginal file is deleted after conversion: good.mp4\r\n"), 1);
 }
+
+}  // namespace
+}  // namespace Tavrin::Test
+
+namespace Tavrin::Test {
+namespace {
+
+// Writes a file as a copy that stalls does: a first part, a pause of several rechecks, the
+// rest. The writer keeps the file open through the pause (a copying program) or closes it
+// and comes back to append (a copy resumed in two runs).
+class StalledCopy : public QObject {
+public:
+    StalledCopy(const QByteArray& data, const QString& to, int firstPercent, int stallMs, bool closedWhileStalled)
+        : m_out(to)
+    {
+        const int first = data.size() * firstPercent / 100;
+        m_out.open(QIODevice::WriteOnly);
+        m_out.write(data.left(first));
+        m_out.flush();
+        if (closedWhileStalled)
+            m_out.close();
+        QTimer::singleShot(stallMs, this, [this, rest = data.mid(first)] {
+            if (!m_out.isOpen())
+                m_out.open(QIODevice::WriteOnly | QIODevice::Append);
+            m_out.write(rest);
+            m_out.close();
+            done = true;
+        });
+    }
+    bool done = false;
+
+private:
+    QFile m_out;
+};
+
+struct StallRow {
+    const char* name;
+    const char* file;
+    QStringList output;  // ffmpeg arguments before the output name
+    bool closedWhileStalled;
+};
+
+void PrintTo(const StallRow& row, std::ostream* os) { *os << row.name; }
+
+class StalledCopyTest : public Conversion<testing::TestWithParam<StallRow>> {};
+
+TEST_P(StalledCopyTest, IsTakenOnlyWholeAndItsOriginalKeepsEveryByte)
+{
+    const StallRow& row = GetParam();
+    const QString whole = m_temp.filePath(row.file);
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=3", "-f",
+                                       "lavfi", "-i", "sine=frequency=440:duration=3", "-c:v", "libx264", "-preset", "ultrafast",
+                                       "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"} +
+                               row.output + QStringList{whole});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+    const QByteArray bytes = Bytes(whole);
+    Start(true);
+    QDir().mkpath(Watched());
+    const QString copy = Watched() + "/" + row.file;
+    qint64 sizeWhenTaken = -1;
+    QObject::connect(m_engine.get(), &WatchFolder::WatchFolder::ConvertFile, m_engine.get(),
+                     [&](const QString& path) { sizeWhenTaken = QFileInfo(path).size(); });
+    StalledCopy writer(bytes, copy, 40, 8 * kRecheckMs, row.closedWhileStalled);
+
+    const QString kept = Watched() + "/Original files/" + row.file;
+    const bool settled = WaitUntil([&] { return writer.done && (QFile::exists(kept) || QDir(Watched() + "/Failed").exists()) && Idle(); },
+                                   120000);
+    EXPECT_TRUE(settled) << FilesUnder(Watched()).join(", ").toStdString() << "\n" << LogText().toStdString();
+    EXPECT_EQ(sizeWhenTaken, bytes.size()) << "a file is handed over only once whole";
+    EXPECT_EQ(Bytes(kept), bytes) << "the original keeps every byte of the copy";
+    double duration = 0;
+    ProbeCodecs(Watched() + "/Converted/clip.mp4", &duration);
+    EXPECT_NEAR(duration, 3.0, 0.3) << "the output holds the whole clip";
+    const QString log = LogText();
+    EXPECT_EQ(log.count("\tConversion is completed: "), 1) << log.toStdString();
+    EXPECT_EQ(log.count("\tConversion is failed: "), 0) << log.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, StalledCopyTest,
+    testing::Values(StallRow{"TransportStreamHeldOpen", "clip.ts", {}, false},
+                    StallRow{"TransportStreamResumedLater", "clip.ts", {}, true},
+                    StallRow{"Mp4ResumedLater", "clip.mp4", {}, true},
+                    StallRow{"FastStartMp4ResumedLater", "clip.mp4", {"-movflags", "+faststart"}, true},
+                    StallRow{"MatroskaResumedLater", "clip.mkv", {}, true}),
+    [](const testing::TestParamInfo<StallRow>& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace Tavrin::Test
+
+namespace Tavrin::Test {
+namespace {
+
+struct HiddenStartRow {
+    const char* name;
+    bool configured;  // else the settings dialog comes first, and is cancelled
+};
+
+void PrintTo(const HiddenStartRow& row, std::ostream* os) { *os << row.name; }
+
+class HiddenStartTest : public testing::TestWithParam<HiddenStartRow> {};
+
+// Started for the watch folder, the window stays hidden until the mode puts it in the tray.
+TEST_P(HiddenStartTest, TheWindowComesBackWhereNoTrayStandsForIt)
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        GTEST_SKIP() << "a tray stands for the window here";
+    QTemporaryDir temp;
+    auto settings = std::make_shared<App::IniSettingsStore>(temp.filePath("watch.ini"));
+    if (GetParam().configured)
+        settings->SetString(Settings::watchFolderDirectory, temp.filePath("watched").toStdString());
+    WatchFolder::WatchFolder::Services services;
+    services.settings = settings;
+    services.logFile = temp.filePath("Log.txt");
+    services.lockName = "transvelor-hidden-" + temp.path().toStdString();
+    services.runSettingsDialog = [] { return false; };
+    WatchFolder::WatchFolder engine(services);
+    OrchestratorFixture orchestrator({}, nullptr, nullptr, &engine);
+    ASSERT_FALSE(orchestrator.m_window.isVisible());
+
+    emit orchestrator.m_window.EnableWatchFolder();
+    EXPECT_EQ(engine.IsEnabled(), GetParam().configured);
+    EXPECT_TRUE(orchestrator.m_window.isVisible()) << "the user can stop watching, or quit";
+    engine.Enable(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, HiddenStartTest,
+                         testing::Values(HiddenStartRow{"Watching", true}, HiddenStartRow{"SettingsCancelled", false}),
+                         [](const testing::TestParamInfo<HiddenStartRow>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace Tavrin::Test

@@ -140,6 +140,36 @@ TEST_F(WatchFolderEngineTest, EachEntryIsOneLineOfLevelTimeAndTextWithItsSeparat
     EXPECT_EQ(updated.count(), 3);
 }
 
+TEST_F(WatchFolderEngineTest, TheLogOfFileNamesIsTheUsersAloneWhetherNewOrLeftByAnEarlierStart)
+{
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const auto folderOwnerOnly = ownerOnly | QFile::ExeOwner;
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    for (const bool earlier : {false, true}) {
+        QTemporaryDir dir;
+        const QString log = dir.filePath("data/Log.txt");
+        if (earlier) {
+            Touch(log, "Info\t01-01-2026 10:00:00\tWatch Folder stopped\r\n");
+            QFile::setPermissions(log, everyone);
+            QFile::setPermissions(dir.filePath("data"), everyone | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        }
+        WatchFolder::WatchFolder::Services services;
+        services.settings = m_settings;
+        services.logFile = log;
+        services.lockName = "transvelor-engine-test-log" + dir.path().toStdString();
+        WatchFolder::WatchFolder engine(services);
+        engine.SetWatchFolder(Watched());
+        engine.Enable(true);
+        engine.Enable(false);
+        const auto mask = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
+                          QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        EXPECT_EQ(QFileInfo(log).permissions() & mask, ownerOnly) << "earlier: " << earlier;
+        EXPECT_EQ(QFileInfo(dir.filePath("data")).permissions() & mask, folderOwnerOnly) << "earlier: " << earlier;
+        EXPECT_TRUE(Read(log).endsWith("\tWatch Folder stopped\r\n"));
+        EXPECT_EQ(Read(log).startsWith("Info\t01-01-2026"), earlier) << "an earlier log is kept";
+    }
+}
+
 TEST_F(WatchFolderEngineTest, SavingReplacesATargetOnlyWithAWholeCopyAndClearingEmptiesTheLog)
 {
     auto engine = MakeEngine();

@@ -23,12 +23,14 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -239,6 +241,23 @@ TEST_F(SettingsDialogTest, CancelPutsBackTheTrayChoiceAndTheEmptyFolderKeepsTheD
     EXPECT_TRUE(stayedOpen) << "no folder, no start";
     EXPECT_TRUE(m_settings->GetBool(Settings::watchFolderShowTrayMessages, false));
     EXPECT_EQ(m_settings->GetString(Settings::watchFolderDirectory, "none"), "none");
+}
+
+TEST_F(SettingsDialogTest, AFolderTypedIntoTheFieldIsTheOneWatched)
+{
+    // A folder watched before shows; the user types another over it.
+    m_settings->SetString(Settings::watchFolderDirectory, QDir::toNativeSeparators(m_temp.filePath("before")).toStdString());
+    const QString typed = QDir::toNativeSeparators(m_temp.filePath("typed/in"));
+    WhenModal([&](QDialog*) {
+        QComboBox* field = m_dialog->GetDestinationComboBox();
+        ASSERT_TRUE(field->lineEdit());
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), typed);
+        Ok()->click();
+    });
+    EXPECT_EQ(m_dialog->exec(), QDialog::Accepted);
+    EXPECT_EQ(m_settings->GetString(Settings::watchFolderDirectory, ""), typed.toStdString());
+    EXPECT_TRUE(QDir(typed).exists());
 }
 
 TEST_F(SettingsDialogTest, TheLogButtonCountsEntriesNotYetViewed)
