@@ -433,6 +433,8 @@ private:
             out.width = m_video.enc->width;
             out.height = m_video.enc->height;
             out.letterbox = true;
+            out.aspectNum = m_video.enc->sample_aspect_ratio.num;
+            out.aspectDen = m_video.enc->sample_aspect_ratio.den;
             if (Valid(m_video.enc->framerate) && av_cmp_q(m_video.enc->framerate, frameRate) != 0) {
                 out.frameRateNum = m_video.enc->framerate.num;
                 out.frameRateDen = m_video.enc->framerate.den;
@@ -445,9 +447,10 @@ private:
         in.timeBase = timeBase;
         in.sampleAspect = f->sample_aspect_ratio.num ? f->sample_aspect_ratio : src.ctx->streams[src.video]->sample_aspect_ratio;
         in.frameRate = frameRate;
-        st.videoGraph = FilterGraph::CreateVideo(
-            FilterGraphBuilder::BuildVideoPlan(src.spans, FilterGraphBuilder::TimedToFrames(src.job->filters.video, src.startUs, true), out),
-            in, 0);
+        // Turned upright as the source plays: the output carries no display rotation.
+        const auto steps = FilterGraphBuilder::Upright(FilterGraphBuilder::TimedToFrames(src.job->filters.video, src.startUs, true),
+                                                       DisplayQuarterTurns(src.ctx->streams[src.video]));
+        st.videoGraph = FilterGraph::CreateVideo(FilterGraphBuilder::BuildVideoPlan(src.spans, steps, out), in, 0);
         m_videoGraphFrameRate = Valid(st.videoGraph->OutputFrameRate()) ? st.videoGraph->OutputFrameRate() : frameRate;
     }
 
@@ -463,7 +466,9 @@ private:
     void VideoFrame(const OpenedSource& src, SourceState& st, AVFrame* f)
     {
         const AVStream* in = src.ctx->streams[src.video];
-        const AVRational rate = Valid(in->avg_frame_rate) ? in->avg_frame_rate : in->r_frame_rate;
+        // The rate the frames are timed in, as the command line takes it: the average of a clip
+        // with a dropped frame (2500/83 for 30 fps) would move every frame off its time.
+        const AVRational rate = av_guess_frame_rate(src.ctx.get(), src.ctx->streams[src.video], nullptr);
         if (!st.videoGraph)
             BuildVideoGraph(src, st, f, in->time_base, rate);
         const int64_t ts = f->best_effort_timestamp;
