@@ -1358,6 +1358,8 @@ struct DvdRow {
     const char* expectedAspect;  // of the DVD written
 };
 
+void PrintTo(const DvdRow& row, std::ostream* os) { *os << row.name; }
+
 class DvdAspectTest : public RunnerTest, public testing::WithParamInterface<DvdRow> {};
 
 // The DVD preset's 720x576 frame is shown 4:3 or 16:9 by the shape of its pixels: a DVD
