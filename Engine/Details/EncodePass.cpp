@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -37,6 +38,16 @@ struct DecodeHealth {
 };
 
 constexpr int64_t kLoggedDecodeErrors = 5;  // per stream and source; the rest are counted
+
+// The mov family stores every sample's duration, so its frames may come at any time, though
+// libavformat does not mark it so.
+bool TakesTimesOfItsOwn(const AVOutputFormat* format)
+{
+    for (const char* name : {"mp4", "mov", "3gp", "3g2", "ipod", "psp"})
+        if (std::strcmp(format->name, name) == 0)
+            return true;
+    return false;
+}
 
 struct SubtitleTrack {
     AVStream* stream = nullptr;
@@ -452,6 +463,10 @@ private:
                                                        DisplayQuarterTurns(src.ctx->streams[src.video]));
         st.videoGraph = FilterGraph::CreateVideo(FilterGraphBuilder::BuildVideoPlan(src.spans, steps, out), in, 0);
         m_videoGraphFrameRate = Valid(st.videoGraph->OutputFrameRate()) ? st.videoGraph->OutputFrameRate() : frameRate;
+        // The frames lie on the rate's ticks when they are made at it, or when it is the rate of
+        // the source's own ticks; a phone's variable rate is only an average of them.
+        const AVRational ticks = src.ctx->streams[src.video]->r_frame_rate;
+        m_videoOnRateTicks = out.frameRateNum > 0 || src.still || (Valid(ticks) && av_cmp_q(ticks, frameRate) == 0);
     }
 
     std::string ChoosePixelFormat(AVPixelFormat source) const
@@ -530,8 +545,12 @@ private:
         enc->pix_fmt = static_cast<AVPixelFormat>(g.OutputFormat());
         enc->sample_aspect_ratio = g.OutputSampleAspect();
         enc->framerate = m_videoGraphFrameRate;
-        // Like the command line: frame-rate ticks where the rate is known.
+        // Like the command line: frame-rate ticks where the rate is known. Frames that lie on no
+        // rate's ticks keep their own times where the container takes frames at any time: on
+        // the average's ticks they would be moved and two of them would meet on one.
+        const bool anyTime = (m_muxer.Format()->flags & AVFMT_VARIABLE_FPS) || TakesTimesOfItsOwn(m_muxer.Format());
         enc->time_base = Valid(m_videoGraphFrameRate) && m_videoGraphFrameRate.num <= 1000 * m_videoGraphFrameRate.den
+                && (m_videoOnRateTicks || !anyTime)
             ? av_inv_q(m_videoGraphFrameRate)
             : g.OutputTimeBase();
         FitEncoderTimeBase(enc, m_videoCodec);
@@ -673,6 +692,7 @@ private:
     EncodedTrack m_video;
     bool m_videoFlushed = false;
     AVRational m_videoGraphFrameRate{0, 1};
+    bool m_videoOnRateTicks = true;  // the first source's frames lie on that rate's ticks
     int64_t m_lastVideoPts = AV_NOPTS_VALUE;
     std::vector<EncodedTrack> m_audio;
     AudioGraphOutput m_audioOutput;

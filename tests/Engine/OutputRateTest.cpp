@@ -174,7 +174,9 @@ void PrintTo(const TimingRow& row, std::ostream* os) { *os << row.name; }
 constexpr const char* kDropped = "select=not(eq(n\\,100))";  // a camera's one missing frame
 constexpr const char* kThirtyThenTen = "select=lt(t\\,3)+not(mod(n\\,3))";
 // A phone's variable rate: frames a few milliseconds off their ticks, in a 1/90000 time base.
+// Off by 4 ms they still lie near a rate's ticks; off by 8 ms on none (its rate is the average).
 constexpr const char* kPhoneJitter = "select=lt(t\\,3)+not(mod(n\\,3)),settb=1/90000,setpts=PTS+0.004*sin(N*7)/TB";
+constexpr const char* kPhoneStrongJitter = "select=lt(t\\,3)+not(mod(n\\,3)),settb=1/90000,setpts=PTS+0.008*sin(N*7)/TB";
 
 class SourceTiming : public testing::TestWithParam<TimingRow> {};
 
@@ -208,7 +210,9 @@ INSTANTIATE_TEST_SUITE_P(All, SourceTiming,
                                          TimingRow{"DroppedFrameIntoMkv", kDropped, "8.4", "dropped.mkv", "matroska"},
                                          TimingRow{"ThirtyThenTenIntoMp4", kThirtyThenTen, "6", "vfr.mp4", "mp4"},
                                          TimingRow{"ThirtyThenTenIntoMkv", kThirtyThenTen, "6", "vfr.mkv", "matroska"},
-                                         TimingRow{"PhoneJitterIntoMp4", kPhoneJitter, "6", "jitter.mp4", "mp4"}),
+                                         TimingRow{"PhoneJitterIntoMp4", kPhoneJitter, "6", "jitter.mp4", "mp4"},
+                                         TimingRow{"PhoneStrongJitterIntoMp4", kPhoneStrongJitter, "6", "jitter.mp4", "mp4"},
+                                         TimingRow{"PhoneStrongJitterIntoMkv", kPhoneStrongJitter, "6", "jitter.mkv", "matroska"}),
                          [](const testing::TestParamInfo<TimingRow>& p) { return p.param.name; });
 
 }  // namespace
