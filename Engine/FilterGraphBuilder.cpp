@@ -229,6 +229,17 @@ std::vector<VideoStep> FilterGraphBuilder::TimedToFrames(std::vector<VideoStep> 
     return steps;
 }
 
+std::vector<VideoStep> FilterGraphBuilder::Upright(std::vector<VideoStep> steps, int quarterTurns)
+{
+    if (((quarterTurns % 4) + 4) % 4 == 0)
+        return steps;
+    auto at = steps.begin();
+    while (at != steps.end() && std::holds_alternative<DeinterlaceStep>(*at))
+        ++at;
+    steps.insert(at, TransposeStep{quarterTurns});
+    return steps;
+}
+
 std::vector<Proc::IDataVideo::SP> FilterGraphBuilder::Images(const std::vector<VideoStep>& steps)
 {
     std::vector<Proc::IDataVideo::SP> images;
@@ -303,13 +314,19 @@ std::string StepText(const VideoStep& step, Labels& labels)
                 case ResizeMode::Custom:
                     return "scale=" + w + ":" + h + (r.lanczos ? ":flags=lanczos" : "") + ",setsar=1";
                 case ResizeMode::FitInside: {
+                    // Fitted by the shape it is shown in: its width in the box's pixels is
+                    // iw*sar/box (an anamorphic DVD frame is wider than its pixels).
+                    const bool shaped = r.aspectNum > 0 && r.aspectDen > 0;
+                    const std::string box = shaped ? std::to_string(r.aspectNum) + "/" + std::to_string(r.aspectDen) : "1";
+                    const std::string iw = shaped ? "(iw*sar*" + std::to_string(r.aspectDen) + "/" + std::to_string(r.aspectNum) + ")"
+                                                  : "(iw*sar)";
                     // Even sides, rounded up and never to 0, within the box: a thin strip keeps a row.
-                    const std::string s = "min(" + w + "/iw," + h + "/ih)";
+                    const std::string s = "min(" + w + "/" + iw + "," + h + "/ih)";
                     // pad rounds an odd box down to whole chroma samples, below the picture: odd
                     // boxes are padded without subsampling.
                     const std::string full = r.width % 2 || r.height % 2 ? ",format=pix_fmts=yuva444p|yuv444p|rgba|rgb24" : "";
-                    return "scale=w='min(" + w + ",max(2,2*ceil(round(iw*" + s + ")/2)))':h='min(" + h + ",max(2,2*ceil(round(ih*" + s
-                        + ")/2)))'" + full + ",pad=" + w + ":" + h + ":(ow-iw)/2:(oh-ih)/2,setsar=1";
+                    return "scale=w='min(" + w + ",max(2,2*ceil(round(" + iw + "*" + s + ")/2)))':h='min(" + h + ",max(2,2*ceil(round(ih*" + s
+                        + ")/2)))'" + full + ",pad=" + w + ":" + h + ":(ow-iw)/2:(oh-ih)/2,setsar=" + box;
                 }
                 case ResizeMode::UpTo:
                     return UpToScaleText(r, false);
@@ -440,8 +457,9 @@ void AppendOutput(std::vector<std::string>& chain, const VideoGraphOutput& outpu
     if (upTo && (upTo->mode != ResizeMode::UpTo || upTo->width <= 0 || upTo->height <= 0))
         upTo = nullptr;
     if (output.width > 0 && output.height > 0)
-        chain.push_back(FilterGraphBuilder::VideoStepText(
-            ResizeStep{output.letterbox ? ResizeMode::FitInside : ResizeMode::Custom, output.width, output.height}));
+        chain.push_back(FilterGraphBuilder::VideoStepText(ResizeStep{output.letterbox ? ResizeMode::FitInside : ResizeMode::Custom,
+                                                                     output.width, output.height, false, output.aspectNum,
+                                                                     output.aspectDen}));
     else if (output.evenSize && upTo && !chain.empty())
         chain.back() = UpToScaleText(*upTo, true);
     else if (output.evenSize)

@@ -14,6 +14,7 @@ struct VideoGraphOutput {
     std::string pixelFormat;  // e.g. "yuv420p", "rgba"; empty = any
     int width = 0, height = 0;  // exact final size; 0 = as the edits leave it
     bool letterbox = false;     // reach that size keeping the aspect, padded with black
+    int aspectNum = 0, aspectDen = 1;  // with letterbox: the shape of the frame's pixels; 0 = square
     int frameRateNum = 0, frameRateDen = 1;  // constant output rate; 0 = keep the timestamps
     bool evenSize = false;    // round the size up to even numbers (4:2:0 encoders)
     bool gifPalette = false;  // build an optimised palette for animated GIF (pal8 output)
@@ -59,6 +60,11 @@ public:
     // start of the media, a track of the source from the container's zero: this moves the
     // lines of each to frames that count from the start (framesFromStart) or from zero.
     static std::vector<VideoStep> TimedToFrames(std::vector<VideoStep> steps, int64_t sourceStartUs, bool framesFromStart);
+
+    // The steps of a source stored turned (a display rotation, clockwise quarter turns): its
+    // frames are turned upright first, so the edits work on the picture as it plays. A
+    // deinterlace stays ahead of the turn: it needs the rows as they were coded.
+    static std::vector<VideoStep> Upright(std::vector<VideoStep> steps, int quarterTurns);
 
     // A text as one option value inside graph text, whatever characters it holds.
     static std::string QuoteArgument(const std::string& value);

@@ -36,7 +36,9 @@ QImage Render(AVFrame* frame, const AVStream* stream, const std::vector<VideoSte
     in.timeBase = stream->time_base;
     in.sampleAspect = frame->sample_aspect_ratio.num ? frame->sample_aspect_ratio : stream->sample_aspect_ratio;
     in.frameRate = stream->avg_frame_rate;
-    auto graph = FilterGraph::CreateVideo(FilterGraphBuilder::BuildVideoPlan({}, steps, out), in, 1);
+    // Upright as the source plays, whichever kind of frame is asked for.
+    const auto upright = FilterGraphBuilder::Upright(steps, Details::DisplayQuarterTurns(stream));
+    auto graph = FilterGraph::CreateVideo(FilterGraphBuilder::BuildVideoPlan({}, upright, out), in, 1);
     Details::FramePtr result = Details::MakeFrame();
     if (graph->Push(frame) < 0 || graph->Push(nullptr) < 0)
         ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "the filters refused the frame");
@@ -132,8 +134,9 @@ QSize FrameExtractor::SourceSize() const
 {
     if (!m_impl->ctx)
         return {};
-    const AVCodecParameters* p = m_impl->ctx->streams[m_impl->stream]->codecpar;
-    return QSize(p->width, p->height);
+    const AVStream* st = m_impl->ctx->streams[m_impl->stream];
+    const AVCodecParameters* p = st->codecpar;
+    return Details::DisplayQuarterTurns(st) % 2 ? QSize(p->height, p->width) : QSize(p->width, p->height);
 }
 
 int64_t FrameExtractor::DurationUs() const

@@ -24,11 +24,11 @@ public:
     void SetFilters(const FilterChain& filters);
 
     // The frame shown at the position (µs of source time, or of output time for a
-    // processed frame), as RGBA8888. The last frame when the position is past the end.
+    // processed frame), as RGBA8888, upright as the source plays. The last frame when the position is past the end.
     // Throws EngineException when nothing can be decoded.
     QImage ExtractFrame(int64_t positionUs, FrameKind kind = FrameKind::Source);
 
-    QSize SourceSize() const;
+    QSize SourceSize() const;  // as the source plays (a display rotation applied)
     int64_t DurationUs() const;
 
 private:

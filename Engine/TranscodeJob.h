@@ -45,6 +45,9 @@ struct ResizeStep {
     ResizeMode mode = ResizeMode::KeepSource;
     int width = 0, height = 0;
     bool lanczos = false;  // the sharper scaler, for enlarging a picture several times
+    // FitInside: the shape of the box's pixels (a DVD frame's 64:45 or 16:15); 0 = square. The
+    // picture is fitted by the shape it is shown in, whatever the shape of its own pixels.
+    int aspectNum = 0, aspectDen = 1;
 };
 // Enlargement by a super-resolution model (ONNX); the model decides the factor.
 struct SuperResolutionStep {

@@ -66,7 +66,8 @@ bool EditsAudio(const JobInput& in)
 bool KeepsVideo(const VideoEncoding& video, const AVStream& source)
 {
     const AVCodecParameters* par = source.codecpar;
-    if (video.width != 0 && (video.width != par->width || video.height != par->height))
+    const bool sideways = Details::DisplayQuarterTurns(&source) % 2 == 1;  // the size as it plays
+    if (video.width != 0 && (video.width != (sideways ? par->height : par->width) || video.height != (sideways ? par->width : par->height)))
         return false;
     if (!video.pixelFormat.empty() && av_get_pix_fmt(video.pixelFormat.c_str()) != par->format)
         return false;
@@ -166,12 +167,24 @@ struct TranscodePipeline::Impl {
         // Output settings equal to the source's do not change its frames.
         if (copy && hasVideo)
             copy = KeepsVideo(job.video, *first.ctx->streams[first.video]);
+        // A copy shows what the source shows only where the container carries its display
+        // rotation; elsewhere the frames are turned, which takes an encode.
+        std::string why = "the job edits the streams";
+        if (copy && hasVideo) {
+            const int shown = Details::DisplayQuarterTurns(first.ctx->streams[first.video]);
+            for (const auto& s : sources)
+                if (Details::DisplayQuarterTurns(s.ctx->streams[s.video]) != shown)
+                    copy = false;
+            if (shown != 0 && !TakesDisplayMatrix(format))
+                copy = false;
+            if (!copy)
+                why = "the container cannot carry the picture's display rotation";
+        }
         if (copy && audioTracks) {
             const AVCodecParameters* par = first.ctx->streams[first.audio[0]]->codecpar;
             copy = (job.audio.sampleRate == 0 || job.audio.sampleRate == par->sample_rate)
                 && (job.audio.channels == 0 || job.audio.channels == par->ch_layout.nb_channels);
         }
-        std::string why = "the job edits the streams";
         const Details::CopyLayout copyLayout{hasVideo, audioTracks, copySubtitles, turns};
         if (copy)
             copy = Details::CanCopy(sources, copyLayout, muxer, &why);

@@ -89,6 +89,10 @@ bool CanCopyVideo(const Conf::VideoOutputSettings& video, const MediaStreamDetai
 {
     if (CopyCodecOf(video.codecId, source) != source.codecId || !KeepsSourceFrameSize(video, source))
         return false;
+    // Copied frames stay stored on their side: only a container that carries the display
+    // rotation shows them as the source does.
+    if (source.video.rotation != 0 && !TakesDisplayRotation(container))
+        return false;
     if (video.frameRate && !(source.video.frameRateDen > 0
                              && video.frameRate->num * source.video.frameRateDen == video.frameRate->den * source.video.frameRateNum))
         return false;

@@ -12,7 +12,7 @@ class DataItem;
 
 // Whether the preset's streams can take the item's packets unchanged: same codecs, no
 // frame, rate, pixel or sample changes, no effect on any stream, a container that takes
-// the codecs, and nothing the user asked of the output that a copy would not give (a
+// the codecs (and the display rotation of a source stored turned), and nothing the user asked of the output that a copy would not give (a
 // bitrate or quality of their own from the quality editor). Cuts do not prevent it (they
 // start at key frames), nor do quarter turns of a lossless save (a preset with a
 // stream-metadata rotation) into a container that carries a display rotation. False for a

@@ -3,7 +3,10 @@
 #include "Conf/CodecSelection.h"
 #include "Engine/EngineException.h"
 
+#include <cmath>
+
 extern "C" {
+#include <libavutil/display.h>
 #include <libavutil/error.h>
 #include <libswscale/swscale.h>
 }
@@ -81,6 +84,20 @@ CodecContextPtr OpenDecoder(const AVStream* stream, int threads)
 int64_t SourceStartUs(const AVFormatContext* ctx)
 {
     return ctx->start_time == AV_NOPTS_VALUE ? 0 : ctx->start_time;
+}
+
+int DisplayQuarterTurns(const AVStream* stream)
+{
+    size_t size = 0;
+    const uint8_t* side = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!side || size < 9 * sizeof(int32_t))
+        return 0;
+    const double ccw = av_display_rotation_get(reinterpret_cast<const int32_t*>(side));
+    if (std::isnan(ccw))
+        return 0;
+    // The matrix angle counts counter-clockwise, the quarter turns clockwise.
+    const long quarter = std::lround(-ccw / 90.0) % 4;
+    return static_cast<int>(quarter < 0 ? quarter + 4 : quarter);
 }
 
 }  // namespace Tavrin::Engine::Details

@@ -87,4 +87,8 @@ CodecContextPtr OpenDecoder(const AVStream* stream, int threads = 0);
 // The stream's start in its own time base, 0 when unknown; everything else counts from it.
 int64_t SourceStartUs(const AVFormatContext* ctx);
 
+// The clockwise quarter turns (0..3) that show the stream's frames the way players do, from
+// its display matrix: a phone clip shot upright is stored lying on its side. 0 without one.
+int DisplayQuarterTurns(const AVStream* stream);
+
 }  // namespace Tavrin::Engine::Details

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -37,6 +38,16 @@ struct DecodeHealth {
 };
 
 constexpr int64_t kLoggedDecodeErrors = 5;  // per stream and source; the rest are counted
+
+// The mov family stores every sample's duration, so its frames may come at any time, though
+// libavformat does not mark it so.
+bool TakesTimesOfItsOwn(const AVOutputFormat* format)
+{
+    for (const char* name : {"mp4", "mov", "3gp", "3g2", "ipod", "psp"})
+        if (std::strcmp(format->name, name) == 0)
+            return true;
+    return false;
+}
 
 struct SubtitleTrack {
     AVStream* stream = nullptr;
@@ -433,6 +444,8 @@ private:
             out.width = m_video.enc->width;
             out.height = m_video.enc->height;
             out.letterbox = true;
+            out.aspectNum = m_video.enc->sample_aspect_ratio.num;
+            out.aspectDen = m_video.enc->sample_aspect_ratio.den;
             if (Valid(m_video.enc->framerate) && av_cmp_q(m_video.enc->framerate, frameRate) != 0) {
                 out.frameRateNum = m_video.enc->framerate.num;
                 out.frameRateDen = m_video.enc->framerate.den;
@@ -445,10 +458,15 @@ private:
         in.timeBase = timeBase;
         in.sampleAspect = f->sample_aspect_ratio.num ? f->sample_aspect_ratio : src.ctx->streams[src.video]->sample_aspect_ratio;
         in.frameRate = frameRate;
-        st.videoGraph = FilterGraph::CreateVideo(
-            FilterGraphBuilder::BuildVideoPlan(src.spans, FilterGraphBuilder::TimedToFrames(src.job->filters.video, src.startUs, true), out),
-            in, 0);
+        // Turned upright as the source plays: the output carries no display rotation.
+        const auto steps = FilterGraphBuilder::Upright(FilterGraphBuilder::TimedToFrames(src.job->filters.video, src.startUs, true),
+                                                       DisplayQuarterTurns(src.ctx->streams[src.video]));
+        st.videoGraph = FilterGraph::CreateVideo(FilterGraphBuilder::BuildVideoPlan(src.spans, steps, out), in, 0);
         m_videoGraphFrameRate = Valid(st.videoGraph->OutputFrameRate()) ? st.videoGraph->OutputFrameRate() : frameRate;
+        // The frames lie on the rate's ticks when they are made at it, or when it is the rate of
+        // the source's own ticks; a phone's variable rate is only an average of them.
+        const AVRational ticks = src.ctx->streams[src.video]->r_frame_rate;
+        m_videoOnRateTicks = out.frameRateNum > 0 || src.still || (Valid(ticks) && av_cmp_q(ticks, frameRate) == 0);
     }
 
     std::string ChoosePixelFormat(AVPixelFormat source) const
@@ -463,7 +481,9 @@ private:
     void VideoFrame(const OpenedSource& src, SourceState& st, AVFrame* f)
     {
         const AVStream* in = src.ctx->streams[src.video];
-        const AVRational rate = Valid(in->avg_frame_rate) ? in->avg_frame_rate : in->r_frame_rate;
+        // The rate the frames are timed in, as the command line takes it: the average of a clip
+        // with a dropped frame (2500/83 for 30 fps) would move every frame off its time.
+        const AVRational rate = av_guess_frame_rate(src.ctx.get(), src.ctx->streams[src.video], nullptr);
         if (!st.videoGraph)
             BuildVideoGraph(src, st, f, in->time_base, rate);
         const int64_t ts = f->best_effort_timestamp;
@@ -525,8 +545,12 @@ private:
         enc->pix_fmt = static_cast<AVPixelFormat>(g.OutputFormat());
         enc->sample_aspect_ratio = g.OutputSampleAspect();
         enc->framerate = m_videoGraphFrameRate;
-        // Like the command line: frame-rate ticks where the rate is known.
+        // Like the command line: frame-rate ticks where the rate is known. Frames that lie on no
+        // rate's ticks keep their own times where the container takes frames at any time: on
+        // the average's ticks they would be moved and two of them would meet on one.
+        const bool anyTime = (m_muxer.Format()->flags & AVFMT_VARIABLE_FPS) || TakesTimesOfItsOwn(m_muxer.Format());
         enc->time_base = Valid(m_videoGraphFrameRate) && m_videoGraphFrameRate.num <= 1000 * m_videoGraphFrameRate.den
+                && (m_videoOnRateTicks || !anyTime)
             ? av_inv_q(m_videoGraphFrameRate)
             : g.OutputTimeBase();
         FitEncoderTimeBase(enc, m_videoCodec);
@@ -668,6 +692,7 @@ private:
     EncodedTrack m_video;
     bool m_videoFlushed = false;
     AVRational m_videoGraphFrameRate{0, 1};
+    bool m_videoOnRateTicks = true;  // the first source's frames lie on that rate's ticks
     int64_t m_lastVideoPts = AV_NOPTS_VALUE;
     std::vector<EncodedTrack> m_audio;
     AudioGraphOutput m_audioOutput;

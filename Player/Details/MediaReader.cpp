@@ -196,7 +196,9 @@ struct MediaReader::Impl {
         Engine::VideoGraphOutput out;
         out.pixelFormat = "rgba";
         // The frames keep the container's times.
-        const auto steps = Engine::FilterGraphBuilder::TimedToFrames(s.filters.video, s.input->startUs, false);
+        // Upright as the source plays, like the conversion's frames.
+        const auto steps = Engine::FilterGraphBuilder::Upright(
+            Engine::FilterGraphBuilder::TimedToFrames(s.filters.video, s.input->startUs, false), av::DisplayQuarterTurns(s.stream));
         const std::string text = Engine::FilterGraphBuilder::BuildVideo({}, steps, out);
         // A copy for every two CPUs, up to four, the CPUs shared between them for the
         // filters' own slice threads. On two CPUs the decoder's threads and one graph

@@ -12,7 +12,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
@@ -59,21 +58,6 @@ std::string DictValue(const AVDictionary* dict, const char* key)
     return e && e->value ? std::string(e->value) : std::string();
 }
 
-std::uint32_t RotationOf(const AVStream* st)
-{
-    const std::uint8_t* side = av_stream_get_side_data(st, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
-    if (!side)
-        return 0;
-    const double ccw = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(side));
-    if (std::isnan(ccw))
-        return 0;
-    // The matrix angle is counter-clockwise; the display rotation we report is clockwise.
-    long quarter = std::lround(-ccw / 90.0) % 4;
-    if (quarter < 0)
-        quarter += 4;
-    return static_cast<std::uint32_t>(quarter * 90);
-}
-
 std::string ExtensionOf(const std::string& name)
 {
     std::string ext = std::filesystem::path(name).extension().string();
@@ -105,9 +89,15 @@ MediaStreamDetails DescribeStream(const AVStream* st, MediaStreamKind kind)
     s.bitrate = par->bit_rate > 0 ? par->bit_rate : 0;
     s.isDefault = (st->disposition & AV_DISPOSITION_DEFAULT) != 0;
     if (kind == MediaStreamKind::Video) {
-        s.video.width = static_cast<std::uint32_t>(std::max(par->width, 0));
-        s.video.height = static_cast<std::uint32_t>(std::max(par->height, 0));
+        // The picture as it plays: a display rotation by a quarter turn stands it on its side.
+        const int turns = Engine::Details::DisplayQuarterTurns(st);
+        const bool sideways = turns % 2 == 1;
+        s.video.rotation = static_cast<std::uint32_t>(turns * 90);
+        s.video.width = static_cast<std::uint32_t>(std::max(sideways ? par->height : par->width, 0));
+        s.video.height = static_cast<std::uint32_t>(std::max(sideways ? par->width : par->height, 0));
         AVRational sar = st->sample_aspect_ratio.num > 0 ? st->sample_aspect_ratio : par->sample_aspect_ratio;
+        if (sideways)
+            std::swap(sar.num, sar.den);
         if (sar.num > 0 && sar.den > 0) {
             av_reduce(&sar.num, &sar.den, sar.num, sar.den, 1 << 16);
             s.video.pixelAspectX = static_cast<std::uint32_t>(sar.num);
@@ -118,7 +108,6 @@ MediaStreamDetails DescribeStream(const AVStream* st, MediaStreamKind kind)
             s.video.frameRateNum = fps.num;
             s.video.frameRateDen = fps.den;
         }
-        s.video.rotation = RotationOf(st);
         s.video.interlaced = par->field_order == AV_FIELD_TT || par->field_order == AV_FIELD_BB
             || par->field_order == AV_FIELD_TB || par->field_order == AV_FIELD_BT;
         if (const char* name = av_get_pix_fmt_name(static_cast<AVPixelFormat>(par->format)))
@@ -206,7 +195,11 @@ PreviewFrame ConvertFrame(const AVFrame* frame, const VideoStreamDetails& video,
     if (frame->width <= 0 || frame->height <= 0 || maxSide == 0)
         return out;
     // Display width honours the pixel aspect, so anamorphic sources keep their shape.
-    const double displayW = static_cast<double>(frame->width) * video.pixelAspectX / std::max<std::uint32_t>(video.pixelAspectY, 1);
+    // The frame is still as stored: a sideways picture has the pixel aspect turned back.
+    const bool sideways = video.rotation == 90 || video.rotation == 270;
+    const std::uint32_t aspectX = sideways ? video.pixelAspectY : video.pixelAspectX;
+    const std::uint32_t aspectY = sideways ? video.pixelAspectX : video.pixelAspectY;
+    const double displayW = static_cast<double>(frame->width) * aspectX / std::max<std::uint32_t>(aspectY, 1);
     const double displayH = frame->height;
     const double scale = std::min(1.0, maxSide / std::max(displayW, displayH));
     const int w = std::max(1, static_cast<int>(std::lround(displayW * scale)));

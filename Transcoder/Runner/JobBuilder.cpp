@@ -313,7 +313,7 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
             // and combing would survive every later scale or crop.
             if (streams.video && streams.video->video.interlaced)
                 in.filters.video.insert(in.filters.video.begin(), Engine::DeinterlaceStep{});
-            if (const auto resize = PresetResize(*video))
+            if (const auto resize = PresetResize(*video, streams.video ? EditedPictureAspect(*source, *streams.video) : 0))
                 in.filters.video.push_back(*resize);
         }
         if (wantAudio)

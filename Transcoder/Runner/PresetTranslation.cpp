@@ -8,7 +8,9 @@
 #include "Conf/IFormatCodec.h"
 #include "Conf/IFormatFile.h"
 #include "Conf/Preset.h"
+#include "Conf/IFormatCodecVideo.h"
 #include "Core/Exception.h"
+#include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Shared/IResize.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/StreamCopy.h"
@@ -189,20 +191,43 @@ Proc::ProcessingError TranslateAudio(const PresetOutput& output, const TrimmedPr
     return {};
 }
 
-std::optional<Engine::ResizeStep> PresetResize(const Conf::VideoOutputSettings& video)
+std::optional<Engine::ResizeStep> PresetResize(const Conf::VideoOutputSettings& video, double pictureAspect)
 {
     if (!video.frameSize || video.frameSize->width == 0 || video.frameSize->height == 0)
         return std::nullopt;
     Engine::ResizeStep step;
     step.width = static_cast<int>(video.frameSize->width);
     step.height = static_cast<int>(video.frameSize->height);
-    if (video.resizeMode == Proc::IResize::MODE_SMART_FIT)
+    if (video.resizeMode == Proc::IResize::MODE_SMART_FIT) {
         step.mode = Engine::ResizeMode::FitInside;
+        // A DVD's frame is 720 pixels wide whatever its shape: its pixels are 4:3 or 16:9 ones.
+        // A DVD source keeps its own (64:45 or 16:15), anything else takes the nearer shape.
+        if (video.codecId == Conf::IFormatCodecVideo::CODEC_ID_MPEG2VIDEO && step.width == 720
+            && (step.height == 576 || step.height == 480)) {
+            const bool wide = pictureAspect >= (4.0 / 3 + 16.0 / 9) / 2;
+            const bool pal = step.height == 576;
+            step.aspectNum = wide ? (pal ? 64 : 32) : (pal ? 16 : 8);
+            step.aspectDen = wide ? (pal ? 45 : 27) : (pal ? 15 : 9);
+        }
+    }
     else if (video.resizeMode == Proc::IResize::MODE_UP_TO)
         step.mode = Engine::ResizeMode::UpTo;
     else
         step.mode = Engine::ResizeMode::Custom;
     return step;
+}
+
+double EditedPictureAspect(const DataItem& item, const MediaStreamDetails& video)
+{
+    const auto [w, h] = EditedFrameSize(item, static_cast<int>(video.video.width), static_cast<int>(video.video.height));
+    double pixel = static_cast<double>(video.video.pixelAspectX) / std::max<std::uint32_t>(video.video.pixelAspectY, 1);
+    // A quarter turn stands the pixels on their side too.
+    const auto streams = item.GetVideoEditStreams();
+    if (!streams.empty() && streams.front())
+        for (const auto& entry : streams.front()->GetEntries())
+            if (const auto* turn = dynamic_cast<const Proc::SettingsEffectTranspose*>(entry.settings.get()); turn && turn->GetRotation() % 2)
+                pixel = 1 / pixel;
+    return h > 0 ? w * pixel / h : 0;
 }
 
 std::uint64_t EstimateOutputSize(const DataItem& item, const TrimmedPreset& preset)

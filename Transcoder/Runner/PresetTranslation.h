@@ -51,7 +51,12 @@ Proc::ProcessingError TranslateAudio(const PresetOutput& output, const TrimmedPr
                                      const ClientAPI::SourceFacts& facts, Engine::AudioEncoding& encoding);
 
 // The preset's own frame size as the last video step; empty when it keeps the source's.
-std::optional<Engine::ResizeStep> PresetResize(const Conf::VideoOutputSettings& video);
+// pictureAspect is the shape (width / height as shown) of the picture that enters it: a DVD
+// frame takes the DVD pixel shape (4:3 or 16:9) nearest to it.
+std::optional<Engine::ResizeStep> PresetResize(const Conf::VideoOutputSettings& video, double pictureAspect);
+
+// The shape (width / height as shown) of the item's picture after its own edits.
+double EditedPictureAspect(const DataItem& item, const MediaStreamDetails& video);
 
 // The expected output size in bytes of the item converted with the preset.
 std::uint64_t EstimateOutputSize(const DataItem& item, const TrimmedPreset& preset);

@@ -56,7 +56,7 @@ Engine::ViewStreams GetViewStreams(const DataItem& item, Proc::PlayMode mode, co
             if (chosen.video->video.interlaced)
                 v->filters.video.insert(v->filters.video.begin(), Engine::DeinterlaceStep{});
             if (preset && preset->video)
-                if (const auto resize = PresetResize(*preset->video))
+                if (const auto resize = PresetResize(*preset->video, EditedPictureAspect(item, *chosen.video)))
                     v->filters.video.push_back(*resize);
         } else if (editedInput) {
             v->filters.keep = ItemKeptSpans(item);

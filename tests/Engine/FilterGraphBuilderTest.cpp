@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 extern "C" {
@@ -62,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StepRow{"Custom", ResizeStep{ResizeMode::Custom, 64, 64}, "scale=64:64,setsar=1", 64, 64},
                     StepRow{"CustomLanczos", ResizeStep{ResizeMode::Custom, 320, 240, true}, "scale=320:240:flags=lanczos,setsar=1", 320, 240},
                     StepRow{"FitInsidePads", ResizeStep{ResizeMode::FitInside, 200, 100},
-                            "scale=w='min(200,max(2,2*ceil(round(iw*min(200/iw,100/ih))/2)))':"
-                            "h='min(100,max(2,2*ceil(round(ih*min(200/iw,100/ih))/2)))',pad=200:100:(ow-iw)/2:(oh-ih)/2,setsar=1",
+                            "scale=w='min(200,max(2,2*ceil(round((iw*sar)*min(200/(iw*sar),100/ih))/2)))':"
+                            "h='min(100,max(2,2*ceil(round(ih*min(200/(iw*sar),100/ih))/2)))',pad=200:100:(ow-iw)/2:(oh-ih)/2,setsar=1",
                             200, 100},
                     StepRow{"UpToShrinks", ResizeStep{ResizeMode::UpTo, 80, 80},
                             "scale=w='max(1,round(iw*min(1,min(80/iw,80/ih))))':h='max(1,round(ih*min(1,min(80/iw,80/ih))))'", 80, 60},
@@ -169,5 +170,60 @@ TEST(FilterGraph, RefusesACropOutsideTheFrame)
         EXPECT_EQ(CodeOf(e), Tavrin::Proc::INVALID_FRAME_PARAMETERS);
     }
 }
+
+struct FitRow {
+    const char* name;
+    AVRational sourceAspect;  // of a 720x576 frame
+    ResizeStep fit;
+    int pictureWidth;  // of the fitted picture inside the box, the rest padded
+};
+
+void PrintTo(const FitRow& row, std::ostream* os) { *os << row.name; }
+
+class FitInside : public testing::TestWithParam<FitRow> {};
+
+// A picture is fitted by the shape it is shown in: a 16:9 DVD frame fills a 16:9 box, and a
+// DVD box of its own pixel shape takes it as it is.
+TEST_P(FitInside, FitsThePictureAsItIsShown)
+{
+    const FitRow& row = GetParam();
+    VideoSourceFormat in;
+    in.width = 720;
+    in.height = 576;
+    in.pixelFormat = AV_PIX_FMT_YUV420P;
+    in.timeBase = {1, 25};
+    in.sampleAspect = row.sourceAspect;
+    auto graph = FilterGraph::CreateVideo(FilterGraphBuilder::BuildVideo({}, {row.fit}, {"yuv420p"}), in, 1);
+    AVFrame* frame = av_frame_alloc();
+    frame->width = 720;
+    frame->height = 576;
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->sample_aspect_ratio = row.sourceAspect;
+    ASSERT_GE(av_frame_get_buffer(frame, 0), 0);
+    for (int p = 0; p < 3; ++p)
+        for (int y = 0; y < (p ? 288 : 576); ++y)
+            std::fill_n(frame->data[p] + y * frame->linesize[p], p ? 360 : 720, p ? 128 : 235);  // white
+    frame->pts = 0;
+    ASSERT_GE(graph->Push(frame), 0);
+    ASSERT_GE(graph->Push(nullptr), 0);
+    ASSERT_GE(graph->Pull(frame), 0);
+    EXPECT_EQ(frame->width, row.fit.width);
+    EXPECT_EQ(frame->height, row.fit.height);
+    const AVRational box = row.fit.aspectNum ? AVRational{row.fit.aspectNum, row.fit.aspectDen} : AVRational{1, 1};
+    EXPECT_EQ(av_cmp_q(frame->sample_aspect_ratio, box), 0) << frame->sample_aspect_ratio.num << ":" << frame->sample_aspect_ratio.den;
+    int white = 0;  // columns of picture along the middle row
+    for (int x = 0; x < frame->width; ++x)
+        white += frame->data[0][frame->height / 2 * frame->linesize[0] + x] > 128;
+    EXPECT_NEAR(white, row.pictureWidth, 2);
+    av_frame_free(&frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FitInside,
+    testing::Values(FitRow{"WideDvdFillsAWideBox", {64, 45}, ResizeStep{ResizeMode::FitInside, 1280, 720}, 1280},
+                    FitRow{"StandardDvdIsPillarboxed", {16, 15}, ResizeStep{ResizeMode::FitInside, 1280, 720}, 960},
+                    FitRow{"WideDvdKeepsItsShapeInADvdBox", {64, 45}, ResizeStep{ResizeMode::FitInside, 720, 576, false, 64, 45}, 720},
+                    FitRow{"SquarePixelsIntoAWideDvdBox", {1, 1}, ResizeStep{ResizeMode::FitInside, 720, 576, false, 64, 45}, 506}),
+    [](const testing::TestParamInfo<FitRow>& p) { return p.param.name; });
 
 }  // namespace

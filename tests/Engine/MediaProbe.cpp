@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -55,6 +56,9 @@ ProbedFile Probe(const QString& path)
         s.codec = avcodec_get_name(par->codec_id);
         s.width = par->width;
         s.height = par->height;
+        const AVRational sar = av_guess_sample_aspect_ratio(ctx, ctx->streams[i], nullptr);
+        s.aspectNum = sar.num;
+        s.aspectDen = sar.den;
         s.sampleRate = par->sample_rate;
         s.channels = par->ch_layout.nb_channels;
         if (const AVDictionaryEntry* e = av_dict_get(ctx->streams[i]->metadata, "language", nullptr, 0))
@@ -175,50 +179,29 @@ QImage FrameAt(const QString& path, double seconds)
     return result;
 }
 
-QColor PixelAt(const QString& path, double seconds, int x, int y)
-{
-    const QImage frame = FrameAt(path, seconds);
-    if (frame.isNull() || x >= frame.width() || y >= frame.height())
-        return {};
-    return frame.pixelColor(x, y);
-}
+namespace {
 
-double PeakLevel(const QString& path)
+// Decodes the best stream of the kind to its end, handing every frame over with its time base.
+void DecodeBestStream(const QString& path, AVMediaType type, const std::function<void(const AVFrame*, AVRational)>& onFrame)
 {
-    double peak = 0;
     AVFormatContext* ctx = nullptr;
-    const QByteArray p = path.toUtf8();
-    if (avformat_open_input(&ctx, p.constData(), nullptr, nullptr) < 0)
-        return peak;
+    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return;
     avformat_find_stream_info(ctx, nullptr);
-    const int index = av_find_best_stream(ctx, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    AVCodecContext* dec = nullptr;
-    if (index >= 0) {
-        const AVCodec* codec = avcodec_find_decoder(ctx->streams[index]->codecpar->codec_id);
-        dec = avcodec_alloc_context3(codec);
+    const int index = av_find_best_stream(ctx, type, -1, -1, nullptr, 0);
+    const AVCodec* codec = index >= 0 ? avcodec_find_decoder(ctx->streams[index]->codecpar->codec_id) : nullptr;
+    AVCodecContext* dec = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (dec) {
         avcodec_parameters_to_context(dec, ctx->streams[index]->codecpar);
-        avcodec_open2(dec, codec, nullptr);
+        dec->pkt_timebase = ctx->streams[index]->time_base;
+        if (avcodec_open2(dec, codec, nullptr) < 0)
+            avcodec_free_context(&dec);
     }
     AVPacket* pkt = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     auto take = [&]() {
         while (avcodec_receive_frame(dec, frame) >= 0) {
-            const auto fmt = static_cast<AVSampleFormat>(frame->format);
-            const bool planar = av_sample_fmt_is_planar(fmt);
-            const int channels = frame->ch_layout.nb_channels;
-            const int planes = planar ? channels : 1;
-            const int perPlane = planar ? frame->nb_samples : frame->nb_samples * channels;
-            for (int pl = 0; pl < planes; ++pl)
-                for (int i = 0; i < perPlane; ++i) {
-                    double v = 0;
-                    switch (av_get_packed_sample_fmt(fmt)) {
-                    case AV_SAMPLE_FMT_S16: v = reinterpret_cast<const int16_t*>(frame->extended_data[pl])[i] / 32768.0; break;
-                    case AV_SAMPLE_FMT_S32: v = reinterpret_cast<const int32_t*>(frame->extended_data[pl])[i] / 2147483648.0; break;
-                    case AV_SAMPLE_FMT_FLT: v = reinterpret_cast<const float*>(frame->extended_data[pl])[i]; break;
-                    default: break;
-                    }
-                    peak = std::max(peak, std::abs(v));
-                }
+            onFrame(frame, ctx->streams[index]->time_base);
             av_frame_unref(frame);
         }
     };
@@ -237,6 +220,62 @@ double PeakLevel(const QString& path)
     av_packet_free(&pkt);
     avcodec_free_context(&dec);
     avformat_close_input(&ctx);
+}
+
+}  // namespace
+
+QImage ShownPicture(const QString& path)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-nostdin", "-i", path, "-frames:v", "1", "-f", "image2pipe", "-c:v",
+                            "png", "-"});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+        ADD_FAILURE() << "ffmpeg cannot show " << path.toStdString() << ": " << ffmpeg.readAllStandardError().toStdString();
+        return {};
+    }
+    return QImage::fromData(ffmpeg.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+std::vector<double> FrameTimes(const QString& path)
+{
+    std::vector<double> times;
+    DecodeBestStream(path, AVMEDIA_TYPE_VIDEO, [&](const AVFrame* frame, AVRational timeBase) {
+        if (frame->best_effort_timestamp != AV_NOPTS_VALUE)
+            times.push_back(frame->best_effort_timestamp * av_q2d(timeBase));
+    });
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+QColor PixelAt(const QString& path, double seconds, int x, int y)
+{
+    const QImage frame = FrameAt(path, seconds);
+    if (frame.isNull() || x >= frame.width() || y >= frame.height())
+        return {};
+    return frame.pixelColor(x, y);
+}
+
+double PeakLevel(const QString& path)
+{
+    double peak = 0;
+    DecodeBestStream(path, AVMEDIA_TYPE_AUDIO, [&](const AVFrame* frame, AVRational) {
+        const auto fmt = static_cast<AVSampleFormat>(frame->format);
+        const bool planar = av_sample_fmt_is_planar(fmt);
+        const int channels = frame->ch_layout.nb_channels;
+        const int planes = planar ? channels : 1;
+        const int perPlane = planar ? frame->nb_samples : frame->nb_samples * channels;
+        for (int pl = 0; pl < planes; ++pl)
+            for (int i = 0; i < perPlane; ++i) {
+                double v = 0;
+                switch (av_get_packed_sample_fmt(fmt)) {
+                case AV_SAMPLE_FMT_S16: v = reinterpret_cast<const int16_t*>(frame->extended_data[pl])[i] / 32768.0; break;
+                case AV_SAMPLE_FMT_S32: v = reinterpret_cast<const int32_t*>(frame->extended_data[pl])[i] / 2147483648.0; break;
+                case AV_SAMPLE_FMT_FLT: v = reinterpret_cast<const float*>(frame->extended_data[pl])[i]; break;
+                default: break;
+                }
+                peak = std::max(peak, std::abs(v));
+            }
+    });
     return peak;
 }
 

@@ -15,6 +15,7 @@ struct ProbedStream {
     std::string type;   // "video", "audio", "subtitle"
     std::string codec;  // "h264", "aac", ...
     int width = 0, height = 0;
+    int aspectNum = 0, aspectDen = 1;  // the pixels' shape (sample aspect); 0 when unset
     int sampleRate = 0, channels = 0;
     std::string language;
     double durationSeconds = 0;  // by decoding: end of the last frame
@@ -36,6 +37,13 @@ ProbedFile Probe(const QString& path);
 
 // The first video frame at or after the time, as RGBA; null when there is none.
 QImage FrameAt(const QString& path, double seconds);
+
+// The first picture as a player shows it: the ffmpeg command line's decode, which turns the
+// frames by the stream's display rotation. Null when it cannot be read.
+QImage ShownPicture(const QString& path);
+
+// The time of every decoded frame of the first video stream in seconds, in display order.
+std::vector<double> FrameTimes(const QString& path);
 
 // The colour of a pixel of the first video frame at or after the time.
 QColor PixelAt(const QString& path, double seconds, int x, int y);

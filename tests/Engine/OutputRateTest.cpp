@@ -158,3 +158,61 @@ INSTANTIATE_TEST_SUITE_P(All, SourceRate,
                          [](const testing::TestParamInfo<SourceRateRow>& p) { return p.param.name; });
 
 }  // namespace
+
+namespace {
+
+struct TimingRow {
+    const char* name;
+    const char* filter;  // which frames of a 30 fps picture the source keeps, and when it shows them
+    const char* seconds;
+    const char* file;
+    const char* container;
+};
+
+void PrintTo(const TimingRow& row, std::ostream* os) { *os << row.name; }
+
+constexpr const char* kDropped = "select=not(eq(n\\,100))";  // a camera's one missing frame
+constexpr const char* kThirtyThenTen = "select=lt(t\\,3)+not(mod(n\\,3))";
+// A phone's variable rate: frames a few milliseconds off their ticks, in a 1/90000 time base.
+// Off by 4 ms they still lie near a rate's ticks; off by 8 ms on none (its rate is the average).
+constexpr const char* kPhoneJitter = "select=lt(t\\,3)+not(mod(n\\,3)),settb=1/90000,setpts=PTS+0.004*sin(N*7)/TB";
+constexpr const char* kPhoneStrongJitter = "select=lt(t\\,3)+not(mod(n\\,3)),settb=1/90000,setpts=PTS+0.008*sin(N*7)/TB";
+
+class SourceTiming : public testing::TestWithParam<TimingRow> {};
+
+// Without a rate of its own the output shows every frame when the source shows it: a clip
+// with a dropped frame or of changing rate is not re-timed by its average rate.
+TEST_P(SourceTiming, EveryFrameKeepsItsSourceTime)
+{
+    const TimingRow& row = GetParam();
+    const QString source = MakeMedia(QString(row.name) + "-source.mp4",
+                                     {"-f", "lavfi", "-i", QString("testsrc=size=160x120:rate=30:duration=") + row.seconds, "-vf",
+                                      row.filter, "-fps_mode", "passthrough", "-enc_time_base", "1/90000", "-video_track_timescale", "90000", "-c:v", "libx264",
+                                      "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(source.isEmpty());
+    QTemporaryDir dir;
+    auto job = JobOf(source, QDir(dir.path()).filePath(row.file), row.container, "libx264", "");
+    TranscodePipeline pipeline;
+    const auto result = pipeline.Run(job, {});
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+
+    const auto expected = Tavrin::Test::FrameTimes(source);
+    const auto written = Tavrin::Test::FrameTimes(result.output.toQString());
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(written.size(), expected.size());
+    const double halfFrame = 0.5 / 30;
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_NEAR(written[i] - written[0], expected[i] - expected[0], halfFrame) << "frame " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SourceTiming,
+                         testing::Values(TimingRow{"DroppedFrameIntoMp4", kDropped, "8.4", "dropped.mp4", "mp4"},
+                                         TimingRow{"DroppedFrameIntoMkv", kDropped, "8.4", "dropped.mkv", "matroska"},
+                                         TimingRow{"ThirtyThenTenIntoMp4", kThirtyThenTen, "6", "vfr.mp4", "mp4"},
+                                         TimingRow{"ThirtyThenTenIntoMkv", kThirtyThenTen, "6", "vfr.mkv", "matroska"},
+                                         TimingRow{"PhoneJitterIntoMp4", kPhoneJitter, "6", "jitter.mp4", "mp4"},
+                                         TimingRow{"PhoneStrongJitterIntoMp4", kPhoneStrongJitter, "6", "jitter.mp4", "mp4"},
+                                         TimingRow{"PhoneStrongJitterIntoMkv", kPhoneStrongJitter, "6", "jitter.mkv", "matroska"}),
+                         [](const testing::TestParamInfo<TimingRow>& p) { return p.param.name; });
+
+}  // namespace

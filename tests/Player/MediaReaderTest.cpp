@@ -197,3 +197,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ChainRow>& chain) { return std::string(chain.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The grain clip stored on its side, as a phone writes a clip shot upright.
+QString SidewaysClip()
+{
+    return Tavrin::Test::MakeMedia("reader-grain-rot90.mp4", {"-i", GrainClip(), "-c", "copy", "-metadata:s:v:0", "rotate=90"});
+}
+
+// Both views show the picture as the source plays, and the Output view's edits (a crop drawn
+// on that picture) give what the command line writes for the same crop.
+TEST(OutputViewOfASidewaysClip, ShowsTheUprightPictureWithItsEdits)
+{
+    const QString source = SidewaysClip();
+    ASSERT_FALSE(source.isEmpty());
+    const auto input = Pictures(source, {});
+    ASSERT_FALSE(input.empty());
+    EXPECT_EQ(input.front()->Width(), 240);
+    EXPECT_EQ(input.front()->Height(), 320);
+
+    Engine::FilterChain filters;
+    filters.video = {Engine::CropStep{0, 40, 200, 240}};
+    const auto shown = Pictures(source, filters);
+    const QString reference = Tavrin::Test::MakeMedia(
+        "reader-grain-rot90-crop.mkv", {"-i", source, "-vf", "crop=200:240:0:40", "-c:v", "libx264", "-preset", "ultrafast", "-crf", "0"});
+    ASSERT_FALSE(reference.isEmpty());
+    const auto written = Pictures(reference, {});
+    ASSERT_EQ(shown.size(), written.size());
+    for (size_t i = 0; i < shown.size(); i += 10) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(shown[i]->Width(), written[i]->Width());
+        ASSERT_EQ(shown[i]->Height(), written[i]->Height());
+        EXPECT_LT(Compare(*shown[i], *written[i]).mean, 2.0);
+    }
+}
+
+}  // namespace

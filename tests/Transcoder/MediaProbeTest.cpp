@@ -201,7 +201,7 @@ TEST(MediaProbe, MultiTrackSourceListsEachTrackWithItsLanguage)
         EXPECT_EQ(r.info.streams[i].sourceIndex, i);
 }
 
-TEST(MediaProbe, DisplayMatrixGivesClockwiseRotationAndAnUprightPreview)
+TEST(MediaProbe, DisplayMatrixGivesClockwiseRotationAndTheUprightSizeAndPreview)
 {
     const QString path = Tavrin::Test::RotatedMp4();
     ASSERT_FALSE(path.isEmpty());
@@ -210,7 +210,9 @@ TEST(MediaProbe, DisplayMatrixGivesClockwiseRotationAndAnUprightPreview)
     const MediaStreamDetails* video = FirstOf(r.info, MediaStreamKind::Video);
     ASSERT_NE(video, nullptr);
     EXPECT_EQ(video->video.rotation, 90u);
-    EXPECT_EQ(video->video.width, 160u);  // the coded size stays
+    // The size as it plays: the editors, the output size and the copy decision all work on it.
+    EXPECT_EQ(video->video.width, 120u);
+    EXPECT_EQ(video->video.height, 160u);
     EXPECT_EQ(r.info.preview.width, 120u);
     EXPECT_EQ(r.info.preview.height, 160u);
 }

@@ -461,6 +461,34 @@ TEST_F(RunnerTest, LosslessSaveCopiesThePacketsWhenNothingChangesThem)
     EXPECT_EQ(Probe(cropped->GetOutputPath().toQString()).First("video")->width, 80);
 }
 
+// A clip stored on its side plays upright only where the container carries its display
+// rotation: elsewhere the packets are not what the user sees, and the lossless save encodes.
+TEST_F(RunnerTest, LosslessSaveOfASidewaysClipCopiesOnlyWhereTheRotationIsCarried)
+{
+    m_model.SetLosslessConversionEnabled(true);
+    const QString upright = MakeMedia("sideways-source.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-c:v",
+                                                      "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(upright.isEmpty());
+    const QString clip = MakeMedia("sideways.mp4", {"-i", upright, "-c", "copy", "-metadata:s:v:0", "rotate=90"});
+    ASSERT_FALSE(clip.isEmpty());
+    ItemPtr intoMp4 = Add(clip, "mp4_h264_original");
+    ItemPtr intoMkv = Add(clip, "mkv_h264_original");
+    ASSERT_TRUE(intoMp4 && intoMkv);
+    EXPECT_TRUE(CanCopyStreams(*intoMp4, intoMp4->GetTrimmedPreset()));
+    EXPECT_FALSE(CanCopyStreams(*intoMkv, intoMkv->GetTrimmedPreset()));
+
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {intoMp4, intoMkv});
+    ASSERT_TRUE(out.result.success);
+    EXPECT_EQ(intoMp4->GetUsedAcceleration(), 1u);
+    EXPECT_NE(intoMkv->GetUsedAcceleration(), 1u);
+    for (const ItemPtr& item : {intoMp4, intoMkv}) {
+        const QImage shown = ShownPicture(item->GetOutputPath().toQString());
+        EXPECT_EQ(shown.width(), 240);
+        EXPECT_EQ(shown.height(), 320);
+    }
+}
+
 // --- what the user asked of the output -------------------------------------------------------
 
 // 4 s, 640x360 H.264 with a key frame every second + AAC, in the container named.
@@ -622,6 +650,7 @@ struct FrameRow {
     const char* presetId;
     const char* expected;  // the row's output resolution
     const char* oddSizeMode = nullptr;  // when set, the preset asks for 853x479 in this resize mode ("" = exactly)
+    const char* rotate = nullptr;       // when set, the source is stored on its side with this "rotate" tag, as a phone does
 };
 
 // The preset with its video resized to 853x479 in the mode.
@@ -655,7 +684,11 @@ TEST_P(OutputFrameTest, TheRowsResolutionIsTheWrittenFrame)
     QStringList args{"-f", "lavfi", "-i", QString("testsrc=size=%1:rate=25:duration=1").arg(row.size)};
     if (still)
         args << "-frames:v" << "1";
-    const QString clip = MakeMedia(QString("frame-%1-%2.%3").arg(row.name, row.size, row.extension), args + row.encoding);
+    QString clip = MakeMedia(QString("frame-%1-%2.%3").arg(row.name, row.size, row.extension), args + row.encoding);
+    ASSERT_FALSE(clip.isEmpty());
+    if (row.rotate)
+        clip = MakeMedia(QString("frame-%1-sideways.%2").arg(row.name, row.extension),
+                         {"-i", clip, "-c", "copy", "-metadata:s:v:0", QString("rotate=") + row.rotate});
     ASSERT_FALSE(clip.isEmpty());
     ItemPtr item = row.oddSizeMode ? Add(clip, WithOddSize(Preset(row.presetId), row.oddSizeMode)) : Add(clip, row.presetId);
     ASSERT_TRUE(item);
@@ -694,7 +727,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameRow{"OddExactPicture", "png", "640x360", {}, "png", "853x479", ""},
                     FrameRow{"OddFitInsideFromAClipIntoAPicture", "mp4", "640x360",
                              {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"}, "png", "853x479",
-                             Proc::IResize::MODE_SMART_FIT}),
+                             Proc::IResize::MODE_SMART_FIT},
+                    // A phone clip shot upright, stored lying on its side: the box takes the upright picture.
+                    FrameRow{"UprightPhoneIntoUpTo480", "mp4", "1920x1080",
+                             {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"}, "mp4_h264_480p", "270x480", nullptr,
+                             "90"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // 10.16 s at 25 fps, 48 kHz stereo AAC (the "original" presets' audio); the only key frames
@@ -1366,6 +1403,51 @@ TEST_F(RunnerTest, AnUnreadableSourceHasNoViewStreams)
     ASSERT_TRUE(QFile::remove(copy));
     EXPECT_THROW(Runner::GetViewStreams(*item, Proc::PLAY_MODE_OUTPUT_VIEW, {}), Core::IOException);
 }
+
+struct DvdRow {
+    const char* name;
+    const char* source;  // the source's picture: size and pixel shape
+    const char* aspect;
+    const char* expectedAspect;  // of the DVD written
+};
+
+void PrintTo(const DvdRow& row, std::ostream* os) { *os << row.name; }
+
+class DvdAspectTest : public RunnerTest, public testing::WithParamInterface<DvdRow> {};
+
+// The DVD preset's 720x576 frame is shown 4:3 or 16:9 by the shape of its pixels: a DVD
+// keeps its own, a square-pixel source takes the nearer one, and the picture fills the frame
+// as the command line's own DVD target writes it.
+TEST_P(DvdAspectTest, WritesTheDvdPixelShapeOfThePicture)
+{
+    const DvdRow& row = GetParam();
+    const QString source = MakeMedia(QString("dvd-%1.mpg").arg(row.name),
+                                     {"-f", "lavfi", "-i", QString("testsrc=size=%1:rate=25:duration=1").arg(row.source), "-vf",
+                                      QString("setsar=%1").arg(row.aspect), "-c:v", "mpeg2video", "-q:v", "2"});
+    ASSERT_FALSE(source.isEmpty());
+    const QString reference = MakeMedia(QString("dvd-%1-reference.mpg").arg(row.name), {"-i", source, "-target", "pal-dvd"});
+    ASSERT_FALSE(reference.isEmpty());
+    ItemPtr item = Add(source, "mpg_mpeg2_dvd");
+    ASSERT_TRUE(item);
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+
+    const ProbedFile ours = Probe(item->GetOutputPath().toQString()), theirs = Probe(reference);
+    ASSERT_TRUE(ours.First("video") && theirs.First("video"));
+    const ProbedStream& v = *ours.First("video");
+    EXPECT_EQ(QString("%1x%2 %3:%4").arg(v.width).arg(v.height).arg(v.aspectNum).arg(v.aspectDen).toStdString(),
+              std::string("720x576 ") + row.expectedAspect);
+    EXPECT_EQ(v.aspectNum * theirs.First("video")->aspectDen, v.aspectDen * theirs.First("video")->aspectNum);
+    EXPECT_LT(PictureDifference(FrameAt(item->GetOutputPath().toQString(), 0.5), FrameAt(reference, 0.5)), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DvdAspectTest,
+                         testing::Values(DvdRow{"WideDvd", "720x576", "64/45", "64:45"},
+                                         DvdRow{"StandardDvd", "720x576", "16/15", "16:15"},
+                                         DvdRow{"WideSquarePixels", "1280x720", "1", "64:45"},
+                                         DvdRow{"StandardSquarePixels", "640x480", "1", "16:15"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace Tavrin::Test
