@@ -8,6 +8,11 @@
 #include "Engine/FrameExtractor.h"
 #include "Player/Widgets/VideoPlaybackOpenglWindow.h"
 #include "Transcoder/DataItem.h"
+#include "Transcoder/StreamCopy.h"
+#include "Engine/MediaProbe.h"
+#include "src/Applications/Ostrane/Features/Cut/Details/CutItemCollectionPanel.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerCutControls.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
 #include "Transcoder/Runner/JobBuilder.h"
 #include "Transcoder/Runner/Transcoder.h"
 #include "Transcoder/Runner/ViewStreams.h"
@@ -317,6 +322,46 @@ TEST_P(WatermarkTransparencyTyped, IsShownAgainAfterReopening)
 
 INSTANTIATE_TEST_SUITE_P(Percent, WatermarkTransparencyTyped, testing::Values(1, 50, 99),
                          [](const testing::TestParamInfo<int>& row) { return "Typed" + std::to_string(row.param); });
+
+// A trim alone, from a key frame, with the lossless conversion on, after a look at every
+// tab: the row is copied, its packets the source's from there on.
+TEST_F(EditorThroughTheWindow, ATrimAloneFromAKeyFrameIsCopied)
+{
+    QTemporaryDir sources;
+    SetSetting(Settings::losslessConversion, true);
+    m_model.SetLosslessConversionEnabled(true);
+    ChoosePreset("mp4_h264_original");
+    // H.264 and AAC with a key frame every second, as the "original" preset writes them.
+    const QString clip = MakeMedia("keyed.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=25:duration=4", "-f", "lavfi", "-i",
+                                                 "sine=frequency=440:sample_rate=48000:duration=4", "-c:v", "libx264", "-preset",
+                                                 "ultrafast", "-g", "25", "-keyint_min", "25", "-sc_threshold", "0", "-c:a", "aac",
+                                                 "-ac", "2", "-shortest"});
+    const uint32_t uid = GivenRowChosen(clip);
+    emit m_window.ShowEditor();
+    for (const std::string& id : {GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_EFFECTS, GUI_EFFECT_SUBTITLES,
+                                  GUI_EFFECT_WATERMARK, GUI_EFFECT_CROP, GUI_EFFECT_TRIM})
+        Tab(id);
+    Player().PausePlayback();
+    // The timeline's handle moved to 2 s, the second key frame, as a drag leaves it.
+    auto* timeline = Controls().Timeline();
+    timeline->setValue(timeline->ValueOfTime(2000));
+    ASSERT_EQ(timeline->GetPlaybackPosition(), 2000000);
+    Players().GetCutPanel()->GetCutControls()->Button(1)->click();  // the scissors
+    auto rows = Players().GetCutPanel()->GetSegmentPanel()->Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    rows[0]->Button(Converter::Details::CutItemCollectionDelegate::Delete)->click();
+    Panel().GetActionDone()->click();
+    const auto item = m_model.GetItemByUid(uid);
+    ASSERT_EQ(Runner::ItemKeptSpans(*item).size(), 1u);
+    EXPECT_EQ(item->GetTranscodingFeatures(), TranscodingFeatureNoReencoding) << "the row tells a copy";
+
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return item->GetStatus() == DataItemStatusFinished; }, 120000));
+    EXPECT_EQ(item->GetUsedAcceleration(), 1u) << "copied";
+    const auto source = PacketChecksums(clip, "video");
+    ASSERT_EQ(source.size(), 100u);
+    EXPECT_EQ(PacketChecksums(item->GetOutputPath().toQString(), "video"), std::vector<std::string>(source.begin() + 50, source.end()));
+}
 
 TEST_F(EditorThroughTheWindow, AWatermarkReopensWithItsFrameAndGripsOnThePicture)
 {
