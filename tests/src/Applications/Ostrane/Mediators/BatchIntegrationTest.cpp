@@ -351,6 +351,7 @@ TEST_F(JoinHeaderTest, TheJoinedSizeIsItsPartsEstimateBeforeAndAfterTheJoin)
     const QStringList sources = {MakeClip("join-size-a.mp4", 3, "320x240"), MakeClip("join-size-b.mp4", 2, "320x240")};
     ASSERT_EQ(GivenLoadedItems(sources).size(), 2u);
     Join();
+    EXPECT_NE(JoinStatus()->GetMode(), Converter::StatusWidget::Error) << "two clips with sound join";
     // Rows 1 and 2 are the parts, each with its own estimate.
     const SizePair a = RowSize(1), b = RowSize(2);
     ASSERT_GT(a.second, 0u);
@@ -382,13 +383,27 @@ TEST_F(JoinHeaderTest, ARefusedJoinNamesItsCause)
     const QStringList sources = {MakeStill("join-still.png"), MakeClip("join-sound.mp4", 2, "320x240")};
     ASSERT_EQ(GivenLoadedItems(sources).size(), 2u);
     Join();
+    // Told as soon as Join is ticked, with the message the conversion will fail with.
+    const QString expected = TranscoderModelGuiErrorReporter::GetJoinMismatchMessage(
+        m_model.GetItemByUid(m_model.GetJoinedItemUid()), m_model.GetValidItems(true));
+    ASSERT_TRUE(expected.contains("missing an audio stream")) << expected.toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return JoinStatus()->GetMode() == Converter::StatusWidget::Error; }))
+        << JoinStatus()->GetText().toStdString();
+    EXPECT_TRUE(JoinStatus()->toolTip().contains(expected)) << JoinStatus()->toolTip().toStdString();
+    {
+        AlertSeen before;
+        WatchForAlert(before);
+        JoinStatus()->findChild<QAbstractButton*>()->click();
+        ASSERT_TRUE(before.shown);
+        EXPECT_EQ(before.text, expected);
+    }
     emit m_window.ConvertStartClicked();
     ASSERT_TRUE(WaitUntil([&] { return !m_statistics->finished.empty(); }, kHangGuardMs));
     EXPECT_FALSE(m_statistics->finished[0].success);
     const auto joined = m_model.GetItemByUid(m_model.GetJoinedItemUid());
     ASSERT_EQ(joined->GetStatus(), DataItemStatusConversionError);
     const QString cause = TranscoderModelGuiErrorReporter::GetErrorMessage(joined);
-    ASSERT_TRUE(cause.contains("missing an audio stream")) << cause.toStdString();
+    ASSERT_EQ(cause, expected);
 
     Converter::StatusWidget* status = JoinStatus();
     EXPECT_EQ(status->GetMode(), Converter::StatusWidget::Error);
