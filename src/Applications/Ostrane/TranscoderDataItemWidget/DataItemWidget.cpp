@@ -796,7 +796,8 @@ void DataItemWidget::UpdateConversionStatus()
             ui.statusWidget->SetText(TrStatus("File not found"));
         ui.statusWidget->setToolTip(info.message);
     } else {
-        ui.statusWidget->setToolTip(QString());
+        // A finished row that was encoded with the lossless conversion on says what kept it from a copy.
+        ui.statusWidget->setToolTip(s == DataItemStatusFinished ? Role(CopyRefusalRole).toString() : QString());
     }
 }
 

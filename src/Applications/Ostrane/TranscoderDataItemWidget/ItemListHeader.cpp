@@ -387,6 +387,8 @@ void ItemListHeader::ShowJoinRefused(const QString& cause)
     SetErrorInfo(std::move(info));
 }
 
+void ItemListHeader::SetJoinFinishedNote(const QString& note) { m_impl->m_statusWidget->setToolTip(note); }
+
 void ItemListHeader::UpdateRemoveSelectedItemsButtonEnabled(bool enabled) { m_impl->m_removeAllFilesButton->setEnabled(enabled); }
 
 void ItemListHeader::changeEvent(QEvent* event)
