@@ -214,6 +214,18 @@ TEST_F(StartupProcessTest, ASecondStartWaitsEndsWithOneAndBringsTheFirstForward)
     EXPECT_EQ(Stop(*first), 0);
 }
 
+// A file handed over by a second start that is not there is told, as on a first start.
+TEST_F(StartupProcessTest, AMissingFileHandedOverIsToldAsOnAFirstStart)
+{
+    auto first = Start();
+    ASSERT_TRUE(WaitForLog("Application started"));
+    auto second = Start({"no such clip.mp4"});
+    ASSERT_TRUE(second->waitForFinished(60000));
+    EXPECT_EQ(second->exitCode(), 1);
+    EXPECT_TRUE(WaitForLog("1 file(s) to add were not found")) << "told by the first instance";
+    EXPECT_EQ(Stop(*first), 0);
+}
+
 TEST_F(StartupProcessTest, AFirstInstanceThatGoesInTimeLetsTheSecondStart)
 {
     auto first = Start();
