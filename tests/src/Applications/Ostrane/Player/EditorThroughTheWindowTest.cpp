@@ -353,7 +353,9 @@ TEST_F(EditorThroughTheWindow, ATrimAloneFromAKeyFrameIsCopied)
     Panel().GetActionDone()->click();
     const auto item = m_model.GetItemByUid(uid);
     ASSERT_EQ(Runner::ItemKeptSpans(*item).size(), 1u);
-    EXPECT_EQ(item->GetTranscodingFeatures(), TranscodingFeatureNoReencoding) << "the row tells a copy";
+    // The capability kinds are worked out off the GUI thread.
+    EXPECT_TRUE(WaitUntil([&] { return item->GetTranscodingFeatures() == TranscodingFeatureNoReencoding; }, 10000))
+        << "the row tells a copy";
 
     emit m_window.ConvertStartClicked();
     ASSERT_TRUE(WaitUntil([&] { return item->GetStatus() == DataItemStatusFinished; }, 120000));
