@@ -85,52 +85,58 @@ bool KeepsSourceFrameSize(const Conf::VideoOutputSettings& video, const MediaStr
     return source.video.width == w && source.video.height == h;
 }
 
-bool CanCopyVideo(const Conf::VideoOutputSettings& video, const MediaStreamDetails& source, const std::string& container)
+// Why the video cannot be copied; empty when it can.
+std::string VideoRefusal(const Conf::VideoOutputSettings& video, const MediaStreamDetails& source, const std::string& container)
 {
-    if (CopyCodecOf(video.codecId, source) != source.codecId || !KeepsSourceFrameSize(video, source))
-        return false;
+    if (CopyCodecOf(video.codecId, source) != source.codecId)
+        return "the preset's video codec is " + video.codecId + ", the source's " + source.codecId;
+    if (!KeepsSourceFrameSize(video, source))
+        return "the preset's frame size differs from the source's";
     // Copied frames stay stored on their side: only a container that carries the display
     // rotation shows them as the source does.
     if (source.video.rotation != 0 && !TakesDisplayRotation(container))
-        return false;
+        return "the container cannot carry the source's display rotation";
     if (video.frameRate && !(source.video.frameRateDen > 0
                              && video.frameRate->num * source.video.frameRateDen == video.frameRate->den * source.video.frameRateNum))
-        return false;
+        return "the preset's frame rate differs from the source's";
     if (!video.pixelFormat.empty() && video.pixelFormat != source.video.pixelFormat)
-        return false;
-    return ContainerTakesCodec(container, source.codecId);
+        return "the preset's pixel format is " + video.pixelFormat + ", the source's " + source.video.pixelFormat;
+    return ContainerTakesCodec(container, source.codecId) ? std::string() : "the container does not take the video codec";
 }
 
-bool CanCopyAudio(const Conf::AudioOutputSettings& audio, const MediaStreamDetails& source, const std::string& container)
+// Why the audio cannot be copied; empty when it can.
+std::string AudioRefusal(const Conf::AudioOutputSettings& audio, const MediaStreamDetails& source, const std::string& container)
 {
     if (CopyCodecOf(audio.codecId, source) != source.codecId)
-        return false;
+        return "the preset's audio codec is " + audio.codecId + ", the source's " + source.codecId;
     if (audio.sampleRate && *audio.sampleRate != source.audio.sampleRate)
-        return false;
+        return "the preset's sample rate is " + std::to_string(*audio.sampleRate) + " Hz, the source's "
+            + std::to_string(source.audio.sampleRate) + " Hz";
     if (audio.layout && ChannelsOfLayout(*audio.layout) != static_cast<int>(source.audio.channels))
-        return false;
-    return ContainerTakesCodec(container, source.codecId);
+        return "the preset's audio has " + std::to_string(ChannelsOfLayout(*audio.layout)) + " channel(s), the source's "
+            + std::to_string(source.audio.channels);
+    return ContainerTakesCodec(container, source.codecId) ? std::string() : "the container does not take the audio codec";
 }
 
-bool CanCopyWith(const DataItem& item, const CopyOutput& output)
+// Why the item's packets cannot be copied with the output; empty when they can.
+std::string RefusalWith(const DataItem& item, const CopyOutput& output)
 {
     const MediaInfo info = item.GetMediaInfo();
     if (info.streams.empty() || info.isStillImage || item.IsDVD())
-        return false;
+        return info.isStillImage ? "a still picture is encoded" : info.streams.empty() ? "the source has no streams" : "a DVD title is encoded";
     const std::string& container = output.container;
     if (Conf::IsImageContainer(container) || container == Conf::IFormatFile::FORMAT_GIF)
-        return false;
+        return "the output is a picture format";
     // A lossless save into a container with a display rotation turns the picture without touching it.
     const bool turnsByMetadata = output.video && output.video->rotation && TakesDisplayRotation(container);
     if (HasAnyEffect(item.GetVideoEditStreams(), turnsByMetadata) || HasAnyEffect(item.GetAudioEditStreams(), false))
-        return false;
+        return "the item has effects";
     bool copiesSomething = false;
     const auto videoStreams = item.GetVideoStreamsInfo();
     if (output.video && !videoStreams.empty()) {
-        const MediaStreamDetails* source = CopySourceStream(info, videoStreams.front().sourceIndex);
-        if (source) {
-            if (!CanCopyVideo(*output.video, *source, container))
-                return false;
+        if (const MediaStreamDetails* source = CopySourceStream(info, videoStreams.front().sourceIndex)) {
+            if (std::string why = VideoRefusal(*output.video, *source, container); !why.empty())
+                return why;
             copiesSomething = true;
         }
     }
@@ -139,28 +145,32 @@ bool CanCopyWith(const DataItem& item, const CopyOutput& output)
             const MediaStreamDetails* source = CopySourceStream(info, a.sourceIndex);
             if (!source)
                 continue;
-            if (!CanCopyAudio(*output.audio, *source, container))
-                return false;
+            if (std::string why = AudioRefusal(*output.audio, *source, container); !why.empty())
+                return why;
             copiesSomething = true;
         }
     }
-    return copiesSomething;
+    return copiesSomething ? std::string() : "the output takes none of the source's streams";
 }
 
 }  // namespace
 
-bool CanCopyStreams(const DataItem& item, const TrimmedPreset& preset)
+std::string CopyRefusal(const DataItem& item, const TrimmedPreset& preset)
 {
     // A bitrate or quality the user set is asked of the encoder: only re-encoding gives it.
-    if (preset.IsEmpty() || preset.IsCustomBitrate())
-        return false;
+    if (preset.IsEmpty())
+        return "the item has no output preset";
+    if (preset.IsCustomBitrate())
+        return "a bitrate or quality of its own is asked for";
     try {
-        return CanCopyWith(item, ReadCopyOutput(preset));
+        return RefusalWith(item, ReadCopyOutput(preset));
     } catch (const Exception& e) {
         VLOG(1) << "No stream copy with a damaged preset: " << e.what();
-        return false;
+        return "the output preset is damaged";
     }
 }
+
+bool CanCopyStreams(const DataItem& item, const TrimmedPreset& preset) { return CopyRefusal(item, preset).empty(); }
 
 bool TurnsByMetadata(const TrimmedPreset& preset)
 {

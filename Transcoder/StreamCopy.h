@@ -18,6 +18,9 @@ class DataItem;
 // stream-metadata rotation) into a container that carries a display rotation. False for a
 // damaged preset.
 bool CanCopyStreams(const DataItem& item, const TrimmedPreset& preset);
+// What keeps CanCopyStreams from a copy, in a few words for the log ("the preset's audio has
+// 2 channel(s), the source's 1"); empty when the copy is possible.
+std::string CopyRefusal(const DataItem& item, const TrimmedPreset& preset);
 
 // Whether converting the item with the preset copies its packets: the copy is possible and
 // allowed, by the lossless option (losslessEnabled) or, whatever that says, for a lossless

@@ -45,17 +45,26 @@ public:
     std::tuple<VideoFramePtr, VideoFramePtr, int> Take()
     {
         std::lock_guard lock(m_mutex);
-        m_paintAsked = false;
         return {m_frame, m_overlay, m_overlayAlignment};
     }
 
 private:
     void RequestPaint()
     {
-        // One queued repaint at a time: pictures that come faster than paints replace each other.
+        // One queued repaint at a time: pictures that come faster than paints replace each
+        // other. The request is over once it has run, painted or not: a hidden window does
+        // not paint, and a flag left for the paint to clear would keep every later picture
+        // of the shown window from it.
         if (m_window && !m_paintAsked) {
             m_paintAsked = true;
-            QMetaObject::invokeMethod(m_window, "update", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(m_window, [this] {
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_paintAsked = false;
+                }
+                if (auto* widget = qobject_cast<QWidget*>(m_window))
+                    widget->update();
+            }, Qt::QueuedConnection);
         }
     }
 
@@ -83,6 +92,13 @@ void VideoPlaybackOpenglWindow::SetBackgroundColor(int red, int green, int blue)
 {
     m_background = QColor(red, green, blue);
     update();
+}
+
+void VideoPlaybackOpenglWindow::showEvent(QShowEvent* event)
+{
+    // Pictures that came while hidden were not painted: the kept framebuffer is older.
+    update();
+    QOpenGLWidget::showEvent(event);
 }
 
 QRect VideoPlaybackOpenglWindow::ImageRect() const { return m_lastRect; }

@@ -41,6 +41,7 @@ signals:
 
 protected:
     void paintGL() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     class Renderer;

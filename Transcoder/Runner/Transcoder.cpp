@@ -1,4 +1,5 @@
 #include "Transcoder/Runner/Transcoder.h"
+#include "Transcoder/StreamCopy.h"
 
 #include "Conf/IFormatFile.h"
 #include "Engine/SubtitleExtractor.h"
@@ -152,6 +153,17 @@ struct RunnerState {
         return units;
     }
 
+    // Why a unit is encoded although the lossless conversion is on.
+    std::string CopyRefusalOf(const Unit& unit, const TrimmedPreset& preset) const
+    {
+        if (unit.sources.size() > 1 && !model.AreAllInputFormatsEqual())
+            return "the joined files differ in container, codecs, frame size or sound";
+        for (const auto& source : unit.sources)
+            if (std::string why = CopyRefusal(*source, preset); !why.empty())
+                return why;
+        return "the engine found the streams not to be copied as they are";
+    }
+
     static std::int64_t WeightOf(const Unit& unit)
     {
         std::int64_t us = 0;
@@ -203,6 +215,8 @@ struct RunnerState {
             result.description = built.error.GetErrorDescription();
         } else {
             VLOG(1) << "Converting item " << uid << " into \"" << output << "\"" << (built.copies ? ", copying the streams" : "");
+            if (!built.copies && model.IsLosslessConversionEnabled())
+                LOG(INFO) << "No lossless copy for item " << uid << ": " << CopyRefusalOf(unit, preset);
             auto lastItemReport = std::chrono::steady_clock::now() - std::chrono::seconds(1);
             result = RunPipeline(built.job, [&](int percent) {
                 target.SetProgress(percent);

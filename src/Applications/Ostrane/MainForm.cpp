@@ -360,7 +360,7 @@ void MainForm::OnTranscoderModelStatusChanged(uint status)
                 m_minimizePanelButton->DoNotShowAgain();
             }
         }
-        if (checked && m_tooltipInteractor)
+        if (checked && m_tooltipInteractor && !m_onboardingPaused)
             m_tooltipInteractor->ShowChooseFormatOnboardingTooltip();
     }
     emit BlockInterfaceSignal(m_interfaceBlocked);
@@ -705,7 +705,7 @@ void MainForm::SetCurrentPreset(QListWidgetItem* item)
 void MainForm::OnCurrentPresetChanged(QListWidgetItem* item)
 {
     emit CurrentPresetChanged(item);
-    if (m_tooltipInteractor)
+    if (m_tooltipInteractor && !m_onboardingPaused)
         m_tooltipInteractor->ShowConvertOnboardingTooltip();
 }
 

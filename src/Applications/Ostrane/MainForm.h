@@ -203,6 +203,8 @@ public slots:
     // Every way of leaving: asks before abandoning a batch; true when the program quits.
     bool OnQuit();
     void ShowFirstOnboarding();
+    // While the help window is open the onboarding tips stay away: none on screen, none new.
+    void PauseOnboarding(bool paused);
     void OnMinimizeToTray();
     void RestoreFromTray();
 
@@ -394,6 +396,7 @@ private:
     // Onboarding hints of the window; empty until they are configured.
     std::shared_ptr<Tavrin::HelpSystem::UseCases::ITooltipInteractor> m_tooltipInteractor;
     std::shared_ptr<Tavrin::HelpSystem::Adapters::MainWindowTooltipPresenter> m_hintPresenter;
+    bool m_onboardingPaused = false;
 };
 
 // True for the main window; the menu set-up uses it to tell the window from other windows.

@@ -79,7 +79,7 @@ void MainForm::HandOnCollected(Tavrin::MediaIntake::Collected collected)
         emit AddItem(collected.files.front());
     else
         emit AddListItems(std::move(collected.files), collected.commonPath);
-    if (m_tooltipInteractor)
+    if (m_tooltipInteractor && !m_onboardingPaused)
         m_tooltipInteractor->OnItemAdded();
 }
 

@@ -112,8 +112,15 @@ void MainForm::ConfigureOnboardingTooltips()
 
 void MainForm::ShowFirstOnboarding()
 {
-    if (m_tooltipInteractor)
+    if (m_tooltipInteractor && !m_onboardingPaused)
         m_tooltipInteractor->ShowAddFilesOnboardingTooltip();
+}
+
+void MainForm::PauseOnboarding(bool paused)
+{
+    m_onboardingPaused = paused;
+    if (paused && m_hintPresenter)
+        m_hintPresenter->HideTooltip();
 }
 
 void MainForm::AvailabilityBackgroundModeToolTipT()

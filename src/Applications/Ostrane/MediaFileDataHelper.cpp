@@ -1,5 +1,7 @@
 #include "src/Applications/Ostrane/MediaFileDataHelper.h"
 
+#include "Transcoder/StreamCopy.h"
+
 #include "src/Applications/Ostrane/Errors/TranscoderModelGuiErrorReporter.h"
 
 #include "Transcoder/ModelItemWithStreams.h"
@@ -208,6 +210,13 @@ QString FormatCodecName(const std::string& codecId)
 
 QString FormatLanguage(const std::string& code) { return Util::LanguageName(code); }
 
+QString SourceNotReadableMessage()
+{
+    return QCoreApplication::translate("TranscoderModelGuiErrorReporter",
+                                       "The file cannot be read: you have no permission to open it. Check its permissions "
+                                       "and add it again.");
+}
+
 QString SourceNotFoundMessage()
 {
     return QCoreApplication::translate("TranscoderModelGuiErrorReporter",
@@ -269,6 +278,7 @@ QVariant MediaFileDataHelper::GetData(int role) const
     case AudioStreamsLimitRole: return GetLimitOfAudioStreamsForCurrentPreset();
     case CompatibleStreamsCountRole: return HasCompatibleStreamsCount();
     case PresetMismatchRole: return TranscoderModelGuiErrorReporter::GetPresetMismatchMessage(m_item);
+    case CopyRefusalRole: return GetCopyRefusal();
     case OutputAudioStreamListRole: return GetOutputAudioStreamList();
     default: return {};
     }
@@ -374,6 +384,24 @@ QVariant MediaFileDataHelper::GetProgress() const
     if (!m_item)
         return {};
     return m_item->GetProgress();
+}
+
+QVariant MediaFileDataHelper::GetCopyRefusal() const
+{
+    if (!m_item || m_item->GetStatus() != DataItemStatusFinished || !m_model->IsLosslessConversionEnabled()
+        || m_item->GetUsedAcceleration() == 1)
+        return QString();
+    const TrimmedPreset preset = m_item->GetTrimmedPreset();
+    std::vector<std::shared_ptr<DataItem>> parts{m_item};
+    if (m_uid == m_model->GetJoinedItemUid()) {
+        if (!m_model->AreAllInputFormatsEqual())
+            return QCoreApplication::translate("DataItemWidget", "Converted, not copied: the joined files differ in format");
+        parts = m_model->GetValidItems(true);
+    }
+    for (const auto& part : parts)
+        if (const std::string why = part ? CopyRefusal(*part, preset) : std::string(); !why.empty())
+            return QCoreApplication::translate("DataItemWidget", "Converted, not copied: %1").arg(QString::fromStdString(why));
+    return QString();
 }
 
 QVariant MediaFileDataHelper::GetAcceleration() const
@@ -496,9 +524,14 @@ QVariant MediaFileDataHelper::GetErrorMessage() const
         return {};
     // A file that is gone is told as such, not as one that cannot be read.
     const auto status = m_item->GetStatus();
-    if ((status == DataItemStatusCannotOpen || status == DataItemStatusDamaged) &&
-        !QFileInfo::exists(FromUtf8(m_item->GetSourcePath().utf8string())))
-        return SourceNotFoundMessage();
+    if (status == DataItemStatusCannotOpen || status == DataItemStatusDamaged) {
+        const QFileInfo source(FromUtf8(m_item->GetSourcePath().utf8string()));
+        if (!source.exists())
+            return SourceNotFoundMessage();
+        // Nor is one the user may not read told as damaged.
+        if (!QFile(source.filePath()).open(QIODevice::ReadOnly))
+            return SourceNotReadableMessage();
+    }
     return TranscoderModelGuiErrorReporter::GetErrorMessage(m_item);
 }
 
@@ -574,9 +607,17 @@ QVariant MediaFileDataHelper::GetInputItemBitrate() const
     if (!video.empty())
         return BitrateText<Conf::IFormatCodecVideo>(SourceDescriptions(video));
     const auto audio = m_item->GetAudioStreamsInfo();
-    if (!audio.empty())
-        return BitrateText<Conf::IFormatCodecAudio>(SourceDescriptions(audio));
-    return {};
+    if (audio.empty())
+        return {};
+    const QVariant stream = BitrateText<Conf::IFormatCodecAudio>(SourceDescriptions(audio));
+    if (stream.isValid())
+        return stream;
+    // Matroska and Ogg store no stream bitrate: a file of sound alone is its sound's rate.
+    const std::int64_t us = m_item->GetMediaInfo().durationUs;
+    const auto bytes = static_cast<std::int64_t>(m_item->GetSourceFileSize());
+    if (us <= 0 || bytes <= 0)
+        return {};
+    return Util::FormatBitrate(bytes * 8 * 1000000 / us);
 }
 
 QVariant MediaFileDataHelper::GetOutputItemBitrate() const

@@ -46,6 +46,7 @@ public:
     QVariant GetStatus() const;
     QVariant GetProgress() const;
     QVariant GetAcceleration() const;
+    QVariant GetCopyRefusal() const;
     QVariant GetOutputFileName() const;
     QVariant GetOutputSize() const;
     SizePair GetJoinedOutputSize() const;
@@ -116,6 +117,8 @@ QString FormatLayout(const std::string& layout);
 QString FormatCodecName(const std::string& codecId);
 // The error message of an item whose source file is not there (role 278).
 QString SourceNotFoundMessage();
+// The message of a source that is there but may not be read (its permissions).
+QString SourceNotReadableMessage();
 // An ISO 639 language code as the list shows it ("eng" -> "English"); empty for none.
 QString FormatLanguage(const std::string& code);
 

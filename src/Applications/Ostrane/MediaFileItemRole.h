@@ -64,6 +64,7 @@ enum MediaFileItemRole : int {
     OutputAudioStreamListRole,       // 299: per source audio track, what the output gets
     BatchPausedRole,                 // 300: bool, the running batch is paused
     PresetMismatchRole,              // 301: text, why the preset cannot take the item's streams; empty when it can
+    CopyRefusalRole,                 // 302: text, why a finished item was encoded with the lossless conversion on; empty otherwise
 };
 
 enum MediaFileItemStates : int { Normal = 1, JoinedFile = 2, JoinedPart = 3 };

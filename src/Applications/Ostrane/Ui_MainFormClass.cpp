@@ -290,11 +290,15 @@ void Ui_MainFormClass::setupUi(QMainWindow* window)
     bottomPanel->setLineWidth(0);
     startPage = Make<QWidget>(bottomPanel, "startPage");
     horizontalLayout_2 = MakeLayout<QHBoxLayout>(startPage, "horizontalLayout_2", 0, QMargins(12, 10, 12, 10));
+    // The row's labels keep their own height, centred: the help tour's badges go to their
+    // top left corner, which a label stretched to the row's height puts high above its text.
     presetIconLabel = Make<QLabel>(startPage, "presetIconLabel");
+    Policy(presetIconLabel, QSizePolicy::Preferred, QSizePolicy::Maximum);
     horizontalLayout_2->addWidget(presetIconLabel);
     outputFormatLabel = Make<QLabel>(startPage, "outputFormatLabel");
     horizontalLayout_2->addWidget(outputFormatLabel);
     presetNameLabel = Make<QLabel>(startPage, "presetNameLabel");
+    Policy(presetNameLabel, QSizePolicy::Preferred, QSizePolicy::Maximum);
     horizontalLayout_2->addWidget(presetNameLabel);
     presetSettingsButtonFrame = Make<MFrame>(startPage, "presetSettingsButtonFrame");
     horizontalLayout_42 = MakeLayout<QHBoxLayout>(presetSettingsButtonFrame, "horizontalLayout_42", 0, none);
@@ -308,6 +312,7 @@ void Ui_MainFormClass::setupUi(QMainWindow* window)
     addDestinationButton = Make<Tavrin::GUI::AddDestinationButton>(startPage, "addDestinationButton");
     horizontalLayout_2->addWidget(addDestinationButton);
     joinLabel = Make<QLabel>(startPage, "joinLabel");
+    Policy(joinLabel, QSizePolicy::Preferred, QSizePolicy::Maximum);
     horizontalLayout_2->addWidget(joinLabel);
     joinCheckBoxFrame = Make<MFrame>(startPage, "joinCheckBoxFrame");
     horizontalLayout_13 = MakeLayout<QHBoxLayout>(joinCheckBoxFrame, "horizontalLayout_13", 0, none);

@@ -93,15 +93,12 @@ void ShowSettingsError()
 }
 
 // Files another instance handed over: its file arguments, made absolute from its working
-// folder; only what exists is taken.
+// folder. Missing ones are kept: adding them tells the user, as on a first start.
 QStringList HandedOverFiles(const QString& workingFolder, const QStringList& arguments)
 {
     QStringList files;
-    for (const QString& argument : FileArgumentsOf(QStringList{QString()} + arguments)) {
-        const QString path = QDir(workingFolder).absoluteFilePath(argument);
-        if (QFileInfo::exists(path))
-            files << QDir::cleanPath(path);
-    }
+    for (const QString& argument : FileArgumentsOf(QStringList{QString()} + arguments))
+        files << QDir::cleanPath(QDir(workingFolder).absoluteFilePath(argument));
     return files;
 }
 

@@ -24,15 +24,17 @@
 #include <fontconfig/fontconfig.h>
 #include <glog/logging.h>
 
+#include <future>
 #include <mutex>
-#include <thread>
 
 namespace Tavrin::Converter {
 
 namespace {
 
 std::mutex g_coreMutex;
-std::thread g_fontsWorker;
+// A future of std::async waits for its thread when destroyed: an exit() that skips
+// UninitializeCoreManager (Qt losing the display) still leaves no thread unjoined.
+std::future<void> g_fontsWorker;
 
 // Makes the program's own fonts known to fontconfig, where the captions renderer looks.
 void SetupFonts(const std::string& folder)
@@ -101,7 +103,7 @@ void InitializeCoreManager(Proc::IPatentActivator::Ptr patentActivator)
     core.WaitUntilInitialized();
 
     const std::string fonts = Core::AppLocations::GetLocations().GetFontsFolder().utf8string();
-    g_fontsWorker = std::thread([fonts] { SetupFonts(fonts); });
+    g_fontsWorker = std::async(std::launch::async, [fonts] { SetupFonts(fonts); });
 
     const auto encoder = Proc::PolicyDefault::CreateEncoderPolicy();
     const auto decoder = Proc::PolicyDefault::CreateDecoderPolicy();
@@ -116,8 +118,8 @@ void InitializeCoreManager(Proc::IPatentActivator::Ptr patentActivator)
 void UninitializeCoreManager()
 {
     std::lock_guard<std::mutex> lock(g_coreMutex);
-    if (g_fontsWorker.joinable())
-        g_fontsWorker.join();
+    if (g_fontsWorker.valid())
+        g_fontsWorker.get();
     Core::CoreManager::Instance().Uninitialize();
     LOG(INFO) << "The core is stopped";
 }

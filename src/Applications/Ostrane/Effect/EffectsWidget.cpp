@@ -161,11 +161,23 @@ void EffectsWidget::ShowEffectSettings(const std::string& id)
     m_stack->setCurrentIndex(it == m_pages.end() ? 0 : it->second);
 }
 
-void EffectsWidget::OnApplyActiveChanged(bool on) { m_apply->setEnabled(on); }
+void EffectsWidget::OnApplyActiveChanged(bool on)
+{
+    m_apply->setEnabled(on);
+    ShowAppliedNote();
+}
 void EffectsWidget::OnResetActiveChanged(bool on) { m_reset->setEnabled(on); }
 
 void EffectsWidget::UpdateLabelState(bool visible)
 {
+    m_effectApplied = visible;
+    ShowAppliedNote();
+}
+
+void EffectsWidget::ShowAppliedNote()
+{
+    // A change made since the last Apply is not applied: the note would say otherwise.
+    const bool visible = m_effectApplied && !m_apply->isEnabled();
     m_appliedLabel->setVisible(visible);
     m_appliedIcon->setVisible(visible);
 }

@@ -75,6 +75,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void ShowAppliedNote();
     void Retranslate();
 
     std::map<std::string, int> m_pages;
@@ -91,6 +92,7 @@ private:
     std::shared_ptr<Converter::Adapters::ICropPanelPresenter> m_cropPanelPresenter;
     QLabel* m_appliedIcon;
     QLabel* m_appliedLabel;
+    bool m_effectApplied = false;  // the page's last applied state; the note shows it while nothing waits for Apply
     QCheckBox* m_applyToAll;
     QToolButton* m_reset;
     QToolButton* m_apply;

@@ -353,7 +353,9 @@ void WatermarkSettingsWidget::SetEditorActive()
             m_path = QString::fromStdString(record->GetFilePath());
             ShowPath();
             m_ui->keepAspectRatioCheckbox->setChecked(record->GetKeepAspectRatio());
-            m_ui->transparencySlider->setValue((255 - mixer->GetAlpha()) * 100 / 255);
+            // Rounded back: the alpha was truncated from the percentage (50 gives 128), and
+            // truncating again would show one less than the user typed.
+            m_ui->transparencySlider->setValue(static_cast<int>(std::lround((255 - mixer->GetAlpha()) * 100 / 255.0)));
             if (const auto placed = Effects::PlacedOverlayFrame(*item, *mixer))
                 m_frame = *placed;
             m_loading = false;

@@ -57,6 +57,12 @@ QString WithSupport(const QString& before, const QString& after)
     return before + SupportLink(Attribute(LinkStyle())) + after;
 }
 
+QString MissingAudioForJoinText()
+{
+    return QObject::tr("The specified files cannot be joined, as some files are missing an audio stream. Please make "
+                       "sure that all files contain an audio stream or select \"No audio\" for all of the files.");
+}
+
 QString GeneralErrorText()
 {
     return WithSupport(QObject::tr("Sorry, unknown conversion error occured. Contact "), QObject::tr(", please."));
@@ -193,9 +199,7 @@ QString TranscoderModelGuiErrorReporter::GetTranscodingErrorMessage(const std::s
     case 27:
         return QObject::tr("The specified files cannot be joined, as some files are missing a video stream. Please make "
                            "sure that all files contain a video stream or select an audio preset.");
-    case 28:
-        return QObject::tr("The specified files cannot be joined, as some files are missing an audio stream. Please make "
-                           "sure that all files contain an audio stream or select \"No audio\" for all of the files.");
+    case 28: return MissingAudioForJoinText();
     case 29:
         return QObject::tr("Can't join files with multiple audio tracks. Please select one audio track for each file. If "
                            "you have audio tracks in different languages, check that the language matches for each "
@@ -239,6 +243,22 @@ QString TranscoderModelGuiErrorReporter::GetPresetMismatchMessage(const std::sha
     if (Conf::Utils::IsImagePreset(*preset) && item->GetVideoStreamsInfo().empty())
         return QObject::tr("Conversion error. Audio files cannot be converted into image formats.");
     return {};
+}
+
+QString TranscoderModelGuiErrorReporter::GetJoinMismatchMessage(const std::shared_ptr<const DataItem>& joined,
+                                                                const std::vector<std::shared_ptr<DataItem>>& parts)
+{
+    const auto preset = joined ? joined->GetPreset() : nullptr;
+    if (!preset || parts.size() < 2 || Conf::IsAudioOnlyPreset(preset) || Conf::Utils::IsImagePreset(*preset))
+        return {};
+    bool withSound = false, withoutSound = false;
+    for (const auto& part : parts) {
+        if (!part)
+            continue;
+        (part->GetEnabledAudioStreamsInfo().empty() ? withoutSound : withSound) = true;
+    }
+    // The conversion refuses such a join (the sound of one part would have nothing beside it).
+    return withSound && withoutSound ? MissingAudioForJoinText() : QString();
 }
 
 QString TranscoderModelGuiErrorReporter::VolumeName(const QString& path)

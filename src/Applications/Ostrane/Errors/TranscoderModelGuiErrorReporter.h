@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace Tavrin {
 
@@ -20,6 +21,11 @@ public:
     // Why the item's output preset cannot take its streams (a picture to an audio preset, a
     // sound to a picture preset), the conversion's own message; empty when it can.
     static QString GetPresetMismatchMessage(const std::shared_ptr<const DataItem>& item);
+    // Why the parts cannot be joined into the joined item's video preset, the conversion's own
+    // message: a part without sound beside one with it (a still picture beside a clip); empty
+    // when nothing is known to prevent the join.
+    static QString GetJoinMismatchMessage(const std::shared_ptr<const DataItem>& joined,
+                                          const std::vector<std::shared_ptr<DataItem>>& parts);
 
     // The name of the volume that holds the path (its nearest existing folder); empty
     // when none is found.

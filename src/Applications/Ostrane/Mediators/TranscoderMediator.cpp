@@ -548,6 +548,15 @@ void TranscoderMediator::UpdateJoinConversionStatus()
     const QVariant lowVolume = joined.data(LowVolumeRole);
     info.lowVolume = lowVolume.isValid() && lowVolume.canConvert<bool>() && lowVolume.toBool();
     header->SetErrorInfo(info);
+    if (status.value<DataItemStatus>() == DataItemStatusFinished)
+        header->SetJoinFinishedNote(joined.data(CopyRefusalRole).toString());
+    // Told as soon as the join is asked for, not after CONVERT has failed on it.
+    if (m_model.IsJoinModeEnabled() && status.value<DataItemStatus>() == DataItemStatusReady) {
+        const QString refusal = TranscoderModelGuiErrorReporter::GetJoinMismatchMessage(
+            m_model.GetItemByUid(m_model.GetJoinedItemUid()), m_model.GetValidItems(true));
+        if (!refusal.isEmpty())
+            header->ShowJoinRefused(refusal);
+    }
 }
 
 void TranscoderMediator::OnCurrentRowChanged(int indexRow)

@@ -780,8 +780,9 @@ void DataItemWidget::UpdateConversionStatus()
     info.message = Role(ErrorMessageRole).toString();
     const QVariant low = Role(LowVolumeRole);
     info.lowVolume = low.isValid() && low.toBool();
-    if (s == DataItemStatusReady) {
-        // Told before CONVERT: the click shows the reason the conversion would fail with.
+    if (s == DataItemStatusReady || s == DataItemStatusFinished) {
+        // Told before CONVERT, which converts a finished row again: the click shows the
+        // reason the conversion would fail with.
         const QString mismatch = Role(PresetMismatchRole).toString();
         if (!mismatch.isEmpty()) {
             info.message = mismatch;
@@ -795,7 +796,8 @@ void DataItemWidget::UpdateConversionStatus()
             ui.statusWidget->SetText(TrStatus("File not found"));
         ui.statusWidget->setToolTip(info.message);
     } else {
-        ui.statusWidget->setToolTip(QString());
+        // A finished row that was encoded with the lossless conversion on says what kept it from a copy.
+        ui.statusWidget->setToolTip(s == DataItemStatusFinished ? Role(CopyRefusalRole).toString() : QString());
     }
 }
 
@@ -938,7 +940,12 @@ void DataItemWidget::UpdateLowVolumeStatus()
     if (m_ui->simpleMode)
         return;
     const QVariant status = Role(StatusRole);
-    if (!status.isValid() || status.toInt() != DataItemStatusReady)
+    if (!status.isValid())
+        return;
+    const bool mismatch = !Role(PresetMismatchRole).toString().isEmpty();
+    // A finished row is converted again by the next CONVERT: a preset that no longer fits
+    // is told in place of "Finished".
+    if (status.toInt() != DataItemStatusReady && !(status.toInt() == DataItemStatusFinished && mismatch))
         return;
     const QVariant errorRole = Role(ProcessingErrorRole);
     if (errorRole.canConvert<Proc::ProcessingError>() && errorRole.value<Proc::ProcessingError>().GetErrorCode() != 0)
@@ -947,7 +954,7 @@ void DataItemWidget::UpdateLowVolumeStatus()
         return;
     const QVariant low = Role(LowVolumeRole);
     auto* widget = m_ui->statusWidget;
-    if (!Role(PresetMismatchRole).toString().isEmpty()) {
+    if (mismatch) {
         widget->SetMode(Converter::StatusWidget::Error);
         widget->SetText(TrStatus("Preset does not fit"));
     } else if (low.isValid() && low.toBool()) {

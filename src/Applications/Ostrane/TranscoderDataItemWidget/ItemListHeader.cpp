@@ -377,6 +377,18 @@ void ItemListHeader::SetErrorInfo(ConversionStatusInformator::ErrorInfo info)
     m_impl->informator->SetErrorInfo(std::move(info));
 }
 
+void ItemListHeader::ShowJoinRefused(const QString& cause)
+{
+    m_impl->m_statusWidget->SetMode(Converter::StatusWidget::Error);
+    m_impl->m_statusWidget->SetText(QCoreApplication::translate("DataItemWidget", "Cannot be joined"));
+    ConversionStatusInformator::ErrorInfo info = m_impl->informator->GetErrorInfo();
+    info.message = cause;
+    info.lowVolume = false;
+    SetErrorInfo(std::move(info));
+}
+
+void ItemListHeader::SetJoinFinishedNote(const QString& note) { m_impl->m_statusWidget->setToolTip(note); }
+
 void ItemListHeader::UpdateRemoveSelectedItemsButtonEnabled(bool enabled) { m_impl->m_removeAllFilesButton->setEnabled(enabled); }
 
 void ItemListHeader::changeEvent(QEvent* event)

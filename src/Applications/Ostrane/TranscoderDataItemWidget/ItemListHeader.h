@@ -38,6 +38,10 @@ public:
     void SetJoinBatchPaused(bool paused);
     // A failed join's status names its cause on hover; a click shows the whole message.
     void SetErrorInfo(ConversionStatusInformator::ErrorInfo info);
+    // Before converting: the join cannot be made, for the cause (told on hover and click).
+    void ShowJoinRefused(const QString& cause);
+    // A finished join's note on hover (why it was encoded and not copied); empty for none.
+    void SetJoinFinishedNote(const QString& note);
     void UpdateRemoveSelectedItemsButtonEnabled(bool enabled);
     const Impl& GetImpl() const;
 

@@ -114,6 +114,8 @@ public:
 
     void OnHelpWindowExpanded(bool expanded)
     {
+        // The tour's cards are not to be covered by the first-run tips.
+        m_mainForm.PauseOnboarding(expanded);
         if (expanded) {
             m_hint->hide();
             if (m_model.GetItemCount() == 0)

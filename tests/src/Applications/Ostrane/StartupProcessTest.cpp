@@ -214,6 +214,18 @@ TEST_F(StartupProcessTest, ASecondStartWaitsEndsWithOneAndBringsTheFirstForward)
     EXPECT_EQ(Stop(*first), 0);
 }
 
+// A file handed over by a second start that is not there is told, as on a first start.
+TEST_F(StartupProcessTest, AMissingFileHandedOverIsToldAsOnAFirstStart)
+{
+    auto first = Start();
+    ASSERT_TRUE(WaitForLog("Application started"));
+    auto second = Start({"no such clip.mp4"});
+    ASSERT_TRUE(second->waitForFinished(60000));
+    EXPECT_EQ(second->exitCode(), 1);
+    EXPECT_TRUE(WaitForLog("1 file(s) to add were not found")) << "told by the first instance";
+    EXPECT_EQ(Stop(*first), 0);
+}
+
 TEST_F(StartupProcessTest, AFirstInstanceThatGoesInTimeLetsTheSecondStart)
 {
     auto first = Start();
@@ -247,6 +259,28 @@ TEST_F(StartupProcessTest, ACrashLeavesAReportWithTheLatestLogLines)
     EXPECT_TRUE(text.contains("Starting up..."));
     EXPECT_TRUE(text.contains("SIGSEGV"));
     EXPECT_TRUE(text.contains("In:\nmain (main.cpp)\n")) << text.toStdString();
+}
+
+// A display that goes away ends the program through exit() (Qt's X11 connection handler),
+// past the orderly shutdown: it still ends without a crash or a crash report.
+TEST_F(StartupProcessTest, LosingTheDisplayEndsWithoutACrash)
+{
+    QProcess server;
+    server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    if (!server.waitForStarted(10000))
+        GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(server.waitForReadyRead(30000));
+    const QString display = ":" + QString::fromUtf8(server.readAllStandardOutput()).trimmed();
+    QProcessEnvironment env = Environment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display);
+    auto process = Start({}, &env);
+    ASSERT_TRUE(WaitForLog("Application started"));
+    server.kill();
+    server.waitForFinished(10000);
+    ASSERT_TRUE(process->waitForFinished(60000));
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit) << process->readAllStandardError().toStdString();
+    EXPECT_TRUE(QDir(m_home.filePath("state/Tavrin/crashes")).entryList({"crash-*.txt"}, QDir::Files).isEmpty());
 }
 
 TEST_F(StartupProcessTest, InUpscalingOnlyModeNoMainWindowIsMade)

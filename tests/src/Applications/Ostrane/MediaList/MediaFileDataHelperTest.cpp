@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
+#include <QProcess>
 
 namespace Tavrin::Test {
 namespace {
@@ -97,6 +98,17 @@ TEST_F(DataHelperTest, AnUnreadableFileTellsWhyAndAMissingOneThatItIsGone)
     ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::TextAsMp4), gone));
     const auto missing = addAndWait(gone, [&] { QFile::remove(gone); });
     EXPECT_EQ(Data(missing, ErrorMessageRole).toString(), SourceNotFoundMessage());
+
+    // A good clip the user may not read (mode 000) is told as such, not as damaged.
+    const QString locked = MediaFixture::Folder() + QStringLiteral("/locked.mp4");
+    QFile::remove(locked);
+    ASSERT_TRUE(QFile::copy(MediaFixture::Path(Media::Mp4), locked));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    if (QFile(locked).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "permissions do not hold for this user";
+    const auto forbidden = addAndWait(locked, [] {});
+    EXPECT_EQ(Data(forbidden, ErrorMessageRole).toString(), SourceNotReadableMessage());
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(DataHelperTest, AReadyFileHasNoMessage)
@@ -149,6 +161,25 @@ TEST_F(DataHelperTest, OutputSizeIsTheBitrateRangeOverTheDuration)
     EXPECT_EQ(at4.first, static_cast<qulonglong>(low * seconds / 8));
     EXPECT_EQ(at4.second, static_cast<qulonglong>(high * seconds / 8));
 }
+
+// The source's rate of a file of sound alone, whether its container stores the stream's
+// bitrate (MP4) or not (Matroska): the row shows it, not "no audio".
+class AudioOnlyRateTest : public MediaListFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AudioOnlyRateTest, IsTheSoundsRate)
+{
+    const QString path = QDir(MediaFixture::Folder()).filePath(QStringLiteral("tone.") + QString::fromLatin1(GetParam()));
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=4",
+                            "-c:a", "aac", "-b:a", "128k", path});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    const auto uid = GivenLoadedItem(ioPath::from(path), VideoPreset());
+    const QString shown = Data(uid, InputBitrateRole).toString();
+    ASSERT_TRUE(shown.endsWith(QStringLiteral(" Kbps"))) << shown.toStdString();
+    EXPECT_NEAR(shown.section(' ', 0, 0).toInt(), 128, 25) << shown.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, AudioOnlyRateTest, ::testing::Values("m4a", "mkv"));
 
 // The icon kind of an item without a picture comes from its file's extension, in any case.
 struct IconCase {

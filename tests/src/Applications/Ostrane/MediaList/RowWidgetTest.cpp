@@ -172,10 +172,14 @@ TEST_F(RowFixture, ConvertingShowsProgressAndTouchesNothingElse)
     EXPECT_EQ(status->property("statusMessageStyle").toString(), QStringLiteral("success"));
 }
 
-// A preset that cannot take the item's streams marks the ready row; a click tells why.
-TEST_F(RowFixture, APresetThatDoesNotFitMarksTheReadyRow)
+// A preset that cannot take the item's streams marks the row that the next CONVERT would
+// convert, a fresh one or one still showing the last batch's "Finished"; a click tells why.
+class PresetMismatchTest : public RowFixture, public ::testing::WithParamInterface<DataItemStatus> {};
+
+TEST_P(PresetMismatchTest, APresetThatDoesNotFitMarksTheRow)
 {
     GivenReadyVideo();
+    Set(StatusRole, QVariant::fromValue(GetParam()));
     const QString why = QStringLiteral("Conversion error. Audio files cannot be converted into image formats.");
     Set(PresetMismatchRole, why);
     auto& row = Row();
@@ -197,9 +201,14 @@ TEST_F(RowFixture, APresetThatDoesNotFitMarksTheReadyRow)
 
     Set(PresetMismatchRole, QString());
     row.Update();
-    EXPECT_EQ(status->GetMode(), Converter::StatusWidget::Default);
-    EXPECT_TRUE(status->GetText().isEmpty());
+    EXPECT_NE(status->GetMode(), Converter::StatusWidget::Error);
+    EXPECT_NE(status->GetText(), QStringLiteral("Preset does not fit"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, PresetMismatchTest, ::testing::Values(DataItemStatusReady, DataItemStatusFinished),
+                         [](const ::testing::TestParamInfo<DataItemStatus>& row) {
+                             return std::string(row.param == DataItemStatusReady ? "Fresh" : "FinishedBefore");
+                         });
 
 struct LockRow {
     const char* name;

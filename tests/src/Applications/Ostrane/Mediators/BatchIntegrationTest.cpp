@@ -1,5 +1,7 @@
 // Batches through the orchestrator with the real runner and the shipped presets, on files
 // made at test time; what they write is read back with the ffprobe command line.
+#include "Engine/MediaProbe.h"
+#include "Transcoder/StreamCopy.h"
 #include "Transcoder/Runner/Transcoder.h"
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 #include "src/Applications/Ostrane/Statistics/StatisticsFixture.h"
@@ -351,6 +353,7 @@ TEST_F(JoinHeaderTest, TheJoinedSizeIsItsPartsEstimateBeforeAndAfterTheJoin)
     const QStringList sources = {MakeClip("join-size-a.mp4", 3, "320x240"), MakeClip("join-size-b.mp4", 2, "320x240")};
     ASSERT_EQ(GivenLoadedItems(sources).size(), 2u);
     Join();
+    EXPECT_NE(JoinStatus()->GetMode(), Converter::StatusWidget::Error) << "two clips with sound join";
     // Rows 1 and 2 are the parts, each with its own estimate.
     const SizePair a = RowSize(1), b = RowSize(2);
     ASSERT_GT(a.second, 0u);
@@ -382,13 +385,27 @@ TEST_F(JoinHeaderTest, ARefusedJoinNamesItsCause)
     const QStringList sources = {MakeStill("join-still.png"), MakeClip("join-sound.mp4", 2, "320x240")};
     ASSERT_EQ(GivenLoadedItems(sources).size(), 2u);
     Join();
+    // Told as soon as Join is ticked, with the message the conversion will fail with.
+    const QString expected = TranscoderModelGuiErrorReporter::GetJoinMismatchMessage(
+        m_model.GetItemByUid(m_model.GetJoinedItemUid()), m_model.GetValidItems(true));
+    ASSERT_TRUE(expected.contains("missing an audio stream")) << expected.toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return JoinStatus()->GetMode() == Converter::StatusWidget::Error; }))
+        << JoinStatus()->GetText().toStdString();
+    EXPECT_TRUE(JoinStatus()->toolTip().contains(expected)) << JoinStatus()->toolTip().toStdString();
+    {
+        AlertSeen before;
+        WatchForAlert(before);
+        JoinStatus()->findChild<QAbstractButton*>()->click();
+        ASSERT_TRUE(before.shown);
+        EXPECT_EQ(before.text, expected);
+    }
     emit m_window.ConvertStartClicked();
     ASSERT_TRUE(WaitUntil([&] { return !m_statistics->finished.empty(); }, kHangGuardMs));
     EXPECT_FALSE(m_statistics->finished[0].success);
     const auto joined = m_model.GetItemByUid(m_model.GetJoinedItemUid());
     ASSERT_EQ(joined->GetStatus(), DataItemStatusConversionError);
     const QString cause = TranscoderModelGuiErrorReporter::GetErrorMessage(joined);
-    ASSERT_TRUE(cause.contains("missing an audio stream")) << cause.toStdString();
+    ASSERT_EQ(cause, expected);
 
     Converter::StatusWidget* status = JoinStatus();
     EXPECT_EQ(status->GetMode(), Converter::StatusWidget::Error);
@@ -406,6 +423,57 @@ TEST_F(JoinHeaderTest, ARefusedJoinNamesItsCause)
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.text, cause) << "a click shows the whole message";
 }
+
+struct HalvesRow {
+    const char* name;
+    const char* channels;  // of the whole file's sound
+    bool copied;           // the "original" preset's sound is stereo
+};
+
+class HalvesJoinTest : public JoinHeaderTest, public testing::WithParamInterface<HalvesRow> {};
+
+// The two halves the ffmpeg program cut from one H.264 and AAC file, joined again with the
+// lossless conversion on: the halves' packets one after the other, or, where the preset asks
+// for other sound, a conversion whose reason the log and the join's status tell.
+TEST_P(HalvesJoinTest, AreCopiedOrSayWhyNot)
+{
+    const QString tag = QString::fromLatin1(GetParam().name);
+    const QString whole = MediaFixture::Folder() + "/halves-" + tag + ".mp4";
+    const QString first = MediaFixture::Folder() + "/halves-" + tag + "-1.mp4";
+    const QString second = MediaFixture::Folder() + "/halves-" + tag + "-2.mp4";
+    for (const QStringList& args :
+         {QStringList{"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=4", "-f", "lavfi", "-i",
+                      "sine=frequency=440:sample_rate=48000:duration=4", "-c:v", "libx264", "-preset", "ultrafast", "-g", "25",
+                      "-c:a", "aac", "-ac", GetParam().channels, "-shortest", whole},
+          QStringList{"-i", whole, "-t", "2", "-c", "copy", first}, QStringList{"-ss", "2", "-i", whole, "-c", "copy", second}}) {
+        QProcess p;
+        p.start("ffmpeg", QStringList{"-hide_banner", "-loglevel", "error", "-y"} + args);
+        ASSERT_TRUE(p.waitForFinished(120000) && p.exitCode() == 0);
+    }
+    SetSetting(Settings::losslessConversion, true);
+    m_model.SetLosslessConversionEnabled(true);
+    ChoosePreset("mp4_h264_original");
+    ASSERT_EQ(GivenLoadedItems({first, second}).size(), 2u);
+    Join();
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return !m_statistics->finished.empty(); }, kHangGuardMs));
+    ASSERT_TRUE(m_statistics->finished[0].success);
+    const auto joined = m_model.GetItemByUid(m_model.GetJoinedItemUid());
+    EXPECT_EQ(joined->GetUsedAcceleration() == 1u, GetParam().copied);
+    std::vector<std::string> halves = PacketChecksums(first, "video");
+    const auto rest = PacketChecksums(second, "video");
+    halves.insert(halves.end(), rest.begin(), rest.end());
+    EXPECT_EQ(PacketChecksums(joined->GetOutputPath().toQString(), "video") == halves, GetParam().copied);
+    ASSERT_TRUE(WaitUntil([&] { return JoinStatus()->GetText() == "Finished"; }));
+    if (GetParam().copied)
+        EXPECT_TRUE(JoinStatus()->toolTip().isEmpty()) << JoinStatus()->toolTip().toStdString();
+    else
+        EXPECT_EQ(JoinStatus()->toolTip(), "Converted, not copied: the preset's audio has 2 channel(s), the source's 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, HalvesJoinTest,
+                         testing::Values(HalvesRow{"Stereo", "2", true}, HalvesRow{"Mono", "1", false}),
+                         [](const testing::TestParamInfo<HalvesRow>& row) { return std::string(row.param.name); });
 
 TEST_F(JoinHeaderTest, APausedJoinSaysSoUntilItResumes)
 {

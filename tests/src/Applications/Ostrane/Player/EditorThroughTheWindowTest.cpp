@@ -8,6 +8,11 @@
 #include "Engine/FrameExtractor.h"
 #include "Player/Widgets/VideoPlaybackOpenglWindow.h"
 #include "Transcoder/DataItem.h"
+#include "Transcoder/StreamCopy.h"
+#include "Engine/MediaProbe.h"
+#include "src/Applications/Ostrane/Features/Cut/Details/CutItemCollectionPanel.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerCutControls.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
 #include "Transcoder/Runner/JobBuilder.h"
 #include "Transcoder/Runner/Transcoder.h"
 #include "Transcoder/Runner/ViewStreams.h"
@@ -16,6 +21,7 @@
 #include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/CropSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectController.h"
+#include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
 #include "src/Applications/Ostrane/Effect/ImageWatermarkEffectPresenter.h"
@@ -34,6 +40,7 @@
 #include "src/Applications/Ostrane/Mediators/MediatorParts.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
+#include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerController.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 #include "src/Applications/Ostrane/DragDropListView.h"
@@ -44,6 +51,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -97,6 +106,7 @@ protected:
     PlayerController& Player() { return *Players().GetPlayerController(); }
     Player::VideoPlaybackOpenglWindow& Video() { return *Player().GetVideoWindow(); }
     void Tab(const std::string& id) { Window().GetEffectsToolBar()->GetButton(id)->click(); }
+    PlayerControlPanel& Controls() { return *Window().GetPlayerPlaybackControlPanelFromPlayer(); }
 
     // The window reports where it drew the picture.
     void PictureAt(const QRect& rect)
@@ -178,6 +188,181 @@ TEST_F(EditorThroughTheWindow, ReopeningTheEditorShowsTheOutputWithItsCropTurnAn
     const QImage written = extractor.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(written.size(), edited);
     EXPECT_TRUE(captioned(written));
+}
+
+// The picture of the player's window at its last paint: what the user sees.
+struct PaintedPicture : QObject {
+    explicit PaintedPicture(Player::VideoPlaybackOpenglWindow& window) : window(window) { window.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            shown = window.CurrentPicture();
+        return false;
+    }
+    Player::VideoPlaybackOpenglWindow& window;
+    QImage shown;
+};
+
+// Two seconds of black, then two of white: where the player is shows in the picture.
+QString BlackThenWhite(const QString& folder)
+{
+    const QString path = QDir(folder).filePath("BlackThenWhite.mp4");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                            "color=c=black:size=160x120:rate=25:duration=2[a];color=c=white:size=160x120:rate=25:duration=2[b];"
+                            "[a][b]concat=n=2:v=1:a=0",
+                            "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "25", path});
+    EXPECT_TRUE(ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0);
+    return path;
+}
+
+TEST_F(EditorThroughTheWindow, ReopenedOnAVisualEffectThePictureFollowsSeeks)
+{
+    QTemporaryDir sources;
+    GivenRowChosen(BlackThenWhite(sources.path()));
+    emit m_window.ShowEditor();
+    Tab(GUI_EFFECT_EFFECTS);
+    Panel().GetEffectsSettingsWidget()->GetPreview(GUI_EFFECT_WHITE_BLACK)->click();
+    Panel().GetActionApplyEffect()->click();
+    Panel().GetActionDone()->click();
+    ASSERT_FALSE(Window().isVisible());
+
+    emit m_window.ShowEditor();
+    ASSERT_TRUE(Window().isVisible());
+    PaintedPicture painted(Video());
+    auto grey = [&] {
+        const QImage& seen = painted.shown;
+        return seen.isNull() ? -1 : qGray(seen.convertToFormat(QImage::Format_RGB32).pixel(seen.width() / 2, seen.height() / 2));
+    };
+    for (const PlayerViewMode mode : {PlayerViewModeOutput, PlayerViewModeInput}) {
+        SCOPED_TRACE(mode == PlayerViewModeOutput ? "Output view" : "Input view");
+        emit Window().PlayerViewModeChecked(mode);
+        ASSERT_EQ(Player().GetPlayerViewMode(), mode);
+        Player().PausePlayback();
+        Controls().SeekTo(3000000);
+        EXPECT_TRUE(WaitUntil([&] { return grey() > 200; }, 10000)) << "the white half at 3 s; grey " << grey();
+        Controls().SeekTo(500000);
+        EXPECT_TRUE(WaitUntil([&] { return grey() >= 0 && grey() < 50; }, 10000)) << "the black half at 0.5 s; grey " << grey();
+    }
+    Panel().GetActionDone()->click();
+}
+
+// The tab the editor opens on is the one marked: Trim on a first opening, the last tab used
+// when it opens again.
+TEST_F(EditorThroughTheWindow, TheEditorOpensWithItsTabMarked)
+{
+    QTemporaryDir sources;
+    GivenRowChosen(BlackThenWhite(sources.path()));
+    auto marked = [&] {
+        QStringList ids;
+        for (const std::string& id : {GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_EFFECTS, GUI_EFFECT_SUBTITLES,
+                                      GUI_EFFECT_WATERMARK, GUI_EFFECT_CROP, GUI_EFFECT_TRIM})
+            if (Window().GetEffectsToolBar()->GetButton(id)->isChecked())
+                ids << QString::fromStdString(id);
+        return ids;
+    };
+    emit m_window.ShowEditor();
+    EXPECT_EQ(marked(), QStringList{QString::fromStdString(GUI_EFFECT_TRIM)});
+    Tab(GUI_EFFECT_EFFECTS);
+    Panel().GetActionDone()->click();
+    emit m_window.ShowEditor();
+    EXPECT_EQ(marked(), QStringList{QString::fromStdString(GUI_EFFECT_EFFECTS)});
+    Panel().GetActionDone()->click();
+}
+
+// "Changes applied successfully" says what Apply did only until the next change.
+TEST_F(EditorThroughTheWindow, TheAppliedNoteGoesWithTheNextUnappliedChange)
+{
+    QTemporaryDir sources;
+    GivenRowChosen(BlackThenWhite(sources.path()));
+    emit m_window.ShowEditor();
+    Tab(GUI_EFFECT_EFFECTS);
+    auto* page = Panel().GetEffectsSettingsWidget();
+    page->GetPreview(GUI_EFFECT_WHITE_BLACK)->click();
+    Panel().GetActionApplyEffect()->click();
+    EXPECT_TRUE(Panel().GetAppliedLabel()->isVisibleTo(&Panel())) << "after Apply";
+    page->GetPreview(GUI_EFFECT_VIGNETTE)->click();
+    EXPECT_TRUE(Panel().GetActionApplyEffect()->isEnabled());
+    EXPECT_FALSE(Panel().GetAppliedLabel()->isVisibleTo(&Panel())) << "after a change not applied";
+    Panel().GetActionApplyEffect()->click();
+    EXPECT_TRUE(Panel().GetAppliedLabel()->isVisibleTo(&Panel())) << "after the second Apply";
+    Panel().GetActionDone()->click();
+}
+
+// The watermark's transparency typed in is the one shown when the editor opens again.
+class WatermarkTransparencyTyped : public EditorThroughTheWindow, public testing::WithParamInterface<int> {};
+
+TEST_P(WatermarkTransparencyTyped, IsShownAgainAfterReopening)
+{
+    QTemporaryDir sources;
+    GivenRowChosen(BlackThenWhite(sources.path()));
+    QImage white(64, 48, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QString mark = m_pictures.filePath("mark.png");
+    ASSERT_TRUE(white.save(mark));
+    emit m_window.ShowEditor();
+    Tab(GUI_EFFECT_WATERMARK);
+    Panel().GetWatermarkPage()->GetImageButton()->click();
+    Panel().GetWatermarkSettingsWidget()->SetImagePath(mark);
+    QSpinBox* counter = Panel().GetWatermarkSettingsWidget()->GetTransparencyCounter();
+    counter->setFocus();
+    counter->selectAll();
+    QTest::keyClicks(counter, QString::number(GetParam()));
+    QTest::keyClick(counter, Qt::Key_Return);
+    ASSERT_EQ(counter->value(), GetParam());
+    Panel().GetActionApplyEffect()->click();
+    Panel().GetActionDone()->click();
+
+    emit m_window.ShowEditor();
+    ASSERT_EQ(Players().GetEffectMediator()->GetEffectController()->GetActivatedEditorId(), GUI_EFFECT_WATERMARK);
+    EXPECT_EQ(counter->value(), GetParam());
+    EXPECT_EQ(Panel().GetWatermarkSettingsWidget()->GetTransparencySlider()->value(), GetParam());
+    Panel().GetActionDone()->click();
+}
+
+INSTANTIATE_TEST_SUITE_P(Percent, WatermarkTransparencyTyped, testing::Values(1, 50, 99),
+                         [](const testing::TestParamInfo<int>& row) { return "Typed" + std::to_string(row.param); });
+
+// A trim alone, from a key frame, with the lossless conversion on, after a look at every
+// tab: the row is copied, its packets the source's from there on.
+TEST_F(EditorThroughTheWindow, ATrimAloneFromAKeyFrameIsCopied)
+{
+    QTemporaryDir sources;
+    SetSetting(Settings::losslessConversion, true);
+    m_model.SetLosslessConversionEnabled(true);
+    ChoosePreset("mp4_h264_original");
+    // H.264 and AAC with a key frame every second, as the "original" preset writes them.
+    const QString clip = MakeMedia("keyed.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=25:duration=4", "-f", "lavfi", "-i",
+                                                 "sine=frequency=440:sample_rate=48000:duration=4", "-c:v", "libx264", "-preset",
+                                                 "ultrafast", "-g", "25", "-keyint_min", "25", "-sc_threshold", "0", "-c:a", "aac",
+                                                 "-ac", "2", "-shortest"});
+    const uint32_t uid = GivenRowChosen(clip);
+    emit m_window.ShowEditor();
+    for (const std::string& id : {GUI_EFFECT_ADJUST_AUDIO, GUI_EFFECT_ADJUST_COLORS, GUI_EFFECT_EFFECTS, GUI_EFFECT_SUBTITLES,
+                                  GUI_EFFECT_WATERMARK, GUI_EFFECT_CROP, GUI_EFFECT_TRIM})
+        Tab(id);
+    Player().PausePlayback();
+    // The timeline's handle moved to 2 s, the second key frame, as a drag leaves it.
+    auto* timeline = Controls().Timeline();
+    timeline->setValue(timeline->ValueOfTime(2000));
+    ASSERT_EQ(timeline->GetPlaybackPosition(), 2000000);
+    Players().GetCutPanel()->GetCutControls()->Button(1)->click();  // the scissors
+    auto rows = Players().GetCutPanel()->GetSegmentPanel()->Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    rows[0]->Button(Converter::Details::CutItemCollectionDelegate::Delete)->click();
+    Panel().GetActionDone()->click();
+    const auto item = m_model.GetItemByUid(uid);
+    ASSERT_EQ(Runner::ItemKeptSpans(*item).size(), 1u);
+    // The capability kinds are worked out off the GUI thread.
+    EXPECT_TRUE(WaitUntil([&] { return item->GetTranscodingFeatures() == TranscodingFeatureNoReencoding; }, 10000))
+        << "the row tells a copy";
+
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return item->GetStatus() == DataItemStatusFinished; }, 120000));
+    EXPECT_EQ(item->GetUsedAcceleration(), 1u) << "copied";
+    const auto source = PacketChecksums(clip, "video");
+    ASSERT_EQ(source.size(), 100u);
+    EXPECT_EQ(PacketChecksums(item->GetOutputPath().toQString(), "video"), std::vector<std::string>(source.begin() + 50, source.end()));
 }
 
 TEST_F(EditorThroughTheWindow, AWatermarkReopensWithItsFrameAndGripsOnThePicture)

@@ -8,6 +8,7 @@
 #include "App/Settings/ISettingsManager.h"
 #include "App/Settings/SettingsStoreInterfaces.h"
 #include "Core/AppLocations.h"
+#include "HelpSystem/Entity/Settings.h"
 #include "HelpSystem/TutorialComponent.h"
 #include "Transcoder/DataItem.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
@@ -17,6 +18,10 @@
 #include "src/Applications/Ostrane/Tutorials/MainFormTutorialMediator.h"
 #include "src/Applications/Ostrane/Ui_MainFormClass.h"
 #include "tests/src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
+#include "tests/support/MediaFixture.h"
+
+#include <QFrame>
+#include <QLabel>
 #include "tests/src/Applications/Ostrane/Preferences/PreferencesFixture.h"
 
 #include <QCheckBox>
@@ -141,6 +146,35 @@ protected:
     std::unique_ptr<QSignalSpy> m_removals;
     std::uint64_t m_launches = 1;
 };
+
+// A first-run tip ("Add files", "Choose a format") goes when the help window opens and none
+// comes while it is open: it would cover the tour's first card.
+TEST_F(IntroTutorialTest, TheTourIsNotCoveredByTheFirstRunTips)
+{
+    namespace Keys = HelpSystem::Entity::Settings;
+    const auto resetTips = [] {
+        for (const std::string& key : {Keys::onboardingTooltipsShown, Keys::isWasStartedConvert})
+            AppSettings().Remove(key);
+    };
+    const auto visibleTips = [&] {
+        QStringList headers;
+        for (QFrame* frame : m_window.findChildren<QFrame*>("onboardingTooltip"))
+            if (frame->isVisible())
+                headers << frame->findChild<QLabel*>("onboardingTooltipHeader")->text();
+        return headers;
+    };
+    resetTips();
+    m_window.ShowFirstOnboarding();
+    ASSERT_EQ(visibleTips(), QStringList{"Add files"});
+    m_window.GetUi().helpButton->click();
+    Settle();
+    ASSERT_TRUE(m_tree->GetRootTutorial()->IsExpanded());
+    EXPECT_TRUE(visibleTips().isEmpty()) << visibleTips().join(", ").toStdString();
+    resetTips();
+    m_window.ShowFirstOnboarding();
+    EXPECT_TRUE(visibleTips().isEmpty()) << "none while the tour is open: " << visibleTips().join(", ").toStdString();
+    resetTips();
+}
 
 TEST_F(IntroTutorialTest, TheHelpHintComesAtTheFourthLaunchOnceUnderTheButtonAndNeverAgain)
 {

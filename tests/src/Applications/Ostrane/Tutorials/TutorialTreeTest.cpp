@@ -129,6 +129,22 @@ TEST_F(TutorialTreeTest, HintsPointAtTheirWidgetsWithTheirMargins)
     EXPECT_EQ(Find("Presets")->GetPlacement(), 1);
 }
 
+// The bottom panel's numbered badges sit at the top left of what they name: every hint's
+// rectangle is its control's, on the row of the CONVERT button, not the row's full height.
+TEST_F(TutorialTreeTest, TheBottomPanelsBadgesSitOnTheirControls)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    QCoreApplication::processEvents();
+    const QRect start = Find("StartConverting")->GetTarget().GetRect(&m_window);
+    ASSERT_FALSE(start.isEmpty());
+    for (const QString& id : kBottomHints) {
+        const QRect rect = Find(id)->GetTarget().GetRect(&m_window);
+        ASSERT_FALSE(rect.isEmpty()) << id.toStdString();
+        EXPECT_LE(std::abs(rect.center().y() - start.center().y()), 3) << id.toStdString();
+        EXPECT_LE(rect.height(), start.height() + 4) << id.toStdString() << ": " << rect.height() << " against " << start.height();
+    }
+}
+
 TEST_F(TutorialTreeTest, ALanguageChangeSetsEveryHintTextWhereverTheToggleHintStands)
 {
     EXPECT_EQ(Text("StartConverting"), "To start conversion, click CONVERT.");

@@ -7,6 +7,8 @@
 #include "src/Applications/Ostrane/Effect/AdjustAudioSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/AdjustVideoSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/ApplyEffectsDialog.h"
+#include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
+#include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/ToolTipWidget.h"
 #include "src/Applications/Ostrane/WatchFolder/WatchFolderSettingsDialog.h"
 
@@ -155,6 +157,27 @@ TEST_P(ThemeLook, NoTextIsCutAtTheScreensOwnSize)
 {
     const std::unique_ptr<QWidget> screen = Laid(GetParam().make(), GetParam().shown);
     EXPECT_TRUE(ClippedLabels(*screen).isEmpty()) << ClippedLabels(*screen).join(QLatin1String("; ")).toStdString();
+}
+
+// The editor's open tab looks other than the rest, whatever else the bar shows.
+TEST(ThemeLookTabs, TheEditorsOpenTabStandsOut)
+{
+    ::Tavrin::Test::ApplyDarkTheme();
+    EffectsToolBar bar;
+    bar.setObjectName("effectsToolBar");
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    bar.ActivateEffect(GUI_EFFECT_TRIM);
+    QApplication::processEvents();
+    const QImage open = bar.GetButton(GUI_EFFECT_TRIM)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage closed = bar.GetButton(GUI_EFFECT_CROP)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ::Tavrin::Test::ClearTheme();
+    ASSERT_FALSE(open.isNull());
+    // The frame and the face, away from the texts.
+    int differs = 0;
+    for (const QPoint at : {QPoint(open.width() / 2, 0), QPoint(2, open.height() / 2), QPoint(3, 3)})
+        differs += std::abs(ThemeLookLuma(open.pixel(at)) - ThemeLookLuma(closed.pixel(at))) > 10 ? 1 : 0;
+    EXPECT_GE(differs, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
