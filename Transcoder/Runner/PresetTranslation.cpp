@@ -18,6 +18,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -210,8 +211,12 @@ std::optional<Engine::ResizeStep> PresetResize(const Conf::VideoOutputSettings& 
             step.aspectDen = wide ? (pal ? 45 : 27) : (pal ? 15 : 9);
         }
     }
-    else if (video.resizeMode == Proc::IResize::MODE_UP_TO)
+    else if (video.resizeMode == Proc::IResize::MODE_UP_TO) {
         step.mode = Engine::ResizeMode::UpTo;
+        // "Up to 854x480" of an upright picture (a phone clip) means 480 across, not 480 high.
+        if (pictureAspect > 0 && pictureAspect < 1 && step.width > step.height)
+            std::swap(step.width, step.height);
+    }
     else
         step.mode = Engine::ResizeMode::Custom;
     return step;

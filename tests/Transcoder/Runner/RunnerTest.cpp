@@ -728,9 +728,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameRow{"OddFitInsideFromAClipIntoAPicture", "mp4", "640x360",
                              {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"}, "png", "853x479",
                              Proc::IResize::MODE_SMART_FIT},
-                    // A phone clip shot upright, stored lying on its side: the box takes the upright picture.
+                    // A phone clip shot upright, stored lying on its side: the box turns with the upright picture.
                     FrameRow{"UprightPhoneIntoUpTo480", "mp4", "1920x1080",
-                             {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"}, "mp4_h264_480p", "270x480", nullptr,
+                             {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"}, "mp4_h264_480p", "480x854", nullptr,
                              "90"}),
     [](const auto& p) { return std::string(p.param.name); });
 
