@@ -54,7 +54,12 @@ struct Muxer::Impl {
         Muxer::Written& w = written[static_cast<size_t>(packet.stream_index)];
         ++w.packets;
         const int64_t ts = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
-        const int64_t durationUs = packet.duration > 0 ? av_rescale_q(packet.duration, streamBase, kMicro) : 0;
+        // A picture without a duration (a GIF encoder gives none) lasts a frame of the stream's rate.
+        const AVStream* st = ctx->streams[packet.stream_index];
+        const AVRational rate = st->avg_frame_rate;
+        int64_t durationUs = packet.duration > 0 ? av_rescale_q(packet.duration, streamBase, kMicro) : 0;
+        if (packet.duration <= 0 && st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && rate.num > 0 && rate.den > 0)
+            durationUs = av_rescale_q(1, av_inv_q(rate), kMicro);
         w.longestPacketUs = std::max(w.longestPacketUs, durationUs);
         if (ts != AV_NOPTS_VALUE)
             w.endUs = std::max(w.endUs, av_rescale_q(ts, streamBase, kMicro) + durationUs);

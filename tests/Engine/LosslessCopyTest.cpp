@@ -310,6 +310,8 @@ struct ShortRow {
     const char* file;      // fixture made whole, then cut to 55 % of its bytes
     QStringList codecs;    // ffmpeg arguments for the fixture's streams
     bool copy;
+    bool sizeKnown = false;           // the job says how large the file was when it was loaded
+    const char* audioEncoder = "aac";
 };
 
 class ShortenedSources : public LosslessCopy, public testing::WithParamInterface<ShortRow> {};
@@ -326,9 +328,11 @@ TEST_P(ShortenedSources, FailWithTheSourcesReadErrorAndLeaveNoOutput)
     const QString ext = QFileInfo(whole).suffix();
 
     // The whole file given its loaded length converts.
-    auto job = JobOf(whole, Out("whole." + ext), "", "libx264", "aac");
+    auto job = JobOf(whole, Out("whole." + ext), "", "libx264", row.audioEncoder);
     job.video.copy = job.audio.copy = row.copy;
     job.inputs[0].durationUs = loadedUs;
+    if (row.sizeKnown)
+        job.inputs[0].sizeAtLoad = QFileInfo(whole).size();
     const auto fine = Run(job);
     ASSERT_TRUE(fine.Succeeded()) << fine.description;
 
@@ -350,6 +354,8 @@ TEST_P(ShortenedSources, FailWithTheSourcesReadErrorAndLeaveNoOutput)
 const QStringList kAviCodecs{"-c:v", "mpeg4", "-c:a", "libmp3lame"};
 const QStringList kMkvCodecs{"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"};
 const QStringList kMp4Codecs = kMkvCodecs + QStringList{"-movflags", "+faststart"};
+// Its length is the bitrate's estimate: only loading, which reads such a file to its end, knows it.
+const QStringList kWavCodecs{"-map", "1:a", "-c:a", "pcm_s16le"};
 
 INSTANTIATE_TEST_SUITE_P(Containers, ShortenedSources,
                          testing::Values(ShortRow{"AviCopied", "a.avi", kAviCodecs, true},
@@ -357,7 +363,11 @@ INSTANTIATE_TEST_SUITE_P(Containers, ShortenedSources,
                                          ShortRow{"MatroskaCopied", "m.mkv", kMkvCodecs, true},
                                          ShortRow{"MatroskaConverted", "m.mkv", kMkvCodecs, false},
                                          ShortRow{"Mp4Copied", "f.mp4", kMp4Codecs, true},
-                                         ShortRow{"Mp4Converted", "f.mp4", kMp4Codecs, false}),
+                                         ShortRow{"Mp4Converted", "f.mp4", kMp4Codecs, false},
+                                         ShortRow{"MatroskaOfAKnownSize", "m.mkv", kMkvCodecs, true, true},
+                                         ShortRow{"WavCopied", "w.wav", kWavCodecs, true, false, "pcm_s16le"},
+                                         ShortRow{"WavConverted", "w.wav", kWavCodecs, false, false, "pcm_s16le"},
+                                         ShortRow{"WavOfAKnownSize", "w.wav", kWavCodecs, false, true, "pcm_s16le"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // --- streams the output leaves out -----------------------------------------------------------
