@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <functional>
 
 using namespace Tavrin::Engine;
 using Tavrin::Test::JobOf;
@@ -22,29 +23,59 @@ using Tavrin::Test::Probe;
 
 namespace {
 
-// A copy of a Matroska file whose header gives another length (milliseconds, as its muxer
-// writes it), as files from other muxers or edited since do.
-QString WithHeaderLength(const QString& path, double seconds)
+// A copy of the file with some of its bytes changed in place; empty when the change is not possible.
+QString Patched(const QString& path, const QString& suffix, const std::function<bool(QByteArray&)>& change)
 {
-    const QString out = path.section('.', 0, -2) + "-header." + path.section('.', -1);
+    const QString out = path.section('.', 0, -2) + "-" + suffix + "." + path.section('.', -1);
     if (QFileInfo::exists(out))
         return out;
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         return {};
     QByteArray data = in.readAll();
-    const int at = data.indexOf(QByteArray("\x44\x89\x88", 3));  // Duration, an 8-byte float
-    if (at < 0)
+    if (!change(data))
         return {};
-    const double ms = seconds * 1000;
-    uint64_t bits = 0;
-    std::memcpy(&bits, &ms, sizeof bits);
-    for (int i = 0; i < 8; ++i)
-        data[at + 3 + i] = static_cast<char>((bits >> (8 * (7 - i))) & 0xff);
     QFile outFile(out);
     if (!outFile.open(QIODevice::WriteOnly) || outFile.write(data) != data.size())
         return {};
     return out;
+}
+
+void PutBigEndian(QByteArray& data, int at, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        data[at + i] = static_cast<char>((value >> (8 * (bytes - 1 - i))) & 0xff);
+}
+
+// A Matroska file whose header gives another length (milliseconds, as its muxer writes it),
+// as files from other muxers or edited since do.
+QString WithHeaderLength(const QString& path, double seconds)
+{
+    return Patched(path, "header", [seconds](QByteArray& data) {
+        const int at = data.indexOf(QByteArray("\x44\x89\x88", 3));  // Duration, an 8-byte float
+        if (at < 0)
+            return false;
+        const double ms = seconds * 1000;
+        uint64_t bits = 0;
+        std::memcpy(&bits, &ms, sizeof bits);
+        PutBigEndian(data, at + 3, bits, 8);
+        return true;
+    });
+}
+
+// An MP4 whose track is shown turned a quarter clockwise, as phones record upright clips.
+QString QuarterTurned(const QString& path)
+{
+    return Patched(path, "turned", [](QByteArray& data) {
+        // The track header's (version 0) display matrix, 40 bytes after its type, in 16.16 / 2.30.
+        const int tkhd = data.indexOf("tkhd");
+        if (tkhd < 0 || data.at(tkhd + 4) != char(0))
+            return false;
+        const int32_t matrix[9] = {0, 0x10000, 0, -0x10000, 0, 0, 0, 0, 0x40000000};
+        for (int i = 0; i < 9; ++i)
+            PutBigEndian(data, tkhd + 44 + 4 * i, static_cast<uint32_t>(matrix[i]), 4);
+        return true;
+    });
 }
 
 enum class Kind { Plain, Stabilised, Still, Joined };
@@ -53,7 +84,7 @@ struct KeptRow {
     const char* name;
     const char* sourceFile;
     QStringList source;     // ffmpeg arguments making the source
-    double headerSeconds;   // > 0: the Matroska header says this length
+    double headerSeconds;   // > 0: the Matroska header says this length; < 0: the MP4 track is turned
     const char* file;       // output name
     const char* container;
     const char* videoEncoder;
@@ -94,6 +125,9 @@ TEST_P(KeptOutputs, AreThoseTheFfmpegProgramWrites)
         source = WithHeaderLength(source, row.headerSeconds);
         ASSERT_FALSE(source.isEmpty());
         ASSERT_NEAR(Probe(source).durationSeconds, row.headerSeconds, 0.001);
+    } else if (row.headerSeconds < 0) {
+        source = QuarterTurned(source);
+        ASSERT_FALSE(source.isEmpty());
     }
     const QString ext = QString(row.file).section('.', -1);
     QStringList input{"-i", source};
@@ -157,8 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=30:duration=8.29", "-vf", "select='not(eq(n\\,137))'", "-fps_mode",
                  "vfr", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"},
                 0, "a.gif", "gif", "gif", "", 10, kGif},
-        KeptRow{"GifOfARotatedClip", "rotated.mp4", kClip + QStringList{"-metadata:s:v:0", "rotate=90"}, 0, "a.gif", "gif", "gif", "",
-                10, kGif},
+        KeptRow{"GifOfARotatedClip", "rotated.mp4", kClip, -1, "a.gif", "gif", "gif", "", 10, kGif},
         KeptRow{"OpusOfALongHeaderIntoAac", "opus.mkv", kOpus, 6.14, "a.m4a", "ipod", "", "aac", 0, {"-c:a", "aac"}},
         KeptRow{"OpusOfALongHeaderIntoMp3", "opus.mkv", kOpus, 6.14, "a.mp3", "mp3", "", "libmp3lame", 0, {"-c:a", "libmp3lame"}},
         KeptRow{"OpusOfALongHeaderIntoWav", "opus.mkv", kOpus, 6.14, "a.wav", "wav", "", "pcm_s16le", 0, {"-c:a", "pcm_s16le"}},
