@@ -145,6 +145,9 @@ struct JobInput {
     // The source's length where it is known better than its container tells (an estimate
     // from the bitrate); 0 = the container's. Progress is measured against it.
     int64_t durationUs = 0;
+    // The file's size in bytes when it was loaded; 0 = unknown. Smaller now, it was cut since;
+    // as large and read to its end, it holds all it had, whatever its header promised.
+    int64_t sizeAtLoad = 0;
 };
 
 struct VideoEncoding {

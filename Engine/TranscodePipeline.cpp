@@ -86,6 +86,15 @@ bool IsTextSubtitle(AVCodecID id)
     return d && (d->props & AV_CODEC_PROP_TEXT_SUB);
 }
 
+bool AnalysesMotion(const TranscodeJob& job)
+{
+    for (const auto& in : job.inputs)
+        for (const auto& step : in.filters.video)
+            if (const auto* s = std::get_if<StabilizeStep>(&step); s && s->detect)
+                return true;
+    return false;
+}
+
 }  // namespace
 
 struct TranscodePipeline::Impl {
@@ -205,7 +214,10 @@ struct TranscodePipeline::Impl {
         else
             report = Details::RunEncode(sources, job, Details::EncodeLayout{hasVideo, audioTracks, encodeSubtitles, singleFrame},
                                         muxer, control);
-        Details::CheckWrittenOutput(sources, Details::WrittenLayout{hasVideo, audioTracks, singleFrame}, muxer);
+        // The motion analysis writes a scratch file nobody keeps, of its own length; the pass
+        // that follows it writes the output and is checked.
+        if (!AnalysesMotion(job))
+            Details::CheckWrittenOutput(sources, Details::WrittenLayout{hasVideo, audioTracks, singleFrame}, muxer);
         file.Commit();
         control.FinishProgress();
         result.output = ioPath::from(file.Destination());

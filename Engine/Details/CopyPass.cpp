@@ -97,30 +97,73 @@ int64_t KeyFrameAtOrBefore(const OpenedSource& src, AVFormatContext* probe, int6
     return AV_NOPTS_VALUE;
 }
 
-// Whether every kept span of the sources starts on a video key frame, or before the first
-// one where the container hides what the copy brings along from before it.
-bool CutsStartOnKeyFrames(const std::vector<OpenedSource>& sources, const Muxer& muxer, std::string* why)
+// Whether a picture shown from the time on comes, in decode order, before one shown before it:
+// a span ending there needs that picture to decode its last ones.
+bool EndNeedsALaterPicture(const OpenedSource& src, AVFormatContext* probe, int64_t endUs)
+{
+    if (av_seek_frame(probe, -1, src.startUs + endUs, AVSEEK_FLAG_BACKWARD) < 0)
+        return true;
+    const AVRational base = probe->streams[src.video]->time_base;
+    PacketPtr pkt = MakePacket();
+    bool laterSeen = false;
+    while (av_read_frame(probe, pkt.get()) >= 0) {
+        const bool video = pkt->stream_index == src.video;
+        const int64_t dts = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts;
+        // Packets with a decode time only are shown in that order.
+        const int64_t shown = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        av_packet_unref(pkt.get());
+        if (!video || dts == AV_NOPTS_VALUE)
+            continue;
+        // The copy reads the span to the first packet decoded from its end on.
+        if (av_rescale_q(dts, base, kMicro) - src.startUs >= endUs)
+            return false;
+        const bool later = av_rescale_q(shown, base, kMicro) - src.startUs >= endUs;
+        if (!later && laterSeen)
+            return true;
+        laterSeen = laterSeen || later;
+    }
+    return false;
+}
+
+// Whether every kept span of the sources starts on a video key frame and ends where its
+// pictures need none after it, except where the container hides what the copy brings along:
+// before the first span (an edit list's start) and after the last (its end).
+bool CutsFitTheKeyFrames(const std::vector<OpenedSource>& sources, const Muxer& muxer, std::string* why)
 {
     constexpr int64_t toleranceUs = 1000;  // a cut placed on the key frame's time, give or take its rounding
+    const bool hides = HidesLeadIn(muxer.Format());
     for (size_t i = 0; i < sources.size(); ++i) {
         const OpenedSource& src = sources[i];
         if (src.video < 0 || src.spans.empty())
             continue;
         const auto spans = CopiedSpans(src);
+        const int64_t lengthUs = src.DurationUs();
         InputContextPtr probe;
+        auto open = [&] {
+            if (probe)
+                return;
+            probe = OpenInput(src.job->path, &src.ctx->interrupt_callback);
+            for (unsigned k = 0; k < probe->nb_streams; ++k)
+                if (static_cast<int>(k) != src.video)
+                    probe->streams[k]->discard = AVDISCARD_ALL;
+        };
         for (size_t si = 0; si < spans.size(); ++si) {
-            if (spans[si].startUs <= 0 || (i == 0 && si == 0 && HidesLeadIn(muxer.Format())))
-                continue;
-            if (!probe) {
-                probe = OpenInput(src.job->path, &src.ctx->interrupt_callback);
-                for (unsigned k = 0; k < probe->nb_streams; ++k)
-                    if (static_cast<int>(k) != src.video)
-                        probe->streams[k]->discard = AVDISCARD_ALL;
+            const TimeSpan& span = spans[si];
+            if (span.startUs > 0 && !(i == 0 && si == 0 && hides)) {
+                open();
+                const int64_t key = KeyFrameAtOrBefore(src, probe.get(), span.startUs);
+                if (key == AV_NOPTS_VALUE || key < span.startUs - toleranceUs) {
+                    *why = "a kept span starts between key frames and the container cannot hide the frames before it";
+                    return false;
+                }
             }
-            const int64_t key = KeyFrameAtOrBefore(src, probe.get(), spans[si].startUs);
-            if (key == AV_NOPTS_VALUE || key < spans[si].startUs - toleranceUs) {
-                *why = "a kept span starts between key frames and the container cannot hide the frames before it";
-                return false;
+            const bool toTheEnd = span.endUs == kOpenEnd || (lengthUs > 0 && span.endUs >= lengthUs);
+            if (!toTheEnd && !(i + 1 == sources.size() && si + 1 == spans.size() && hides)) {
+                open();
+                if (EndNeedsALaterPicture(src, probe.get(), span.endUs)) {
+                    *why = "a kept span ends on pictures that refer to a later one and the container cannot hide it";
+                    return false;
+                }
             }
         }
     }
@@ -164,7 +207,7 @@ bool CanCopy(const std::vector<OpenedSource>& sources, const CopyLayout& layout,
             }
     }
     // Sound alone starts anywhere: every packet of it is a key frame.
-    return !layout.video || CutsStartOnKeyFrames(sources, muxer, why);
+    return !layout.video || CutsFitTheKeyFrames(sources, muxer, why);
 }
 
 void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer& muxer, RunControl& control)
@@ -238,7 +281,7 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
             std::vector<bool> done(tracks.size(), false);
             int64_t spanEndUs = 0;
 
-            auto send = [&](AVPacket* p, int track) {
+            auto send = [&](AVPacket* p, int track, bool hidden = false) {
                 const AVStream* in = src.ctx->streams[p->stream_index];
                 // Packets with a decode time only (as AVI stores them) are shown in that order.
                 if (p->pts == AV_NOPTS_VALUE)
@@ -274,7 +317,10 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
                 spanEndUs = std::max(spanEndUs, endUs);
                 p->stream_index = track;
                 p->pos = -1;
-                muxer.Write(p, out.stream->time_base);
+                if (hidden)
+                    muxer.WriteLastingNothing(p, out.stream->time_base);
+                else
+                    muxer.Write(p, out.stream->time_base);
                 const int64_t doneUs = offsetUs + sourceEndUs + endUs;
                 control.ReportProgress(std::max<int64_t>(doneUs, 0));
             };
@@ -334,8 +380,12 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
                         pastEnd.push_back(std::move(held));
                         continue;
                     }
-                    for (auto& p : pastEnd)
-                        send(p.get(), track);
+                    // Such a picture is only there to be decoded: lasting nothing, it leaves the
+                    // edit list's end on the span's (the check made sure the container has one).
+                    for (auto& p : pastEnd) {
+                        p->duration = 0;
+                        send(p.get(), track, true);
+                    }
                     pastEnd.clear();
                 }
                 send(pkt.get(), track);

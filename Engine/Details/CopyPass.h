@@ -1,7 +1,9 @@
 #pragma once
 // Stream copy: packets go from the sources to the output unchanged; joined sources follow
 // each other. A kept span starts on a key frame, or, first in a container that hides what
-// precedes time zero (an edit list), at the key frame before it with those frames hidden.
+// precedes time zero (an edit list), at the key frame before it with those frames hidden. It
+// ends where its pictures need none shown after it, or, last in such a container, with the
+// picture they need kept for decoding and hidden by the edit list's end.
 #include "Engine/Details/Muxer.h"
 #include "Engine/Details/RunControl.h"
 #include "Engine/Details/SourceSet.h"

@@ -27,12 +27,26 @@ struct Muxer::Impl {
     std::vector<std::pair<PacketPtr, AVRational>> held;
     std::vector<Muxer::Written> written;
 
-    void WriteNow(AVPacket* packet, AVRational timeBase)
+    void WriteNow(AVPacket* packet, AVRational timeBase, bool lastsNothing = false)
     {
-        const AVRational streamBase = ctx->streams[packet->stream_index]->time_base;
+        AVStream* st = ctx->streams[packet->stream_index];
+        const AVRational streamBase = st->time_base;
         av_packet_rescale_ts(packet, timeBase, streamBase);
+        if (!lastsNothing) {
+            Note(*packet, streamBase);
+            Check(av_interleaved_write_frame(ctx, packet), "cannot write");
+            return;
+        }
+        // libavformat gives a packet without a duration a frame of the stream's rate: without
+        // the rate while it takes this one, the packet keeps none.
+        packet->duration = 0;
+        const AVRational avg = st->avg_frame_rate, real = st->r_frame_rate;
+        st->avg_frame_rate = st->r_frame_rate = AVRational{0, 1};
         Note(*packet, streamBase);
-        Check(av_interleaved_write_frame(ctx, packet), "cannot write");
+        const int err = av_interleaved_write_frame(ctx, packet);
+        st->avg_frame_rate = avg;
+        st->r_frame_rate = real;
+        Check(err, "cannot write");
     }
 
     void Note(const AVPacket& packet, AVRational streamBase)
@@ -40,7 +54,12 @@ struct Muxer::Impl {
         Muxer::Written& w = written[static_cast<size_t>(packet.stream_index)];
         ++w.packets;
         const int64_t ts = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
-        const int64_t durationUs = packet.duration > 0 ? av_rescale_q(packet.duration, streamBase, kMicro) : 0;
+        // A picture without a duration (a GIF encoder gives none) lasts a frame of the stream's rate.
+        const AVStream* st = ctx->streams[packet.stream_index];
+        const AVRational rate = st->avg_frame_rate;
+        int64_t durationUs = packet.duration > 0 ? av_rescale_q(packet.duration, streamBase, kMicro) : 0;
+        if (packet.duration <= 0 && st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && rate.num > 0 && rate.den > 0)
+            durationUs = av_rescale_q(1, av_inv_q(rate), kMicro);
         w.longestPacketUs = std::max(w.longestPacketUs, durationUs);
         if (ts != AV_NOPTS_VALUE)
             w.endUs = std::max(w.endUs, av_rescale_q(ts, streamBase, kMicro) + durationUs);
@@ -148,6 +167,13 @@ void Muxer::WriteHeader(AVDictionary** options)
 }
 
 bool Muxer::HeaderWritten() const { return m_impl->headerWritten; }
+
+void Muxer::WriteLastingNothing(AVPacket* packet, AVRational timeBase)
+{
+    if (!m_impl->headerWritten)
+        ENGINE_FAIL(Proc::TRANSCODING_EXCEPTION, "a packet lasting nothing before the header");
+    m_impl->WriteNow(packet, timeBase, true);
+}
 
 void Muxer::Write(AVPacket* packet, AVRational timeBase)
 {

@@ -35,6 +35,9 @@ public:
     // Takes the packet's reference; its timestamps are in timeBase and are moved to the
     // stream's (final once the header is written). Throws NOT_ENOUGH_DISK_SPACE or TRANSCODING_EXCEPTION.
     void Write(AVPacket* packet, AVRational timeBase);
+    // Write for a picture that is only there to be decoded, after the header: it gets no
+    // duration, so an edit list ends with the pictures shown before it.
+    void WriteLastingNothing(AVPacket* packet, AVRational timeBase);
     // Writes the trailer and closes the file.
     void Finish();
 

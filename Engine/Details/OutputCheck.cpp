@@ -54,9 +54,38 @@ int64_t ExpectedSourceUs(const OpenedSource& s, const WrittenLayout& layout)
     return std::max<int64_t>(loaded - std::max<int64_t>(allUs - takenUs, 0), 0);
 }
 
-bool LengthFromBitrate(const OpenedSource& s)
+// A length libavformat guessed from the bitrate, and loading found no other (it reads such
+// files to their end where it can): nothing to hold the output or the reading against.
+bool LengthUnknown(const OpenedSource& s)
 {
-    return !s.still && s.ctx->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
+    return !s.still && s.ctx->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE
+        && (s.job->durationUs <= 0 || s.job->durationUs == s.ctx->duration);
+}
+
+// Read to its end with the bytes it had when it was loaded: the source gave all it holds, and
+// a header promising more (as some do) was an estimate.
+bool ReadWhole(const OpenedSource& s)
+{
+    return !s.still && s.readToEnd && s.readEndUs != INT64_MIN && s.job->sizeAtLoad > 0 && s.sizeAtOpen >= s.job->sizeAtLoad;
+}
+
+// The source's length the output is measured against; 0 when unknown.
+int64_t HeldLengthUs(const OpenedSource& s, const WrittenLayout& layout)
+{
+    if (LengthUnknown(s))
+        return 0;
+    const int64_t length = ExpectedSourceUs(s, layout);
+    return length > 0 && ReadWhole(s) ? std::min(length, s.readEndUs) : length;
+}
+
+// The time the source's first taken sound stream ends, when it says so and that is before the
+// first kept span: nothing of its sound was to be written.
+int64_t SoundEndsBeforeTheSpanUs(const OpenedSource& s, size_t audioTracks)
+{
+    if (s.spans.empty() || s.audio.empty() || audioTracks == 0)
+        return 0;
+    const int64_t endUs = s.StreamsDurationUs({s.audio.front()});
+    return endUs > 0 && endUs <= s.spans.front().startUs ? endUs : 0;
 }
 
 int64_t KeptUs(const OpenedSource& s, int64_t lengthUs)
@@ -97,7 +126,7 @@ void CheckWrittenOutput(const std::vector<OpenedSource>& sources, const WrittenL
             const std::string path = s.job->path.utf8string();
             if (!s.readProblem.empty())
                 ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR, "cannot read \"" + path + "\" to its end: " + s.readProblem);
-            if (s.still || LengthFromBitrate(s))
+            if (s.still || LengthUnknown(s) || ReadWhole(s))
                 continue;
             const int64_t length = ExpectedSourceUs(s, layout);
             const int64_t needed = std::min(length, s.LastKeptUs());
@@ -114,6 +143,10 @@ void CheckWrittenOutput(const std::vector<OpenedSource>& sources, const WrittenL
         const AVMediaType type = ctx->streams[i]->codecpar->codec_type;
         if ((type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) && written[i].packets == 0) {
             blameSource(INT64_MIN, 0, 2 * frameUs);
+            if (type == AVMEDIA_TYPE_AUDIO && sources.size() == 1)
+                if (const int64_t soundEndUs = SoundEndsBeforeTheSpanUs(sources.front(), layout.audioTracks))
+                    ENGINE_FAIL(Proc::TRANSCODING_EXCEPTION, "the kept span has no sound: the source's sound ends at "
+                                                                 + SecondsText(soundEndUs) + ", before the span starts");
             ENGINE_FAIL(Proc::TRANSCODING_EXCEPTION, std::string("nothing was written into the output's ") + av_get_media_type_string(type)
                                                          + " stream");
         }
@@ -123,9 +156,9 @@ void CheckWrittenOutput(const std::vector<OpenedSource>& sources, const WrittenL
 
     int64_t expectedUs = 0;
     for (const auto& s : sources) {
-        const int64_t length = ExpectedSourceUs(s, layout);
-        // A length nobody knows, or one guessed from the bitrate, cannot be held against the output.
-        if (length <= 0 || LengthFromBitrate(s))
+        const int64_t length = HeldLengthUs(s, layout);
+        // A length nobody knows cannot be held against the output.
+        if (length <= 0)
             return;
         expectedUs += KeptUs(s, length);
     }

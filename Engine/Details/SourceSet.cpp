@@ -86,6 +86,7 @@ bool OpenedSource::ReadPacket(AVPacket* pkt) const
     }
     if (err == AVERROR_EOF) {
         CheckStillWhole();
+        readToEnd = true;
         return false;
     }
     if (err == AVERROR_EXIT)
@@ -145,6 +146,10 @@ std::vector<OpenedSource> OpenSources(const TranscodeJob& job, const AVIOInterru
         s.ctx = OpenInput(in.path, &interrupt);
         s.startUs = SourceStartUs(s.ctx.get());
         s.sizeAtOpen = s.ctx->pb ? avio_size(s.ctx->pb) : -1;
+        if (in.sizeAtLoad > 0 && s.sizeAtOpen >= 0 && s.sizeAtOpen < in.sizeAtLoad)
+            ENGINE_FAIL(Proc::SOURCE_FILE_IO_ERROR, "\"" + path + "\" has " + std::to_string(s.sizeAtOpen) + " of the "
+                                                        + std::to_string(in.sizeAtLoad)
+                                                        + " bytes it had when it was loaded: it is damaged or was cut short");
         s.video = Resolve(s.ctx.get(), in.videoStream, AVMEDIA_TYPE_VIDEO, path);
         for (int a : in.audioStreams) {
             const int index = Resolve(s.ctx.get(), a, AVMEDIA_TYPE_AUDIO, path);

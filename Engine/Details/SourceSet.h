@@ -22,6 +22,7 @@ struct OpenedSource {
     // What reading met, to tell a damaged source from a short output.
     mutable int64_t readEndUs = INT64_MIN;  // furthest end of a packet read, source time
     mutable std::string readProblem;       // why reading ended before the media did; empty when it did not
+    mutable bool readToEnd = false;        // reading met the end of the file, which was whole then
 
     // Throws SOURCE_FILE_IO_ERROR when the file lost data since it was opened: reading
     // stopped early because of that, not because the media ended.

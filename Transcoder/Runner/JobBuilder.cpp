@@ -303,6 +303,7 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
             in.stillDurationUs = std::max<std::int64_t>(source->GetDestinationDuration(true), 0);
         else
             in.durationUs = std::max<std::int64_t>(info.durationUs, 0);  // may be better than the container's estimate
+        in.sizeAtLoad = std::max<std::int64_t>(info.fileSize, 0);
         in.filters.keep = KeptSpans(*source);
         if (wantVideo) {
             Size size;
@@ -326,7 +327,8 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
             for (const auto& part : parts) {
                 Engine::JobInput p = in;
                 p.path = part;
-                p.durationUs = 0;  // the item's length is the whole title's
+                p.durationUs = 0;  // the item's length and size are the whole title's
+                p.sizeAtLoad = 0;
                 p.filters.keep.clear();
                 job.inputs.push_back(std::move(p));
             }

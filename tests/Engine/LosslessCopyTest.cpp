@@ -38,14 +38,29 @@ QString DecodeTimeOnlyAvi()
 constexpr int64_t kCutClipUs = 10160000;
 
 // 10.16 s at 25 fps with a tone; the only key frames are at 0 s and 4.88 s. With B-frames the
-// pictures are stored out of their order.
+// pictures are stored out of their order: every third from a key frame on is a P picture that
+// the two before it refer to (the one at 3 s among them), as cameras and encoders store them.
 QString SparseKeyClip(bool bFrames = false)
 {
     return MakeMedia(bFrames ? "sparse-keys-b.mp4" : "sparse-keys.mp4",
                      {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=10.16", "-f", "lavfi", "-i",
                       "sine=frequency=440:sample_rate=44100:duration=10.16", "-c:v", "libx264", "-preset",
-                      bFrames ? "medium" : "ultrafast", "-force_key_frames", "0,4.88", "-x264-params", "keyint=1000:scenecut=0",
+                      bFrames ? "medium" : "ultrafast", "-force_key_frames", "0,4.88", "-x264-params",
+                      bFrames ? "keyint=1000:scenecut=0:bframes=2:b-adapt=0:b-pyramid=none" : "keyint=1000:scenecut=0",
                       "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
+}
+
+// The presentation times of the pictures a decoder shows, in seconds, in the order shown.
+std::vector<double> ShownPictureTimes(const QString& path)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "frame=best_effort_timestamp_time", "-of", "csv=p=0", path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    std::vector<double> times;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        times.push_back(line.trimmed().remove(',').toDouble());
+    return times;
 }
 
 // What ffprobe says about the packets of the first stream of a kind, one line each.
@@ -164,6 +179,11 @@ TEST_P(CutPieces, HoldTheKeptSpanAndNothingElse)
     ASSERT_NE(probed.First("audio"), nullptr);
     const double seconds = row.frames / 25.0;
     EXPECT_EQ(probed.First("video")->frames, row.frames);
+    // Every picture shown once, at its own time from the piece's start: none from beyond the span.
+    const std::vector<double> shown = ShownPictureTimes(out);
+    ASSERT_EQ(shown.size(), static_cast<size_t>(row.frames));
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_NEAR(shown[i] - shown.front(), static_cast<double>(i) / 25.0, 0.002) << "picture " << i;
     EXPECT_NEAR(probed.First("video")->durationSeconds, seconds, 0.03);
     EXPECT_NEAR(probed.First("audio")->durationSeconds, seconds, 0.1);
     EXPECT_NEAR(probed.durationSeconds, seconds, 0.1);
@@ -196,7 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CutRow{"Mp4SecondSpanBetweenKeys", "mp4", "mp4", {{1000000, 2000000}, {6000000, 7000000}}, false, 50, 1},
                     CutRow{"Mp4FirstWithBFrames", "mp4", "mp4", {{0, 3000000}, {kCutClipUs, kOpenEnd}}, true, 75, 0, true},
                     CutRow{"Mp4SecondWithBFrames", "mp4", "mp4", {{3000000, 6000000}}, true, 75, 3, true},
-                    CutRow{"MatroskaFirstWithBFrames", "mkv", "matroska", {{0, 3000000}}, true, 75, 0, true}),
+                    CutRow{"MovFirstWithBFrames", "mov", "mov", {{0, 3000000}}, true, 75, 0, true},
+                    // Without an edit list the picture after 3 s the last ones refer to cannot be hidden.
+                    CutRow{"MatroskaFirstWithBFrames", "mkv", "matroska", {{0, 3000000}}, false, 75, 0, true},
+                    CutRow{"MatroskaFromTheKeyFrameWithBFrames", "mkv", "matroska", {{4880000, 6000000}}, true, 28, 4.88, true},
+                    CutRow{"Mp4TwoSpansWithBFrames", "mp4", "mp4", {{0, 3000000}, {4880000, 6000000}}, false, 103, 0, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LosslessCopy, SoundAloneIsCopiedFromAnyCut)
@@ -286,6 +310,8 @@ struct ShortRow {
     const char* file;      // fixture made whole, then cut to 55 % of its bytes
     QStringList codecs;    // ffmpeg arguments for the fixture's streams
     bool copy;
+    bool sizeKnown = false;           // the job says how large the file was when it was loaded
+    const char* audioEncoder = "aac";
 };
 
 class ShortenedSources : public LosslessCopy, public testing::WithParamInterface<ShortRow> {};
@@ -302,9 +328,11 @@ TEST_P(ShortenedSources, FailWithTheSourcesReadErrorAndLeaveNoOutput)
     const QString ext = QFileInfo(whole).suffix();
 
     // The whole file given its loaded length converts.
-    auto job = JobOf(whole, Out("whole." + ext), "", "libx264", "aac");
+    auto job = JobOf(whole, Out("whole." + ext), "", "libx264", row.audioEncoder);
     job.video.copy = job.audio.copy = row.copy;
     job.inputs[0].durationUs = loadedUs;
+    if (row.sizeKnown)
+        job.inputs[0].sizeAtLoad = QFileInfo(whole).size();
     const auto fine = Run(job);
     ASSERT_TRUE(fine.Succeeded()) << fine.description;
 
@@ -326,6 +354,8 @@ TEST_P(ShortenedSources, FailWithTheSourcesReadErrorAndLeaveNoOutput)
 const QStringList kAviCodecs{"-c:v", "mpeg4", "-c:a", "libmp3lame"};
 const QStringList kMkvCodecs{"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"};
 const QStringList kMp4Codecs = kMkvCodecs + QStringList{"-movflags", "+faststart"};
+// Its length is the bitrate's estimate: only loading, which reads such a file to its end, knows it.
+const QStringList kWavCodecs{"-map", "1:a", "-c:a", "pcm_s16le"};
 
 INSTANTIATE_TEST_SUITE_P(Containers, ShortenedSources,
                          testing::Values(ShortRow{"AviCopied", "a.avi", kAviCodecs, true},
@@ -333,7 +363,11 @@ INSTANTIATE_TEST_SUITE_P(Containers, ShortenedSources,
                                          ShortRow{"MatroskaCopied", "m.mkv", kMkvCodecs, true},
                                          ShortRow{"MatroskaConverted", "m.mkv", kMkvCodecs, false},
                                          ShortRow{"Mp4Copied", "f.mp4", kMp4Codecs, true},
-                                         ShortRow{"Mp4Converted", "f.mp4", kMp4Codecs, false}),
+                                         ShortRow{"Mp4Converted", "f.mp4", kMp4Codecs, false},
+                                         ShortRow{"MatroskaOfAKnownSize", "m.mkv", kMkvCodecs, true, true},
+                                         ShortRow{"WavCopied", "w.wav", kWavCodecs, true, false, "pcm_s16le"},
+                                         ShortRow{"WavConverted", "w.wav", kWavCodecs, false, false, "pcm_s16le"},
+                                         ShortRow{"WavOfAKnownSize", "w.wav", kWavCodecs, false, true, "pcm_s16le"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // --- streams the output leaves out -----------------------------------------------------------

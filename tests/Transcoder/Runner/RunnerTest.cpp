@@ -815,21 +815,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- stop, pause, faults --------------------------------------------------------------------
 
-class ShortenedSourceTest : public RunnerTest, public testing::WithParamInterface<bool> {};
+struct ShortenedRow {
+    const char* name;
+    const char* file;
+    QStringList codecs;  // ffmpeg arguments for the source's streams
+    const char* preset;
+    bool lossless;
+};
+
+class ShortenedSourceTest : public RunnerTest, public testing::WithParamInterface<ShortenedRow> {};
 
 // Cut short after it was loaded, as when it is truncated while the batch waits: the item
-// fails with the source's read error instead of finishing with what was left.
+// fails with the source's read error instead of finishing with what was left. A WAV's length
+// is only the bitrate's estimate to the demuxer: what loading found is held against it.
 TEST_P(ShortenedSourceTest, FailsTheItemWithTheSourcesReadError)
 {
-    const QString whole = MakeMedia("long.mkv", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4", "-f", "lavfi", "-i",
-                                                 "sine=frequency=440:sample_rate=48000:duration=4", "-c:v", "libx264", "-preset",
-                                                 "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2", "-shortest"});
+    const ShortenedRow& row = GetParam();
+    const QString whole = MakeMedia(QString("long.") + row.file,
+                                    QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4", "-f", "lavfi", "-i",
+                                                "sine=frequency=440:sample_rate=48000:duration=4"}
+                                        + row.codecs + QStringList{"-shortest"});
     ASSERT_FALSE(whole.isEmpty());
-    const QString source = m_out.path() + "/../shortened-" + QString::number(QCoreApplication::applicationPid()) + ".mkv";
+    const QString source = m_out.path() + "/../shortened-" + QString::number(QCoreApplication::applicationPid()) + "." + row.file;
     QFile::remove(source);
     ASSERT_TRUE(QFile::copy(whole, source));
-    m_model.SetLosslessConversionEnabled(GetParam());
-    ItemPtr item = Add(source, "mkv_h264_original");
+    m_model.SetLosslessConversionEnabled(row.lossless);
+    ItemPtr item = Add(source, row.preset);
     ASSERT_TRUE(item);
     ASSERT_TRUE(QFile::resize(source, QFileInfo(source).size() / 2));
 
@@ -843,8 +854,15 @@ TEST_P(ShortenedSourceTest, FailsTheItemWithTheSourcesReadError)
     EXPECT_TRUE(OutputFiles().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(CopiedOrConverted, ShortenedSourceTest, testing::Values(true, false),
-                         [](const auto& p) { return p.param ? "Copied" : "Converted"; });
+const QStringList kShortenedMkv{"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2"};
+const QStringList kShortenedWav{"-map", "1:a", "-c:a", "pcm_s16le", "-ac", "2"};
+
+INSTANTIATE_TEST_SUITE_P(All, ShortenedSourceTest,
+                         testing::Values(ShortenedRow{"MatroskaCopied", "mkv", kShortenedMkv, "mkv_h264_original", true},
+                                         ShortenedRow{"MatroskaConverted", "mkv", kShortenedMkv, "mkv_h264_original", false},
+                                         ShortenedRow{"WavIntoMp3", "wav", kShortenedWav, "mp3_128", false},
+                                         ShortenedRow{"WavIntoWav", "wav", kShortenedWav, "wav_pcm16", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 
 TEST_F(RunnerTest, StopReportsAnAbortedResultAndLeavesNoPartialFile)
