@@ -16,6 +16,7 @@
 #include "src/Applications/Ostrane/MediaFileItemRole.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForMediaStreams.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForSubtitleStreams.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ConversionStatusInformator.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemTableContainer.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/RowPageBuilder.h"
@@ -165,6 +166,7 @@ struct DataItemWidget::UI {
     Gui::ExtendedLabel* outputFileResolution = nullptr;
     GUI::MFrame* audioStreamsFrame = nullptr;
     ComboBoxForMediaStreams* audioStreamsWidget = nullptr;
+    ComboBoxForSubtitleStreams* subtitleStreamsWidget = nullptr;
     Converter::StatusWidget* statusWidget = nullptr;
     GUI::IconButton* editItemButton = nullptr;
     QPushButton* deleteItemButton = nullptr;
@@ -176,7 +178,7 @@ struct DataItemWidget::UI {
     void CreatePage();
     void CreateLeft();
     void CreateMiddle();
-    void CreateOutputDetails();
+    void CreateOutputDetails(std::uint32_t uid);
     void CreateRight();
     void FinishMainUI(QWidget* owner);
     void UpdateTranslation(QWidget* owner);
@@ -206,12 +208,12 @@ DataItemWidget::UI::UI(QWidget* owner)
     rowBox->addWidget(containerStackWidget);
 }
 
-void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
+void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex& index)
 {
     CreatePage();
     CreateLeft();
     CreateMiddle();
-    CreateOutputDetails();
+    CreateOutputDetails(index.isValid() ? index.data(ItemUidRole).toUInt() : 0);
     CreateRight();
     FinishMainUI(owner);
 }
@@ -333,7 +335,7 @@ void DataItemWidget::UI::CreateMiddle()
                                           "outputFileResolutionIcon", outputFileResolution, "outputFileResolution");
 }
 
-void DataItemWidget::UI::CreateOutputDetails()
+void DataItemWidget::UI::CreateOutputDetails(std::uint32_t uid)
 {
     auto* outputParent = mainModeFrame->GetMiddleFrameFirst();
     outputFileSizeFrame = new GUI::MFrame(outputParent, QStringLiteral("outputFileSizeFrame"));
@@ -348,9 +350,15 @@ void DataItemWidget::UI::CreateOutputDetails()
     audioStreamsFrame->setSizePolicy(CellPolicy, QSizePolicy::Fixed);
     audioStreamsWidget = new ComboBoxForMediaStreams(audioStreamsFrame);
     audioStreamsWidget->setObjectName(QStringLiteral("audioStreamsWidget"));
+    // The subtitle chooser sits beside the audio-track chooser: both choose what of the
+    // source's tracks the output takes.
+    subtitleStreamsWidget = new ComboBoxForSubtitleStreams(uid, audioStreamsFrame);
+    subtitleStreamsWidget->setObjectName(QStringLiteral("subtitleStreamsWidget"));
+    subtitleStreamsWidget->hide();
     auto* audioBox = Zero(new QHBoxLayout(audioStreamsFrame));
     audioBox->setSizeConstraint(QLayout::SetMinimumSize);
     audioBox->addWidget(audioStreamsWidget);
+    audioBox->addWidget(subtitleStreamsWidget);
     audioBox->addStretch();
     auto* outputGrid = new QGridLayout;
     outputGrid->setContentsMargins(0, 0, 0, 0);
@@ -397,7 +405,8 @@ void DataItemWidget::UI::CreateRight()
 void DataItemWidget::UI::FinishMainUI(QWidget* owner)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{selectItemCheckBox, starButton, playButton, outputFileNameEditButton,
-                                                     outputQualityWidget, editItemButton, deleteItemButton})
+                                                     outputQualityWidget, subtitleStreamsWidget, editItemButton,
+                                                     deleteItemButton})
         w->setFocusPolicy(Qt::NoFocus);
     for (QPushButton* b : {playButton, deleteItemButton, static_cast<QPushButton*>(editItemButton)})
         b->setAutoDefault(false);
@@ -585,7 +594,7 @@ bool DataItemWidget::BuildNextStep()
         PolishChildren(ui.mainModeFrame->GetMiddleFrameFirst());
         return true;
     case 3:
-        ui.CreateOutputDetails();
+        ui.CreateOutputDetails(Uid());
         PolishChildren(ui.mainModeFrame->GetMiddleFrameFirst());
         return true;
     case 4:
@@ -633,6 +642,13 @@ void DataItemWidget::ConnectMainUI()
     connect(ui.audioStreamsWidget, &ComboBoxForMediaStreams::currentIndexesChanged, this,
             &DataItemWidget::OnAudioStreamCurrentIndexesChanged);
     connect(ui.audioStreamsWidget, &ComboBoxForMediaStreams::ApplyAudioToAll, this, &DataItemWidget::OnApplyAudioToAll);
+    connect(ui.subtitleStreamsWidget, &QPushButton::clicked, this, &DataItemWidget::OnItemSelectionChanged);
+    connect(ui.subtitleStreamsWidget, &ComboBoxForSubtitleStreams::subtitlesChanged, this,
+            &DataItemWidget::OnSubtitilesChanged);
+    connect(ui.subtitleStreamsWidget, &ComboBoxForSubtitleStreams::ExtractSubtitles, this,
+            &DataItemWidget::OnExtractSubtitles);
+    connect(ui.subtitleStreamsWidget, &ComboBoxForSubtitleStreams::ApplySubtitlesToAll, this,
+            &DataItemWidget::OnApplySubtitlesToAll);
 }
 
 void DataItemWidget::UpdateFileInfo()
@@ -901,6 +917,7 @@ void DataItemWidget::UpdateFileStreams()
             ui.audioStreamsWidget->setCurrentIndexes(selected.toList());
     }
     ui.audioStreamsWidget->HoldText(false);
+    UpdateSubtitleStreams();
     auto text = [](const QVariant& value, const char* fallback) {
         return value.isValid() ? value.toString() : Tr(fallback);
     };
@@ -922,6 +939,20 @@ void DataItemWidget::UpdateFileStreams()
             w->setEnabled(false);
     }
     UpdateLowVolumeStatus();
+}
+
+void DataItemWidget::UpdateSubtitleStreams()
+{
+    auto& ui = *m_ui;
+    // An output that takes no subtitles (audio, pictures) and a source without subtitle
+    // tracks have nothing to choose.
+    const QVariant manager = Role(SubtitleManagerRole);
+    const auto* subtitles = manager.isValid() ? manager.value<SubtitlesManager*>() : nullptr;
+    ui.subtitleStreamsWidget->SetNewItem(Uid());
+    ui.subtitleStreamsWidget->Refresh();
+    ui.subtitleStreamsWidget->setVisible(subtitles && subtitles->GetStreamCount() > 0 &&
+                                         ui.subtitleStreamsWidget->HasPanel());
+    ui.subtitleStreamsWidget->setEnabled(!Role(AutoConversionRole).toBool());
 }
 
 void DataItemWidget::OnAudioStreamCurrentIndexesChanged(const QVector<int>& indexes)
@@ -1084,8 +1115,10 @@ void DataItemWidget::OnSelectItemRequested(bool selected) { emit DataEdited(m_in
 void DataItemWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!m_ui->simpleMode)
+    if (!m_ui->simpleMode) {
         m_ui->audioStreamsWidget->HideDropDown();
+        m_ui->subtitleStreamsWidget->HideDropDown();
+    }
 }
 
 void DataItemWidget::changeEvent(QEvent* event)
