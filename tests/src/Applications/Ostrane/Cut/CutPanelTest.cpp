@@ -214,6 +214,42 @@ TEST_F(CutPanelTest, CtrlSSavesTheCheckedSegment)
     EXPECT_EQ(saves[2]->count(), 0);
 }
 
+// A click anywhere on a row's texts selects its fragment and takes the playback marker to
+// its start, a deleted fragment's row as a kept one's.
+struct RowClick {
+    const char* name;
+    std::size_t row;
+    const char* label;
+};
+
+class RowClickTest : public CutPanelTest, public testing::WithParamInterface<RowClick> {};
+
+TEST_P(RowClickTest, SelectsTheFragmentAndMovesTheMarkerToIt)
+{
+    PlayerAt(10 * S);
+    Key(Qt::Key_C);
+    PlayerAt(20 * S);
+    Key(Qt::Key_C);
+    auto rows = m_panel->GetSegmentPanel()->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    QTest::mouseClick(rows[1]->Button(Converter::Details::CutItemCollectionDelegate::Delete), Qt::LeftButton);
+    ASSERT_EQ(Pattern(), "K0-10 D10-20 K20-30");
+    PlayerAt(25 * S);
+    rows = m_panel->GetSegmentPanel()->Rows();
+    auto* label = rows[GetParam().row]->findChild<QLabel*>(GetParam().label);
+    ASSERT_TRUE(label && label->isVisible());
+    QTest::mouseClick(label, Qt::LeftButton);
+    rows = m_panel->GetSegmentPanel()->Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i]->IsChecked(), i == GetParam().row) << i;
+    EXPECT_EQ(m_player->GetCurrentPlaybackTime(), static_cast<std::int64_t>(GetParam().row) * 10 * S);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RowClickTest,
+                         testing::Values(RowClick{"KeptFragment", 0, "activeIntervalLabel"},
+                                         RowClick{"DeletedFragment", 1, "deletedIntervalBordersLabel"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // A saved row comes checked, and it is then the only checked row: the saved state leaves
 // one row for Ctrl+S, and a later selection moves the check as usual.
 TEST(SegmentSelectionTest, TheSavedRowIsTheOneCheckedRow)
@@ -445,7 +481,10 @@ struct CollectedItems : Converter::Entities::IItemCollection {
     void RemoveItem(const std::shared_ptr<DataItem>&) override { ++removed; }
 };
 
-TEST_F(TrimTabTest, DoneWithSeparateFilesAddsOneItemPerKeptFragment)
+// Done splits the marked fragments off whichever tab it comes on.
+class DoneTest : public TrimTabTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DoneTest, WithSeparateFilesAddsOneItemPerKeptFragment)
 {
     const auto collected = std::make_shared<CollectedItems>();
     m_controller->SetItemCollection(collected);
@@ -461,7 +500,8 @@ TEST_F(TrimTabTest, DoneWithSeparateFilesAddsOneItemPerKeptFragment)
     // Leaving the tab commits the cut but splits nothing: one session adds one set.
     QTest::mouseClick(Tab(GUI_EFFECT_ADJUST_COLORS), Qt::LeftButton);
     EXPECT_TRUE(collected->added.empty());
-    QTest::mouseClick(Tab(GUI_EFFECT_TRIM), Qt::LeftButton);
+    QTest::mouseClick(Tab(GetParam()), Qt::LeftButton);
+    ASSERT_EQ(m_controller->GetActivatedEditorId(), GetParam());
     m_controller->OnDone();
 
     ASSERT_EQ(collected->added.size(), 2u);
@@ -476,6 +516,9 @@ TEST_F(TrimTabTest, DoneWithSeparateFilesAddsOneItemPerKeptFragment)
     }
     EXPECT_EQ(collected->removed, 1) << "the fragments replace the original, which would be converted whole too";
 }
+
+INSTANTIATE_TEST_SUITE_P(Tabs, DoneTest, ::testing::Values(GUI_EFFECT_TRIM, GUI_EFFECT_ADJUST_COLORS),
+                         [](const auto& tab) { return tab.param == GUI_EFFECT_TRIM ? "OnTheTrimTab" : "OnAnotherTab"; });
 
 // For a 100 s span, a 10 s window and a 400-pixel track the handle is 40 pixels long and
 // travels over 360; a window at 45 s puts it at 180, and the bar moved to 200 asks for the
