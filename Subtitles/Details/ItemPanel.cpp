@@ -85,7 +85,11 @@ void ItemPanel::Refresh()
             m_group->addButton(choice, i);
             m_choices->addWidget(choice);
         }
-        connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { Select(static_cast<std::uint32_t>(id)); });
+        // A choice closes the panel, as a choice in a list does ("Apply to all" acts then).
+        connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+            Select(static_cast<std::uint32_t>(id));
+            hide();
+        });
         m_names = names;
         m_built = true;
     }

@@ -99,6 +99,17 @@ GUI::MFrame* MakeInfoFrame(QWidget* parent, const char* name, QLabel*& icon, con
     return frame;
 }
 
+// The stream choosers measure their text while they are made, which polishes them before
+// they carry the name the style sheet knows them by: polished again under their name.
+void NameChooser(QWidget* chooser, const QString& name)
+{
+    chooser->setObjectName(name);
+    if (chooser->testAttribute(Qt::WA_WState_Polished)) {
+        chooser->style()->unpolish(chooser);
+        chooser->style()->polish(chooser);
+    }
+}
+
 bool HasStreams(const QVariant& list) { return list.isValid() && list.toStringList().size() >= 2; }
 
 // Re-polishing through the style sheet re-reads the pictures of its rules: a row that
@@ -349,11 +360,11 @@ void DataItemWidget::UI::CreateOutputDetails(std::uint32_t uid)
     audioStreamsFrame = new GUI::MFrame(outputParent, QStringLiteral("audioStreamsFrame"));
     audioStreamsFrame->setSizePolicy(CellPolicy, QSizePolicy::Fixed);
     audioStreamsWidget = new ComboBoxForMediaStreams(audioStreamsFrame);
-    audioStreamsWidget->setObjectName(QStringLiteral("audioStreamsWidget"));
+    NameChooser(audioStreamsWidget, QStringLiteral("audioStreamsWidget"));
     // The subtitle chooser sits beside the audio-track chooser: both choose what of the
     // source's tracks the output takes.
     subtitleStreamsWidget = new ComboBoxForSubtitleStreams(uid, audioStreamsFrame);
-    subtitleStreamsWidget->setObjectName(QStringLiteral("subtitleStreamsWidget"));
+    NameChooser(subtitleStreamsWidget, QStringLiteral("subtitleStreamsWidget"));
     subtitleStreamsWidget->hide();
     auto* audioBox = Zero(new QHBoxLayout(audioStreamsFrame));
     audioBox->setSizeConstraint(QLayout::SetMinimumSize);

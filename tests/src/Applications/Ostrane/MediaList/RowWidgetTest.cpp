@@ -822,6 +822,9 @@ TEST_F(SubtitleChooserTest, ATrackIsChosenSavedAndAppliedToAllFromTheRow)
     choices[2]->click();
     EXPECT_EQ(Checked(0), 2u);
     EXPECT_EQ(chooser->GetButtonText(), "German (Signs)");
+    EXPECT_FALSE(panel->isVisible()) << "a choice closes the panel";
+    QTest::mouseClick(chooser, Qt::LeftButton);
+    ASSERT_TRUE(panel->isVisible());
     ASSERT_TRUE(save->isEnabled());
     save->click();
     ASSERT_EQ(saved.size(), 1u);
@@ -835,9 +838,10 @@ TEST_F(SubtitleChooserTest, ATrackIsChosenSavedAndAppliedToAllFromTheRow)
     QTest::mouseClick(chooser, Qt::LeftButton);
     ASSERT_TRUE(panel->isVisible());
     panel->findChild<QCheckBox*>(QStringLiteral("applyToAllCheck"))->click();
-    panel->hide();
-    EXPECT_EQ(Checked(1), 2u);
-    ASSERT_TRUE(WaitFor([&] { return Chooser(other)->GetButtonText() == "German (Signs)"; }))
+    choices[1]->click();
+    EXPECT_EQ(Checked(0), 1u);
+    EXPECT_EQ(Checked(1), 1u) << "applied to all as the panel closed";
+    ASSERT_TRUE(WaitFor([&] { return Chooser(other)->GetButtonText() == "English"; }))
         << Chooser(other)->GetButtonText().toStdString();
 }
 
