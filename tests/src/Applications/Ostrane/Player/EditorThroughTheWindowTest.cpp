@@ -38,6 +38,7 @@
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 #include "src/Applications/Ostrane/DragDropListView.h"
 
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -249,6 +250,20 @@ TEST_F(EditorThroughTheWindow, AnEffectTakenOffTheRowsListIsNotConverted)
     const QImage frame = extractor.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(frame.isNull());
     EXPECT_NEAR(qGray(frame.pixel(160, 120)), 128, 12) << "the source's grey, not brightened";
+}
+
+// The player's title names the played file again after a change of the interface language,
+// whatever the window's own retranslation did to it.
+TEST_F(EditorThroughTheWindow, AChangeOfLanguageNamesThePlayedFileAgain)
+{
+    GivenRowChosen(QuadrantClip());
+    emit m_window.ShowPlayer();
+    ASSERT_TRUE(Window().isVisible());
+    const QString title = QFileInfo(QuadrantClip()).fileName();
+    ASSERT_EQ(Window().windowTitle(), title);
+    Window().setWindowTitle(QString());
+    m_top->OnLocaleChanged("en_US");
+    EXPECT_EQ(Window().windowTitle(), title);
 }
 
 }  // namespace
