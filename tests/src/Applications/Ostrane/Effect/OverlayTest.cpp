@@ -228,6 +228,16 @@ protected:
         QCoreApplication::processEvents();
     }
     EffectsWidget& Panel() const { return *m_mediator->GetEffectController()->GetEffectsWidget(); }
+    // The captions page active over a 4:3 picture in an 800 x 600 surface, with the text.
+    CaptionsSettingsWidget* GivenCaptionOnPicture(const QString& text)
+    {
+        Build(QSize(800, 600), QRect(80, 60, 640, 480));
+        CaptionsSettingsWidget* page = Panel().GetCaptionsWidget();
+        page->SetPictureFolder(m_pictures.path());
+        m_mediator->ActivateEffect(GUI_EFFECT_CAPTIONS);
+        page->GetTextEdit()->setPlainText(text);
+        return page;
+    }
     std::shared_ptr<Proc::SettingsWatermarkMixer> Mixer(const std::string& tag) const
     {
         const auto working = m_mediator->GetEffectController()->GetItemByUid(m_item->GetUid());
@@ -253,6 +263,7 @@ protected:
     std::unique_ptr<Player::VideoPlaybackOpenglWindow> m_window;
     std::shared_ptr<FakeRenderer> m_renderer;
     PlayerEffectCoordinator* m_coordinator = nullptr;
+    QTemporaryDir m_pictures;
 };
 
 TEST_F(OverlayOnPicture, TheCaptionIsDrawnOverThePictureAndADragMovesItsRecord)
@@ -299,12 +310,7 @@ long CaptionCover(const QImage& overlay)
 // A transparency typed into the counter reaches the caption on the picture as the slider's does.
 TEST_F(OverlayOnPicture, ATypedTransparencyChangesTheCaptionOnThePicture)
 {
-    Build(QSize(800, 600), QRect(80, 60, 640, 480));
-    QTemporaryDir folder;
-    CaptionsSettingsWidget* page = Panel().GetCaptionsWidget();
-    page->SetPictureFolder(folder.path());
-    m_mediator->ActivateEffect(GUI_EFFECT_CAPTIONS);
-    page->GetTextEdit()->setPlainText("Hello");
+    CaptionsSettingsWidget* page = GivenCaptionOnPicture("Hello");
     ASSERT_TRUE(m_renderer->overlay);
     const long before = CaptionCover(m_renderer->overlay->Image());
     ASSERT_GT(before, 0);
@@ -319,12 +325,7 @@ TEST_F(OverlayOnPicture, ATypedTransparencyChangesTheCaptionOnThePicture)
 // accent and reject looks, its sample showing each font as it is picked; Cancel keeps the font.
 TEST_F(OverlayOnPicture, TheCaptionFontDialogShowsThePickedFontAndCancelKeepsTheFont)
 {
-    Build(QSize(800, 600), QRect(80, 60, 640, 480));
-    QTemporaryDir folder;
-    CaptionsSettingsWidget* page = Panel().GetCaptionsWidget();
-    page->SetPictureFolder(folder.path());
-    m_mediator->ActivateEffect(GUI_EFFECT_CAPTIONS);
-    page->GetTextEdit()->setPlainText("Hello");
+    CaptionsSettingsWidget* page = GivenCaptionOnPicture("Hello");
     const std::string before = page->BuildEffectRecord().GetChildT<std::string>(GUI_EFFECT_CAPTIONS_FONT);
     struct Seen {
         bool frameless = false;
