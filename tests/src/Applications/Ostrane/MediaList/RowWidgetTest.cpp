@@ -9,6 +9,7 @@
 #include "src/Applications/Ostrane/MediaListResources.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
 #include "Items/Details/ItemViewProxy.h"
+#include "Proc/Settings/SettingsFilterAudioVolume.h"
 #include "Subtitles/Details/ItemPanel.h"
 #include "Transcoder/Runner/TranscoderMediatorProxy.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForMediaStreams.h"
@@ -710,6 +711,38 @@ TEST_F(RowListTest, RowsGoFromLoadingToTheirFileInformation)
     row->findChild<QCheckBox*>(QStringLiteral("selectItemCheckBox"))->click();
     EXPECT_FALSE(m_model.GetItemByUid(m_list->GetUidByIndex(size_t{0}))->IsChecked());
     EXPECT_GT(delegate.sizeHint({}, m_list->index(0, 0)).height(), 0);
+}
+
+// An audio file's row shows the audio picture, its player button, and the effects button
+// once the file has an audio effect.
+TEST_F(RowListTest, AnAudioFileShowsTheAudioPictureAndItsEffectsButton)
+{
+    QListView view;
+    DataItemDelegate delegate;
+    view.setItemDelegate(&delegate);
+    view.setModel(m_list.get());
+    view.resize(1100, 400);
+    view.show();
+    const std::uint32_t uid = GivenLoadedItem(Media::Mp3);
+    const QModelIndex index = m_list->GetIndexByUid(uid);
+    view.openPersistentEditor(index);
+    auto* row = qobject_cast<DataItemWidget*>(view.indexWidget(index));
+    ASSERT_TRUE(row && WaitFor([&] { return !row->IsSimpleMode(); }));
+    QPixmap audio(8, 8);
+    audio.fill(Qt::green);
+    row->SetPreviewAudio(audio);
+    row->Update();
+    auto* preview = row->findChild<QLabel*>(QStringLiteral("videoPreview"));
+    auto* star = row->findChild<QWidget*>(QStringLiteral("starButton"));
+    ASSERT_TRUE(preview && star);
+    EXPECT_EQ(preview->pixmap(Qt::ReturnByValue).cacheKey(), audio.cacheKey()) << "the audio picture, not the unknown file's";
+    EXPECT_TRUE(row->findChild<QWidget*>(QStringLiteral("playButton"))->isVisible());
+    EXPECT_FALSE(star->isVisible()) << "no effects yet";
+
+    m_model.GetItemByUid(uid)->GetAudioEditStreams().front()->AddSettings(
+        std::make_shared<Proc::SettingsFilterAudioVolume>(1.5, false));
+    row->Update();
+    EXPECT_TRUE(star->isVisible());
 }
 
 TEST_F(RowListTest, TheBitrateRelayReachesTheModelOnce)
