@@ -33,6 +33,8 @@
 #include <QFile>
 #include <QStyleOptionButton>
 #include <QLabel>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QPushButton>
@@ -270,6 +272,36 @@ TEST(SegmentSelectionTest, TheSavedRowIsTheOneCheckedRow)
     EXPECT_EQ(checked(), "-x-");
     presenter.SetCutItemSelected(3);
     EXPECT_EQ(checked(), "--x");
+}
+
+// Selecting a fragment scrolls the list to its row, down and up again, with room around it.
+TEST(SegmentSelectionTest, TheListScrollsToTheSelectedRow)
+{
+    QWidget window;
+    window.resize(300, 260);
+    auto* layout = new QVBoxLayout(&window);
+    auto* panel = new Converter::Details::CutItemCollectionPanel(&window);
+    layout->addWidget(panel);
+    Converter::Adapters::CutItemPanelPresenter presenter(panel);
+    for (std::uint32_t i = 1; i <= 15; ++i)
+        presenter.AddCutItem(i, (i - 1) * 10 * S, i * 10 * S);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* list = panel->findChild<QScrollArea*>("cutItemCollection");
+    ASSERT_TRUE(list);
+    const auto shown = [&](std::size_t row) {
+        QCoreApplication::processEvents();
+        QWidget* r = panel->Rows().at(row);
+        const QRect inViewport(r->mapTo(list->viewport(), QPoint(0, 0)), r->size());
+        return list->viewport()->rect().contains(inViewport);
+    };
+    ASSERT_FALSE(shown(14)) << "the list is longer than its window";
+    presenter.SetCutItemSelected(15);
+    EXPECT_TRUE(shown(14));
+    EXPECT_GT(list->verticalScrollBar()->value(), 0);
+    presenter.SetCutItemSelected(1);
+    EXPECT_TRUE(shown(0));
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
 }
 
 struct BordersRow {
