@@ -31,6 +31,9 @@
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 #include "src/Applications/Ostrane/Mediators/EffectMediator.h"
 #include "src/Applications/Ostrane/Mediators/Mediator.h"
+#include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerCutControls.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/CutPanel.h"
 #include "src/Applications/Ostrane/Mediators/MediatorParts.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
@@ -250,6 +253,28 @@ TEST_F(EditorThroughTheWindow, AnEffectTakenOffTheRowsListIsNotConverted)
     const QImage frame = extractor.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(frame.isNull());
     EXPECT_NEAR(qGray(frame.pixel(160, 120)), 128, 12) << "the source's grey, not brightened";
+}
+
+// Closing the player window while the Trim tab is open, with a fragment marked, closes the
+// editor cleanly; the editor opens again on the same item.
+TEST_F(EditorThroughTheWindow, ClosingThePlayerWithTheTrimTabOpenLeavesAWorkingEditor)
+{
+    const uint32_t uid = GivenRowChosen(QuadrantClip());
+    emit m_window.ShowEditor();
+    ASSERT_TRUE(Window().isVisible());
+    Tab(GUI_EFFECT_TRIM);
+    Window().GetPlayerPlaybackControlPanelFromPlayer()->SetPlaybackPosition(500000);
+    Players().GetCutPanel()->GetCutControls()->Button(1)->click();
+    Window().close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Window().isVisible());
+    emit m_window.ShowEditor();
+    ASSERT_TRUE(Window().isVisible());
+    EXPECT_EQ(Players().GetCurrentUid(), uid);
+    Tab(GUI_EFFECT_TRIM);
+    Window().close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Window().isVisible());
 }
 
 // The player's title names the played file again after a change of the interface language,
