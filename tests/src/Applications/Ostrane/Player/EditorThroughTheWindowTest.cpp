@@ -33,6 +33,7 @@
 #include "src/Applications/Ostrane/Mediators/Mediator.h"
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerCutControls.h"
+#include "src/Applications/Ostrane/Features/Cut/Details/CutItemCollectionPanel.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/CutPanel.h"
 #include "src/Applications/Ostrane/Mediators/MediatorParts.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
@@ -47,6 +48,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -275,6 +277,31 @@ TEST_F(EditorThroughTheWindow, ClosingThePlayerWithTheTrimTabOpenLeavesAWorkingE
     Window().close();
     QCoreApplication::processEvents();
     EXPECT_FALSE(Window().isVisible());
+}
+
+// Done with "As separate files" replaces the item in the list by its kept fragments.
+TEST_F(EditorThroughTheWindow, SeparateFilesReplaceTheItemInTheListByItsFragments)
+{
+    const uint32_t uid = GivenRowChosen(QuadrantClip());
+    const std::int64_t half = m_model.GetItemByUid(uid)->GetSourceDuration() / 2;
+    emit m_window.ShowEditor();
+    ASSERT_TRUE(Window().isVisible());
+    Tab(GUI_EFFECT_TRIM);
+    Window().GetPlayerPlaybackControlPanelFromPlayer()->SetPlaybackPosition(half);
+    Players().GetCutPanel()->GetCutControls()->Button(1)->click();
+    auto* separate = Players().GetCutPanel()->GetSegmentPanel()->findChild<QRadioButton*>("separateSaveButton");
+    ASSERT_TRUE(separate);
+    separate->click();
+    Window().close();  // Done
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitUntil([&] { return m_model.GetItemCount() == 2; }));
+    EXPECT_EQ(m_model.GetItemByUid(uid), nullptr) << "the original would be converted whole besides its parts";
+    EXPECT_EQ(m_orchestrator->GetListModel()->GetItemCount(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto part = m_model.GetItemByIndex(i);
+        ASSERT_TRUE(part);
+        EXPECT_LE(part->GetDestinationDuration(false), half + 100000) << i;
+    }
 }
 
 // The player's title names the played file again after a change of the interface language,
