@@ -32,6 +32,7 @@
 #include "src/Applications/Ostrane/Effect/EffectController.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/VisualEffectPreview.h"
+#include "Gui/MLabel.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
 #include "src/Applications/Ostrane/Effect/OGLEffectsController.h"
@@ -415,6 +416,15 @@ TEST_F(Editor, TheDarkThemeSpacesTheEffectsTabAndMarksTheCheckedCaption)
     EXPECT_NE(caption(GUI_EFFECT_WOOD), caption(GUI_EFFECT_VIGNETTE)) << "the checked caption has its own look";
     EXPECT_GT(page->GetPreviewCell(GUI_EFFECT_WOOD)->layout()->contentsMargins().top(), 0);
     Panel().setStyleSheet(QString());
+}
+
+// Without an address to open (no links are configured here) the tab offers no "More effects?".
+TEST_F(Editor, WithoutAnAddressTheEffectsTabOffersNoMoreEffects)
+{
+    m_controller->ActivateEditor(GUI_EFFECT_EFFECTS);
+    auto* page = Panel().GetEffectsSettingsWidget();
+    ASSERT_TRUE(page->GetMoreEffectsLink());
+    EXPECT_TRUE(page->GetMoreEffectsLink()->isHidden());
 }
 
 TEST_F(Editor, ACaptionBecomesAMixerUnderItsTagAndResetRemovesIt)
