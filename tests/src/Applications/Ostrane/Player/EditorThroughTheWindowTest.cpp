@@ -294,9 +294,12 @@ TEST_F(EditorThroughTheWindow, SeparateFilesReplaceTheItemInTheListByItsFragment
     separate->click();
     Window().close();  // Done
     QCoreApplication::processEvents();
-    ASSERT_TRUE(WaitUntil([&] { return m_model.GetItemCount() == 2; }));
+    // The list hears of the engine's changes through queued calls.
+    MediaFileListModel* list = m_orchestrator->GetListModel();
+    EXPECT_TRUE(WaitUntil([&] { return list->GetItemCount() == 2 && !list->GetIndexByUid(uid).isValid(); }))
+        << "the parts alone are listed: " << list->GetItemCount();
+    EXPECT_EQ(m_model.GetItemCount(), 2u);
     EXPECT_EQ(m_model.GetItemByUid(uid), nullptr) << "the original would be converted whole besides its parts";
-    EXPECT_EQ(m_orchestrator->GetListModel()->GetItemCount(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         const auto part = m_model.GetItemByIndex(i);
         ASSERT_TRUE(part);
