@@ -3,7 +3,10 @@
 #include "Conf/CodecSelection.h"
 #include "Conf/FFmpegIds.h"
 #include "Conf/FormatCatalogue.h"
+#include "Conf/IFormatCodecSubtitle.h"
 #include "Conf/IFormatFile.h"
+
+#include <map>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -106,6 +109,21 @@ bool CanEncode(const std::string& codecId)
 bool CanDecode(const std::string& codecId)
 {
     return FindDecoder(codecId) != nullptr;
+}
+
+std::optional<std::string> TextSubtitleFormat(const std::string& codecId)
+{
+    using Codec = IFormatCodecSubtitle;
+    using File = IFormatFile;
+    static const std::map<std::string, std::string> formats{
+        {Codec::CODEC_ID_SRT, File::FORMAT_SRT}, {Codec::CODEC_ID_SUBRIP, File::FORMAT_SRT},
+        {Codec::CODEC_ID_TEXT, File::FORMAT_SRT}, {Codec::CODEC_ID_ASS, File::FORMAT_ASS},
+        {Codec::CODEC_ID_SSA, File::FORMAT_SSA},
+    };
+    const auto it = formats.find(codecId);
+    if (it == formats.end())
+        return std::nullopt;
+    return it->second;
 }
 
 }  // namespace Tavrin::Conf

@@ -3,6 +3,7 @@
 // libavcodec, and container kinds.
 #include "Conf/IPreset.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,9 @@ bool IsAudioOnlyPreset(const IPresetPtr& preset);
 bool CanMux(const std::string& container);
 bool CanEncode(const std::string& codecId);
 bool CanDecode(const std::string& codecId);
+
+// The text subtitle file format (IFormatFile::FORMAT_SRT, FORMAT_ASS, FORMAT_SSA) a subtitle
+// codec id is saved as; none for the other codecs, whose tracks cannot be saved as text.
+std::optional<std::string> TextSubtitleFormat(const std::string& codecId);
 
 }  // namespace Tavrin::Conf

@@ -2,7 +2,13 @@
 
 #include "Gui/MFrame.h"
 
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QFont>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListView>
 #include <QHBoxLayout>
 #include <QPainterPath>
 #include <QRegion>
@@ -87,6 +93,45 @@ void RoundWidgetCorners(QWidget* widget, int radius)
     auto* mask = new RoundedMask(widget, radius);
     widget->installEventFilter(mask);
     mask->Apply();
+}
+
+QString GenerateStylesheetFont(const QFont& font)
+{
+    return QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-style: %3; font-weight: %4;")
+        .arg(font.family())
+        .arg(font.pointSize())
+        .arg(font.style() == QFont::StyleNormal ? QStringLiteral("normal") : QStringLiteral("italic"))
+        .arg(font.weight() < 58 ? QStringLiteral("normal") : QStringLiteral("bold"));
+}
+
+void SetFontDialogObjectNames(QFontDialog* dialog)
+{
+    if (!dialog)
+        return;
+    dialog->setObjectName(QStringLiteral("fontDialog"));
+    // The dialog makes its parts in this order: family, style, size.
+    const char* lists[] = {"fontFamilyList", "fontStyleList", "fontSizeList"};
+    const char* edits[] = {"fontFamilyEdit", "fontStyleEdit", "fontSizeEdit"};
+    int list = 0, edit = 0;
+    for (QListView* view : dialog->findChildren<QListView*>())
+        if (list < 3)
+            view->setObjectName(QString::fromLatin1(lists[list++]));
+    QGroupBox* sample = nullptr;
+    const auto groups = dialog->findChildren<QGroupBox*>();
+    for (QGroupBox* group : groups) {
+        const bool holdsEdit = !group->findChildren<QLineEdit*>().isEmpty();
+        group->setObjectName(holdsEdit ? QStringLiteral("fontSampleGroup") : QStringLiteral("fontEffectsGroup"));
+        if (holdsEdit)
+            sample = group;
+    }
+    for (QLineEdit* line : dialog->findChildren<QLineEdit*>()) {
+        if (sample && sample->isAncestorOf(line))
+            line->setObjectName(QStringLiteral("fontSampleEdit"));
+        else if (edit < 3 && !qobject_cast<QListView*>(line->parentWidget()))
+            line->setObjectName(QString::fromLatin1(edits[edit++]));
+    }
+    if (auto* box = dialog->findChild<QDialogButtonBox*>())
+        box->setObjectName(QStringLiteral("fontButtonBox"));
 }
 
 }  // namespace Tavrin::GUI

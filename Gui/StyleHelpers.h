@@ -2,6 +2,8 @@
 // Helpers of the widget library around the style sheet.
 #include <QString>
 
+class QFont;
+class QFontDialog;
 class QWidget;
 
 namespace Tavrin::GUI {
@@ -24,5 +26,14 @@ void SetRoundedProperty(QWidget* widget, bool rounded = true);
 // Clips a top-level pop-up to a rounded rectangle, kept in step with its size. Works
 // without a compositor, where translucent windows would show black corners.
 void RoundWidgetCorners(QWidget* widget, int radius = 8);
+
+// The style-sheet fragment that sets font: 'font-family: "<family>"; font-size: <n>pt;
+// font-style: normal|italic; font-weight: normal|bold;' (bold from weight 58 up).
+QString GenerateStylesheetFont(const QFont& font);
+// Names the parts of a font dialog that is not the platform's for the style sheet:
+// "fontDialog"; its lists "fontFamilyList", "fontStyleList", "fontSizeList"; their edits
+// "fontFamilyEdit", "fontStyleEdit", "fontSizeEdit"; "fontEffectsGroup", "fontSampleGroup"
+// and in it "fontSampleEdit"; "fontButtonBox".
+void SetFontDialogObjectNames(QFontDialog* dialog);
 
 }  // namespace Tavrin::GUI

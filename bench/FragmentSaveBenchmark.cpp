@@ -73,6 +73,7 @@ struct Done : UseCases::ITranscoderControllerObserver {
     }
     void OnTotalProgressChanged(const Progress&) override {}
     void OnSaveStarted() override {}
+    void OnSaveRefused() override { done = true; }
     bool done = false, success = false;
     std::vector<ioPath> outputs;
 };

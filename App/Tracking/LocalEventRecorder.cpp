@@ -18,8 +18,8 @@ QString LocalEventRecorder::DefaultPath()
     return App::Xdg::StateFolder() + QStringLiteral("/Transvelor/usage-events.jsonl");
 }
 
-LocalEventRecorder::LocalEventRecorder(QString path, std::int64_t maxBytes)
-    : m_path(std::move(path)), m_maxBytes(maxBytes)
+LocalEventRecorder::LocalEventRecorder(QString path, std::int64_t maxBytes, std::function<bool()> consent)
+    : m_path(std::move(path)), m_maxBytes(maxBytes), m_consent(std::move(consent))
 {
 }
 
@@ -47,6 +47,10 @@ void LocalEventRecorder::Uninitialize()
 
 void LocalEventRecorder::SendEvent(const std::string& name, const std::map<std::string, std::string>& params)
 {
+    if (m_consent && !m_consent()) {
+        VLOG(1) << "Usage event " << name << " not kept: usage statistics are off";
+        return;
+    }
     QJsonObject parameters;
     for (const auto& [key, value] : params)
         parameters.insert(QString::fromStdString(key), QString::fromStdString(value));
@@ -55,12 +59,10 @@ void LocalEventRecorder::SendEvent(const std::string& name, const std::map<std::
     line.insert("event", QString::fromStdString(name));
     line.insert("params", parameters);
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_initialized) {
-        LOG(WARNING) << "Usage event " << name << " before the recorder was initialized; not kept";
-        return;
+    if (m_initialized) {
+        line.insert("user", QString::fromStdString(m_userId));
+        line.insert("module", QString::fromStdString(m_module));
     }
-    line.insert("user", QString::fromStdString(m_userId));
-    line.insert("module", QString::fromStdString(m_module));
     Write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
 }
 

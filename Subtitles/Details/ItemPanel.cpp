@@ -1,14 +1,18 @@
 #include "Subtitles/Details/ItemPanel.h"
 
-#include "Subtitles/Details/TrackNames.h"
+#include "Conf/FormatSupport.h"
 #include "Gui/MFrame.h"
 #include "Gui/StyleHelpers.h"
+#include "Subtitles/Details/TrackNames.h"
 #include "Transcoder/DataItem.h"
+#include "Transcoder/Runner/TranscoderMediatorProxy.h"
 #include "Transcoder/TranscoderModel.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -37,6 +41,16 @@ ItemPanel::ItemPanel(TranscoderModel& model, std::uint32_t uid, QWidget* parent)
     m_choices->setContentsMargins(0, 0, 0, 0);
     m_choices->setSpacing(8);
     box->addLayout(m_choices);
+    m_applyToAll = new QCheckBox(Tr("Apply to all"), container);
+    m_applyToAll->setObjectName(QStringLiteral("applyToAllCheck"));
+    m_applyToAll->setFocusPolicy(Qt::NoFocus);
+    box->addWidget(m_applyToAll);
+    m_save = new QPushButton(Tr("Save as subtitle file"), container);
+    m_save->setObjectName(QStringLiteral("saveSubtitlesButton"));
+    m_save->setFocusPolicy(Qt::NoFocus);
+    m_save->setAutoDefault(false);
+    connect(m_save, &QPushButton::clicked, this, [this] { SaveChosenTrack(); });
+    box->addWidget(m_save, 0, Qt::AlignLeft);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(container);
@@ -51,24 +65,37 @@ std::uint32_t ItemPanel::GetUid() const { return m_uid; }
 
 void ItemPanel::Refresh()
 {
-    while (auto* child = m_choices->takeAt(0)) {
-        delete child->widget();
-        delete child;
-    }
-    delete m_group;
-    m_group = new QButtonGroup(this);
     const auto item = m_model.GetItemByUid(m_uid);
     const auto tracks = item ? item->GetSubtitleStreamsInfo() : std::vector<ModelStreamInfo>{};
     const std::uint32_t checked = item && item->GetSubtitlesManager() ? item->GetSubtitlesManager()->GetCurrentIndexChecked() : 0;
-    for (std::size_t i = 0; i <= tracks.size(); ++i) {
-        auto* choice = new QRadioButton(i == 0 ? Tr("No subtitles") : SubtitleTrackName(tracks[i - 1], i - 1), this);
-        choice->setObjectName(QStringLiteral("subtitleChoice"));
-        choice->setFocusPolicy(Qt::NoFocus);
-        choice->setChecked(i == checked);
-        m_group->addButton(choice, static_cast<int>(i));
-        m_choices->addWidget(choice);
+    QStringList names{Tr("No subtitles")};
+    for (std::size_t i = 0; i < tracks.size(); ++i)
+        names << SubtitleTrackName(tracks[i], i);
+    if (!m_built || names != m_names) {
+        while (auto* child = m_choices->takeAt(0)) {
+            delete child->widget();
+            delete child;
+        }
+        delete m_group;
+        m_group = new QButtonGroup(this);
+        for (int i = 0; i < names.size(); ++i) {
+            auto* choice = new QRadioButton(names[i], this);
+            choice->setObjectName(QStringLiteral("subtitleChoice"));
+            choice->setFocusPolicy(Qt::NoFocus);
+            m_group->addButton(choice, i);
+            m_choices->addWidget(choice);
+        }
+        // A choice closes the panel, as a choice in a list does ("Apply to all" acts then).
+        connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+            Select(static_cast<std::uint32_t>(id));
+            hide();
+        });
+        m_names = names;
+        m_built = true;
     }
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { Select(static_cast<std::uint32_t>(id)); });
+    if (auto* button = m_group->button(static_cast<int>(checked)))
+        button->setChecked(true);
+    UpdateSaveButton();
     adjustSize();
 }
 
@@ -80,8 +107,39 @@ bool ItemPanel::Select(std::uint32_t index)
     item->UpdateSubtitlesSettings();
     if (auto* button = m_group->button(static_cast<int>(index)))
         button->setChecked(true);
+    UpdateSaveButton();
     m_model.NotifyItemChanged(m_uid);
     emit selectChanged(QString::fromStdString(GetText()));
+    return true;
+}
+
+void ItemPanel::UpdateSaveButton()
+{
+    const auto item = m_model.GetItemByUid(m_uid);
+    const auto tracks = item ? item->GetSubtitleStreamsInfo() : std::vector<ModelStreamInfo>{};
+    const std::uint32_t checked = item && item->GetSubtitlesManager() ? item->GetSubtitlesManager()->GetCurrentIndexChecked() : 0;
+    const bool text = checked > 0 && checked <= tracks.size() && Conf::TextSubtitleFormat(tracks[checked - 1].codecId);
+    m_save->setEnabled(text);
+    // A picture track (DVD, Blu-ray) has no text to write.
+    m_save->setToolTip(checked > 0 && !text ? Tr("This track holds pictures, not text: it cannot be saved as a subtitle file.")
+                                            : QString());
+}
+
+bool ItemPanel::SaveChosenTrack()
+{
+    const auto item = m_model.GetItemByUid(m_uid);
+    if (!item || !item->GetSubtitlesManager())
+        return false;
+    const auto tracks = item->GetSubtitleStreamsInfo();
+    const std::uint32_t checked = item->GetSubtitlesManager()->GetCurrentIndexChecked();
+    if (checked == 0 || checked > tracks.size() || !Conf::TextSubtitleFormat(tracks[checked - 1].codecId))
+        return false;
+    const std::size_t position = checked - 1;
+    // Out of the way of what saving may show (a folder question, an error).
+    hide();
+    emit extractRequested(position);
+    Transcoder::Adapters::TranscoderMediatorProxy::GetInstance()->ExtractSubtitlesTrack(
+        m_uid, position, tracks[position].codecId, SubtitleTrackFileTitle(tracks[position], position));
     return true;
 }
 
@@ -100,6 +158,10 @@ std::string ItemPanel::GetText() const
 void ItemPanel::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    if (m_applyToAll->isChecked()) {
+        m_applyToAll->setChecked(false);
+        emit applyToAll();
+    }
     emit hiding();
 }
 

@@ -19,4 +19,13 @@ QString SubtitleTrackName(const ModelStreamInfo& s, std::size_t position)
     return QCoreApplication::translate("SubtitlesItemPanel", "Track %1").arg(position + 1);
 }
 
+std::string SubtitleTrackFileTitle(const ModelStreamInfo& track, std::size_t position)
+{
+    if (!track.title.empty())
+        return track.title;
+    if (!track.language.empty())
+        return track.language;
+    return "track" + std::to_string(position + 1);
+}
+
 }  // namespace Tavrin::Converter::Subtitles::Details

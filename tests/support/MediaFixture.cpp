@@ -43,6 +43,8 @@ Recipe RecipeFor(Media kind)
         return {"still.jpg", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=1", "-frames:v", "1"}};
     case Media::MultiTrackMkv:
         return {"tracks.mkv", {}};
+    case Media::SubtitledMkv:
+        return {"subtitled.mkv", {}};
     case Media::ZeroByte:
         return {"empty.mp4", {}};
     case Media::TextAsMp4:
@@ -127,6 +129,30 @@ private:
                               "-c:a", "aac", "-c:s", "srt",
                               "-metadata:s:a:0", "language=eng", "-metadata:s:a:1", "language=ger",
                               "-metadata:s:s:0", "language=eng", "-shortest"};
+            return RunFfmpeg(args, out) ? out : QString();
+        }
+        case Media::SubtitledMkv: {
+            const QString srt = QDir(m_dir.path()).filePath("subtitled.srt");
+            const QString ass = QDir(m_dir.path()).filePath("subtitled.ass");
+            QFile s(srt), a(ass);
+            if (!s.open(QIODevice::WriteOnly) || !a.open(QIODevice::WriteOnly))
+                return {};
+            s.write("1\n00:00:00,100 --> 00:00:00,800\nHello\n\n");
+            s.close();
+            a.write("[Script Info]\nScriptType: v4.00+\nPlayResX: 160\nPlayResY: 120\n\n[V4+ Styles]\n"
+                    "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
+                    "Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, "
+                    "Alignment, MarginL, MarginR, MarginV, Encoding\n"
+                    "Style: Default,Arial,16,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,1,0,"
+                    "2,10,10,10,1\n\n[Events]\n"
+                    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                    "Dialogue: 0,0:00:00.20,0:00:00.90,Default,,0,0,0,,Ausfahrt\n");
+            a.close();
+            const QStringList args = kVideo + kTone
+                + QStringList{"-i", srt, "-i", ass, "-map", "0:v", "-map", "1:a", "-map", "2:s", "-map", "3:s",
+                              "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                              "-c:s:0", "srt", "-c:s:1", "ass", "-metadata:s:s:0", "language=eng",
+                              "-metadata:s:s:1", "language=ger", "-metadata:s:s:1", "title=Signs", "-shortest"};
             return RunFfmpeg(args, out) ? out : QString();
         }
         default:

@@ -15,6 +15,7 @@ enum class Media {
     Png,              // 160x120 still image
     Jpeg,             // 160x120 still image
     MultiTrackMkv,    // video, two audio tracks (eng, ger), one subtitle track (eng)
+    SubtitledMkv,     // video, audio, two subtitle tracks: SubRip (eng), ASS (ger, titled "Signs")
     ZeroByte,         // empty file named .mp4
     TextAsMp4,        // a text file named .mp4
     TruncatedMp4,     // the first kilobytes of the MP4

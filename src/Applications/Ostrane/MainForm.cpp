@@ -83,6 +83,7 @@ MainForm::MainForm(Tavrin::TranscoderModel& model, std::shared_ptr<Tavrin::App::
     const auto customization = Tavrin::App::Application::GetCustomizationManager();
     m_target = customization && customization->GetStoreType() == 1 ? QStringLiteral("appstore") : QString();
     m_queryEndSession = new QueryEndSessionHandler(this, &MainForm::CanQuit);
+    m_queryEndSession->SetEndingCallback([this] { m_sessionEnding = true; });
     m_settings = Tavrin::App::Application::GetSettingsManager();
     m_dragDropFilter = new Tavrin::Gui::DragDropEventFilter(this);
     m_intakeSlicer = new Tavrin::IntakeSlicer([this](const QString& folder) { OnAddDVD(folder); },

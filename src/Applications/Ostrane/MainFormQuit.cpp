@@ -69,8 +69,8 @@ bool MainForm::CanQuit()
     m_sessionEnding = true;
     if (isVisible())
         return true;
-    showNormal();
-    Warning();
+    // Back from the tray (the watch folder hears of it), so the questions are seen.
+    RestoreFromTray();
     return OnQuit();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Asked by the desktop session before it ends (the session manager's commit-data request):
 // the callback decides, and a refusal cancels the end of the session where the session
-// manager lets the program interact. Without a session manager nothing asks, and the end
-// reaches the program as a termination request instead.
+// manager lets the program interact. Where it does not, nothing may be asked: the ending
+// callback is told instead, so what quits later asks nothing either. Without a session
+// manager nothing asks, and the end reaches the program as a termination request instead.
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -20,9 +21,10 @@ public:
         QCoreApplication::instance()->installNativeEventFilter(this);
         if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-                if (!manager.allowsInteraction())
+                const bool interactive = manager.allowsInteraction();
+                const bool mayEnd = SessionEnds(interactive);
+                if (!interactive)
                     return;
-                const bool mayEnd = !m_callback || m_callback();
                 manager.release();
                 if (!mayEnd)
                     manager.cancel();
@@ -35,9 +37,23 @@ public:
     }
 
     void SetCallback(boost::function<bool()> callback) { m_callback = std::move(callback); }
+    void SetEndingCallback(boost::function<void()> ending) { m_ending = std::move(ending); }
+
+    // The session ends; whether the program lets it, asked of the callback only where the
+    // session manager lets it interact.
+    bool SessionEnds(bool interactive)
+    {
+        if (!interactive) {
+            if (m_ending)
+                m_ending();
+            return true;
+        }
+        return !m_callback || m_callback();
+    }
 
     bool nativeEventFilter(const QByteArray&, void*, long*) override { return false; }
 
 private:
     boost::function<bool()> m_callback;
+    boost::function<void()> m_ending;
 };

@@ -201,38 +201,31 @@ int main(int argc, char** argv)
         return -1;
     }
 
-    // Single-instance guard.
-    const QString singleInstanceKey =
-        QString::fromStdString(App::Application::GetCustomizationManager()->GetSingleInstanceId());
-    App::SingleInstance singleInstance(singleInstanceKey, nullptr);
-    Step("single-instance guard");
-    if (singleInstance.isOtherInstanceRunning()) {
-        bool goOn = false;
-        {
-            App::OtherInstancesHandler otherInstances(singleInstanceKey, nullptr);
-            if (singleInstance.waitForOtherInstance(2000)) {
-                goOn = true;
-            } else {
-                if (const auto splash = App::Application::GetSplash())
-                    splash->OtherInstanceFound();
-                otherInstances.processInstances(App::OtherInstancesHandler::Activate);
-                goOn = !otherInstances.shouldStopNow() && singleInstance.waitForOtherInstance(100000);
-            }
-        }
-        if (!goOn) {
-            applicationInteractor.reset();
-            container.reset();
-            return 1;
-        }
-    }
-
-    // Deferred set-ups and services; a failure here ends start-up as one in the configuration does.
+    // Single-instance guard, then the deferred set-ups and services; a failure here ends
+    // start-up as one in the configuration does.
+    QString singleInstanceKey;
+    std::unique_ptr<App::SingleInstance> singleInstance;
+    bool anotherInstanceStays = false;
     std::shared_ptr<Core::ScopedFunctionCall> openglSetup;
     Proc::IPatentActivator::Ptr patentActivator;
     std::shared_ptr<Core::ScopedFunctionCall> coreSetup;
     std::shared_ptr<App::IInternetConnectionChecker> internetChecker;
     std::shared_ptr<NagActionStrategy> nagActionStrategy;
     const bool servicesMade = Converter::Startup::RunConfigurationPhase([&] {
+        singleInstanceKey = QString::fromStdString(App::Application::GetCustomizationManager()->GetSingleInstanceId());
+        singleInstance = std::make_unique<App::SingleInstance>(singleInstanceKey, nullptr);
+        Step("single-instance guard");
+        if (singleInstance->isOtherInstanceRunning()) {
+            App::OtherInstancesHandler otherInstances(singleInstanceKey, nullptr);
+            if (!singleInstance->waitForOtherInstance(2000)) {
+                if (const auto splash = App::Application::GetSplash())
+                    splash->OtherInstanceFound();
+                otherInstances.processInstances(App::OtherInstancesHandler::Activate);
+                anotherInstanceStays = otherInstances.shouldStopNow() || !singleInstance->waitForOtherInstance(100000);
+            }
+            if (anotherInstanceStays)
+                return;
+        }
         openglSetup = std::make_shared<Core::ScopedFunctionCall>(&Converter::InitializeOpengl,
                                                                  &Converter::DeinitializeOpengl, false);
         coreSetup = std::make_shared<Core::ScopedFunctionCall>(
@@ -252,14 +245,20 @@ int main(int argc, char** argv)
             });
         }
         Step("message-screen action strategy");
-        // Usage events stay on this machine, in a file the user can read.
-        Tracking::ApplicationTrackerFactory::setApplicationTracker(std::make_shared<Tracking::LocalEventRecorder>());
+        // Usage events stay on this machine, in a file the user can read, while the user lets
+        // them; from here on, so that a start-up that fails is in it too.
+        const std::weak_ptr<App::IProductSettingsManager> product = application.get<App::IProductSettingsManager>();
+        Tracking::ApplicationTrackerFactory::setApplicationTracker(std::make_shared<Tracking::LocalEventRecorder>(
+            Tracking::LocalEventRecorder::DefaultPath(), 1024 * 1024, [product] {
+                const auto settings = product.lock();
+                return settings && settings->GetBool(Tracking::Settings::KEY_STATISTICS, true);
+            }));
         Step("usage tracker");
     });
-    if (!servicesMade) {
+    if (!servicesMade || anotherInstanceStays) {
         applicationInteractor.reset();
         container.reset();
-        return -1;
+        return anotherInstanceStays ? 1 : -1;
     }
 
     int exitCode = 0;
@@ -365,7 +364,7 @@ int main(int argc, char** argv)
             }
 
             // A later start hands its files over and brings the window forward.
-            QObject::connect(&singleInstance, &App::SingleInstance::ActivationRequested, &application,
+            QObject::connect(singleInstance.get(), &App::SingleInstance::ActivationRequested, &application,
                              [&](const QString& workingFolder, const QStringList& arguments) {
                                  if (!mainForm)
                                      return;

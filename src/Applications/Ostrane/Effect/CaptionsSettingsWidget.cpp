@@ -4,6 +4,8 @@
 #include "Conf/IFormatCodecVideo.h"
 #include "Engine/FrameExtractor.h"
 #include "Engine/ImageFrame.h"
+#include "Gui/StyleHelpers.h"
+#include "GuiUtil/WidgetUtils.h"
 #include "Proc/Settings/CaptionsSettings.h"
 #include "Proc/Settings/SettingsWatermarkMixer.h"
 #include "Transcoder/DataItem.h"
@@ -18,6 +20,7 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
 #include <QFontDialog>
@@ -114,19 +117,36 @@ CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent) : AbstractItemEd
             Converter::CaptionsStatisticsHandler::GetInstance().OnTransparencyChanged();
         UpdateOnChangedControls();
     });
-    connect(m_font, &QToolButton::clicked, this, [this] {
-        QFontDialog dialog(m_currentFont, this);
-        dialog.setOption(QFontDialog::DontUseNativeDialog);
-        if (dialog.exec() == QDialog::Accepted) {
-            m_currentFont = dialog.selectedFont();
-            Converter::CaptionsStatisticsHandler::GetInstance().OnFontChanged();
-            UpdateOnChangedControls();
-        }
-    });
+    connect(m_font, &QToolButton::clicked, this, &CaptionsSettingsWidget::SelectFontClicked);
     UpdateControls();
 }
 
 CaptionsSettingsWidget::~CaptionsSettingsWidget() = default;
+
+void CaptionsSettingsWidget::SelectFontClicked()
+{
+    QFontDialog dialog(this);
+    GUI::RoundWidgetCorners(&dialog);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setWindowFlags(dialog.windowFlags() | Qt::FramelessWindowHint);
+    if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+            Util::ApplyWidgetStyle(ok, QStringLiteral("activeButton"), "styleHint");
+        if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel))
+            Util::ApplyWidgetStyle(cancel, QStringLiteral("rejectButton"), "styleHint");
+    }
+    // The sample shows the font as it is picked, whatever the style sheet says of line edits.
+    connect(&dialog, &QFontDialog::currentFontChanged, &dialog, [&dialog](const QFont& font) {
+        dialog.setStyleSheet(QStringLiteral("QGroupBox>QLineEdit{ %1}").arg(GUI::GenerateStylesheetFont(font)));
+    });
+    GUI::SetFontDialogObjectNames(&dialog);
+    dialog.setCurrentFont(m_currentFont);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_currentFont = dialog.selectedFont();
+    UpdateOnChangedControls();
+    Converter::CaptionsStatisticsHandler::GetInstance().OnFontChanged();
+}
 
 void CaptionsSettingsWidget::Retranslate()
 {

@@ -65,6 +65,8 @@ protected:
 
 private:
     void Retranslate();
+    // Picks the caption's font in a dialog whose sample shows each font as it is picked.
+    void SelectFontClicked();
     void UpdateOnChangedControls();
     void UpdateEffectInController();
     void UpdateControls();

@@ -435,7 +435,6 @@ void EffectController::OnDone()
         return;
     if (m_activeId == GUI_EFFECT_TRIM) {
         GetPlayerPlaybackControlPanel()->IntervalErased();
-        SplitIntoFragmentsIfAsked();
     } else if (NeedAsk()) {
         const int r = ShowApplyDialog();
         if (r == 0)
@@ -445,6 +444,8 @@ void EffectController::OnDone()
         else
             return;
     }
+    // On whichever tab Done comes: the fragments marked on the Trim tab are the item's.
+    SplitIntoFragmentsIfAsked();
     if (const auto model = m_source.GetItemByUid(m_item->GetUid()))
         m_item = model->Clone(true);
     HandItemToTools();
@@ -452,7 +453,7 @@ void EffectController::OnDone()
 
 void EffectController::SplitIntoFragmentsIfAsked()
 {
-    // Done on the Trim tab, not each time the tab is left, so one session adds one set.
+    // At Done, not each time the Trim tab is left, so one session adds one set.
     const auto presenter = GetPlayerPlaybackControlPanel()->GetCutPresenter();
     const auto model = m_source.GetItemByUid(m_item->GetUid());
     const auto collection = m_itemCollection.lock();

@@ -200,6 +200,9 @@ void Mediator::OnLocaleChanged(const std::string& locale)
         product->SetString(App::ILookAndFeelManager::locale, locale);
     if (m_lookAndFeelHandler)
         m_lookAndFeelHandler->SelectLocale(locale);
+    // The player's title and the output-folder list are made of texts of the new language.
+    if (m_playerMediator)
+        m_playerMediator->UpdatePlayerWindowTitle();
     if (m_transcoderMediator)
         m_transcoderMediator->UpdateDestinationList();
 }

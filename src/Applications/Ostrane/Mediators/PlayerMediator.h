@@ -45,6 +45,8 @@ class TranscoderMediator;
 class PlayerMediator : public QObject, public Converter::IFileStorageObserver {
     Q_OBJECT
 public:
+    // The played file's title on the player window again (after a change of language).
+    void UpdatePlayerWindowTitle();
     struct Services {
         PlayerController::Services player;
         EffectController::Services effects;
@@ -113,7 +115,6 @@ private:
     void OnResetActiveChanged(bool active);
     void OnPlayingFileChanged(const std::string& title, bool hasVideo);
     void OnPlayerClosed();
-    void UpdatePlayerWindowTitle();
     void SwitchFullScreen(bool on);
     void InitFrameViewerInteractor();
     // The hover thumbnail shows the played item, in the player's view mode.

@@ -833,6 +833,8 @@ void TranscoderMediator::StartConversion(const std::shared_ptr<ITranscoder>& run
         } catch (const std::exception& e) {
             LOG(ERROR) << "Exception has been caught while starting conversion. Details: "
                        << boost::diagnostic_information(e);
+            // Nothing converts: the window leaves its converting state.
+            m_model.SetTranscoding(false, false);
             m_mainForm.ShowErrorBox(QString(), failure, Qt::RichText);
         }
     }

@@ -1,7 +1,6 @@
 #include "src/Applications/Ostrane/SingleItemJobs/SubtitleTrackFile.h"
 
-#include "Conf/IFormatCodecSubtitle.h"
-#include "Conf/IFormatFile.h"
+#include "Conf/FormatSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,24 +8,9 @@
 
 #include <glog/logging.h>
 
-#include <map>
-
 namespace Tavrin {
 
-std::optional<std::string> SubtitleFormatForCodec(const std::string& codecId)
-{
-    using Codec = Conf::IFormatCodecSubtitle;
-    using File = Conf::IFormatFile;
-    static const std::map<std::string, std::string> formats{
-        {Codec::CODEC_ID_SRT, File::FORMAT_SRT}, {Codec::CODEC_ID_SUBRIP, File::FORMAT_SRT},
-        {Codec::CODEC_ID_TEXT, File::FORMAT_SRT}, {Codec::CODEC_ID_ASS, File::FORMAT_ASS},
-        {Codec::CODEC_ID_SSA, File::FORMAT_SSA},
-    };
-    const auto it = formats.find(codecId);
-    if (it == formats.end())
-        return std::nullopt;
-    return it->second;
-}
+std::optional<std::string> SubtitleFormatForCodec(const std::string& codecId) { return Conf::TextSubtitleFormat(codecId); }
 
 std::string SafeSubtitleTrackTitle(const std::string& trackTitle)
 {

@@ -16,6 +16,7 @@
 #include "src/Applications/Ostrane/MediaFileItemRole.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForMediaStreams.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForSubtitleStreams.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ConversionStatusInformator.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemTableContainer.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/RowPageBuilder.h"
@@ -98,6 +99,17 @@ GUI::MFrame* MakeInfoFrame(QWidget* parent, const char* name, QLabel*& icon, con
     return frame;
 }
 
+// The stream choosers measure their text while they are made, which polishes them before
+// they carry the name the style sheet knows them by: polished again under their name.
+void NameChooser(QWidget* chooser, const QString& name)
+{
+    chooser->setObjectName(name);
+    if (chooser->testAttribute(Qt::WA_WState_Polished)) {
+        chooser->style()->unpolish(chooser);
+        chooser->style()->polish(chooser);
+    }
+}
+
 bool HasStreams(const QVariant& list) { return list.isValid() && list.toStringList().size() >= 2; }
 
 // Re-polishing through the style sheet re-reads the pictures of its rules: a row that
@@ -165,6 +177,7 @@ struct DataItemWidget::UI {
     Gui::ExtendedLabel* outputFileResolution = nullptr;
     GUI::MFrame* audioStreamsFrame = nullptr;
     ComboBoxForMediaStreams* audioStreamsWidget = nullptr;
+    ComboBoxForSubtitleStreams* subtitleStreamsWidget = nullptr;
     Converter::StatusWidget* statusWidget = nullptr;
     GUI::IconButton* editItemButton = nullptr;
     QPushButton* deleteItemButton = nullptr;
@@ -176,7 +189,7 @@ struct DataItemWidget::UI {
     void CreatePage();
     void CreateLeft();
     void CreateMiddle();
-    void CreateOutputDetails();
+    void CreateOutputDetails(std::uint32_t uid);
     void CreateRight();
     void FinishMainUI(QWidget* owner);
     void UpdateTranslation(QWidget* owner);
@@ -206,12 +219,12 @@ DataItemWidget::UI::UI(QWidget* owner)
     rowBox->addWidget(containerStackWidget);
 }
 
-void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex&)
+void DataItemWidget::UI::CreateMainUI(QWidget* owner, const QModelIndex& index)
 {
     CreatePage();
     CreateLeft();
     CreateMiddle();
-    CreateOutputDetails();
+    CreateOutputDetails(index.isValid() ? index.data(ItemUidRole).toUInt() : 0);
     CreateRight();
     FinishMainUI(owner);
 }
@@ -333,7 +346,7 @@ void DataItemWidget::UI::CreateMiddle()
                                           "outputFileResolutionIcon", outputFileResolution, "outputFileResolution");
 }
 
-void DataItemWidget::UI::CreateOutputDetails()
+void DataItemWidget::UI::CreateOutputDetails(std::uint32_t uid)
 {
     auto* outputParent = mainModeFrame->GetMiddleFrameFirst();
     outputFileSizeFrame = new GUI::MFrame(outputParent, QStringLiteral("outputFileSizeFrame"));
@@ -347,10 +360,16 @@ void DataItemWidget::UI::CreateOutputDetails()
     audioStreamsFrame = new GUI::MFrame(outputParent, QStringLiteral("audioStreamsFrame"));
     audioStreamsFrame->setSizePolicy(CellPolicy, QSizePolicy::Fixed);
     audioStreamsWidget = new ComboBoxForMediaStreams(audioStreamsFrame);
-    audioStreamsWidget->setObjectName(QStringLiteral("audioStreamsWidget"));
+    NameChooser(audioStreamsWidget, QStringLiteral("audioStreamsWidget"));
+    // The subtitle chooser sits beside the audio-track chooser: both choose what of the
+    // source's tracks the output takes.
+    subtitleStreamsWidget = new ComboBoxForSubtitleStreams(uid, audioStreamsFrame);
+    NameChooser(subtitleStreamsWidget, QStringLiteral("subtitleStreamsWidget"));
+    subtitleStreamsWidget->hide();
     auto* audioBox = Zero(new QHBoxLayout(audioStreamsFrame));
     audioBox->setSizeConstraint(QLayout::SetMinimumSize);
     audioBox->addWidget(audioStreamsWidget);
+    audioBox->addWidget(subtitleStreamsWidget);
     audioBox->addStretch();
     auto* outputGrid = new QGridLayout;
     outputGrid->setContentsMargins(0, 0, 0, 0);
@@ -397,7 +416,8 @@ void DataItemWidget::UI::CreateRight()
 void DataItemWidget::UI::FinishMainUI(QWidget* owner)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{selectItemCheckBox, starButton, playButton, outputFileNameEditButton,
-                                                     outputQualityWidget, editItemButton, deleteItemButton})
+                                                     outputQualityWidget, subtitleStreamsWidget, editItemButton,
+                                                     deleteItemButton})
         w->setFocusPolicy(Qt::NoFocus);
     for (QPushButton* b : {playButton, deleteItemButton, static_cast<QPushButton*>(editItemButton)})
         b->setAutoDefault(false);
@@ -585,7 +605,7 @@ bool DataItemWidget::BuildNextStep()
         PolishChildren(ui.mainModeFrame->GetMiddleFrameFirst());
         return true;
     case 3:
-        ui.CreateOutputDetails();
+        ui.CreateOutputDetails(Uid());
         PolishChildren(ui.mainModeFrame->GetMiddleFrameFirst());
         return true;
     case 4:
@@ -633,6 +653,13 @@ void DataItemWidget::ConnectMainUI()
     connect(ui.audioStreamsWidget, &ComboBoxForMediaStreams::currentIndexesChanged, this,
             &DataItemWidget::OnAudioStreamCurrentIndexesChanged);
     connect(ui.audioStreamsWidget, &ComboBoxForMediaStreams::ApplyAudioToAll, this, &DataItemWidget::OnApplyAudioToAll);
+    connect(ui.subtitleStreamsWidget, &QPushButton::clicked, this, &DataItemWidget::OnItemSelectionChanged);
+    connect(ui.subtitleStreamsWidget, &ComboBoxForSubtitleStreams::subtitlesChanged, this,
+            &DataItemWidget::OnSubtitilesChanged);
+    connect(ui.subtitleStreamsWidget, &ComboBoxForSubtitleStreams::ExtractSubtitles, this,
+            &DataItemWidget::OnExtractSubtitles);
+    connect(ui.subtitleStreamsWidget, &ComboBoxForSubtitleStreams::ApplySubtitlesToAll, this,
+            &DataItemWidget::OnApplySubtitlesToAll);
 }
 
 void DataItemWidget::UpdateFileInfo()
@@ -903,6 +930,7 @@ void DataItemWidget::UpdateFileStreams()
             ui.audioStreamsWidget->setCurrentIndexes(selected.toList());
     }
     ui.audioStreamsWidget->HoldText(false);
+    UpdateSubtitleStreams();
     auto text = [](const QVariant& value, const char* fallback) {
         return value.isValid() ? value.toString() : Tr(fallback);
     };
@@ -924,6 +952,20 @@ void DataItemWidget::UpdateFileStreams()
             w->setEnabled(false);
     }
     UpdateLowVolumeStatus();
+}
+
+void DataItemWidget::UpdateSubtitleStreams()
+{
+    auto& ui = *m_ui;
+    // An output that takes no subtitles (audio, pictures) and a source without subtitle
+    // tracks have nothing to choose.
+    const QVariant manager = Role(SubtitleManagerRole);
+    const auto* subtitles = manager.isValid() ? manager.value<SubtitlesManager*>() : nullptr;
+    ui.subtitleStreamsWidget->SetNewItem(Uid());
+    ui.subtitleStreamsWidget->Refresh();
+    ui.subtitleStreamsWidget->setVisible(subtitles && subtitles->GetStreamCount() > 0 &&
+                                         ui.subtitleStreamsWidget->HasPanel());
+    ui.subtitleStreamsWidget->setEnabled(!Role(AutoConversionRole).toBool());
 }
 
 void DataItemWidget::OnAudioStreamCurrentIndexesChanged(const QVector<int>& indexes)
@@ -1091,8 +1133,10 @@ void DataItemWidget::OnSelectItemRequested(bool selected) { emit DataEdited(m_in
 void DataItemWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!m_ui->simpleMode)
+    if (!m_ui->simpleMode) {
         m_ui->audioStreamsWidget->HideDropDown();
+        m_ui->subtitleStreamsWidget->HideDropDown();
+    }
 }
 
 void DataItemWidget::changeEvent(QEvent* event)

@@ -112,6 +112,7 @@ private:
     void UpdateInputFileStreamIcons();
     void UpdateOutputFileStreamIcons();
     void UpdateFileStreams();
+    void UpdateSubtitleStreams();
     void DisableEditableIfNeeded();
     void UpdateInputAccess();
     void UpdateContainerAndCodecLabel();

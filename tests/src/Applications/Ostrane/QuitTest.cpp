@@ -3,6 +3,7 @@
 #include "Transcoder/TranscoderModel.h"
 #include "src/Applications/Ostrane/CloseConformationDialog.h"
 #include "src/Applications/Ostrane/MainForm.h"
+#include "src/Applications/Ostrane/QueryEndSessionHandler.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,6 +65,53 @@ TEST_F(QuitTest, ClosingDuringABatchAnsweredNoKeepsEverything)
     EXPECT_FALSE(close.isAccepted());
     EXPECT_TRUE(m_window.isVisible());
     EXPECT_EQ(m_notify.count(), 0);
+}
+
+// The session ends while the window waits in the tray: it comes back (the watch folder
+// hears of it) without the tray icon, and the running batch is asked about as usual.
+TEST_F(QuitTest, TheEndOfTheSessionBringsTheWindowBackFromTheTray)
+{
+    m_window.GetTrayIcon().show();
+    ASSERT_FALSE(m_window.isVisible());
+    QSignalSpy restored(&m_window, &MainForm::RestoredFromTray);
+    bool mayEnd = true;
+    EXPECT_EQ(Answering(QMessageBox::No, [&] { mayEnd = m_window.CanQuit(); }), 1);
+    EXPECT_FALSE(mayEnd) << "the batch goes on";
+    EXPECT_TRUE(m_window.isVisible());
+    EXPECT_EQ(restored.count(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_window.GetTrayIcon().isVisible());
+    EXPECT_EQ(m_notify.count(), 0);
+    // Shown, the window lets the session end without asking.
+    EXPECT_EQ(Answering(QMessageBox::No, [&] { mayEnd = m_window.CanQuit(); }), 0);
+    EXPECT_TRUE(mayEnd);
+    EXPECT_EQ(restored.count(), 1);
+}
+
+struct SessionOwner : QObject {
+    int asked = 0;
+    bool answer = false;
+    bool MayEnd()
+    {
+        ++asked;
+        return answer;
+    }
+};
+
+// Where the session manager lets nothing be asked, the window is only told that the
+// session ends; where it lets it, the window decides.
+TEST(QueryEndSessionTest, OnlyAnInteractiveEndIsAskedAbout)
+{
+    SessionOwner owner;
+    auto* handler = new QueryEndSessionHandler(&owner, &SessionOwner::MayEnd);
+    int endings = 0;
+    handler->SetEndingCallback([&endings] { ++endings; });
+    EXPECT_TRUE(handler->SessionEnds(false));
+    EXPECT_EQ(owner.asked, 0);
+    EXPECT_EQ(endings, 1);
+    EXPECT_FALSE(handler->SessionEnds(true));
+    EXPECT_EQ(owner.asked, 1);
+    EXPECT_EQ(endings, 1);
 }
 
 TEST_F(QuitTest, AYesStopsTheBatchAndLaterAsksAreAnsweredAtOnce)

@@ -2,7 +2,13 @@
 
 #include "App/Tracking/ApplicationTrackerFactory.h"
 #include "App/Tracking/IApplicationTracker.h"
+#include "App/Tracking/LocalEventRecorder.h"
 #include "Core/Exception.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <map>
 #include <memory>
@@ -144,6 +150,55 @@ INSTANTIATE_TEST_SUITE_P(
         PhaseRow{"StdException", [] { throw std::runtime_error("main window"); }, true,
                  "An std::exception-based exception has been caught: ", "MAIN_STD_EXCEPTION"},
         PhaseRow{"Unknown", [] { throw 42; }, true, "An unknown exception has been caught", "MAIN_UNKNOWN_EXCEPTION"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The program's own recorder, installed as start-up installs it: the failures of start-up
+// come before the statistics initialize it and those of the main phase after they have
+// uninitialized it, and both are in the user's event file unless usage statistics are off.
+struct RecordedRow {
+    const char* name;
+    bool statisticsRan;  // the statistics initialized the recorder and uninitialized it again
+    bool consent;
+    const char* event;  // in the file; none without consent
+};
+
+class RecordedFailureTest : public ::testing::TestWithParam<RecordedRow> {};
+
+TEST_P(RecordedFailureTest, TheFailureIsInTheEventFileWhileTheUserAllowsIt)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("usage-events.jsonl");
+    bool consent = GetParam().consent;
+    auto recorder = std::make_shared<Tracking::LocalEventRecorder>(file, 1024 * 1024, [&consent] { return consent; });
+    Tracking::ApplicationTrackerFactory::setApplicationTracker(recorder);
+    if (GetParam().statisticsRan) {
+        recorder->Initialize({"user", "module", "", nullptr, nullptr, nullptr});
+        recorder->Uninitialize();
+        EXPECT_FALSE(RunMainPhase([] { throw std::runtime_error("main window"); }, {}));
+    } else {
+        EXPECT_FALSE(RunStartupPhase([] { TAVRIN_THROW(TestFailure, "core"); }, {}));
+    }
+    Tracking::ApplicationTrackerFactory::reset();
+
+    QFile events(file);
+    if (!GetParam().consent) {
+        EXPECT_FALSE(events.exists());
+        return;
+    }
+    ASSERT_TRUE(events.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = events.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 1);
+    const QJsonObject line = QJsonDocument::fromJson(lines[0]).object();
+    EXPECT_EQ(line["event"].toString().toStdString(), GetParam().event);
+    EXPECT_FALSE(line["params"].toObject()["ERROR_MESSAGE"].toString().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RecordedFailureTest,
+    ::testing::Values(RecordedRow{"StartUpBeforeTheStatistics", false, true, "CONFIGURATION_ERROR"},
+                      RecordedRow{"MainPhaseAfterTheStatistics", true, true, "MAIN_STD_EXCEPTION"},
+                      RecordedRow{"StartUpWithStatisticsOff", false, false, nullptr},
+                      RecordedRow{"MainPhaseWithStatisticsOff", true, false, nullptr}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -26,30 +26,47 @@ ComboBoxForSubtitleStreams::~ComboBoxForSubtitleStreams()
 
 void ComboBoxForSubtitleStreams::UpdateSubtitlesPanel(std::uint32_t uid)
 {
+    // The previous item's panel tells this button nothing more.
+    for (auto* connection : {&m_dropDownConnection, &m_panelConnection, &m_hidingConnection, &m_extractConnection,
+                             &m_applyConnection})
+        disconnect(*connection);
     if (m_panel)
         m_panel->setParent(nullptr, m_panel->windowFlags());
     m_panel = ItemViewProxy::GetInstance()->GetSubtitlesPanel(uid);
     m_uid = uid;
-    if (!m_panel)
+    if (!m_panel) {
+        OnSubtitlesChanged(QString());
         return;
+    }
     if (m_panelParent)
         m_panel->setParent(m_panelParent, m_panel->windowFlags());
     if (!m_registration)
         m_registration.emplace(*ItemControllerProxy::GetInstance(), this);
-    disconnect(m_dropDownConnection);
     auto* panel = m_panel.get();
     m_dropDownConnection = connect(this, &GUI::DropDownButton::DropDownRequested, this, [this, panel] {
         SetDropDownDefaultOffset(QSize(0, 4));
         ShowDropDown(panel, true);
         emit onPopupShown();
     });
-    disconnect(m_panelConnection);
     m_panelConnection = connect(panel, &Converter::Subtitles::Details::ItemPanel::selectChanged, this,
                                 &ComboBoxForSubtitleStreams::OnSubtitlesChanged);
-    disconnect(m_hidingConnection);
     m_hidingConnection =
         connect(panel, &Converter::Subtitles::Details::ItemPanel::hiding, this, &GUI::DropDownButton::OnHideDropDown);
+    m_extractConnection = connect(panel, &Converter::Subtitles::Details::ItemPanel::extractRequested, this,
+                                  &ComboBoxForSubtitleStreams::ExtractSubtitles);
+    m_applyConnection = connect(panel, &Converter::Subtitles::Details::ItemPanel::applyToAll, this,
+                                &ComboBoxForSubtitleStreams::ApplySubtitlesToAll);
     OnSubtitlesChanged(QString::fromStdString(panel->GetText()));
+}
+
+void ComboBoxForSubtitleStreams::Refresh()
+{
+    if (!m_panel)
+        return;
+    // An open panel is the user's: it is not rebuilt under the pointer.
+    if (!m_panel->isVisible())
+        m_panel->Refresh();
+    OnSubtitlesChanged(QString::fromStdString(m_panel->GetText()));
 }
 
 bool ComboBoxForSubtitleStreams::HasPanel() const { return static_cast<bool>(m_panel); }

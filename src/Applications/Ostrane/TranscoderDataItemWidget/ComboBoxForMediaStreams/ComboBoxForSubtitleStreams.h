@@ -1,6 +1,7 @@
 #pragma once
 // The subtitle chooser of a row: shows the text of the item's subtitles panel and opens
-// it. The panel belongs to the item views; the button only shows it.
+// it. The panel belongs to the item views; the button only shows it, and passes on its
+// requests to save a track and to apply the choice to all items.
 #include "Core/EventHandlerList.h"
 #include "Gui/ComboBoxButton.h"
 #include "Items/Adapters/IItemControllerProxyEventObserver.h"
@@ -31,6 +32,8 @@ public:
     void SetNewItem(std::uint32_t uid);
     void HideDropDown();
     bool HasPanel() const;
+    // Shows the item's tracks and choice as they are now (an edit elsewhere, apply to all).
+    void Refresh();
 
 public slots:
     void OnSubtitlesChanged(QString text);
@@ -38,6 +41,8 @@ public slots:
 signals:
     void subtitlesChanged();
     void onPopupShown();
+    void ExtractSubtitles(size_t trackIndex);
+    void ApplySubtitlesToAll();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -53,6 +58,8 @@ private:
     QMetaObject::Connection m_dropDownConnection;
     QMetaObject::Connection m_panelConnection;
     QMetaObject::Connection m_hidingConnection;
+    QMetaObject::Connection m_extractConnection;
+    QMetaObject::Connection m_applyConnection;
     std::optional<Core::ScopedEventRegistration<Converter::Items::Adapters::ItemControllerProxy,
                                                 Converter::Items::Adapters::IItemControllerProxyEventObserver>>
         m_registration;

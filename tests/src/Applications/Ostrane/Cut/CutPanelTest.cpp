@@ -33,6 +33,8 @@
 #include <QFile>
 #include <QStyleOptionButton>
 #include <QLabel>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QPushButton>
@@ -214,6 +216,42 @@ TEST_F(CutPanelTest, CtrlSSavesTheCheckedSegment)
     EXPECT_EQ(saves[2]->count(), 0);
 }
 
+// A click anywhere on a row's texts selects its fragment and takes the playback marker to
+// its start, a deleted fragment's row as a kept one's.
+struct RowClick {
+    const char* name;
+    std::size_t row;
+    const char* label;
+};
+
+class RowClickTest : public CutPanelTest, public testing::WithParamInterface<RowClick> {};
+
+TEST_P(RowClickTest, SelectsTheFragmentAndMovesTheMarkerToIt)
+{
+    PlayerAt(10 * S);
+    Key(Qt::Key_C);
+    PlayerAt(20 * S);
+    Key(Qt::Key_C);
+    auto rows = m_panel->GetSegmentPanel()->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    QTest::mouseClick(rows[1]->Button(Converter::Details::CutItemCollectionDelegate::Delete), Qt::LeftButton);
+    ASSERT_EQ(Pattern(), "K0-10 D10-20 K20-30");
+    PlayerAt(25 * S);
+    rows = m_panel->GetSegmentPanel()->Rows();
+    auto* label = rows[GetParam().row]->findChild<QLabel*>(GetParam().label);
+    ASSERT_TRUE(label && label->isVisible());
+    QTest::mouseClick(label, Qt::LeftButton);
+    rows = m_panel->GetSegmentPanel()->Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i]->IsChecked(), i == GetParam().row) << i;
+    EXPECT_EQ(m_player->GetCurrentPlaybackTime(), static_cast<std::int64_t>(GetParam().row) * 10 * S);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RowClickTest,
+                         testing::Values(RowClick{"KeptFragment", 0, "activeIntervalLabel"},
+                                         RowClick{"DeletedFragment", 1, "deletedIntervalBordersLabel"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // A saved row comes checked, and it is then the only checked row: the saved state leaves
 // one row for Ctrl+S, and a later selection moves the check as usual.
 TEST(SegmentSelectionTest, TheSavedRowIsTheOneCheckedRow)
@@ -234,6 +272,36 @@ TEST(SegmentSelectionTest, TheSavedRowIsTheOneCheckedRow)
     EXPECT_EQ(checked(), "-x-");
     presenter.SetCutItemSelected(3);
     EXPECT_EQ(checked(), "--x");
+}
+
+// Selecting a fragment scrolls the list to its row, down and up again, with room around it.
+TEST(SegmentSelectionTest, TheListScrollsToTheSelectedRow)
+{
+    QWidget window;
+    window.resize(300, 260);
+    auto* layout = new QVBoxLayout(&window);
+    auto* panel = new Converter::Details::CutItemCollectionPanel(&window);
+    layout->addWidget(panel);
+    Converter::Adapters::CutItemPanelPresenter presenter(panel);
+    for (std::uint32_t i = 1; i <= 15; ++i)
+        presenter.AddCutItem(i, (i - 1) * 10 * S, i * 10 * S);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* list = panel->findChild<QScrollArea*>("cutItemCollection");
+    ASSERT_TRUE(list);
+    const auto shown = [&](std::size_t row) {
+        QCoreApplication::processEvents();
+        QWidget* r = panel->Rows().at(row);
+        const QRect inViewport(r->mapTo(list->viewport(), QPoint(0, 0)), r->size());
+        return list->viewport()->rect().contains(inViewport);
+    };
+    ASSERT_FALSE(shown(14)) << "the list is longer than its window";
+    presenter.SetCutItemSelected(15);
+    EXPECT_TRUE(shown(14));
+    EXPECT_GT(list->verticalScrollBar()->value(), 0);
+    presenter.SetCutItemSelected(1);
+    EXPECT_TRUE(shown(0));
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
 }
 
 struct BordersRow {
@@ -445,7 +513,10 @@ struct CollectedItems : Converter::Entities::IItemCollection {
     void RemoveItem(const std::shared_ptr<DataItem>&) override { ++removed; }
 };
 
-TEST_F(TrimTabTest, DoneWithSeparateFilesAddsOneItemPerKeptFragment)
+// Done splits the marked fragments off whichever tab it comes on.
+class DoneTest : public TrimTabTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DoneTest, WithSeparateFilesAddsOneItemPerKeptFragment)
 {
     const auto collected = std::make_shared<CollectedItems>();
     m_controller->SetItemCollection(collected);
@@ -461,7 +532,8 @@ TEST_F(TrimTabTest, DoneWithSeparateFilesAddsOneItemPerKeptFragment)
     // Leaving the tab commits the cut but splits nothing: one session adds one set.
     QTest::mouseClick(Tab(GUI_EFFECT_ADJUST_COLORS), Qt::LeftButton);
     EXPECT_TRUE(collected->added.empty());
-    QTest::mouseClick(Tab(GUI_EFFECT_TRIM), Qt::LeftButton);
+    QTest::mouseClick(Tab(GetParam()), Qt::LeftButton);
+    ASSERT_EQ(m_controller->GetActivatedEditorId(), GetParam());
     m_controller->OnDone();
 
     ASSERT_EQ(collected->added.size(), 2u);
@@ -476,6 +548,9 @@ TEST_F(TrimTabTest, DoneWithSeparateFilesAddsOneItemPerKeptFragment)
     }
     EXPECT_EQ(collected->removed, 1) << "the fragments replace the original, which would be converted whole too";
 }
+
+INSTANTIATE_TEST_SUITE_P(Tabs, DoneTest, ::testing::Values(GUI_EFFECT_TRIM, GUI_EFFECT_ADJUST_COLORS),
+                         [](const auto& tab) { return tab.param == GUI_EFFECT_TRIM ? "OnTheTrimTab" : "OnAnotherTab"; });
 
 // For a 100 s span, a 10 s window and a 400-pixel track the handle is 40 pixels long and
 // travels over 360; a window at 45 s puts it at 180, and the bar moved to 200 asks for the

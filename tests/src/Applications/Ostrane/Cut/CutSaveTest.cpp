@@ -70,6 +70,11 @@ struct SaveObserver : UseCases::ITranscoderControllerObserver {
         onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
     }
     void OnSaveStarted() override { events.push_back("started"); }
+    void OnSaveRefused() override
+    {
+        events.push_back("refused");
+        done = true;
+    }
 
     std::vector<std::string> events;
     std::map<ioPath, std::vector<ioPath>> folders;

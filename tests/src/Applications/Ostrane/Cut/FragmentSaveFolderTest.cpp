@@ -67,6 +67,14 @@ protected:
     {
         return mediator->GetCutPanel()->GetSegmentPanel()->findChild<QPushButton*>("saveIntervalButton");
     }
+    // A row shows its save running: the save has not been answered yet.
+    bool Saving()
+    {
+        for (auto* row : mediator->GetCutPanel()->GetSegmentPanel()->Rows())
+            if (row->GetIntervalState() == Converter::Details::CutItemCollectionDelegate::Saving)
+                return true;
+        return false;
+    }
 
     QTemporaryDir m_sources, m_out;
     std::unique_ptr<PlayerMediator> mediator;
@@ -100,12 +108,11 @@ TEST_P(FolderAnswers, TheMainWindowsFolderMediatorDecidesWhetherTheFragmentIsSav
         EXPECT_EQ(answer.shown, 0);
     } else {
         EXPECT_EQ(m_destination->created.size(), 1);
-        // The editor says the segment was not saved (the real mediator has told why).
-        EXPECT_TRUE(WaitUntil([&] { return answer.shown > 0; }));
-        EXPECT_EQ(answer.lastText, "The segment could not be saved.");
+        ASSERT_TRUE(WaitUntil([&] { return !Saving() && SaveButton() && SaveButton()->isEnabled(); }))
+            << "the editor works again";
+        // The mediator has told why (this fake says nothing): the editor adds no message of its own.
+        EXPECT_EQ(answer.shown, 0) << answer.lastText.toStdString();
         EXPECT_TRUE(QDir(m_out.path()).entryList(QDir::Files).isEmpty()) << "nothing is saved";
-        ASSERT_TRUE(SaveButton());
-        EXPECT_TRUE(SaveButton()->isEnabled()) << "the editor works again";
     }
 }
 
@@ -125,15 +132,15 @@ TEST_F(FragmentSaveFolder, AFolderThatCannotBeMadeGivesTheMediatorsMessage)
     DestinationDirectoryMediator folders(m_window, nullptr, DirectoryMediator::Services{m_settings, nullptr, nullptr, nullptr});
     folders.SelectionPath(DestinationDirectoryMediator::FolderSelection, blocker + "/out");  // the folder the user chose
     mediator->GetCutPanel()->AddDestinationDirectoryMediator(&folders);
-    AlertSeen seen;
-    WatchForAlert(seen, QMessageBox::Ok);
+    AlertAnswerer answer(QMessageBox::Ok);
     ASSERT_TRUE(SaveButton());
     ASSERT_TRUE(SaveButton()->isEnabled());
     SaveButton()->click();
-    ASSERT_TRUE(WaitUntil([&] { return seen.shown; }, 20000));
-    EXPECT_EQ(seen.text, "Invalid destination path. Can't access the specified output folder");
+    ASSERT_TRUE(WaitUntil([&] { return answer.shown > 0; }, 20000));
+    EXPECT_EQ(answer.lastText, "Invalid destination path. Can't access the specified output folder");
     EXPECT_FALSE(QFileInfo::exists(blocker + "/out")) << "nothing was written";
-    EXPECT_TRUE(WaitUntil([&] { return SaveButton()->isEnabled(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !Saving() && SaveButton() && SaveButton()->isEnabled(); }));
+    EXPECT_EQ(answer.shown, 1) << "the mediator's message alone, last: " << answer.lastText.toStdString();
 }
 
 }  // namespace

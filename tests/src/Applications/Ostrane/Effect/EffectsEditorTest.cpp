@@ -31,6 +31,8 @@
 #include "src/Applications/Ostrane/Effect/WatermarkSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectController.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
+#include "src/Applications/Ostrane/Effect/VisualEffectPreview.h"
+#include "Gui/MLabel.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
 #include "src/Applications/Ostrane/Effect/OGLEffectsController.h"
@@ -55,6 +57,8 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QDir>
+#include <QFile>
+#include <QLayout>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QSettings>
@@ -385,6 +389,42 @@ TEST_F(Editor, ReopenedEffectsPageMarksTheStoredEffects)
     m_controller->ActivateEditor(GUI_EFFECT_EFFECTS);
     EXPECT_TRUE(page->IsEffectChecked(GUI_EFFECT_WHITE_BLACK));
     EXPECT_FALSE(m_controller->IsApplyActive());
+}
+
+// In the Dark theme the Effects tab keeps its distance from the panel's edges, and a
+// checked effect's caption stands out from the others.
+TEST_F(Editor, TheDarkThemeSpacesTheEffectsTabAndMarksTheCheckedCaption)
+{
+    QString sheet;
+    for (const char* module : {"Ostrane_ThemeBase", "Ostrane_Editor", "Ostrane_Editor_Visual_Effects"}) {
+        QFile file(QStringLiteral(TRANSVELOR_SOURCE_ROOT "/resources/themes/Dark/%1.qss").arg(QString::fromLatin1(module)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << module;
+        sheet += QString::fromUtf8(file.readAll());
+    }
+    Panel().setStyleSheet(sheet);
+    m_controller->ActivateEditor(GUI_EFFECT_EFFECTS);
+    auto* page = Panel().GetEffectsSettingsWidget();
+    page->ensurePolished();
+    for (QWidget* child : page->findChildren<QWidget*>())
+        child->ensurePolished();
+    EXPECT_GT(page->layout()->contentsMargins().left(), 0);
+    EXPECT_GT(page->layout()->contentsMargins().top(), 0);
+    page->GetPreview(GUI_EFFECT_WOOD)->click();
+    const auto caption = [page](const std::string& id) {
+        return page->GetPreviewCell(id)->findChild<QLabel*>("previewLabel")->palette().color(QPalette::WindowText);
+    };
+    EXPECT_NE(caption(GUI_EFFECT_WOOD), caption(GUI_EFFECT_VIGNETTE)) << "the checked caption has its own look";
+    EXPECT_GT(page->GetPreviewCell(GUI_EFFECT_WOOD)->layout()->contentsMargins().top(), 0);
+    Panel().setStyleSheet(QString());
+}
+
+// Without an address to open (no links are configured here) the tab offers no "More effects?".
+TEST_F(Editor, WithoutAnAddressTheEffectsTabOffersNoMoreEffects)
+{
+    m_controller->ActivateEditor(GUI_EFFECT_EFFECTS);
+    auto* page = Panel().GetEffectsSettingsWidget();
+    ASSERT_TRUE(page->GetMoreEffectsLink());
+    EXPECT_TRUE(page->GetMoreEffectsLink()->isHidden());
 }
 
 TEST_F(Editor, ACaptionBecomesAMixerUnderItsTagAndResetRemovesIt)

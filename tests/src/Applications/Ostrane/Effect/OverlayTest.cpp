@@ -25,7 +25,15 @@
 #include "src/Applications/Ostrane/Mediators/EffectMediator.h"
 #include "support/MediaFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -220,6 +228,16 @@ protected:
         QCoreApplication::processEvents();
     }
     EffectsWidget& Panel() const { return *m_mediator->GetEffectController()->GetEffectsWidget(); }
+    // The captions page active over a 4:3 picture in an 800 x 600 surface, with the text.
+    CaptionsSettingsWidget* GivenCaptionOnPicture(const QString& text)
+    {
+        Build(QSize(800, 600), QRect(80, 60, 640, 480));
+        CaptionsSettingsWidget* page = Panel().GetCaptionsWidget();
+        page->SetPictureFolder(m_pictures.path());
+        m_mediator->ActivateEffect(GUI_EFFECT_CAPTIONS);
+        page->GetTextEdit()->setPlainText(text);
+        return page;
+    }
     std::shared_ptr<Proc::SettingsWatermarkMixer> Mixer(const std::string& tag) const
     {
         const auto working = m_mediator->GetEffectController()->GetItemByUid(m_item->GetUid());
@@ -245,6 +263,7 @@ protected:
     std::unique_ptr<Player::VideoPlaybackOpenglWindow> m_window;
     std::shared_ptr<FakeRenderer> m_renderer;
     PlayerEffectCoordinator* m_coordinator = nullptr;
+    QTemporaryDir m_pictures;
 };
 
 TEST_F(OverlayOnPicture, TheCaptionIsDrawnOverThePictureAndADragMovesItsRecord)
@@ -276,6 +295,81 @@ TEST_F(OverlayOnPicture, TheCaptionIsDrawnOverThePictureAndADragMovesItsRecord)
     const auto mixer = Mixer(GUI_EFFECT_CAPTIONS);
     ASSERT_TRUE(mixer);
     EXPECT_EQ(mixer->GetY(), static_cast<int>((0.8 - 0.25) * 120));  // the item's 160x120 pixels
+}
+
+// How much the caption covers its band of the player's overlay: the sum of its alpha.
+long CaptionCover(const QImage& overlay)
+{
+    long cover = 0;
+    for (int y = 60 + 480 * 80 / 100; y < 60 + 480 * 95 / 100; ++y)
+        for (int x = 80; x < 720; ++x)
+            cover += qAlpha(overlay.pixel(x, y));
+    return cover;
+}
+
+// A transparency typed into the counter reaches the caption on the picture as the slider's does.
+TEST_F(OverlayOnPicture, ATypedTransparencyChangesTheCaptionOnThePicture)
+{
+    CaptionsSettingsWidget* page = GivenCaptionOnPicture("Hello");
+    ASSERT_TRUE(m_renderer->overlay);
+    const long before = CaptionCover(m_renderer->overlay->Image());
+    ASSERT_GT(before, 0);
+    ASSERT_EQ(page->GetTransparencyCounter()->value(), 0) << "an opaque caption at first";
+    page->GetTransparencyCounter()->setValue(80);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m_renderer->overlay);
+    EXPECT_LT(CaptionCover(m_renderer->overlay->Image()), before / 4) << "80 % transparent";
+}
+
+// The caption's font dialog: the program's own, without a frame, its buttons in the theme's
+// accent and reject looks, its sample showing each font as it is picked; Cancel keeps the font.
+TEST_F(OverlayOnPicture, TheCaptionFontDialogShowsThePickedFontAndCancelKeepsTheFont)
+{
+    CaptionsSettingsWidget* page = GivenCaptionOnPicture("Hello");
+    const std::string before = page->BuildEffectRecord().GetChildT<std::string>(GUI_EFFECT_CAPTIONS_FONT);
+    struct Seen {
+        bool frameless = false;
+        QString name, ok, cancel, sampleSheet;
+        bool sample = false;
+    } seen;
+    const auto answer = [&seen](QDialogButtonBox::StandardButton button, bool look) {
+        QTimer::singleShot(0, [&seen, button, look] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            if (look) {
+                seen.frameless = dialog->windowFlags().testFlag(Qt::FramelessWindowHint);
+                seen.name = dialog->objectName();
+                auto* box = dialog->findChild<QDialogButtonBox*>();
+                seen.ok = box->button(QDialogButtonBox::Ok)->property("styleHint").toString();
+                seen.cancel = box->button(QDialogButtonBox::Cancel)->property("styleHint").toString();
+                seen.sample = dialog->findChild<QLineEdit*>("fontSampleEdit") != nullptr;
+                dialog->setCurrentFont(QFont("DejaVu Sans", 23, QFont::Bold));
+                seen.sampleSheet = dialog->styleSheet();
+            } else {
+                dialog->setCurrentFont(QFont("DejaVu Serif", 31));
+            }
+            dialog->findChild<QDialogButtonBox*>()->button(button)->click();
+        });
+    };
+    auto* font = page->findChild<QToolButton*>("selectFont");
+    ASSERT_TRUE(font && font->isEnabled());
+    answer(QDialogButtonBox::Cancel, true);
+    font->click();
+    EXPECT_TRUE(seen.frameless);
+    EXPECT_EQ(seen.name, "fontDialog");
+    EXPECT_EQ(seen.ok, "activeButton");
+    EXPECT_EQ(seen.cancel, "rejectButton");
+    EXPECT_TRUE(seen.sample);
+    EXPECT_TRUE(seen.sampleSheet.contains("QGroupBox>QLineEdit{")) << seen.sampleSheet.toStdString();
+    EXPECT_TRUE(seen.sampleSheet.contains("font-size: 23pt")) << seen.sampleSheet.toStdString();
+    EXPECT_TRUE(seen.sampleSheet.contains("font-weight: bold")) << seen.sampleSheet.toStdString();
+    EXPECT_EQ(page->BuildEffectRecord().GetChildT<std::string>(GUI_EFFECT_CAPTIONS_FONT), before);
+
+    answer(QDialogButtonBox::Ok, false);
+    font->click();
+    const QFont taken = Util::DeserializeFromString<QFont>(
+        page->BuildEffectRecord().GetChildT<std::string>(GUI_EFFECT_CAPTIONS_FONT));
+    EXPECT_EQ(taken.pointSize(), 31);
 }
 
 struct SurfaceRow {

@@ -8,7 +8,12 @@
 #include "src/Applications/Ostrane/MediaFileDataHelper.h"
 #include "src/Applications/Ostrane/MediaListResources.h"
 #include "src/Applications/Ostrane/Statistics/MainWindowStatisticsHandler.h"
+#include "Items/Details/ItemViewProxy.h"
+#include "Proc/Settings/SettingsFilterAudioVolume.h"
+#include "Subtitles/Details/ItemPanel.h"
+#include "Transcoder/Runner/TranscoderMediatorProxy.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForMediaStreams.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/ComboBoxForMediaStreams/ComboBoxForSubtitleStreams.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemDelegate.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/StatusWidget.h"
@@ -22,6 +27,7 @@
 #include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QApplication>
 #include <QStandardItemModel>
@@ -716,6 +722,38 @@ TEST_F(RowListTest, RowsGoFromLoadingToTheirFileInformation)
     EXPECT_GT(delegate.sizeHint({}, m_list->index(0, 0)).height(), 0);
 }
 
+// An audio file's row shows the audio picture, its player button, and the effects button
+// once the file has an audio effect.
+TEST_F(RowListTest, AnAudioFileShowsTheAudioPictureAndItsEffectsButton)
+{
+    QListView view;
+    DataItemDelegate delegate;
+    view.setItemDelegate(&delegate);
+    view.setModel(m_list.get());
+    view.resize(1100, 400);
+    view.show();
+    const std::uint32_t uid = GivenLoadedItem(Media::Mp3);
+    const QModelIndex index = m_list->GetIndexByUid(uid);
+    view.openPersistentEditor(index);
+    auto* row = qobject_cast<DataItemWidget*>(view.indexWidget(index));
+    ASSERT_TRUE(row && WaitFor([&] { return !row->IsSimpleMode(); }));
+    QPixmap audio(8, 8);
+    audio.fill(Qt::green);
+    row->SetPreviewAudio(audio);
+    row->Update();
+    auto* preview = row->findChild<QLabel*>(QStringLiteral("videoPreview"));
+    auto* star = row->findChild<QWidget*>(QStringLiteral("starButton"));
+    ASSERT_TRUE(preview && star);
+    EXPECT_EQ(preview->pixmap(Qt::ReturnByValue).cacheKey(), audio.cacheKey()) << "the audio picture, not the unknown file's";
+    EXPECT_TRUE(row->findChild<QWidget*>(QStringLiteral("playButton"))->isVisible());
+    EXPECT_FALSE(star->isVisible()) << "no effects yet";
+
+    m_model.GetItemByUid(uid)->GetAudioEditStreams().front()->AddSettings(
+        std::make_shared<Proc::SettingsFilterAudioVolume>(1.5, false));
+    row->Update();
+    EXPECT_TRUE(star->isVisible());
+}
+
 TEST_F(RowListTest, TheBitrateRelayReachesTheModelOnce)
 {
     QListView view;
@@ -737,6 +775,123 @@ TEST_F(RowListTest, TheBitrateRelayReachesTheModelOnce)
     QSignalSpy report(m_list.get(), &MediaFileListModel::AppliedToAllReport);
     emit delegate.ApplyBitrateToAllRequested(source->GetUid());
     EXPECT_EQ(report.count(), 1);
+}
+
+// The row's subtitle chooser over the item's real subtitles panel: a track is chosen, saved
+// through the transcoder's subtitle proxy and applied to every item.
+class SubtitleChooserTest : public MediaListFixture, public Converter::Transcoder::Adapters::IExtractSubtitles {
+protected:
+    void SetUp() override
+    {
+        MediaListFixture::SetUp();
+        Converter::Items::Details::ItemViewProxy::GetInstance()->SetTranscoderModel(&m_model);
+        Proxy()->SetExtractSubtitles(this);
+        m_view = std::make_unique<QListView>();
+        m_view->setItemDelegate(&m_delegate);
+        m_view->setModel(m_list.get());
+        m_view->resize(1400, 400);
+        m_view->show();
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        Proxy()->SetExtractSubtitles(nullptr);
+        Converter::Items::Details::ItemViewProxy::GetInstance()->SetTranscoderModel(nullptr);
+        MediaListFixture::TearDown();
+    }
+    static Converter::Transcoder::Adapters::TranscoderMediatorProxy* Proxy()
+    {
+        return Converter::Transcoder::Adapters::TranscoderMediatorProxy::GetInstance();
+    }
+    void ExtractSubtitlesTrack(std::uint32_t uid, std::size_t track, const std::string& codec,
+                               const std::string& title) override
+    {
+        saved.push_back({uid, track, codec, title});
+    }
+
+    // The row of the file, its main page built.
+    DataItemWidget* GivenRow(Media media, Conf::IPresetPtr preset = VideoPreset("mkv"))
+    {
+        const std::uint32_t uid = GivenLoadedItem(media, std::move(preset));
+        const QModelIndex index = m_list->GetIndexByUid(uid);
+        m_view->openPersistentEditor(index);
+        auto* row = qobject_cast<DataItemWidget*>(m_view->indexWidget(index));
+        EXPECT_TRUE(row && WaitFor([&] { return !row->IsSimpleMode(); }));
+        Drain();
+        return row;
+    }
+    static ComboBoxForSubtitleStreams* Chooser(DataItemWidget* row)
+    {
+        return row ? row->findChild<ComboBoxForSubtitleStreams*>(QStringLiteral("subtitleStreamsWidget")) : nullptr;
+    }
+    std::uint32_t Checked(std::size_t position) const
+    {
+        return m_model.GetItemByUid(m_list->GetUidByIndex(position))->GetSubtitlesManager()->GetCurrentIndexChecked();
+    }
+
+    struct Saved {
+        std::uint32_t uid;
+        std::size_t track;
+        std::string codec, title;
+    };
+    std::vector<Saved> saved;
+    DataItemDelegate m_delegate;
+    std::unique_ptr<QListView> m_view;
+};
+
+TEST_F(SubtitleChooserTest, ATrackIsChosenSavedAndAppliedToAllFromTheRow)
+{
+    DataItemWidget* row = GivenRow(Media::SubtitledMkv);
+    DataItemWidget* other = GivenRow(Media::SubtitledMkv);
+    ComboBoxForSubtitleStreams* chooser = Chooser(row);
+    ASSERT_TRUE(chooser && Chooser(other));
+    EXPECT_TRUE(chooser->isVisible()) << "beside the audio-track chooser";
+    EXPECT_EQ(chooser->GetButtonText(), "No subtitles");
+
+    QTest::mouseClick(chooser, Qt::LeftButton);
+    const std::uint32_t uid = m_list->GetUidByIndex(size_t{0});
+    const auto panel = Converter::Items::Details::ItemViewProxy::GetInstance()->GetSubtitlesPanel(uid);
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->isVisible()) << "the click opens the item's subtitles";
+    const auto choices = panel->findChildren<QRadioButton*>(QStringLiteral("subtitleChoice"));
+    ASSERT_EQ(choices.size(), 3);
+    EXPECT_EQ(choices[1]->text(), "English");
+    EXPECT_EQ(choices[2]->text(), "German (Signs)");
+    auto* save = panel->findChild<QPushButton*>(QStringLiteral("saveSubtitlesButton"));
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(save->isEnabled()) << "no track to save";
+
+    choices[2]->click();
+    EXPECT_EQ(Checked(0), 2u);
+    EXPECT_EQ(chooser->GetButtonText(), "German (Signs)");
+    EXPECT_FALSE(panel->isVisible()) << "a choice closes the panel";
+    QTest::mouseClick(chooser, Qt::LeftButton);
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_TRUE(save->isEnabled());
+    save->click();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].uid, uid);
+    EXPECT_EQ(saved[0].track, 1u) << "the second subtitle track";
+    EXPECT_EQ(saved[0].codec, "ass");
+    EXPECT_EQ(saved[0].title, "Signs");
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(Checked(1), 0u) << "the other item keeps its own choice";
+
+    QTest::mouseClick(chooser, Qt::LeftButton);
+    ASSERT_TRUE(panel->isVisible());
+    panel->findChild<QCheckBox*>(QStringLiteral("applyToAllCheck"))->click();
+    choices[1]->click();
+    EXPECT_EQ(Checked(0), 1u);
+    EXPECT_EQ(Checked(1), 1u) << "applied to all as the panel closed";
+    ASSERT_TRUE(WaitFor([&] { return Chooser(other)->GetButtonText() == "English"; }))
+        << Chooser(other)->GetButtonText().toStdString();
+}
+
+TEST_F(SubtitleChooserTest, AnItemWithoutSubtitleTracksOrAPictureOutputHasNoSubtitleChooser)
+{
+    EXPECT_FALSE(Chooser(GivenRow(Media::Mp4))->isVisible());
+    EXPECT_FALSE(Chooser(GivenRow(Media::SubtitledMkv, VideoPreset("png", "png")))->isVisible());
+    EXPECT_TRUE(Chooser(GivenRow(Media::SubtitledMkv))->isVisible());
 }
 
 }  // namespace

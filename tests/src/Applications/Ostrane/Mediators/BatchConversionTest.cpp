@@ -100,10 +100,14 @@ TEST_F(BatchConversionTest, NoStartWhenExportModulesOrTheOutputFolderAreNotReady
     EXPECT_EQ(m_model.GetStatus() & TranscoderModel::StatusConverting, 0u);
 }
 
-// A start that did not happen is told to the user and never reaches the usage statistics.
+// A start that did not happen is told to the user, leaves the window ready to start again
+// and never reaches the usage statistics.
 TEST_F(BatchConversionTest, AFailedStartIsNotRecordedAsAConversion)
 {
     GivenLoadedItems({MediaFixture::Path(Media::Mp4)});
+    auto* start = m_window.findChild<QWidget*>("start");
+    auto* startPage = m_window.findChild<QWidget*>("startPage");
+    ASSERT_TRUE(start && startPage);
     for (const bool ready : {false, true}) {
         SCOPED_TRACE(ready ? "the runner throws" : "the runner is not ready");
         m_fakeRunner->ready = ready;
@@ -112,6 +116,10 @@ TEST_F(BatchConversionTest, AFailedStartIsNotRecordedAsAConversion)
         EXPECT_TRUE(seen.shown);
         EXPECT_EQ(m_fakeRunner->starts, 0);
         EXPECT_TRUE(m_statistics->started.empty());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_model.GetStatus() & TranscoderModel::StatusConverting, 0u);
+        EXPECT_FALSE(startPage->isHidden()) << "the window shows its start page, not the stop page";
+        EXPECT_TRUE(start->isEnabled());
     }
 }
 

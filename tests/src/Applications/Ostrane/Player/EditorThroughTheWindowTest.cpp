@@ -37,6 +37,10 @@
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 #include "src/Applications/Ostrane/Mediators/EffectMediator.h"
 #include "src/Applications/Ostrane/Mediators/Mediator.h"
+#include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/PlayerCutControls.h"
+#include "src/Applications/Ostrane/Features/Cut/Details/CutItemCollectionPanel.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/CutPanel.h"
 #include "src/Applications/Ostrane/Mediators/MediatorParts.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
@@ -45,11 +49,13 @@
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 #include "src/Applications/Ostrane/DragDropListView.h"
 
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -434,6 +440,70 @@ TEST_F(EditorThroughTheWindow, AnEffectTakenOffTheRowsListIsNotConverted)
     const QImage frame = extractor.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(frame.isNull());
     EXPECT_NEAR(qGray(frame.pixel(160, 120)), 128, 12) << "the source's grey, not brightened";
+}
+
+// Closing the player window while the Trim tab is open, with a fragment marked, closes the
+// editor cleanly; the editor opens again on the same item.
+TEST_F(EditorThroughTheWindow, ClosingThePlayerWithTheTrimTabOpenLeavesAWorkingEditor)
+{
+    const uint32_t uid = GivenRowChosen(QuadrantClip());
+    emit m_window.ShowEditor();
+    ASSERT_TRUE(Window().isVisible());
+    Tab(GUI_EFFECT_TRIM);
+    Window().GetPlayerPlaybackControlPanelFromPlayer()->SetPlaybackPosition(500000);
+    Players().GetCutPanel()->GetCutControls()->Button(1)->click();
+    Window().close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Window().isVisible());
+    emit m_window.ShowEditor();
+    ASSERT_TRUE(Window().isVisible());
+    EXPECT_EQ(Players().GetCurrentUid(), uid);
+    Tab(GUI_EFFECT_TRIM);
+    Window().close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Window().isVisible());
+}
+
+// Done with "As separate files" replaces the item in the list by its kept fragments.
+TEST_F(EditorThroughTheWindow, SeparateFilesReplaceTheItemInTheListByItsFragments)
+{
+    const uint32_t uid = GivenRowChosen(QuadrantClip());
+    const std::int64_t half = m_model.GetItemByUid(uid)->GetSourceDuration() / 2;
+    emit m_window.ShowEditor();
+    ASSERT_TRUE(Window().isVisible());
+    Tab(GUI_EFFECT_TRIM);
+    Window().GetPlayerPlaybackControlPanelFromPlayer()->SetPlaybackPosition(half);
+    Players().GetCutPanel()->GetCutControls()->Button(1)->click();
+    auto* separate = Players().GetCutPanel()->GetSegmentPanel()->findChild<QRadioButton*>("separateSaveButton");
+    ASSERT_TRUE(separate);
+    separate->click();
+    Window().close();  // Done
+    QCoreApplication::processEvents();
+    // The list hears of the engine's changes through queued calls.
+    MediaFileListModel* list = m_orchestrator->GetListModel();
+    EXPECT_TRUE(WaitUntil([&] { return list->GetItemCount() == 2 && !list->GetIndexByUid(uid).isValid(); }))
+        << "the parts alone are listed: " << list->GetItemCount();
+    EXPECT_EQ(m_model.GetItemCount(), 2u);
+    EXPECT_EQ(m_model.GetItemByUid(uid), nullptr) << "the original would be converted whole besides its parts";
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto part = m_model.GetItemByIndex(i);
+        ASSERT_TRUE(part);
+        EXPECT_LE(part->GetDestinationDuration(false), half + 100000) << i;
+    }
+}
+
+// The player's title names the played file again after a change of the interface language,
+// whatever the window's own retranslation did to it.
+TEST_F(EditorThroughTheWindow, AChangeOfLanguageNamesThePlayedFileAgain)
+{
+    GivenRowChosen(QuadrantClip());
+    emit m_window.ShowPlayer();
+    ASSERT_TRUE(Window().isVisible());
+    const QString title = QFileInfo(QuadrantClip()).fileName();
+    ASSERT_EQ(Window().windowTitle(), title);
+    Window().setWindowTitle(QString());
+    m_top->OnLocaleChanged("en_US");
+    EXPECT_EQ(Window().windowTitle(), title);
 }
 
 }  // namespace

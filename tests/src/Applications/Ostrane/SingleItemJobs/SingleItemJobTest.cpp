@@ -568,5 +568,52 @@ TEST_F(SubtitleExtractionTest, NothingForAnItemNoLongerListed)
     EXPECT_EQ(SubtitleReports(), 0);
 }
 
+// Whether the subtitle runner made next fails to start, set before the orchestrator is.
+struct SubtitleRunnerStart {
+    bool fail = false;
+};
+
+struct FailedStart {
+    const char* name;
+    bool ready;
+    bool throws;
+};
+
+// A subtitle extraction that did not start is told to the user and is not counted as an
+// extraction or a conversion.
+class SubtitleStartFailure : public testing::TestWithParam<FailedStart>, public SubtitleRunnerStart, public OrchestratorFixture {
+public:
+    SubtitleStartFailure()
+        : OrchestratorFixture({}, {}, [this](TranscoderModel&) -> std::shared_ptr<ITranscoder> {
+              auto runner = std::make_shared<FakeTranscoder>();
+              if (fail) {
+                  runner->ready = GetParam().ready;
+                  runner->throwOnStart = GetParam().throws;
+              }
+              return runner;
+          })
+    {
+        m_model.SetDestinationTheSameAsSource(false);
+        m_model.SetDestinationDirectoryPath(ioPath::from(m_out.path()), false);
+    }
+    QTemporaryDir m_out;
+};
+
+TEST_P(SubtitleStartFailure, IsToldAndNotCounted)
+{
+    const auto uid = GivenLoadedItems({MediaFixture::Path(Media::Mp4)}).at(0);
+    fail = true;
+    AlertAnswerer answer(QMessageBox::Ok);
+    m_mediator->ExtractSubtitlesTrack(uid, 0, "subrip", "eng");
+    EXPECT_EQ(answer.shown, 1);
+    EXPECT_TRUE(answer.lastText.startsWith("Could not extract subtitles")) << answer.lastText.toStdString();
+    EXPECT_EQ(std::count(m_statistics->events.begin(), m_statistics->events.end(), "subtitles extracted"), 0);
+    EXPECT_TRUE(m_statistics->started.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SubtitleStartFailure,
+                         testing::Values(FailedStart{"RunnerNotReady", false, false}, FailedStart{"RunnerThrows", true, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace Tavrin::Test

@@ -112,11 +112,21 @@ TEST_F(TrackerTest, TheFileIsRotatedPastItsLimitKeepingOneOlderFile)
     EXPECT_EQ(older.back().Param("N"), std::to_string(19 - current.size()));
 }
 
-TEST_F(TrackerTest, AnEventBeforeInitializeIsNotKept)
+// The consent is asked at every event: unticked in the preferences, nothing more is kept.
+TEST_F(TrackerTest, AnEventIsKeptOnlyWhileTheUserAllowsIt)
 {
-    auto fresh = std::make_shared<Tracking::LocalEventRecorder>(m_dir.filePath("fresh.jsonl"));
-    fresh->SendEvent("EARLY", {});
-    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("fresh.jsonl")));
+    bool allowed = false;
+    auto recorder = std::make_shared<Tracking::LocalEventRecorder>(m_dir.filePath("consent.jsonl"), 1024 * 1024,
+                                                                   [&allowed] { return allowed; });
+    recorder->SendEvent("OFF", {});
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("consent.jsonl")));
+    allowed = true;
+    recorder->SendEvent("ON", {});
+    allowed = false;
+    recorder->SendEvent("OFF_AGAIN", {});
+    const std::vector<Event> kept = ReadEvents(m_dir.filePath("consent.jsonl"));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].name, "ON");
 }
 
 TEST(HardwareIdTest, TheMachineIdIsHashedWithAStoredSaltAndNeverAppearsRaw)

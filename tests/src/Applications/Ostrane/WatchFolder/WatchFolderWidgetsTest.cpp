@@ -203,6 +203,8 @@ TEST_F(SettingsDialogTest, TheFirstStartAsksAboutTheTrayAndStoresTheChoicesWithT
     WhenModal([&](QDialog*) {
         m_dialog->Mediator()->SetDestinationDirectory(folder);
         EXPECT_EQ(m_dialog->GetDestinationComboBox()->currentText(), folder);
+        // This platform's log-in, not another system's start.
+        EXPECT_EQ(Box("autoStartCheck")->text(), QString("Run automatically when you log in"));
         Box("autoStartCheck")->setChecked(true);
         m_dialog->findChild<QRadioButton*>("deleteOriginals")->setChecked(true);
         Ok()->click();

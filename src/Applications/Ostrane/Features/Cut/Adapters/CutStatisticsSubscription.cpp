@@ -109,6 +109,8 @@ struct CutStatisticsSubscription::Impl : IPlayerCutControlsEventObserver,
     void OnSaveCompleted(bool success, const std::map<ioPath, std::vector<ioPath>>&) override { saves->OnSaveCompleted(success); }
     void OnTotalProgressChanged(const Progress&) override {}
     void OnSaveStarted() override { saves->OnSaveStarted(); }
+    // Nothing was started, so there is no save to count.
+    void OnSaveRefused() override {}
 };
 
 CutStatisticsSubscription::CutStatisticsSubscription(Sources sources) : m_impl(MakePropagateConst<Impl>(std::move(sources)))

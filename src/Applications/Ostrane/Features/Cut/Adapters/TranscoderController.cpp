@@ -32,15 +32,25 @@ struct TranscoderController::Impl {
     std::atomic<bool> busy{false};
     QPointer<DirectoryMediator> folders;
 
-    bool CreateDestinationDirectory(const ioPath& folder)
+    enum class Folder { Made, Refused, Failed };
+    Folder CreateDestinationDirectory(const ioPath& folder)
     {
         const QString path = QString::fromStdString(folder.utf8string());
         if (folders) {
-            if (!folders->CreateDestinationDirectory(QString()))
-                return false;
-            return folders->CreateDestinationDirectory(path);
+            // The mediator tells the user itself why it refuses.
+            const bool made = folders->CreateDestinationDirectory(QString()) && folders->CreateDestinationDirectory(path);
+            return made ? Folder::Made : Folder::Refused;
         }
-        return QDir().mkpath(path);
+        return QDir().mkpath(path) ? Folder::Made : Folder::Failed;
+    }
+
+    void ReportRefused()
+    {
+        forwarder.Forward([this] {
+            busy = false;
+            observers.Execute(&Observer::OnSaveRefused);
+            observers.Execute(&Observer::OnTotalProgressChanged, Progress{0, 0, 0});
+        });
     }
 
     // A save that could not start still ends with a report, after the caller's own
@@ -152,8 +162,12 @@ void TranscoderController::SaveIntervals()
             continue;
         UpdateDestinationPath(*copy, fragment.index);
         jobs.push_back(copy);
-        if (!m_impl->CreateDestinationDirectory(copy->GetOutputPath().parent_path())) {
-            // The mediator has told the user why.
+        const auto folder = m_impl->CreateDestinationDirectory(copy->GetOutputPath().parent_path());
+        if (folder == Impl::Folder::Refused) {
+            m_impl->ReportRefused();
+            return;
+        }
+        if (folder == Impl::Folder::Failed) {
             m_impl->ReportFailure();
             return;
         }

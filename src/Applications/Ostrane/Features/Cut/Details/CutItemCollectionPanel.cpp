@@ -6,7 +6,6 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -68,16 +67,12 @@ CutItemCollectionDelegate::CutItemCollectionDelegate(std::uint32_t index, std::i
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName("mainStackedWidget");
-    // Page 0: kept or saved. The row's main button lies under the texts.
+    // Page 0: kept or saved.
     auto* active = new QWidget;
     active->setObjectName("activeStateFrame");
-    auto* activeGrid = new QGridLayout(active);
-    activeGrid->setContentsMargins(0, 0, 0, 0);
-    auto* activeRow = new QHBoxLayout;
+    auto* activeRow = new QHBoxLayout(active);
     activeRow->setContentsMargins(6, 4, 4, 4);
     activeRow->setSpacing(4);
-    activeGrid->addWidget(m_main, 0, 0);
-    activeGrid->addLayout(activeRow, 0, 0);
     auto* activeTexts = new QVBoxLayout;
     activeTexts->setContentsMargins(0, 0, 0, 0);
     activeTexts->setSpacing(0);
@@ -136,11 +131,15 @@ CutItemCollectionDelegate::CutItemCollectionDelegate(std::uint32_t index, std::i
     m_pages->addWidget(deleted);
     m_pages->addWidget(saving);
 
+    // The pages lie on the row's main button: a click on any page's texts reaches it.
+    auto* onButton = new QHBoxLayout(m_main);
+    onButton->setContentsMargins(0, 0, 0, 0);
+    onButton->setSpacing(0);
+    onButton->addWidget(m_pages);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_pages);
-    m_main->lower();
+    layout->addWidget(m_main);
 
     // Only the checked row's shortcut is on, so Ctrl+S saves the selected fragment.
     m_saveShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), m_save);

@@ -136,6 +136,12 @@ struct CutInteractor::Impl : ICutPresenterEventObserver,
     }
     void OnTotalProgressChanged(const Progress& progress) override { presenter->SetCutItemSaveProgress(progress.percent); }
     void OnSaveStarted() override {}
+    // The folder mediator has said why: one message is enough.
+    void OnSaveRefused() override
+    {
+        presenter->AbortIntervalsSaving();
+        EnableEditor();
+    }
 
     // Player
     void OnUpdatePausePlaybackState(Entities::IPlayer::State state) override { presenter->SetPlaybackState(state); }

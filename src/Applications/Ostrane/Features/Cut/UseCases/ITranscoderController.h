@@ -1,7 +1,8 @@
 #pragma once
 // Saves single fragments of an item to files of their own on a runner beside the batch.
 // Every notification arrives on the GUI thread; every started save ends with exactly one
-// OnSaveCompleted (success or failure) unless it is aborted.
+// OnSaveCompleted (success or failure) unless it is aborted, or with OnSaveRefused when the
+// folder mediator refused the output folder (and has told the user why).
 #include "Core/EventHandlerList.h"
 #include "Core/ioPath.h"
 #include "Transcoder/CutInterval.h"
@@ -39,6 +40,7 @@ public:
     virtual void OnSaveCompleted(bool success, const std::map<ioPath, std::vector<ioPath>>& folders) = 0;
     virtual void OnTotalProgressChanged(const Progress& progress) = 0;
     virtual void OnSaveStarted() = 0;
+    virtual void OnSaveRefused() = 0;
     virtual ~ITranscoderControllerObserver() = default;
 };
 
