@@ -432,7 +432,7 @@ RunResult RunOnce(TimedApplication& app, const QStringList& many, const QStringL
     r.addCallMs = Ms(Clock::now() - start);
     const bool loaded = WaitUntil(
         [&] {
-            return list->GetItemCount() == expected && model.GetNotReadyItems().empty()
+            return list->GetItemCount() == expected && model.GetNotReadyItemCount() == 0
                 && (model.GetStatus() & TranscoderModel::StatusLoading) == 0 && overlay->isHidden()
                 && VisibleRowsBuilt(view);
         },
