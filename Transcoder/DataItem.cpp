@@ -156,7 +156,10 @@ struct DataItem::Impl {
     PresetPtr preset;
     TrimmedPreset trimmed;
 
-    MediaInfo info;
+    MediaInfo info;  // without its preview frame, which is kept apart below
+    // Immutable once loaded: copies of the media information and clones share it, so reading
+    // the information does not copy the frame's pixels.
+    std::shared_ptr<const PreviewFrame> preview;
     std::vector<ModelStreamInfo> video, audio, subtitles;
     std::set<std::uint32_t> enabledAudio;  // stream ids
     std::uint32_t subtitleTrack = 0;
@@ -312,8 +315,11 @@ void DataItem::ApplyMediaInfo(MediaInfo info)
     if (const MediaStreamDetails* chosen = defaultAudio ? defaultAudio : firstAudio)
         enabled.insert(chosen->streamId);
 
+    auto preview = info.preview.IsEmpty() ? nullptr : std::make_shared<const PreviewFrame>(std::move(info.preview));
+    info.preview = PreviewFrame();
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     m_impl->info = std::move(info);
+    m_impl->preview = std::move(preview);
     m_impl->video = std::move(video);
     m_impl->audio = std::move(audio);
     m_impl->subtitles = std::move(subtitles);
@@ -550,13 +556,13 @@ std::uint32_t DataItem::GetOutputSubtitleTrack() const
 PreviewFrame DataItem::GetPreviewFrame() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    return m_impl->info.preview;
+    return m_impl->preview ? *m_impl->preview : PreviewFrame();
 }
 
 bool DataItem::HasPreviewFrame() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    return !m_impl->info.preview.IsEmpty();
+    return m_impl->preview != nullptr;
 }
 
 bool DataItem::IsLowVolume() const
@@ -747,6 +753,7 @@ std::shared_ptr<DataItem> DataItem::Clone(bool keepUid) const
     to.preset = from.preset;
     to.trimmed = from.trimmed;
     to.info = from.info;
+    to.preview = from.preview;
     to.video = from.video;  // the codec descriptions are immutable and may be shared
     to.audio = from.audio;
     to.subtitles = from.subtitles;

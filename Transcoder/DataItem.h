@@ -115,7 +115,8 @@ public:
     // The container id of the output (from the trimmed preset); empty without a preset.
     std::string GetOutputContainerId() const;
 
-    // What loading found; empty before loading and after a failure.
+    // What loading found; empty before loading and after a failure. Its preview frame stays
+    // empty: GetPreviewFrame gives it.
     MediaInfo GetMediaInfo() const;
     // The source's container id ("mp4", "mkv"); empty before loading.
     std::string GetSourceContainerId() const;

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <tuple>
 #include <unordered_set>
 
@@ -145,6 +146,7 @@ private:
 struct TranscoderModel::Impl {
     mutable std::mutex mutex;                 // guards the fields below; never held while observers run
     std::vector<ItemPtr> items;               // list order
+    std::unordered_map<std::uint32_t, ItemPtr> byUid;  // the same items: rows look theirs up per change
     ItemPtr joined;
     bool joinMode = false;
     PresetPtr generalPreset;
@@ -179,9 +181,8 @@ struct TranscoderModel::Impl {
     {
         if (uid == 0)
             return nullptr;
-        for (const auto& item : items)
-            if (item->GetUid() == uid)
-                return item;
+        if (const auto it = byUid.find(uid); it != byUid.end())
+            return it->second;
         if (joined && joined->GetUid() == uid)
             return joined;
         return nullptr;
@@ -189,7 +190,7 @@ struct TranscoderModel::Impl {
 
     bool IsListedLocked(std::uint32_t uid) const
     {
-        return std::any_of(items.begin(), items.end(), [uid](const ItemPtr& i) { return i->GetUid() == uid; });
+        return byUid.count(uid) != 0;
     }
 
     std::uint32_t ComputeStatusLocked() const
@@ -456,6 +457,7 @@ std::vector<std::uint32_t> TranscoderModel::AppendNewItems(std::vector<ItemPtr> 
         uids.push_back(item->GetUid());
         if (item->GetStatus() == DataItemStatusAnalyzing)
             m_impl->loading.insert(m_impl->loading.end(), item->GetUid());
+        m_impl->byUid[item->GetUid()] = item;
         m_impl->items.push_back(std::move(item));
     }
     if (newFiles)
@@ -531,6 +533,7 @@ void TranscoderModel::RemoveItem(std::uint32_t uid)
         auto it = std::find_if(m_impl->items.begin(), m_impl->items.end(), [uid](const ItemPtr& i) { return i->GetUid() == uid; });
         if (it != m_impl->items.end()) {
             m_impl->items.erase(it);
+            m_impl->byUid.erase(uid);
             m_impl->loading.erase(uid);
             removed = true;
             m_impl->AssignOutputPathsLocked();
@@ -548,6 +551,7 @@ void TranscoderModel::RemoveAllItems()
     {
         std::lock_guard<std::mutex> lock(m_impl->mutex);
         removed.swap(m_impl->items);
+        m_impl->byUid.clear();
         m_impl->loading.clear();
         m_impl->waiting.clear();
         m_impl->AssignOutputPathsLocked();
@@ -724,6 +728,13 @@ std::size_t TranscoderModel::GetReadyItemCount() const
         std::count_if(m_impl->items.begin(), m_impl->items.end(), [](const ItemPtr& i) { return IsReady(*i); }));
 }
 
+std::size_t TranscoderModel::GetNotReadyItemCount() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return static_cast<std::size_t>(std::count_if(m_impl->items.begin(), m_impl->items.end(),
+                                                   [](const ItemPtr& i) { return i->GetStatus() == DataItemStatusAnalyzing; }));
+}
+
 std::vector<TranscoderModel::ItemPtr> TranscoderModel::GetNotReadyItems() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
@@ -793,6 +804,8 @@ std::int64_t TranscoderModel::GetJoinedDuration() const
         total += item->GetDestinationDuration(true);
     return total;
 }
+
+std::string TranscoderModel::InputFormatKey(const DataItem& item) { return FormatKeyOf(item); }
 
 bool TranscoderModel::AreAllInputFormatsEqual() const
 {

@@ -101,6 +101,8 @@ public:
     std::vector<ioPath> GetSourcePaths() const;
     // Items still analysing, in list order.
     std::vector<ItemPtr> GetNotReadyItems() const;
+    // Their number, without copying the list.
+    std::size_t GetNotReadyItemCount() const;
     // 0 when the list is empty.
     std::uint32_t GetFirstItemUid() const;
     // The item at a list position (the joined item is not in the list); empty when none.
@@ -117,6 +119,8 @@ public:
     std::int64_t GetJoinedDuration() const;
     // Whether every valid item has the same container and stream codecs.
     bool AreAllInputFormatsEqual() const;
+    // What that comparison compares of one item: container, codecs, picture size and sound.
+    static std::string InputFormatKey(const DataItem& item);
     // The uids of the checked items, in list order.
     std::vector<std::uint32_t> GetSelectedItemIndices() const;
 

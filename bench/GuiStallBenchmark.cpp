@@ -1,5 +1,5 @@
 // The longest stretch the GUI thread is kept from its event loop while the orchestrator
-// works: 1,000 generated files added through the main window and the real conversion
+// works: 1,000 generated files (--files) added through the main window and the real conversion
 // orchestrator (real model, extraction queue and batch runner) until they have loaded and
 // the rows in sight have their widgets, then a batch of a few short files converted. A 1 ms precise timer ticks all the
 // while; a tick's lateness is how long the thread was busy elsewhere. Each event the
@@ -432,7 +432,7 @@ RunResult RunOnce(TimedApplication& app, const QStringList& many, const QStringL
     r.addCallMs = Ms(Clock::now() - start);
     const bool loaded = WaitUntil(
         [&] {
-            return list->GetItemCount() == expected && model.GetNotReadyItems().empty()
+            return list->GetItemCount() == expected && model.GetNotReadyItemCount() == 0
                 && (model.GetStatus() & TranscoderModel::StatusLoading) == 0 && overlay->isHidden()
                 && VisibleRowsBuilt(view);
         },
@@ -442,7 +442,8 @@ RunResult RunOnce(TimedApplication& app, const QStringList& many, const QStringL
     WaitUntil([] { return false; }, 400);
     std::printf("    add call %.2f ms; loaded and the rows in sight built after %.2f s%s\n", r.addCallMs, shownAfter,
                 loaded ? "" : " (loading did not end)");
-    r.add = Finish(meter, "add 1,000 and load", start);
+    const std::string phase = "add " + std::to_string(many.size()) + " and load";
+    r.add = Finish(meter, phase.c_str(), start);
 
     meter.Start("remove");
     start = Clock::now();

@@ -31,7 +31,8 @@ MediaFileListModel::MediaFileListModel(TranscoderModel& model, boost::intrusive_
       m_model(model),
       m_adapter(std::make_unique<TranscoderModelEventGUIAdapter>(*this)),
       m_presetStorage(std::move(presetStorage)),
-      m_effectListController(std::make_unique<EffectListController>())
+      m_effectListController(std::make_unique<EffectListController>()),
+      m_releaseSlice(new Util::PostedSlice([this] { ReleaseSlice(); }, this))
 {
     RegisterMediaListMetaTypes();
     qRegisterMetaType<PathList>("Tavrin::PathList");
@@ -50,6 +51,22 @@ MediaFileDataHelper* MediaFileListModel::HelperOf(std::uint32_t uid) const
 {
     const auto it = m_helpers.find(uid);
     return it != m_helpers.end() ? it->second.data() : nullptr;
+}
+
+void MediaFileListModel::RefreshJoinFacts(std::uint32_t uid)
+{
+    const auto* helper = HelperOf(uid);
+    const auto item = helper ? m_model.GetItemByUid(uid) : nullptr;
+    if (!item) {
+        m_joinFacts.Remove(uid);
+        return;
+    }
+    JoinFacts::Row row;
+    row.valid = item->IsValidForTranscoding();
+    if (row.valid)
+        row.formatKey = TranscoderModel::InputFormatKey(*item);
+    row.hasEffects = helper->GetData(HasVideoEffectsRole).toBool() || helper->GetData(HasAudioEffectsRole).toBool();
+    m_joinFacts.Set(uid, std::move(row));
 }
 
 EffectListController& MediaFileListModel::GetEffectListController() { return *m_effectListController; }
@@ -234,6 +251,7 @@ void MediaFileListModel::OnItemAdded(std::uint32_t uid)
     beginInsertRows(QModelIndex(), row, row);
     m_items.push_back(uid);
     m_helpers[uid] = helper;
+    RefreshJoinFacts(uid);
     endInsertRows();
     SelectionUpdate();
     emit TotalFileSizeChanged(uid);
@@ -248,6 +266,7 @@ void MediaFileListModel::OnItemListAdded(const std::vector<std::uint32_t>& uids)
     for (auto uid : uids) {
         m_items.push_back(uid);
         m_helpers[uid] = QSharedPointer<MediaFileDataHelper>::create(uid, m_model, m_presetStorage);
+        RefreshJoinFacts(uid);
     }
     endInsertRows();
     SelectionUpdate();
@@ -290,6 +309,7 @@ void MediaFileListModel::OnItemRemoved(std::uint32_t uid)
     const int row = Shift() + static_cast<int>(position);
     beginRemoveRows(QModelIndex(), row, row);
     m_helpers.erase(uid);
+    m_joinFacts.Remove(uid);
     m_items.erase(std::remove(m_items.begin(), m_items.end(), uid), m_items.end());
     endRemoveRows();
     if (Shift() == 1)
@@ -485,6 +505,7 @@ void MediaFileListModel::RemoveItem(size_t row)
     beginRemoveRows(QModelIndex(), s + static_cast<int>(p), s + static_cast<int>(p));
     m_model.RemoveItem(uid);
     m_helpers.erase(uid);
+    m_joinFacts.Remove(uid);
     m_items.erase(m_items.begin() + p);
     endRemoveRows();
     if (s == 1)
@@ -510,10 +531,27 @@ void MediaFileListModel::RemoveAllFiles()
         beginRemoveRows(QModelIndex(), s, s + static_cast<int>(m_items.size()) - 1);
     m_model.RemoveAllItems();
     m_items.clear();
+    m_released.reserve(m_released.size() + m_helpers.size());
+    for (auto& helper : m_helpers)
+        m_released.push_back(std::move(helper.second));
     m_helpers.clear();
+    m_joinFacts.Clear();
+    m_releaseSlice->Schedule(Util::TurnBudget::LowPriority());
     if (any)
         endRemoveRows();
     emit TotalFileSizeChanged(0);
+}
+
+void MediaFileListModel::ReleaseSlice()
+{
+    if (!Util::TurnBudget::Start()) {
+        m_releaseSlice->Schedule(Util::TurnBudget::NormalPriority());
+        return;
+    }
+    while (!m_released.empty() && Util::TurnBudget::Left())
+        m_released.pop_back();
+    if (!m_released.empty())
+        m_releaseSlice->Schedule(Util::TurnBudget::LowPriority());
 }
 
 void MediaFileListModel::SetJoinModeEnabled(bool enabled)
@@ -556,18 +594,9 @@ void MediaFileListModel::RestoreSelectedItemsState()
     }
 }
 
-bool MediaFileListModel::IsJoinPossible() const { return m_items.size() >= 2 && m_model.IsJoinModePossible(); }
+bool MediaFileListModel::IsJoinPossible() const { return m_items.size() >= 2 && m_joinFacts.ValidCount() >= 2; }
 
-bool MediaFileListModel::IsLosslessJoinPossible() const
-{
-    if (m_items.empty() || !m_model.AreAllInputFormatsEqual())
-        return false;
-    for (auto uid : m_items)
-        if (const auto* helper = HelperOf(uid))
-            if (helper->GetData(HasVideoEffectsRole).toBool() || helper->GetData(HasAudioEffectsRole).toBool())
-                return false;
-    return true;
-}
+bool MediaFileListModel::IsLosslessJoinPossible() const { return !m_items.empty() && m_joinFacts.AllowsLosslessJoin(); }
 
 QModelIndex MediaFileListModel::GetJoinedFileIndex() const { return Shift() == 1 ? index(0, 0) : QModelIndex(); }
 
@@ -682,9 +711,10 @@ void MediaFileListModel::OnDataChanged(QModelIndex topLeft, QModelIndex bottomRi
 {
     for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
         const auto uid = data(index(r, 0), ItemUidRole).toUInt();
-        if (auto* helper = HelperOf(uid))
+        if (auto* helper = HelperOf(uid)) {
             helper->Update();
-        else if (m_joinedHelper && uid == m_model.GetJoinedItemUid())
+            RefreshJoinFacts(uid);
+        } else if (m_joinedHelper && uid == m_model.GetJoinedItemUid())
             m_joinedHelper->Update();
     }
 }

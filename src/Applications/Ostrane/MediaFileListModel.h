@@ -4,6 +4,7 @@
 //
 // Engine events arrive through the GUI adapter, always queued onto the GUI thread, after
 // the engine model changed. GUI thread only.
+#include "src/Applications/Ostrane/JoinFacts.h"
 #include "src/Applications/Ostrane/MediaFileItemRole.h"
 #include "ClientAPI/PresetStorage.h"
 #include "Transcoder/ITranscoderModelEvent.h"
@@ -12,6 +13,7 @@
 #include "Core/ioPath.h"
 #include "Proc/TranscodingErrors.h"
 
+#include "Util/PostedSlice.h"
 #include "Util/TurnBudget.h"
 
 #include <QAbstractListModel>
@@ -167,6 +169,8 @@ private:
     void SelectionUpdate();
     void PrepareReadyItem(MediaFileDataHelper& helper);
     MediaFileDataHelper* HelperOf(std::uint32_t uid) const;
+    void RefreshJoinFacts(std::uint32_t uid);
+    void ReleaseSlice();
 
     TranscoderModel& m_model;
     std::vector<std::uint32_t> m_items;
@@ -174,6 +178,11 @@ private:
     boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
     std::map<std::uint32_t, QSharedPointer<MediaFileDataHelper>> m_helpers;
     std::unique_ptr<MediaFileDataHelper> m_joinedHelper;
+    JoinFacts m_joinFacts;  // of the rows in m_items
+    // The rows of a removal of all, with their items, let go a slice at a time: ten thousand
+    // of them take tens of milliseconds to free.
+    std::vector<QSharedPointer<MediaFileDataHelper>> m_released;
+    Util::PostedSlice* m_releaseSlice = nullptr;
     std::unique_ptr<EffectListController> m_effectListController;
     std::vector<std::uint32_t> m_selectionBeforeJoin;
     std::deque<PendingAdd> m_pendingAdds;

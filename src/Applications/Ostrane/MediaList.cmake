@@ -12,6 +12,7 @@ set(MEDIALIST_SOURCES
     ${_ml}/MediaFileDataHelper.cpp ${_ml}/MediaFileDataHelper.h
     ${_ml}/ProgressButton.cpp ${_ml}/ProgressButton.h
     ${_ml}/MediaFileListModel.cpp ${_ml}/MediaFileListModel.h
+    ${_ml}/JoinFacts.cpp ${_ml}/JoinFacts.h
     ${_ml}/TranscoderDataItemWidget/EffectList/EffectItemDelegate.cpp ${_ml}/TranscoderDataItemWidget/EffectList/EffectItemDelegate.h
     ${_ml}/TranscoderDataItemWidget/EffectList/EffectListController.cpp ${_ml}/TranscoderDataItemWidget/EffectList/EffectListController.h
     ${_ml}/TranscoderDataItemWidget/EffectList/EffectListWidget.cpp ${_ml}/TranscoderDataItemWidget/EffectList/EffectListWidget.h

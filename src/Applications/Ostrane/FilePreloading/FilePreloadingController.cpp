@@ -88,7 +88,7 @@ void FilePreloadingController::ShowCounter()
 {
     if (m_pendingCount <= 0 || (m_model.GetStatus() & kRunFlags) != kRunFlags)
         return;
-    const auto analysing = static_cast<std::int64_t>(m_model.GetNotReadyItems().size());
+    const auto analysing = static_cast<std::int64_t>(m_model.GetNotReadyItemCount());
     const std::int64_t current = std::clamp<std::int64_t>(m_pendingCount - analysing + 1, 1, m_pendingCount);
     m_widget.SetProgressValue(static_cast<int>(current));
     m_widget.SetLoadedItemCount(static_cast<unsigned long>(current), static_cast<unsigned long>(m_pendingCount));

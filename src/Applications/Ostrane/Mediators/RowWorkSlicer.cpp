@@ -28,7 +28,13 @@ RowEditorOpener::RowEditorOpener(QAbstractItemView& view, QObject* parent)
 
 void RowEditorOpener::Open(const std::vector<QPersistentModelIndex>& rows)
 {
-    m_pending.insert(m_pending.end(), rows.begin(), rows.end());
+    if (m_pending.empty())
+        m_inRowOrder = true;
+    for (const auto& row : rows) {
+        if (!m_pending.empty() && m_pending.back().row() >= row.row())
+            m_inRowOrder = false;
+        m_pending.push_back(row);
+    }
     Slice(true);
 }
 
@@ -92,8 +98,13 @@ void RowEditorOpener::Slice(bool first)
             continue;
         }
         if (!IsNear(*it)) {
-            if (!m_view->visualRect(*it).isValid())
+            const QRect place = m_view->visualRect(*it);
+            if (!place.isValid())
                 m_waitingForLayout = true;
+            // Not near and below the visible part (or without a place yet): with the rows in list
+            // order, so are all after it, and a list of thousands is not gone over every slice.
+            if (m_inRowOrder && m_view->isVisible() && (!place.isValid() || place.top() > 0))
+                break;
             ++it;
             continue;
         }

@@ -54,6 +54,7 @@ private:
     std::deque<QPersistentModelIndex> m_pending;
     Util::PostedSlice* m_next;
     bool m_waitingForLayout = false;
+    bool m_inRowOrder = true;  // m_pending ascends by row, as rows appended to the list do
 };
 
 // Keeps the total output size of the checked rows as a running sum: a change of a row

@@ -115,6 +115,9 @@ private:
 
 void SetHeldText(QLabel* label, SizeHolder* holder, const QString& text)
 {
+    // Fitting lays the rich text out again: not for the same text.
+    if (label->text() == text)
+        return;
     label->setText(text);
     if (holder)
         holder->Fit();

@@ -1,6 +1,7 @@
 #include "MediaListFixture.h"
 
 #include "Proc/Settings/SettingsEffectCrop.h"
+#include "Proc/Settings/SettingsFilterAudioVolume.h"
 #include "src/Applications/Ostrane/MediaFileDataHelper.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/EffectList/EffectListController.h"
 
@@ -160,6 +161,35 @@ TEST_F(ListModelTest, ADropWithoutTheTypeIsRefused)
     QMimeData other;
     other.setText(QStringLiteral("x"));
     EXPECT_FALSE(m_list->dropMimeData(&other, Qt::MoveAction, 0, 0, QModelIndex()));
+}
+
+// The join state is kept row by row: it must follow every kind of row change, not only a
+// fresh look at the whole list.
+TEST_F(ListModelTest, TheJoinStateFollowsEachRowsChange)
+{
+    const auto a = GivenLoadedItem(Media::Mp4);
+    EXPECT_FALSE(m_list->IsJoinPossible()) << "one file";
+    EXPECT_TRUE(m_list->IsLosslessJoinPossible());
+    GivenLoadedItem(Media::Mp4);
+    EXPECT_TRUE(m_list->IsJoinPossible());
+    EXPECT_TRUE(m_list->IsLosslessJoinPossible()) << "two files of one format";
+
+    const auto other = GivenLoadedItem(Media::Mkv);
+    EXPECT_FALSE(m_list->IsLosslessJoinPossible()) << "an MKV among MP4s";
+    m_list->RemoveItem(m_list->GetIndexByUid(other).row());
+    EXPECT_TRUE(m_list->IsLosslessJoinPossible()) << "the MKV removed";
+
+    // An effect on one row, as an editor applies it and tells the model.
+    m_model.GetItemByUid(a)->GetAudioEditStreams().front()->AddSettings(
+        std::make_shared<Proc::SettingsFilterAudioVolume>(1.0, true));
+    m_model.NotifyItemChanged(a);
+    ASSERT_TRUE(WaitFor([&] { return Data(a, HasAudioEffectsRole).toBool(); }));
+    Drain();
+    EXPECT_FALSE(m_list->IsLosslessJoinPossible()) << "a row with an effect";
+
+    m_list->RemoveAllFiles();
+    EXPECT_FALSE(m_list->IsJoinPossible());
+    EXPECT_FALSE(m_list->IsLosslessJoinPossible()) << "an empty list";
 }
 
 TEST_F(ListModelTest, JoinModeAddsTheJoinedRowAndRestoresTheChecks)
