@@ -31,8 +31,8 @@ MediaFileListModel::MediaFileListModel(TranscoderModel& model, boost::intrusive_
       m_model(model),
       m_adapter(std::make_unique<TranscoderModelEventGUIAdapter>(*this)),
       m_presetStorage(std::move(presetStorage)),
-      m_effectListController(std::make_unique<EffectListController>()),
-      m_releaseSlice(new Util::PostedSlice([this] { ReleaseSlice(); }, this))
+      m_releaseSlice(new Util::PostedSlice([this] { ReleaseSlice(); }, this)),
+      m_effectListController(std::make_unique<EffectListController>())
 {
     RegisterMediaListMetaTypes();
     qRegisterMetaType<PathList>("Tavrin::PathList");
