@@ -195,7 +195,10 @@ OutputFrame EstimateOutputFrame(const Core::Property& videoStream, const SourceF
         const std::int64_t h = Int(resize, Video::TAG_HEIGHT);
         if (Text(resize, Proc::IResize::FRAME_SIZE_MODE) == Proc::IResize::FRAME_SIZE_CUSTOM && w > 0 && h > 0) {
             if (Text(resize, Proc::IResize::MODE) == Proc::IResize::MODE_UP_TO) {
-                const double scale = std::min({1.0, static_cast<double>(w) / frame.width, static_cast<double>(h) / frame.height});
+                // The box turns with an upright picture, as the conversion turns it.
+                const bool turned = frame.height > frame.width && w > h;
+                const double boxW = static_cast<double>(turned ? h : w), boxH = static_cast<double>(turned ? w : h);
+                const double scale = std::min({1.0, boxW / frame.width, boxH / frame.height});
                 frame.width = static_cast<std::uint32_t>(std::max(1L, std::lround(frame.width * scale)));  // a thin strip keeps a row
                 frame.height = static_cast<std::uint32_t>(std::max(1L, std::lround(frame.height * scale)));
             } else {

@@ -80,8 +80,11 @@ bool KeepsSourceFrameSize(const Conf::VideoOutputSettings& video, const MediaStr
     if (!video.frameSize)
         return true;
     const auto w = video.frameSize->width, h = video.frameSize->height;
-    if (video.resizeMode == Proc::IResize::MODE_UP_TO)
-        return source.video.width <= w && source.video.height <= h;
+    if (video.resizeMode == Proc::IResize::MODE_UP_TO) {
+        // The box turns with an upright picture, as the conversion turns it.
+        const bool turned = source.video.height > source.video.width && w > h;
+        return source.video.width <= (turned ? h : w) && source.video.height <= (turned ? w : h);
+    }
     return source.video.width == w && source.video.height == h;
 }
 
