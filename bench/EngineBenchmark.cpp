@@ -89,6 +89,7 @@ struct Case {
     TranscodeJob job;
     std::vector<std::string> ffmpegArgs;
     double goal;  // at most this ratio
+    double peakGoal = 0;  // at most this ratio of peak memory, when set
 };
 
 }  // namespace
@@ -204,6 +205,24 @@ int main(int argc, char** argv)
                          1.10});
     }
 
+    {
+        // The shipped "MP4 H.265 1080p" preset's video and sound; libx265 and the decoder keep their
+        // automatic threads on both sides. Peak memory is the measure here.
+        TranscodeJob job = baseJob();
+        job.video.encoder = "libx265";
+        job.video.preset = "medium";
+        job.video.quality = 16;
+        job.video.pixelFormat = "yuv420p";
+        job.audio.encoder = "aac";
+        job.audio.bitrate = 192000;
+        Case c{"re-encode x265 medium crf 16 + AAC 192k", job,
+               {"-i", source, "-c:v", "libx265", "-preset", "medium", "-crf", "16", "-pix_fmt", "yuv420p", "-x265-params",
+                "log-level=error", "-c:a", "aac", "-b:a", "192k", theirs},
+               1.10};
+        c.peakGoal = 1.05;
+        cases.push_back(c);
+    }
+
     if (child >= 0)
         return child < static_cast<int>(cases.size()) ? RunOurs(cases[static_cast<size_t>(child)].job, work / "pipeline-seconds") : 2;
 
@@ -214,6 +233,7 @@ int main(int argc, char** argv)
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     bool allOk = true;
     double copySeconds = 0;
+    std::vector<std::string> memoryLines;
     for (size_t ci = 0; ci < cases.size(); ++ci) {
         const Case& c = cases[ci];
         if (only >= 0 && static_cast<size_t>(only) != ci)
@@ -250,8 +270,13 @@ int main(int argc, char** argv)
                     peakB / 1024.0, threadsA, threadsB);
         if (c.job.video.copy)
             copySeconds = Median(inProcess);
+        if (c.peakGoal > 0 && peakB > 0)
+            memoryLines.push_back(std::string(c.name) + ": peak RSS ours / ffmpeg " + std::to_string(double(peakA) / double(peakB))
+                                  + " (goal ≤ " + std::to_string(c.peakGoal).substr(0, 4) + ")");
         std::fflush(stdout);
     }
+    for (const auto& line : memoryLines)
+        std::printf("\n%s\n", line.c_str());
     if (copySeconds > 0)
         std::printf("\nstream copy: %.0f times real time (the pipeline alone, without process start-up)\n", 10.0 / copySeconds);
     fs::remove(ours);

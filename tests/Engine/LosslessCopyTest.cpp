@@ -1,5 +1,6 @@
 // Stream copies hold what the user kept, and a run that wrote less is a failure: packets
 // stored with decode times only, cuts between key frames, sources cut short since loading.
+#include "Engine/Details/CopyPass.h"
 #include "Engine/Details/Muxer.h"
 #include "Engine/Details/OutputCheck.h"
 #include "Engine/Details/SourceSet.h"
@@ -197,6 +198,42 @@ INSTANTIATE_TEST_SUITE_P(
                     CutRow{"Mp4FirstWithBFrames", "mp4", "mp4", {{0, 3000000}, {kCutClipUs, kOpenEnd}}, true, 75, 0, true},
                     CutRow{"Mp4SecondWithBFrames", "mp4", "mp4", {{3000000, 6000000}}, true, 75, 3, true},
                     CutRow{"MatroskaFirstWithBFrames", "mkv", "matroska", {{0, 3000000}}, true, 75, 0, true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Key frames are looked up in a second view of the source. A container without a header
+// (its streams appear as they are read, and a seek lands on any packet) and one with a header
+// give the same answers. The packet copy to these containers moves the pictures 23 ms later
+// (the sound's lead-in, which MP4 hid), so the second key frame is at 4.903 s.
+struct KeyFrameRow {
+    const char* name;
+    const char* source;  // file name; made from the sparse-key clip by a packet copy
+    TimeSpan keep;
+    bool copied;
+};
+
+class KeyFrameLookup : public LosslessCopy, public testing::WithParamInterface<KeyFrameRow> {};
+
+TEST_P(KeyFrameLookup, AcceptsOnlyCutsOnKeyFrames)
+{
+    const KeyFrameRow& row = GetParam();
+    const QString source = MakeMedia(row.source, {"-i", SparseKeyClip(), "-c", "copy"});
+    ASSERT_FALSE(source.isEmpty());
+    auto job = JobOf(source, Out("piece.mkv"), "matroska", "", "");
+    job.video.copy = job.audio.copy = true;
+    job.inputs[0].filters.keep = {row.keep};
+    auto sources = Details::OpenSources(job, AVIOInterruptCB{});
+    Details::Muxer muxer("matroska", "piece.mkv", Out("piece.mkv").toStdString(), AVIOInterruptCB{});
+    std::string why;
+    EXPECT_EQ(Details::CanCopy(sources, {true, 1, {}, 0}, muxer, &why), row.copied) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, KeyFrameLookup,
+    testing::Values(KeyFrameRow{"MpegTsFromTheKeyFrame", "sparse-keys.ts", {4903222, 6000000}, true},
+                    KeyFrameRow{"MpegTsJustBeforeTheKeyFrame", "sparse-keys.ts", {4880000, 6000000}, false},
+                    KeyFrameRow{"MpegTsBetweenKeyFrames", "sparse-keys.ts", {3000000, 6000000}, false},
+                    KeyFrameRow{"MatroskaFromTheKeyFrame", "sparse-keys.mkv", {4903000, 6000000}, true},
+                    KeyFrameRow{"MatroskaBetweenKeyFrames", "sparse-keys.mkv", {3000000, 6000000}, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LosslessCopy, SoundAloneIsCopiedFromAnyCut)
