@@ -146,15 +146,20 @@ int main(int argc, char** argv)
         job.overwrite = true;
         return job;
     };
-    std::vector<Case> cases;
-    {
+    // "medium", yuv420p and AAC, as every re-encoding row has them.
+    auto encodeJob = [&](const char* encoder, double quality, int64_t audioBitrate) {
         TranscodeJob job = baseJob();
-        job.video.encoder = "libx264";
+        job.video.encoder = encoder;
         job.video.preset = "medium";
-        job.video.quality = 23;
+        job.video.quality = quality;
         job.video.pixelFormat = "yuv420p";
         job.audio.encoder = "aac";
-        job.audio.bitrate = 128000;
+        job.audio.bitrate = audioBitrate;
+        return job;
+    };
+    std::vector<Case> cases;
+    {
+        TranscodeJob job = encodeJob("libx264", 23, 128000);
         cases.push_back({"re-encode x264 medium crf 23 + AAC 128k", job,
                          // The engine's set-up for frames above 720p into libx264: 2 decoder threads, at most 6
                          // encoder frame threads and 8 frames of look-ahead (Engine/Details/Encoders.cpp).
@@ -169,13 +174,7 @@ int main(int argc, char** argv)
         cases.push_back({"stream copy", job, {"-i", source, "-c", "copy", theirs}, 1.2});
     }
     {
-        TranscodeJob job = baseJob();
-        job.video.encoder = "libx264";
-        job.video.preset = "medium";
-        job.video.quality = 23;
-        job.video.pixelFormat = "yuv420p";
-        job.audio.encoder = "aac";
-        job.audio.bitrate = 128000;
+        TranscodeJob job = encodeJob("libx264", 23, 128000);
         job.inputs[0].filters.video = {CropStep{320, 180, 1280, 720}, TransposeStep{1}, ResizeStep{ResizeMode::Custom, 360, 640}};
         // Frames of 720p and below keep the automatic threads on our side (decoder, filters and
         // libx264 each count the CPUs of the affinity), so the ffmpeg side asks for "auto" too.
@@ -187,13 +186,7 @@ int main(int argc, char** argv)
     }
 
     {
-        TranscodeJob job = baseJob();
-        job.video.encoder = "libx264";
-        job.video.preset = "medium";
-        job.video.quality = 23;
-        job.video.pixelFormat = "yuv420p";
-        job.audio.encoder = "aac";
-        job.audio.bitrate = 128000;
+        TranscodeJob job = encodeJob("libx264", 23, 128000);
         // Three editor effects: brighter, sharpened, vignette; the same filters on the ffmpeg side.
         job.inputs[0].filters.video = {ColorAdjustStep{40, 0, 1.0, 0}, SharpenStep{0.8}, VignetteStep{0.5, 0.5, 0.35, 200 / 255.0}};
         cases.push_back({"brightness + sharpen + vignette, x264 medium + AAC", job,
@@ -208,13 +201,7 @@ int main(int argc, char** argv)
     {
         // The shipped "MP4 H.265 1080p" preset's video and sound; libx265 and the decoder keep their
         // automatic threads on both sides. Peak memory is the measure here.
-        TranscodeJob job = baseJob();
-        job.video.encoder = "libx265";
-        job.video.preset = "medium";
-        job.video.quality = 16;
-        job.video.pixelFormat = "yuv420p";
-        job.audio.encoder = "aac";
-        job.audio.bitrate = 192000;
+        TranscodeJob job = encodeJob("libx265", 16, 192000);
         Case c{"re-encode x265 medium crf 16 + AAC 192k", job,
                {"-i", source, "-c:v", "libx265", "-preset", "medium", "-crf", "16", "-pix_fmt", "yuv420p", "-x265-params",
                 "log-level=error", "-c:a", "aac", "-b:a", "192k", theirs},
