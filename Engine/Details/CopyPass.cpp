@@ -105,8 +105,9 @@ int64_t KeyFrameAtOrBefore(const OpenedSource& src, AVFormatContext* probe, int6
         av_packet_unref(pkt.get());
         if (key && shown != AV_NOPTS_VALUE && shown <= limit)
             found = shown;
-        // Decode times only grow: nothing further on is shown at or before the time.
-        if ((decoded != AV_NOPTS_VALUE && decoded > limit) || (key && shown != AV_NOPTS_VALUE && shown > limit))
+        // Decode times only grow: nothing further on is shown at or before the time. A key
+        // frame without a time ends the search too: what follows cannot be placed either.
+        if ((decoded != AV_NOPTS_VALUE && decoded > limit) || (key && (shown == AV_NOPTS_VALUE || shown > limit)))
             break;
     }
     return found;
