@@ -275,11 +275,6 @@ OpenedInput OpenLocalInput(const InputRequest& request)
 
     if (request.keepStillPicture)
         result.stillPicture = DecodeStillPicture(raw);
-    if (!request.readStreamInfo) {
-        if (raw->nb_streams == 0 && !(raw->ctx_flags & AVFMTCTX_NOHEADER))
-            return Failure(Proc::STREAM_INFO_NOT_FOUND, name + " has no streams");
-        return result;
-    }
     const int found = avformat_find_stream_info(raw, nullptr);
     if (Interrupted(request.interrupt, found))
         return InterruptedFailure(name);

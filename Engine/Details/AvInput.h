@@ -18,8 +18,6 @@ struct InputRequest {
     AVIOContext* io = nullptr;  // instead of files: a reader the caller owns and keeps open
     std::string name;           // with io: a file name that helps to tell the format
     AVIOInterruptCB interrupt{nullptr, nullptr};  // must outlive the opened input
-    // Off: only the header is read (no frames decoded); streams of formats without one
-    // appear as their packets are read.
     bool readStreamInfo = true;
     // A still picture (an image demuxer's one video stream) is decoded here once: its
     // stream information is taken from that decode and the picture is kept in the result.

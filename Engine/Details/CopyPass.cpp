@@ -1,6 +1,5 @@
 #include "Engine/Details/CopyPass.h"
 #include "Engine/Details/AvHelpers.h"
-#include "Engine/Details/AvInput.h"
 
 #include "Engine/EngineException.h"
 
@@ -113,21 +112,6 @@ int64_t KeyFrameAtOrBefore(const OpenedSource& src, AVFormatContext* probe, int6
     return found;
 }
 
-// Another view of the source for finding key frames. Packet flags need no decoder, so a
-// format whose header lists every stream is opened without the stream-information pass (it
-// decodes frames); the others get it, so that their streams line up with the source's.
-InputContextPtr OpenKeyFrameView(const OpenedSource& src)
-{
-    InputRequest request;
-    request.files = {src.job->path};
-    request.interrupt = src.ctx->interrupt_callback;
-    request.readStreamInfo = false;
-    OpenedInput view = OpenLocalInput(request);
-    if (view.Ok() && !(view.ctx->ctx_flags & AVFMTCTX_NOHEADER) && view.ctx->nb_streams == src.ctx->nb_streams)
-        return std::move(view.ctx);
-    return OpenInput(src.job->path, &src.ctx->interrupt_callback);
-}
-
 // Whether every kept span of the sources starts on a video key frame, or before the first
 // one where the container hides what the copy brings along from before it.
 bool CutsStartOnKeyFrames(const std::vector<OpenedSource>& sources, const Muxer& muxer, std::string* why)
@@ -143,7 +127,7 @@ bool CutsStartOnKeyFrames(const std::vector<OpenedSource>& sources, const Muxer&
             if (spans[si].startUs <= 0 || (i == 0 && si == 0 && HidesLeadIn(muxer.Format())))
                 continue;
             if (!probe) {
-                probe = OpenKeyFrameView(src);
+                probe = OpenInput(src.job->path, &src.ctx->interrupt_callback);
                 for (unsigned k = 0; k < probe->nb_streams; ++k)
                     if (static_cast<int>(k) != src.video)
                         probe->streams[k]->discard = AVDISCARD_ALL;
