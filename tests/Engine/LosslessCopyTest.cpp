@@ -236,6 +236,23 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyFrameRow{"MatroskaBetweenKeyFrames", "sparse-keys.mkv", {3000000, 6000000}, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// What the user keeps from such a file: the whole span, converted where it is not on a key frame.
+TEST_F(LosslessCopy, AFragmentOfAFileWithoutAnIndexHoldsItsWholeSpan)
+{
+    const QString source = MakeMedia("sparse-keys.ts", {"-i", SparseKeyClip(), "-c", "copy"});
+    ASSERT_FALSE(source.isEmpty());
+    auto job = JobOf(source, Out("piece.mkv"), "matroska", "libx264", "aac");
+    job.video.copy = job.audio.copy = true;
+    job.inputs[0].filters.keep = {{3000000, 6000000}};
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    EXPECT_FALSE(result.copied);
+    const auto probed = Probe(Out("piece.mkv"));
+    ASSERT_NE(probed.First("video"), nullptr);
+    EXPECT_EQ(probed.First("video")->frames, 75);
+    EXPECT_NEAR(probed.First("video")->durationSeconds, 3.0, 0.05);
+}
+
 TEST_F(LosslessCopy, SoundAloneIsCopiedFromAnyCut)
 {
     const QString source = SparseKeyClip();
