@@ -89,6 +89,7 @@ struct Case {
     TranscodeJob job;
     std::vector<std::string> ffmpegArgs;
     double goal;  // at most this ratio
+    double peakGoal = 0;  // at most this ratio of peak memory, when set
 };
 
 }  // namespace
@@ -145,15 +146,20 @@ int main(int argc, char** argv)
         job.overwrite = true;
         return job;
     };
-    std::vector<Case> cases;
-    {
+    // "medium", yuv420p and AAC, as every re-encoding row has them.
+    auto encodeJob = [&](const char* encoder, double quality, int64_t audioBitrate) {
         TranscodeJob job = baseJob();
-        job.video.encoder = "libx264";
+        job.video.encoder = encoder;
         job.video.preset = "medium";
-        job.video.quality = 23;
+        job.video.quality = quality;
         job.video.pixelFormat = "yuv420p";
         job.audio.encoder = "aac";
-        job.audio.bitrate = 128000;
+        job.audio.bitrate = audioBitrate;
+        return job;
+    };
+    std::vector<Case> cases;
+    {
+        TranscodeJob job = encodeJob("libx264", 23, 128000);
         cases.push_back({"re-encode x264 medium crf 23 + AAC 128k", job,
                          // The engine's set-up for frames above 720p into libx264: 2 decoder threads, at most 6
                          // encoder frame threads and 8 frames of look-ahead (Engine/Details/Encoders.cpp).
@@ -168,13 +174,7 @@ int main(int argc, char** argv)
         cases.push_back({"stream copy", job, {"-i", source, "-c", "copy", theirs}, 1.2});
     }
     {
-        TranscodeJob job = baseJob();
-        job.video.encoder = "libx264";
-        job.video.preset = "medium";
-        job.video.quality = 23;
-        job.video.pixelFormat = "yuv420p";
-        job.audio.encoder = "aac";
-        job.audio.bitrate = 128000;
+        TranscodeJob job = encodeJob("libx264", 23, 128000);
         job.inputs[0].filters.video = {CropStep{320, 180, 1280, 720}, TransposeStep{1}, ResizeStep{ResizeMode::Custom, 360, 640}};
         // Frames of 720p and below keep the automatic threads on our side (decoder, filters and
         // libx264 each count the CPUs of the affinity), so the ffmpeg side asks for "auto" too.
@@ -186,13 +186,7 @@ int main(int argc, char** argv)
     }
 
     {
-        TranscodeJob job = baseJob();
-        job.video.encoder = "libx264";
-        job.video.preset = "medium";
-        job.video.quality = 23;
-        job.video.pixelFormat = "yuv420p";
-        job.audio.encoder = "aac";
-        job.audio.bitrate = 128000;
+        TranscodeJob job = encodeJob("libx264", 23, 128000);
         // Three editor effects: brighter, sharpened, vignette; the same filters on the ffmpeg side.
         job.inputs[0].filters.video = {ColorAdjustStep{40, 0, 1.0, 0}, SharpenStep{0.8}, VignetteStep{0.5, 0.5, 0.35, 200 / 255.0}};
         cases.push_back({"brightness + sharpen + vignette, x264 medium + AAC", job,
@@ -202,6 +196,18 @@ int main(int argc, char** argv)
                           "-c:v", "libx264", "-preset", "medium", "-crf", "23", "-pix_fmt", "yuv420p", "-threads",
                           std::to_string(std::min(cores, 6)), "-x264-params", "rc-lookahead=8", "-c:a", "aac", "-b:a", "128k", theirs},
                          1.10});
+    }
+
+    {
+        // The shipped "MP4 H.265 1080p" preset's video and sound; libx265 and the decoder keep their
+        // automatic threads on both sides. Peak memory is the measure here.
+        TranscodeJob job = encodeJob("libx265", 16, 192000);
+        Case c{"re-encode x265 medium crf 16 + AAC 192k", job,
+               {"-i", source, "-c:v", "libx265", "-preset", "medium", "-crf", "16", "-pix_fmt", "yuv420p", "-x265-params",
+                "log-level=error", "-c:a", "aac", "-b:a", "192k", theirs},
+               1.10};
+        c.peakGoal = 1.05;
+        cases.push_back(c);
     }
 
     if (child >= 0)
@@ -214,6 +220,7 @@ int main(int argc, char** argv)
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     bool allOk = true;
     double copySeconds = 0;
+    std::vector<std::string> memoryLines;
     for (size_t ci = 0; ci < cases.size(); ++ci) {
         const Case& c = cases[ci];
         if (only >= 0 && static_cast<size_t>(only) != ci)
@@ -250,8 +257,13 @@ int main(int argc, char** argv)
                     peakB / 1024.0, threadsA, threadsB);
         if (c.job.video.copy)
             copySeconds = Median(inProcess);
+        if (c.peakGoal > 0 && peakB > 0)
+            memoryLines.push_back(std::string(c.name) + ": peak RSS ours / ffmpeg " + std::to_string(double(peakA) / double(peakB))
+                                  + " (goal ≤ " + std::to_string(c.peakGoal).substr(0, 4) + ")");
         std::fflush(stdout);
     }
+    for (const auto& line : memoryLines)
+        std::printf("\n%s\n", line.c_str());
     if (copySeconds > 0)
         std::printf("\nstream copy: %.0f times real time (the pipeline alone, without process start-up)\n", 10.0 / copySeconds);
     fs::remove(ours);

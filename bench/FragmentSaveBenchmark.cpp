@@ -8,6 +8,8 @@
 //
 // The clip (testsrc2 1920x1080 at 30 fps with a tone, H.264 with a key frame every two
 // seconds, AAC) is made once per work folder; its making is not timed.
+#include "MachineLine.h"
+
 #include "ClientAPI/PresetStorage.h"
 #include "Core/AppLocations.h"
 #include "Transcoder/DataItem.h"
@@ -94,6 +96,7 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--seconds"))
             seconds = std::max(20, std::atoi(argv[i + 1]));
     }
+    Bench::PrintMachineLine();
     QTemporaryDir temporary;
     if (work.isEmpty())
         work = temporary.path();
@@ -182,5 +185,6 @@ int main(int argc, char** argv)
                 "ours / ffmpeg output length (s) |\n");
     std::printf("| %.3f | %.0f | %.3f | %.0f | %.2f | %.2f / %.2f |\n", a, fragmentSeconds / a, b, fragmentSeconds / b, a / b,
                 oursLength, theirsLength);
+    Bench::PrintMachineLine();
     return fragmentSeconds / a >= 100 ? 0 : 2;
 }

@@ -106,15 +106,16 @@ void ProbeOne(benchmark::State& state, Kind kind, bool preview)
     state.SetItemsProcessed(state.iterations());
 }
 
-// The peer of the still-picture rows: libavformat alone opens the file and reads its stream
-// information (which decodes the picture once), as any reader of its size and pixel format must.
+// The peer of each probe row: libavformat alone opens the file and reads its stream
+// information (which decodes a few frames of each stream, and a still picture once), as any
+// reader of the sizes, formats and pixel formats must.
 void LibavformatAlone(benchmark::State& state, Kind kind)
 {
     const std::string& path = FileOf(kind);
     for (auto _ : state) {
         AVFormatContext* ctx = nullptr;
         if (avformat_open_input(&ctx, path.c_str(), nullptr, nullptr) < 0 || avformat_find_stream_info(ctx, nullptr) < 0
-            || ctx->nb_streams != 1 || ctx->streams[0]->codecpar->format < 0)
+            || ctx->nb_streams == 0 || ctx->streams[0]->codecpar->format < 0)
             state.SkipWithError("no stream information");
         avformat_close_input(&ctx);
     }
@@ -203,6 +204,7 @@ void Register()
     for (const Probe& p : {Probe{"probe: 10 s 640x360 H.264+AAC MP4, with preview", Mp4, true},
                            Probe{"probe: 10 s 640x360 H.264+AAC MP4, no preview", Mp4, false},
                            Probe{"probe: 10 s 640x360 H.264+Vorbis MKV, with preview", Mkv, true},
+                           Probe{"probe: 10 s 640x360 H.264+Vorbis MKV, no preview", Mkv, false},
                            Probe{"probe: 10 s MP3", Mp3, true},
                            Probe{"probe: 60 s 16-bit stereo WAV", Wav, true},
                            Probe{"probe: 1920x1080 PNG, with preview", Png, true},
@@ -210,12 +212,18 @@ void Register()
                            Probe{"probe: 1920x1080 noisy PNG, with preview", NoisyPng, true},
                            Probe{"probe: 1920x1080 JPEG, with preview", Jpg, true}})
         benchmark::RegisterBenchmark(p.name, ProbeOne, p.kind, p.preview)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("libavformat alone: 1920x1080 PNG, open + stream information", LibavformatAlone, Png)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("libavformat alone: 1920x1080 noisy PNG, open + stream information", LibavformatAlone, NoisyPng)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("libavformat alone: 1920x1080 JPEG, open + stream information", LibavformatAlone, Jpg)
-        ->Unit(benchmark::kMillisecond);
+    struct Peer {
+        const char* name;
+        Kind kind;
+    };
+    for (const Peer& p : {Peer{"libavformat alone: 10 s 640x360 H.264+AAC MP4, open + stream information", Mp4},
+                          Peer{"libavformat alone: 10 s 640x360 H.264+Vorbis MKV, open + stream information", Mkv},
+                          Peer{"libavformat alone: 10 s MP3, open + stream information", Mp3},
+                          Peer{"libavformat alone: 60 s 16-bit stereo WAV, open + stream information", Wav},
+                          Peer{"libavformat alone: 1920x1080 PNG, open + stream information", Png},
+                          Peer{"libavformat alone: 1920x1080 noisy PNG, open + stream information", NoisyPng},
+                          Peer{"libavformat alone: 1920x1080 JPEG, open + stream information", Jpg}})
+        benchmark::RegisterBenchmark(p.name, LibavformatAlone, p.kind)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("low-volume pass: 60 s 16-bit stereo WAV", LowVolumePass, Wav)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("low-volume pass: 10 s AAC in MP4", LowVolumePass, Mp4)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("probe + low-volume pass on its source: 60 s 16-bit stereo WAV", ProbeThenLowVolumePass, Wav)

@@ -2,8 +2,9 @@
 // converter's own graph) and hands on as RGBA pictures without waiting for the clock, for
 // the Input view (no edits), the Output view with three editor effects (brightness,
 // sharpen, vignette) and the Output view with crop + quarter turn + flip, each beside
-// `ffmpeg -vf <same chain>,format=rgba -f null -` on the same clip; and how far the
-// picture is from the sound after a minute of playback.
+// `ffmpeg -vf <same chain>,format=rgba -f null -` on the same clip; and, for the crop chain
+// and the three effects, how far the picture is from the sound after a minute of playback
+// and how long the sound output stayed empty.
 //
 //   PlayerBenchmark [--runs N] [--work DIR] [--drift SECONDS] [--case N]
 #include "MachineLine.h"
@@ -137,6 +138,14 @@ public:
                 for (size_t i = 0; i < buffer.size() / 4; ++i)
                     heard += samples[2 * i] != 0 || samples[2 * i + 1] != 0;
                 m_heardUs += heard * 1000000 / format.sampleRate;
+                // Silence before the first sound is the start; after it, the reader fell behind.
+                const auto now = Clock::now();
+                if (heard > 0 && m_firstSound == Clock::time_point{})
+                    m_firstSound = now;
+                if (m_firstSound != Clock::time_point{}) {
+                    m_gapUs = heard > 0 ? 0 : m_gapUs + 10000;
+                    m_longestGapUs = std::max<int64_t>(m_longestGapUs, m_gapUs);
+                }
                 next += std::chrono::milliseconds(10);
                 std::this_thread::sleep_until(next);
             }
@@ -144,6 +153,12 @@ public:
         return true;
     }
     int64_t HeardUs() const { return m_heardUs; }
+    // Wall time from the device's start to the first sound, and the longest silence after it.
+    double FirstSoundMs(Clock::time_point since) const
+    {
+        return m_firstSound == Clock::time_point{} ? -1 : std::chrono::duration<double, std::milli>(m_firstSound - since).count();
+    }
+    double LongestGapMs() const { return m_longestGapUs / 1000.0; }
     void Stop() override
     {
         m_run = false;
@@ -155,6 +170,9 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_run{false};
     std::atomic<int64_t> m_heardUs{0};
+    Clock::time_point m_firstSound{};  // written by the device thread, read after the run
+    int64_t m_gapUs = 0;
+    int64_t m_longestGapUs = 0;
 };
 
 class LastPicture : public Player::IVideoRenderer {
@@ -171,7 +189,14 @@ public:
 
 // Plays the clip for the given wall time and returns the time of the picture on screen
 // minus the time of the sound heard (the device plays in real time from the start).
-double DriftMs(const fs::path& clip, int seconds, double& underrunMs)
+struct Drift {
+    double pictureMinusSoundMs = 0;
+    double missingMs = 0;     // wall time minus the sound heard
+    double firstSoundMs = 0;  // from Play to the first sound
+    double longestGapMs = 0;  // the longest silence after the first sound
+};
+
+Drift MeasureDrift(const fs::path& clip, const Engine::FilterChain& filters, int seconds)
 {
     Player::PlayerCoreImpl player;
     auto picture = std::make_shared<LastPicture>();
@@ -180,7 +205,7 @@ double DriftMs(const fs::path& clip, int seconds, double& underrunMs)
     player.SetAudioRenderer(device);
     auto view = std::make_shared<Engine::ViewStream>();
     view->path = ioPath(clip.string());
-    view->filters = Edits();
+    view->filters = filters;
     auto sound = std::make_shared<Engine::ViewStream>();
     sound->path = view->path;
     player.SetStreams(view, sound);
@@ -190,8 +215,14 @@ double DriftMs(const fs::path& clip, int seconds, double& underrunMs)
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     const double heardMs = device->HeardUs() / 1000.0;
-    underrunMs = wallMs - heardMs;
-    return picture->last / 1000.0 - heardMs;
+    player.Pause();
+    device->Stop();
+    Drift d;
+    d.missingMs = wallMs - heardMs;
+    d.pictureMinusSoundMs = picture->last / 1000.0 - heardMs;
+    d.firstSoundMs = device->FirstSoundMs(start);
+    d.longestGapMs = device->LongestGapMs();
+    return d;
 }
 
 }  // namespace
@@ -257,10 +288,17 @@ int main(int argc, char** argv)
                     + std::to_string(drift + 10) + " -f lavfi -i sine=frequency=440:duration=" + std::to_string(drift + 10)
                     + " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest '" + longClip.string() + "'"))
             return 1;
-        double underrunMs = 0;
-        const double d = DriftMs(longClip, drift, underrunMs);
-        std::printf("picture minus sound after %d s of playback: %.0f ms (one frame is 40 ms); sound missing meanwhile: %.0f ms\n",
-                    drift, d, underrunMs);
+        // The crop chain and the three effects; with --case N only that view's chain.
+        for (size_t c = 1; c < cases.size(); ++c) {
+            if (only >= 0 && static_cast<size_t>(only) != c)
+                continue;
+            const Drift d = MeasureDrift(longClip, cases[c].filters, drift);
+            std::printf("%s: picture minus sound after %d s of playback: %.0f ms (one frame is 40 ms); sound missing meanwhile: "
+                        "%.0f ms (first sound %.0f ms after Play, longest silence after it %.0f ms)\n",
+                        cases[c].name, drift, d.pictureMinusSoundMs, d.missingMs, d.firstSoundMs, d.longestGapMs);
+            std::fflush(stdout);
+        }
+        Bench::PrintMachineLine();
     }
     return 0;
 }

@@ -79,22 +79,37 @@ std::vector<TimeSpan> CopiedSpans(const OpenedSource& src)
     return spans;
 }
 
-// Source time of the video key frame at or before the time; NOPTS when none is found. Reads
-// its own view of the file, so the pass that follows finds the source as it was.
-int64_t KeyFrameAtOrBefore(const OpenedSource& src, AVFormatContext* probe, int64_t us)
+// Source time of the last video key frame at or before the time (give or take the
+// tolerance); NOPTS when none is found. A seek lands on a key frame only where the container
+// has an index: elsewhere (MPEG-TS) it lands on any packet before the time, so the packets are
+// read on until the time is passed. Reads its own view of the file, so the pass that follows
+// finds the source as it was.
+int64_t KeyFrameAtOrBefore(const OpenedSource& src, AVFormatContext* probe, int64_t us, int64_t toleranceUs)
 {
     if (av_seek_frame(probe, -1, src.startUs + us, AVSEEK_FLAG_BACKWARD) < 0)
         return AV_NOPTS_VALUE;
+    const int64_t limit = us + toleranceUs;
+    int64_t found = AV_NOPTS_VALUE;
     PacketPtr pkt = MakePacket();
     while (av_read_frame(probe, pkt.get()) >= 0) {
-        const bool key = pkt->stream_index == src.video && (pkt->flags & AV_PKT_FLAG_KEY);
-        const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        if (pkt->stream_index != src.video) {
+            av_packet_unref(pkt.get());
+            continue;
+        }
         const AVRational base = probe->streams[pkt->stream_index]->time_base;
+        auto at = [&](int64_t ts) { return ts == AV_NOPTS_VALUE ? ts : av_rescale_q(ts, base, kMicro) - src.startUs; };
+        const int64_t shown = at(pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts);
+        const int64_t decoded = at(pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts);
+        const bool key = (pkt->flags & AV_PKT_FLAG_KEY) != 0;
         av_packet_unref(pkt.get());
-        if (key && ts != AV_NOPTS_VALUE)
-            return av_rescale_q(ts, base, kMicro) - src.startUs;
+        if (key && shown != AV_NOPTS_VALUE && shown <= limit)
+            found = shown;
+        // Decode times only grow: nothing further on is shown at or before the time. A key
+        // frame without a time ends the search too: what follows cannot be placed either.
+        if ((decoded != AV_NOPTS_VALUE && decoded > limit) || (key && (shown == AV_NOPTS_VALUE || shown > limit)))
+            break;
     }
-    return AV_NOPTS_VALUE;
+    return found;
 }
 
 // Whether a picture shown from the time on comes, in decode order, before one shown before it:
@@ -151,7 +166,7 @@ bool CutsFitTheKeyFrames(const std::vector<OpenedSource>& sources, const Muxer& 
             const TimeSpan& span = spans[si];
             if (span.startUs > 0 && !(i == 0 && si == 0 && hides)) {
                 open();
-                const int64_t key = KeyFrameAtOrBefore(src, probe.get(), span.startUs);
+                const int64_t key = KeyFrameAtOrBefore(src, probe.get(), span.startUs, toleranceUs);
                 if (key == AV_NOPTS_VALUE || key < span.startUs - toleranceUs) {
                     *why = "a kept span starts between key frames and the container cannot hide the frames before it";
                     return false;

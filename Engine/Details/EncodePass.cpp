@@ -27,6 +27,30 @@ constexpr int64_t kReadPastEndUs = 1000000;  // interleaving slack before a stre
 
 bool Valid(AVRational r) { return r.num > 0 && r.den > 0; }
 
+// Seeks to the key frame before the time. A seek lands on a key frame where the container has
+// an index; elsewhere (MPEG-TS) on any packet before the time, after which the decoder shows
+// nothing until the next key frame, maybe past the time: such a source is read from its start.
+void SeekToKeyFrameBefore(const OpenedSource& src, int64_t us)
+{
+    AVFormatContext* ctx = src.ctx.get();
+    auto seek = [&](int64_t to) { return av_seek_frame(ctx, -1, src.startUs + to, AVSEEK_FLAG_BACKWARD); };
+    int err = seek(us);
+    if (err >= 0 && src.video >= 0 && ctx->streams[src.video]->discard != AVDISCARD_ALL) {
+        PacketPtr pkt = MakePacket();
+        bool key = false;
+        for (int n = 0; n < 10000 && av_read_frame(ctx, pkt.get()) >= 0; ++n) {
+            const bool video = pkt->stream_index == src.video;
+            key = video && (pkt->flags & AV_PKT_FLAG_KEY);
+            av_packet_unref(pkt.get());
+            if (video)
+                break;
+        }
+        err = seek(key ? us : 0);
+    }
+    if (err < 0)
+        LOG(WARNING) << "cannot seek in " << src.job->path << ": " << AvErrorText(err);
+}
+
 // How one decoded stream of one source went.
 struct DecodeHealth {
     const char* kind = "";
@@ -272,11 +296,8 @@ private:
         st.pastEnd.assign(src.ctx->nb_streams, false);
 
         // Nothing before the first kept span is needed: start at the key frame before it.
-        if (!src.still && !src.spans.empty() && src.spans.front().startUs > kReadPastEndUs) {
-            const int err = av_seek_frame(src.ctx.get(), -1, src.startUs + src.spans.front().startUs, AVSEEK_FLAG_BACKWARD);
-            if (err < 0)
-                LOG(WARNING) << "cannot seek in " << src.job->path << ": " << AvErrorText(err);
-        }
+        if (!src.still && !src.spans.empty() && src.spans.front().startUs > kReadPastEndUs)
+            SeekToKeyFrameBefore(src, src.spans.front().startUs);
 
         PacketPtr pkt = MakePacket();
         FramePtr frame = MakeFrame();

@@ -1,5 +1,6 @@
 // Stream copies hold what the user kept, and a run that wrote less is a failure: packets
 // stored with decode times only, cuts between key frames, sources cut short since loading.
+#include "Engine/Details/CopyPass.h"
 #include "Engine/Details/Muxer.h"
 #include "Engine/Details/OutputCheck.h"
 #include "Engine/Details/SourceSet.h"
@@ -222,6 +223,59 @@ INSTANTIATE_TEST_SUITE_P(
                     CutRow{"MatroskaFromTheKeyFrameWithBFrames", "mkv", "matroska", {{4880000, 6000000}}, true, 28, 4.88, true},
                     CutRow{"Mp4TwoSpansWithBFrames", "mp4", "mp4", {{0, 3000000}, {4880000, 6000000}}, false, 103, 0, true}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Key frames are looked up in a second view of the source. A container without a header
+// (its streams appear as they are read, and a seek lands on any packet) and one with a header
+// give the same answers. The packet copy to these containers moves the pictures 23 ms later
+// (the sound's lead-in, which MP4 hid), so the second key frame is at 4.903 s.
+struct KeyFrameRow {
+    const char* name;
+    const char* source;  // file name; made from the sparse-key clip by a packet copy
+    TimeSpan keep;
+    bool copied;
+};
+
+class KeyFrameLookup : public LosslessCopy, public testing::WithParamInterface<KeyFrameRow> {};
+
+TEST_P(KeyFrameLookup, AcceptsOnlyCutsOnKeyFrames)
+{
+    const KeyFrameRow& row = GetParam();
+    const QString source = MakeMedia(row.source, {"-i", SparseKeyClip(), "-c", "copy"});
+    ASSERT_FALSE(source.isEmpty());
+    auto job = JobOf(source, Out("piece.mkv"), "matroska", "", "");
+    job.video.copy = job.audio.copy = true;
+    job.inputs[0].filters.keep = {row.keep};
+    auto sources = Details::OpenSources(job, AVIOInterruptCB{});
+    Details::Muxer muxer("matroska", "piece.mkv", Out("piece.mkv").toStdString(), AVIOInterruptCB{});
+    std::string why;
+    EXPECT_EQ(Details::CanCopy(sources, {true, 1, {}, 0}, muxer, &why), row.copied) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, KeyFrameLookup,
+    testing::Values(KeyFrameRow{"MpegTsFromTheKeyFrame", "sparse-keys.ts", {4903222, 6000000}, true},
+                    KeyFrameRow{"MpegTsJustBeforeTheKeyFrame", "sparse-keys.ts", {4880000, 6000000}, false},
+                    KeyFrameRow{"MpegTsBetweenKeyFrames", "sparse-keys.ts", {3000000, 6000000}, false},
+                    KeyFrameRow{"MatroskaFromTheKeyFrame", "sparse-keys.mkv", {4903000, 6000000}, true},
+                    KeyFrameRow{"MatroskaBetweenKeyFrames", "sparse-keys.mkv", {3000000, 6000000}, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// What the user keeps from such a file: the whole span, converted where it is not on a key frame.
+TEST_F(LosslessCopy, AFragmentOfAFileWithoutAnIndexHoldsItsWholeSpan)
+{
+    const QString source = MakeMedia("sparse-keys.ts", {"-i", SparseKeyClip(), "-c", "copy"});
+    ASSERT_FALSE(source.isEmpty());
+    auto job = JobOf(source, Out("piece.mkv"), "matroska", "libx264", "aac");
+    job.video.copy = job.audio.copy = true;
+    job.inputs[0].filters.keep = {{3000000, 6000000}};
+    const auto result = Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    EXPECT_FALSE(result.copied);
+    const auto probed = Probe(Out("piece.mkv"));
+    ASSERT_NE(probed.First("video"), nullptr);
+    EXPECT_EQ(probed.First("video")->frames, 75);
+    EXPECT_NEAR(probed.First("video")->durationSeconds, 3.0, 0.05);
+}
 
 TEST_F(LosslessCopy, SoundAloneIsCopiedFromAnyCut)
 {
