@@ -760,6 +760,8 @@ def main():
     ap.add_argument("--rounds", type=int, default=9)
     ap.add_argument("--inputs", nargs="+", default=["all"], metavar="KIND",
                     help="held-out inputs to measure against lanczos: all, or of " + ", ".join(k[0] for k in INPUT_KINDS))
+    ap.add_argument("--blend", nargs=3, metavar=("OLD", "NEW", "W"),
+                    help="write --out as W x NEW + (1 - W) x OLD, OLD widened to --channels and --blocks first")
     ap.add_argument("--contact-sheet", metavar="PNG",
                     help="crops of five held-out photographs (original, lanczos, model) from one kind of input")
     ap.add_argument("--sheet-input", default="h264-crf23", help="the contact sheet's kind of input")
@@ -775,6 +777,8 @@ def main():
           % (len(train), len(photos), ", ".join(n for n, _ in photos), len(graphics),
              ", ".join(n for n, _ in graphics)), flush=True)
     test = (photos, graphics)
+    if a.blend:
+        return blend(a, *a.blend)
     if a.evaluate:
         model = OnnxModel(a.evaluate).eval()
         assert model.scale == a.scale, "the model enlarges by %d" % model.scale
@@ -841,6 +845,29 @@ def main():
     assert diff < 1e-4, "folding changed the output by %g" % diff
     plain = PlainSR(model, 0.5 / 255.0).eval()
     finish(a, plain, test)
+
+
+def blend(a, old, new, weight):
+    """Writes weight x new + (1 - weight) x old, both exported networks on a linear base; the old one is first
+    widened and deepened to the new one's form (--channels, --blocks) as --init does, so every weight has its peer."""
+    import onnx
+    from onnx import numpy_helper
+    weight = float(weight)
+    start = load_exported(old, a.scale, a.channels, a.blocks, 0.5 / 255.0).eval()
+    torch.onnx.export(PlainSR(start, 0.5 / 255.0).eval(), torch.rand(1, 3, 64, 64), a.out, input_names=["input"],
+                      output_names=["output"], opset_version=13,
+                      dynamic_axes={"input": {2: "height", 3: "width"}, "output": {2: "height", 3: "width"}})
+    olds = {i.name: numpy_helper.to_array(i) for i in onnx.load(a.out).graph.initializer}
+    g = onnx.load(new)
+    for init in g.graph.initializer:
+        w = numpy_helper.to_array(init)
+        assert init.name in olds and olds[init.name].shape == w.shape, "%s and %s differ in form" % (old, new)
+        if w.dtype == np.float32:
+            init.CopyFrom(numpy_helper.from_array((weight * w + (1 - weight) * olds[init.name]).astype(np.float32),
+                                                  init.name))
+    onnx.save(g, a.out)
+    onnx.checker.check_model(onnx.load(a.out))
+    print("wrote %s: %.2f of %s, %.2f of %s" % (a.out, weight, new, 1 - weight, old), flush=True)
 
 
 def report(a, model, test, macs):
