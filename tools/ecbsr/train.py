@@ -854,6 +854,15 @@ def blend(a, old, new, weight):
     from onnx import numpy_helper
     weight = float(weight)
     start = load_exported(old, a.scale, a.channels, a.blocks, 0.5 / 255.0).eval()
+    # The added channels' incoming weights are random start values that take no part in the old function; zero
+    # them, so that the blend depends on the two files alone.
+    import onnx as _onnx
+    kept = [numpy_helper.to_array(i).shape[0] for i in _onnx.load(old).graph.initializer
+            if len(numpy_helper.to_array(i).shape) == 4 and numpy_helper.to_array(i).shape[-1] == 3]
+    with torch.no_grad():
+        for ecb in [m for m in start.body if isinstance(m, ECB)][:-1]:
+            ecb.conv3x3.weight[kept[0]:] = 0
+            ecb.conv3x3.bias[kept[0]:] = 0
     torch.onnx.export(PlainSR(start, 0.5 / 255.0).eval(), torch.rand(1, 3, 64, 64), a.out, input_names=["input"],
                       output_names=["output"], opset_version=13,
                       dynamic_axes={"input": {2: "height", 3: "width"}, "output": {2: "height", 3: "width"}})
