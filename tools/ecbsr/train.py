@@ -10,6 +10,8 @@ Lomiri backgrounds), are decoded and scaled with ffmpeg, and fall into fixed lis
 photographs, held-out photographs and held-out graphics.
 """
 import argparse
+import concurrent.futures
+import io
 import json
 import math
 import os
@@ -137,9 +139,113 @@ def training_pairs(train, scale, cache=None):
     return pairs
 
 
-def downscale(hr, scale):
+def downscale(hr, scale, flags="bicubic", blur=0.0):
     h, w = hr.shape[:2]
-    return ffmpeg_scale(hr, w // scale, h // scale, "bicubic", in_size=(w, h))
+    if not blur:
+        return ffmpeg_scale(hr, w // scale, h // scale, flags, in_size=(w, h))
+    cmd = ["ffmpeg", "-v", "error", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "%dx%d" % (w, h), "-i", "-",
+           "-frames:v", "1", "-vf", "gblur=sigma=%.3f,scale=%d:%d:flags=%s" % (blur, w // scale, h // scale, flags),
+           "-pix_fmt", "rgb24", "-f", "rawvideo", "-"]
+    out = subprocess.run(cmd, input=np.ascontiguousarray(hr).tobytes(), check=True, capture_output=True).stdout
+    return np.frombuffer(out, np.uint8).reshape(h // scale, w // scale, 3)
+
+
+# ---------------------------------------------------------------- degradations
+def h264_frame(img, crf, preset="medium"):
+    """The picture as one libx264 frame (4:2:0) decoded back to RGB, as the engine gets a decoded video frame."""
+    h, w = img.shape[:2]
+    enc = ["ffmpeg", "-v", "error", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "%dx%d" % (w, h), "-i", "-",
+           "-frames:v", "1", "-c:v", "libx264", "-threads", "1", "-preset", preset, "-crf", str(crf),
+           "-pix_fmt", "yuv420p", "-f", "h264", "-"]
+    stream = subprocess.run(enc, input=np.ascontiguousarray(img).tobytes(), check=True, capture_output=True).stdout
+    dec = ["ffmpeg", "-v", "error", "-threads", "1", "-f", "h264", "-i", "-", "-frames:v", "1",
+           "-pix_fmt", "rgb24", "-f", "rawvideo", "-"]
+    out = subprocess.run(dec, input=stream, check=True, capture_output=True).stdout
+    return np.frombuffer(out, np.uint8).reshape(h, w, 3)
+
+
+def jpeg_picture(img, quality):
+    """The picture through libjpeg (4:2:0) at this quality, decoded back."""
+    from PIL import Image
+    buf = io.BytesIO()
+    Image.fromarray(img).save(buf, "JPEG", quality=int(quality))
+    buf.seek(0)
+    return np.asarray(Image.open(buf).convert("RGB")).copy()
+
+
+def add_noise(img, sigma, rng):
+    return np.clip(img.astype(np.float32) + rng.normal(0.0, sigma, img.shape), 0, 255).round().astype(np.uint8)
+
+
+# The held-out inputs, each measured apart: (name, reduction, compression, its setting).
+INPUT_KINDS = [("bicubic", "bicubic", None, 0), ("area", "area", None, 0),
+               ("h264-crf18", "bicubic", "h264", 18), ("h264-crf23", "bicubic", "h264", 23),
+               ("h264-crf28", "bicubic", "h264", 28), ("jpeg-q75", "bicubic", "jpeg", 75)]
+
+
+def degraded_input(hr, scale, kind):
+    name, flags, codec, value = next(k for k in INPUT_KINDS if k[0] == kind)
+    lr = downscale(hr, scale, flags)
+    if codec == "h264":
+        return h264_frame(lr, value)
+    if codec == "jpeg":
+        return jpeg_picture(lr, value)
+    return lr
+
+
+def random_degradation(hr, scale, rng):
+    """One low-resolution input as real sources make them: a reduction of some kind, now and then a little blur
+    or noise, mostly H.264 or JPEG compression over the range users meet."""
+    flags = str(rng.choice(["area", "bicubic", "bilinear", "lanczos"], p=[0.35, 0.3, 0.25, 0.1]))
+    blur = float(rng.uniform(0.3, 0.5 * scale + 0.1)) if rng.random() < 0.25 else 0.0
+    lr = downscale(hr, scale, flags, blur)
+    recipe = [flags] + (["blur %.2f" % blur] if blur else [])
+    if rng.random() < 0.25:
+        sigma = float(rng.uniform(0.5, 3.0))
+        lr = add_noise(lr, sigma, rng)
+        recipe.append("noise %.1f" % sigma)
+    c = rng.random()
+    if c < 0.55:
+        crf = int(rng.integers(18, 31))
+        preset = str(rng.choice(["veryfast", "medium", "slow"]))
+        lr = h264_frame(lr, crf, preset)
+        recipe.append("h264 crf %d %s" % (crf, preset))
+    elif c < 0.85:
+        q = int(rng.integers(60, 96))
+        lr = jpeg_picture(lr, q)
+        recipe.append("jpeg q %d" % q)
+    return lr, " ".join(recipe)
+
+
+def degraded_pairs(train, scale, variants, seed, cache=None, workers=2):
+    """A pool of (degraded low-resolution, picture) pairs: per picture one clean bicubic reduction and
+    variants - 1 random degradations, made once and kept beside the picture cache."""
+    pool_cache = cache and "%s.x%d.pool%d-%d.npz" % (os.path.splitext(cache)[0], scale, variants, seed)
+    keys = ["%s#%d" % (n, k) for n, _ in train for k in range(variants)]
+    if pool_cache and os.path.exists(pool_cache):
+        with np.load(pool_cache) as z:
+            if sorted(z.files) == sorted(keys):
+                hrs = dict(train)
+                return [(z[k], hrs[k.rsplit("#", 1)[0]]) for k in keys]
+
+    def make(job):
+        i, (name, hr), k = job
+        if k == 0:
+            return downscale(hr, scale), "bicubic"
+        return random_degradation(hr, scale, np.random.default_rng([seed, scale, i, k]))
+
+    jobs = [(i, item, k) for i, item in enumerate(train) for k in range(variants)]
+    with concurrent.futures.ThreadPoolExecutor(workers) as ex:
+        made = list(ex.map(make, jobs))
+    counts = {}
+    for _, recipe in made:
+        kind = "h264" if "h264" in recipe else "jpeg" if "jpeg" in recipe else "none"
+        counts[kind] = counts.get(kind, 0) + 1
+    print("degraded pool: %d pairs (%s)" % (len(made), ", ".join("%s %d" % kv for kv in sorted(counts.items()))),
+          flush=True)
+    if pool_cache:
+        np.savez(pool_cache, **{k: lr for k, (lr, _) in zip(keys, made)})
+    return [(lr, job[1][1]) for (lr, _), job in zip(made, jobs)]
 
 
 # ---------------------------------------------------------------- network
@@ -442,6 +548,71 @@ def measure(test, scale, model=None):
     return {k: {key: float(np.mean([r[i] for r in v])) for i, key in enumerate(keys)} for k, v in rows.items() if v}
 
 
+def psnr_y(ref, out, scale):
+    from skimage.metrics import peak_signal_noise_ratio
+    b = scale
+    return peak_signal_noise_ratio(luma(ref[b:-b, b:-b]), luma(out[b:-b, b:-b]), data_range=255)
+
+
+def measure_inputs(test, scale, model, kinds):
+    """For each kind of input: PSNR on Y of the model and of lanczos from the same input, the mean gain,
+    how many pictures the model makes worse than lanczos (and more than 0.1 dB worse) and the worst."""
+    result = {}
+    for kind in kinds:
+        rows = []
+        for name, hr in test:
+            lr = degraded_input(hr, scale, kind)
+            h, w = hr.shape[:2]
+            lan = ffmpeg_scale(lr, w, h, "lanczos", in_size=(w // scale, h // scale))
+            rows.append((name, psnr_y(hr, run_model(model, lr), scale), psnr_y(hr, lan, scale)))
+        gains = [m - l for _, m, l in rows]
+        worst = int(np.argmin(gains))
+        result[kind] = {"model_y": float(np.mean([m for _, m, _ in rows])),
+                        "lanczos_y": float(np.mean([l for _, _, l in rows])),
+                        "gain": float(np.mean(gains)), "worse": int(sum(g < 0 for g in gains)),
+                        "worse_by_0.1": int(sum(g < -0.1 for g in gains)),
+                        "worst": float(gains[worst]), "worst_picture": rows[worst][0],
+                        "pictures": {n: round(m - l, 3) for n, m, l in rows}}
+    return result
+
+
+def print_inputs(title, table):
+    print("%s: input, model Y, lanczos Y, mean gain, worse than lanczos (by over 0.1 dB), worst" % title)
+    for kind, r in table.items():
+        print("  %-11s %6.2f %6.2f %+6.2f %2d (%d) %+6.2f %s" % (
+            kind, r["model_y"], r["lanczos_y"], r["gain"], r["worse"], r["worse_by_0.1"], r["worst"],
+            r["worst_picture"]), flush=True)
+
+
+def contact_sheet(model, pictures, scale, kind, path, side=200):
+    """Crops of held-out pictures: the original, lanczos and the model from the same input, side by side."""
+    from PIL import Image, ImageDraw
+    rows = []
+    for name, hr in pictures:
+        lr = degraded_input(hr, scale, kind)
+        h, w = hr.shape[:2]
+        lan = ffmpeg_scale(lr, w, h, "lanczos", in_size=(w // scale, h // scale))
+        out = run_model(model, lr)
+        # The crop with the most detail: the largest mean gradient of a grid of candidates.
+        g = np.abs(np.diff(luma(hr), axis=1))[:-1] + np.abs(np.diff(luma(hr), axis=0))[:, :-1]
+        best, y0, x0 = -1.0, 0, 0
+        for y in range(0, h - side, side // 2):
+            for x in range(0, w - side, side // 2):
+                v = float(g[y:y + side, x:x + side].mean())
+                if v > best:
+                    best, y0, x0 = v, y, x
+        rows.append([im[y0:y0 + side, x0:x0 + side] for im in (hr, lan, out)])
+    gap, head = 4, 18
+    sheet = Image.new("RGB", (3 * side + 4 * gap, head + len(rows) * (side + gap) + gap), "white")
+    draw = ImageDraw.Draw(sheet)
+    for c, label in enumerate(("original", "lanczos x%d" % scale, "model x%d" % scale)):
+        draw.text((gap + c * (side + gap) + 4, 3), label + ("" if c == 0 else ", input " + kind), fill="black")
+    for r, crops in enumerate(rows):
+        for c, crop in enumerate(crops):
+            sheet.paste(Image.fromarray(np.ascontiguousarray(crop)), (gap + c * (side + gap), head + r * (side + gap)))
+    sheet.save(path, optimize=True)
+
+
 class OnnxModel(nn.Module):
     """Runs one of our exported graphs with PyTorch, to measure a shipped model the same way."""
 
@@ -577,6 +748,9 @@ def main():
     ap.add_argument("--train-base", action="store_true", help="train the linear base along with the network")
     ap.add_argument("--loss", choices=("l1", "mse"), default="l1")
     ap.add_argument("--cache", help="file that keeps the decoded pictures between runs")
+    ap.add_argument("--degrade", type=int, default=0, metavar="N",
+                    help="train on N inputs per picture: one clean bicubic reduction and N - 1 degraded as real "
+                         "sources are (reductions of several kinds, blur, noise, H.264 and JPEG compression)")
     ap.add_argument("--out", help="ONNX file to write")
     ap.add_argument("--report", help="JSON file for the held-out measurements")
     ap.add_argument("--reference", help="text file for PyTorch's output on a generated frame")
@@ -584,6 +758,13 @@ def main():
     ap.add_argument("--time", nargs="+", metavar="ONNX",
                     help="only time these exported models on an 854x480 frame, taking turns (median of --rounds)")
     ap.add_argument("--rounds", type=int, default=9)
+    ap.add_argument("--inputs", nargs="+", default=["all"], metavar="KIND",
+                    help="held-out inputs to measure against lanczos: all, or of " + ", ".join(k[0] for k in INPUT_KINDS))
+    ap.add_argument("--blend", nargs=3, metavar=("OLD", "NEW", "W"),
+                    help="write --out as W x NEW + (1 - W) x OLD, OLD widened to --channels and --blocks first")
+    ap.add_argument("--contact-sheet", metavar="PNG",
+                    help="crops of five held-out photographs (original, lanczos, model) from one kind of input")
+    ap.add_argument("--sheet-input", default="h264-crf23", help="the contact sheet's kind of input")
     a = ap.parse_args()
 
     torch.manual_seed(a.seed)
@@ -596,6 +777,8 @@ def main():
           % (len(train), len(photos), ", ".join(n for n, _ in photos), len(graphics),
              ", ".join(n for n, _ in graphics)), flush=True)
     test = (photos, graphics)
+    if a.blend:
+        return blend(a, *a.blend)
     if a.evaluate:
         model = OnnxModel(a.evaluate).eval()
         assert model.scale == a.scale, "the model enlarges by %d" % model.scale
@@ -603,7 +786,10 @@ def main():
         if a.reference:
             reference_samples(model, a.reference)
         return result
-    pairs = training_pairs(train, a.scale, a.cache)
+    if a.degrade:
+        pairs = degraded_pairs(train, a.scale, a.degrade, a.seed, a.cache, max(1, a.threads))
+    else:
+        pairs = training_pairs(train, a.scale, a.cache)
 
     if a.linear:
         weight, bias = fit_linear(pairs, a.scale, a.linear, 400000, rng, 0.5 / 255.0)
@@ -661,10 +847,49 @@ def main():
     finish(a, plain, test)
 
 
+def blend(a, old, new, weight):
+    """Writes weight x new + (1 - weight) x old, both exported networks on a linear base; the old one is first
+    widened and deepened to the new one's form (--channels, --blocks) as --init does, so every weight has its peer."""
+    import onnx
+    from onnx import numpy_helper
+    weight = float(weight)
+    start = load_exported(old, a.scale, a.channels, a.blocks, 0.5 / 255.0).eval()
+    # The added channels' incoming weights are random start values that take no part in the old function; zero
+    # them, so that the blend depends on the two files alone.
+    import onnx as _onnx
+    kept = [numpy_helper.to_array(i).shape[0] for i in _onnx.load(old).graph.initializer
+            if len(numpy_helper.to_array(i).shape) == 4 and numpy_helper.to_array(i).shape[-1] == 3]
+    with torch.no_grad():
+        for ecb in [m for m in start.body if isinstance(m, ECB)][:-1]:
+            ecb.conv3x3.weight[kept[0]:] = 0
+            ecb.conv3x3.bias[kept[0]:] = 0
+    torch.onnx.export(PlainSR(start, 0.5 / 255.0).eval(), torch.rand(1, 3, 64, 64), a.out, input_names=["input"],
+                      output_names=["output"], opset_version=13,
+                      dynamic_axes={"input": {2: "height", 3: "width"}, "output": {2: "height", 3: "width"}})
+    olds = {i.name: numpy_helper.to_array(i) for i in onnx.load(a.out).graph.initializer}
+    g = onnx.load(new)
+    for init in g.graph.initializer:
+        w = numpy_helper.to_array(init)
+        assert init.name in olds and olds[init.name].shape == w.shape, "%s and %s differ in form" % (old, new)
+        if w.dtype == np.float32:
+            init.CopyFrom(numpy_helper.from_array((weight * w + (1 - weight) * olds[init.name]).astype(np.float32),
+                                                  init.name))
+    onnx.save(g, a.out)
+    onnx.checker.check_model(onnx.load(a.out))
+    print("wrote %s: %.2f of %s, %.2f of %s" % (a.out, weight, new, 1 - weight, old), flush=True)
+
+
 def report(a, model, test, macs):
     photos, graphics = test
+    kinds = [k[0] for k in INPUT_KINDS] if a.inputs == ["all"] else a.inputs
+    inputs = {"photographs": measure_inputs(photos, a.scale, model, kinds),
+              "graphics": measure_inputs(graphics, a.scale, model, kinds)}
+    for title, table in inputs.items():
+        print_inputs("held-out " + title, table)
+    if a.contact_sheet:
+        contact_sheet(model, photos[:5], a.scale, a.sheet_input, a.contact_sheet)
     result = {"scale": a.scale, "photographs": measure(photos, a.scale, model),
-              "graphics": measure(graphics, a.scale, model),
+              "graphics": measure(graphics, a.scale, model), "inputs": inputs,
               "held_out_photographs": [n for n, _ in photos], "held_out_graphics": [n for n, _ in graphics],
               "parameters": sum(p.numel() for p in model.parameters()) or sum(int(t.numel()) for t in getattr(model, "inits", {}).values() if t.dtype == torch.float32),
               "multiply_adds_per_input_pixel": macs}
