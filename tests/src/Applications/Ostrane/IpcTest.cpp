@@ -174,6 +174,9 @@ TEST_F(IpcTest, APeerOfAnotherUserIsRefused)
         // Only plain system calls in the child of a threaded process.
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(3);
+        // Where the machine keeps other users out of the path itself, nothing here can be tried.
+        if (::access(socketPath.constData(), W_OK) != 0)
+            ::_exit(5);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -190,6 +193,8 @@ TEST_F(IpcTest, APeerOfAnotherUserIsRefused)
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 5)
+        GTEST_SKIP() << "another user cannot reach " << path.toStdString() << " on this machine";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: cannot switch user, 4: cannot connect, 1: answered";
     EXPECT_EQ(Call("OnSwitchPresetTab", {"AudioTab"}), 1);
 }
