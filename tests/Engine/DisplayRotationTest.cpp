@@ -108,12 +108,14 @@ std::vector<RotationRow> RotationRows()
     };
     static constexpr Target kTargets[] = {{"Mp4", "mp4", "mp4", false, "libx264"},
                                           {"Mkv", "matroska", "mkv", false, "libx264"},
-                                          {"WebM", "webm", "webm", true, "libvpx"}};
+                                          {"WebM", "webm", "webm", true, "libvpx"},
+                                          {"Gif", "gif", "gif", false, "gif"}};
     std::vector<RotationRow> rows;
     for (const int rotate : {0, 90, 180, 270})
         for (const bool copy : {true, false})
             for (const Target& t : kTargets)
-                rows.push_back({"Rot" + std::to_string(rotate) + (copy ? "CopyInto" : "EncodeInto") + t.name, rotate, copy, t.container,
+                if (!copy || std::string(t.encoder) != "gif")  // a GIF is always drawn anew
+                    rows.push_back({"Rot" + std::to_string(rotate) + (copy ? "CopyInto" : "EncodeInto") + t.name, rotate, copy, t.container,
                                 t.extension, t.vp9, t.encoder});
     return rows;
 }
