@@ -235,15 +235,7 @@ int main(int argc, char** argv)
         internetChecker = qaSupport->replaceIfNeeded(App::createInternetConnectionChecker(5000000));
         application.set<App::IInternetConnectionChecker>(internetChecker);
         Step("internet-connection checker");
-        nagActionStrategy = std::make_shared<NagActionStrategy>(application.get<App::ILinksManager>());
-        if (const std::shared_ptr<NagController> survey = application.m_nagController) {
-            survey->SetLinksManager(application.get<App::ILinksManager>());
-            // The screens' survey answers post with the prompt's collector, which lives to the end of the run.
-            nagActionStrategy->SetSurveySender([weakSurvey = std::weak_ptr<NagController>(survey)] {
-                const std::shared_ptr<NagController> holder = weakSurvey.lock();
-                return holder ? holder->Collector() : nullptr;
-            });
-        }
+        nagActionStrategy = MakeNagActionStrategy(application.get<App::ILinksManager>(), application.m_nagController);
         Step("message-screen action strategy");
         // Usage events stay on this machine, in a file the user can read, while the user lets
         // them; from here on, so that a start-up that fails is in it too.
