@@ -33,6 +33,7 @@
 #include "Util/Widgets/SpontaneousDialog.h"
 #include "src/Applications/Ostrane/Application.h"
 #include "src/Applications/Ostrane/Application/CoreSetup.h"
+#include "src/Applications/Ostrane/Application/DeferredServices.h"
 #include "src/Applications/Ostrane/Application/InitializeSettingsManagers.h"
 #include "src/Applications/Ostrane/Application/LookAndFeelSetup.h"
 #include "src/Applications/Ostrane/Application/StartupPhases.h"
@@ -52,7 +53,6 @@
 #include "src/Applications/Ostrane/MainForm.h"
 #include "src/Applications/Ostrane/Mediators/Mediator.h"
 #include "App/Tracking/ApplicationTrackerFactory.h"
-#include "App/Tracking/LocalEventRecorder.h"
 #include "src/Applications/Ostrane/Nags/NagActionStrategy.h"
 #include "src/Applications/Ostrane/Nags/NagController.h"
 #include "src/Applications/Ostrane/Nags/NagShowStrategy.h"
@@ -66,6 +66,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 
 using namespace Tavrin;
 using Converter::Startup::Step;
@@ -201,17 +202,12 @@ int main(int argc, char** argv)
         return -1;
     }
 
-    // Single-instance guard, then the deferred set-ups and services; a failure here ends
+    // Single-instance guard, then the deferred set-ups and services; a failure in either ends
     // start-up as one in the configuration does.
     QString singleInstanceKey;
     std::unique_ptr<App::SingleInstance> singleInstance;
     bool anotherInstanceStays = false;
-    std::shared_ptr<Core::ScopedFunctionCall> openglSetup;
-    Proc::IPatentActivator::Ptr patentActivator;
-    std::shared_ptr<Core::ScopedFunctionCall> coreSetup;
-    std::shared_ptr<App::IInternetConnectionChecker> internetChecker;
-    std::shared_ptr<NagActionStrategy> nagActionStrategy;
-    const bool servicesMade = Converter::Startup::RunConfigurationPhase([&] {
+    const bool guarded = Converter::Startup::RunConfigurationPhase([&] {
         singleInstanceKey = QString::fromStdString(App::Application::GetCustomizationManager()->GetSingleInstanceId());
         singleInstance = std::make_unique<App::SingleInstance>(singleInstanceKey, nullptr);
         Step("single-instance guard");
@@ -223,43 +219,26 @@ int main(int argc, char** argv)
                 otherInstances.processInstances(App::OtherInstancesHandler::Activate);
                 anotherInstanceStays = otherInstances.shouldStopNow() || !singleInstance->waitForOtherInstance(100000);
             }
-            if (anotherInstanceStays)
-                return;
         }
-        openglSetup = std::make_shared<Core::ScopedFunctionCall>(&Converter::InitializeOpengl,
-                                                                 &Converter::DeinitializeOpengl, false);
-        coreSetup = std::make_shared<Core::ScopedFunctionCall>(
-            [&patentActivator] { Converter::InitializeCoreManager(patentActivator); },
-            &Converter::UninitializeCoreManager, false);
-        Step("OpenGL and core set-ups");
-        internetChecker = qaSupport->replaceIfNeeded(App::createInternetConnectionChecker(5000000));
-        application.set<App::IInternetConnectionChecker>(internetChecker);
-        Step("internet-connection checker");
-        nagActionStrategy = std::make_shared<NagActionStrategy>(application.get<App::ILinksManager>());
-        if (const std::shared_ptr<NagController> survey = application.m_nagController) {
-            survey->SetLinksManager(application.get<App::ILinksManager>());
-            // The screens' survey answers post with the prompt's collector, which lives to the end of the run.
-            nagActionStrategy->SetSurveySender([weakSurvey = std::weak_ptr<NagController>(survey)] {
-                const std::shared_ptr<NagController> holder = weakSurvey.lock();
-                return holder ? holder->Collector() : nullptr;
-            });
-        }
-        Step("message-screen action strategy");
-        // Usage events stay on this machine, in a file the user can read, while the user lets
-        // them; from here on, so that a start-up that fails is in it too.
-        const std::weak_ptr<App::IProductSettingsManager> product = application.get<App::IProductSettingsManager>();
-        Tracking::ApplicationTrackerFactory::setApplicationTracker(std::make_shared<Tracking::LocalEventRecorder>(
-            Tracking::LocalEventRecorder::DefaultPath(), 1024 * 1024, [product] {
-                const auto settings = product.lock();
-                return settings && settings->GetBool(Tracking::Settings::KEY_STATISTICS, true);
-            }));
-        Step("usage tracker");
     });
-    if (!servicesMade || anotherInstanceStays) {
+    if (!guarded || anotherInstanceStays) {
         applicationInteractor.reset();
         container.reset();
         return anotherInstanceStays ? 1 : -1;
     }
+    Proc::IPatentActivator::Ptr patentActivator;
+    std::optional<Converter::Startup::DeferredServices> services =
+        Converter::Startup::MakeDeferredServices(application, *qaSupport, application.m_nagController, patentActivator);
+    if (!services) {
+        applicationInteractor.reset();
+        container.reset();
+        return -1;
+    }
+    std::shared_ptr<Core::ScopedFunctionCall> openglSetup = std::move(services->opengl);
+    std::shared_ptr<Core::ScopedFunctionCall> coreSetup = std::move(services->core);
+    std::shared_ptr<App::IInternetConnectionChecker> internetChecker = std::move(services->internetChecker);
+    std::shared_ptr<NagActionStrategy> nagActionStrategy = std::move(services->nagActions);
+    services.reset();
 
     int exitCode = 0;
     std::shared_ptr<Converter::IIPCController> ipcController;

@@ -2,6 +2,7 @@
 
 #include "App/Links/ILinksManager.h"
 #include "src/Applications/Ostrane/Nags/EmailAndNPSCollector.h"
+#include "src/Applications/Ostrane/Nags/NagController.h"
 
 #include <QVariantMap>
 
@@ -53,4 +54,18 @@ bool NagActionStrategy::PerformCustomAction(const Context& context, const QStrin
     collector->SetUserEmail(values.value(QStringLiteral("email")).toString());
     collector->SetUserComment(values.value(QStringLiteral("comment")).toString());
     return collector->SendNPSInfoData();
+}
+
+std::shared_ptr<NagActionStrategy> MakeNagActionStrategy(std::shared_ptr<Tavrin::App::ILinksManager> links,
+                                                         const std::shared_ptr<NagController>& survey)
+{
+    auto strategy = std::make_shared<NagActionStrategy>(links);
+    if (!survey)
+        return strategy;
+    survey->SetLinksManager(std::move(links));
+    strategy->SetSurveySender([weakSurvey = std::weak_ptr<NagController>(survey)] {
+        const std::shared_ptr<NagController> holder = weakSurvey.lock();
+        return holder ? holder->Collector() : nullptr;
+    });
+    return strategy;
 }

@@ -17,6 +17,8 @@ class EmailAndNPSCollector;
 }
 }  // namespace Tavrin
 
+class NagController;
+
 class NagActionStrategy : public Tavrin::App::NagScreen::IActionStrategy {
 public:
     // Gives the collector that posts the answers; it must outlive its post.
@@ -36,3 +38,10 @@ private:
     std::shared_ptr<Tavrin::App::ILinksManager> m_links;
     SurveySender m_surveySender;
 };
+
+// The strategy as start-up makes it: links open through the links manager, and the survey's
+// answers post with the survey holder's collector while the holder lives, so that quitting
+// waits for them as for the prompt's own. The holder, made before the links manager, is
+// given it here too.
+std::shared_ptr<NagActionStrategy> MakeNagActionStrategy(std::shared_ptr<Tavrin::App::ILinksManager> links,
+                                                         const std::shared_ptr<NagController>& survey);

@@ -1,17 +1,23 @@
 #include "src/Applications/Ostrane/Application/StartupPhases.h"
 
+#include "App/Network/IInternetConnectionChecker.h"
 #include "App/Tracking/ApplicationTrackerFactory.h"
 #include "App/Tracking/IApplicationTracker.h"
 #include "App/Tracking/LocalEventRecorder.h"
 #include "Core/Exception.h"
+#include "Core/ScopedFunctionCall.h"
+#include "QA/QASupport/QASupport.h"
+#include "src/Applications/Ostrane/Application/DeferredServices.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include <glog/logging.h>
 #include <gtest/gtest.h>
@@ -199,6 +205,62 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordedRow{"MainPhaseAfterTheStatistics", true, true, "MAIN_STD_EXCEPTION"},
                       RecordedRow{"StartUpWithStatisticsOff", false, false, nullptr},
                       RecordedRow{"MainPhaseWithStatisticsOff", true, false, nullptr}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The deferred set-ups and services as start-up makes them, with an observer of the
+// application context that answers the internet checker's registration: a failure there ends
+// start-up (main returns -1) after one configuration-error line.
+class CheckerObserver : public App::ApplicationContextObservers {
+public:
+    explicit CheckerObserver(std::function<void()> answer) : m_answer(std::move(answer)) {}
+    using App::ApplicationContextObservers::objectChanged;
+    void objectChanged(const std::shared_ptr<App::IInternetConnectionChecker>&,
+                       const std::shared_ptr<App::IInternetConnectionChecker>&) override
+    {
+        m_answer();
+    }
+
+private:
+    std::function<void()> m_answer;
+};
+
+class DeferredServicesTest : public ::testing::TestWithParam<PhaseRow> {};
+
+TEST_P(DeferredServicesTest, AFailureEndsStartUpWithOneLine)
+{
+    ErrorLines errors;
+    App::ApplicationContext context;
+    CheckerObserver observer(GetParam().steps);
+    context.RegisterEventHandler(&observer);
+    QA::QASupport qa;
+    Proc::IPatentActivator::Ptr patents;
+    const std::optional<DeferredServices> services = MakeDeferredServices(context, qa, nullptr, patents);
+    context.UnregisterEventHandler(&observer);
+    const bool tracked = Tracking::ApplicationTrackerFactory::getApplicationTracker() != nullptr;
+    Tracking::ApplicationTrackerFactory::reset();
+    if (GetParam().ends) {
+        EXPECT_FALSE(services);
+        ASSERT_EQ(errors.Lines().size(), 1u);
+        EXPECT_TRUE(StartsWith(errors.Lines().front(), GetParam().line)) << errors.Lines().front();
+        return;
+    }
+    ASSERT_TRUE(services);
+    EXPECT_TRUE(errors.Lines().empty());
+    ASSERT_TRUE(services->opengl && services->core && services->nagActions);
+    EXPECT_FALSE(services->opengl->IsStarted()) << "started later, in the start-up phase";
+    EXPECT_FALSE(services->core->IsStarted());
+    EXPECT_EQ(context.get<App::IInternetConnectionChecker>(), services->internetChecker);
+    EXPECT_NE(services->internetChecker, nullptr);
+    EXPECT_TRUE(tracked) << "the usage recorder is installed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeferredServicesTest,
+    ::testing::Values(PhaseRow{"NoFailure", [] {}, false, ""},
+                      PhaseRow{"TavrinException", [] { TAVRIN_THROW(TestFailure, "checker"); }, true,
+                               "Initialization configs error, details: "},
+                      PhaseRow{"StdException", [] { throw std::runtime_error("checker"); }, true,
+                               "Initialization configs error, details: "}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -120,6 +120,19 @@ INSTANTIATE_TEST_SUITE_P(All, FolderAnswers,
                          testing::Values(FolderAnswer{"Accepted", true, true}, FolderAnswer{"Refused", false, false}),
                          [](const testing::TestParamInfo<FolderAnswer>& p) { return p.param.name; });
 
+// Quitting while a fragment saves from the open Trim tab: the trim tool lets the editor work
+// again as the window is taken down, and nothing of the taken-down editor answers that.
+TEST_F(FragmentSaveFolder, QuittingWhileAFragmentSavesFromTheTrimTabEndsCleanly)
+{
+    GivenTrimmedClipFor(m_out.path());
+    QPushButton* save = SaveButton();
+    ASSERT_TRUE(save);
+    save->click();
+    ASSERT_TRUE(Saving());
+    mediator.reset();
+    QCoreApplication::processEvents();
+}
+
 TEST_F(FragmentSaveFolder, AFolderThatCannotBeMadeGivesTheMediatorsMessage)
 {
     // Below a plain file no folder can be made, whoever runs the test.

@@ -3,6 +3,7 @@
 // a missing or unreadable file and keeps files handed over while it is open.
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
 #include "Player/IAudioRenderer.h"
+#include "Player/Widgets/VideoPlaybackOpenglWindow.h"
 #include "Player/IAudioRendererControl.h"
 #include "src/Applications/Ostrane/Mediators/EffectMediator.h"
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
@@ -26,6 +27,9 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+
+#include <cmath>
+#include <cstdlib>
 
 namespace Tavrin::Test {
 namespace {
@@ -58,6 +62,26 @@ bool MakeRedThenBlueClip(const QString& path)
                        "color=c=red:s=320x240:r=25:d=2[a];color=c=blue:s=320x240:r=25:d=2[b];[a][b]concat=n=2:v=1:a=0",
                        "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", path});
     return p.waitForFinished(120000) && p.exitCode() == 0;
+}
+
+// Each picture a grey one step lighter than the one before: the picture tells its frame.
+bool MakeNumberedFramesClip(const QString& path)
+{
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                       "color=c=black:s=160x120:r=25:d=3,format=yuv420p,geq=lum='16+2*N':cb=128:cr=128", "-c:v",
+                       "libx264", "-preset", "ultrafast", "-qp", "0", path});
+    return p.waitForFinished(120000) && p.exitCode() == 0;
+}
+
+// The frame a picture of that clip shows, from its grey in the middle.
+int FrameOf(const QImage& picture)
+{
+    if (picture.isNull())
+        return -1;
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const double grey = qGray(rgb.pixel(rgb.width() / 2, rgb.height() / 2));
+    return static_cast<int>(std::lround(grey * 219.0 / 255.0 / 2.0));
 }
 
 // No sound device, whatever the machine has: the player keeps the system clock.
@@ -276,6 +300,41 @@ TEST_F(PlayerMediatorTest, TheKeyboardDrivesThePlayerAndAStepWhilePlayingPausesF
     QTest::keyClick(&Window(), Qt::Key_Space);
     EXPECT_TRUE(WaitUntil([&] { return player->GetStatus() == PlayerController::Playing; })) << "Space plays";
     EXPECT_TRUE(PlaybackButton(Panel(), Converter::Adapters::PlaybackControl::PlayPause)->toolTip().contains("Space"));
+    Window().close();
+}
+
+// Right while playing pauses, then shows the next frame: the picture and the time shown are
+// one frame on from where the pause held them.
+TEST_F(PlayerMediatorTest, RightWhilePlayingShowsTheFrameAfterThePause)
+{
+    const QString path = m_sources.filePath("Numbered.mp4");
+    ASSERT_TRUE(MakeNumberedFramesClip(path));
+    const auto uids = GivenLoadedItems({path});
+    ASSERT_FALSE(uids.empty());
+    mediator->OnCurrentItemChanged(uids.back());
+    emit m_window.ShowPlayer();
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    PlayerController* player = mediator->GetPlayerController();
+    Player::VideoPlaybackOpenglWindow* video = player->GetVideoWindow();
+    ASSERT_TRUE(video);
+    ASSERT_TRUE(WaitUntil([&] { return Panel().GetCurrentPlaybackTime() > 300000; }));
+    ASSERT_EQ(player->GetStatus(), PlayerController::Playing);
+
+    // The picture on screen at the moment the pause holds the player.
+    int paused = -1;
+    const auto seen = QObject::connect(player, &PlayerController::PausePlbck, player,
+                              [&] { paused = FrameOf(video->CurrentPicture()); }, Qt::DirectConnection);
+    QTest::keyClick(&Window(), Qt::Key_Right);
+    QObject::disconnect(seen);
+    ASSERT_GT(paused, 0) << "the key paused the player";
+    EXPECT_TRUE(WaitUntil([&] { return FrameOf(video->CurrentPicture()) == paused + 1; }, 5000))
+        << "frame " << FrameOf(video->CurrentPicture()) << " after the pause at " << paused;
+    QTest::qWait(300);
+    EXPECT_EQ(FrameOf(video->CurrentPicture()), paused + 1) << "one frame, then it holds";
+    EXPECT_NE(player->GetStatus(), PlayerController::Playing);
+    EXPECT_TRUE(WaitUntil([&] { return std::llabs(Panel().GetCurrentPlaybackTime() - (paused + 1) * 40000LL) < 20000; }, 5000))
+        << "the time shown is that frame's: " << Panel().GetCurrentPlaybackTime();
     Window().close();
 }
 

@@ -324,5 +324,41 @@ TEST_F(MessageScreenUsageTest, ThePromptsSurveyAnswerGoesThroughTheScreensAction
     EXPECT_EQ(parts.at("comment"), "Slow");
 }
 
+// The strategy as start-up makes it over the survey holder, which exists before the links
+// manager: the holder then offers the survey, a screen's answer posts with the holder's
+// collector so that quitting waits for it, and once the holder is gone an answer sends nothing.
+TEST_F(MessageScreenUsageTest, StartUpsSurveyWiringOffersTheSurveyAndQuittingWaitsForAScreensAnswer)
+{
+    LoopbackServer server(true);
+    m_links->urls[NPS_URL_POST] = server.Url("/nps");
+    int shown = 0;
+    NagController::Services services;  // no links manager yet
+    services.mail = m_mail;
+    services.launchCount = [] { return 5LL; };
+    services.exec = [&shown](Converter::NPSSurveyDialog&) { return ++shown, false; };
+    auto survey = std::make_shared<NagController>(services, nullptr);
+    const std::shared_ptr<NagActionStrategy> strategy = MakeNagActionStrategy(m_links, survey);
+    EXPECT_EQ(strategy->GetLinksManager(), m_links) << "the screens' links open through it";
+
+    EXPECT_TRUE(survey->ShowNPSInfoDialog(false)) << "offered when the fifth run ends";
+    EXPECT_EQ(shown, 1);
+
+    QSignalSpy finished(survey->Collector(), &EmailAndNPSCollector::Finished);
+    EXPECT_TRUE(strategy->PerformCustomAction({"nps"}, "sendNPSInfo", QVariantMap{{"nps", 9}, {"email", "cy@example.org"}}));
+    bool quit = false;
+    survey->WhenIdle([&quit] { quit = true; });
+    EXPECT_FALSE(quit) << "quitting waits for the answer's post";
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(SurveyParts(server).at("nps"), "9");
+    EXPECT_EQ(SurveyParts(server).at("email"), "cy@example.org");
+
+    survey.reset();
+    EXPECT_FALSE(strategy->PerformCustomAction({"nps"}, "sendNPSInfo", QVariantMap{{"nps", 9}}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.connections, 1);
+}
+
 }  // namespace
 }  // namespace Tavrin::Test
