@@ -8,13 +8,16 @@ namespace Tavrin::Runner {
 
 namespace {
 constexpr auto kReportInterval = std::chrono::milliseconds(250);
+constexpr double kOwnRateTrusted = 0.2;  // of a unit
 }
 
-void ProgressMeter::Begin(const std::vector<std::int64_t>& weights, Clock::time_point now)
+void ProgressMeter::Begin(const std::vector<double>& weights, Clock::time_point now)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_weights = weights;
-    m_total = std::max<std::int64_t>(std::accumulate(weights.begin(), weights.end(), std::int64_t{0}), 1);
+    m_total = std::accumulate(weights.begin(), weights.end(), 0.0);
+    if (!(m_total > 0))
+        m_total = 1;
     m_done = 0;
     m_unit = 0;
     m_start = now;
@@ -23,6 +26,7 @@ void ProgressMeter::Begin(const std::vector<std::int64_t>& weights, Clock::time_
     m_lastReport.reset();
     m_lastPercent = -1;
     m_first.reset();
+    m_unitFirst.reset();
 }
 
 ProgressMeter::Clock::duration ProgressMeter::ActiveLocked(Clock::time_point now) const
@@ -36,14 +40,16 @@ ProgressMeter::Clock::duration ProgressMeter::ActiveLocked(Clock::time_point now
 std::optional<ProgressMeter::Report> ProgressMeter::ItemProgress(int percent, Clock::time_point now)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const std::int64_t weight = m_unit < m_weights.size() ? m_weights[m_unit] : 0;
-    const double fraction =
-        std::clamp((static_cast<double>(m_done) + weight * std::clamp(percent, 0, 100) / 100.0) / m_total, 0.0, 1.0);
+    const double weight = m_unit < m_weights.size() ? m_weights[m_unit] : 0;
+    const double unitFraction = std::clamp(percent, 0, 100) / 100.0;
+    const double fraction = std::clamp((m_done + weight * unitFraction) / m_total, 0.0, 1.0);
     const double active = std::chrono::duration<double>(ActiveLocked(now)).count();
     // The rate is taken from the first progress on: what came before it (opening the files,
     // loading a model, the first frames) does not recur and would inflate every estimate.
     if (!m_first)
         m_first = Sample{active, fraction};
+    if (!m_unitFirst)
+        m_unitFirst = Sample{active, unitFraction};
     Report r;
     r.percent = static_cast<int>(fraction * 100);
     if (m_lastReport && now - *m_lastReport < kReportInterval)
@@ -51,8 +57,19 @@ std::optional<ProgressMeter::Report> ProgressMeter::ItemProgress(int percent, Cl
     if (r.percent == m_lastPercent && m_lastReport && now - *m_lastReport < 4 * kReportInterval)
         return std::nullopt;
     const double spent = active - m_first->active, gained = fraction - m_first->fraction;
-    if (gained > 0.005 && spent > 0)
-        r.remainingSeconds = static_cast<int>(std::lround(spent * (1.0 - fraction) / gained));
+    if (gained > 0.005 && spent > 0) {
+        const double perWeight = spent / (gained * m_total);  // seconds per unit of work
+        double unitPerWeight = perWeight;
+        const double unitSpent = active - m_unitFirst->active, unitGained = unitFraction - m_unitFirst->fraction;
+        if (unitGained > 0.01 && unitSpent > 0 && weight > 0) {
+            // The unit's own rate, trusted more as it goes (wholly from a fifth of it on): its
+            // first frames only fill the encoder's queues.
+            const double own = unitSpent / (unitGained * weight);
+            unitPerWeight = perWeight + (own - perWeight) * std::min(1.0, unitGained / kOwnRateTrusted);
+        }
+        const double later = std::max(0.0, m_total - m_done - weight);
+        r.remainingSeconds = static_cast<int>(std::lround(weight * (1.0 - unitFraction) * unitPerWeight + later * perWeight));
+    }
     m_lastReport = now;
     m_lastPercent = r.percent;
     return r;
@@ -64,6 +81,7 @@ void ProgressMeter::NextUnit()
     if (m_unit < m_weights.size())
         m_done += m_weights[m_unit];
     ++m_unit;
+    m_unitFirst.reset();
 }
 
 ProgressMeter::Report ProgressMeter::Finished()

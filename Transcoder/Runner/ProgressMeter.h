@@ -1,7 +1,10 @@
 #pragma once
-// Total progress of a run over its units (items or one joined output), weighted by
-// their durations, with the remaining time estimated from the rate since the first
-// progress report (the start-up before it is not extrapolated); paused time counts for nothing. Reports at most four times a second. Thread-safe.
+// Total progress of a run over its units (items or one joined output), weighted by the work
+// each is expected to take, with the remaining time estimated from the rate since the first
+// progress report (the start-up before it is not extrapolated); paused time counts for
+// nothing. The unit under way is measured by its own rate too, more the further it got, so
+// a unit that is dearer than its weight said corrects its own remainder at once. Reports at
+// most four times a second. Thread-safe.
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -18,8 +21,8 @@ public:
         int remainingSeconds = -1;  // negative: unknown yet
     };
 
-    // Starts a run of units of these weights (µs of output each).
-    void Begin(const std::vector<std::int64_t>& weights, Clock::time_point now = Clock::now());
+    // Starts a run of units of these weights (their expected work, in any one unit).
+    void Begin(const std::vector<double>& weights, Clock::time_point now = Clock::now());
     // The current unit is at percent; a report when one is due.
     std::optional<Report> ItemProgress(int percent, Clock::time_point now = Clock::now());
     void NextUnit();
@@ -31,9 +34,9 @@ private:
     Clock::duration ActiveLocked(Clock::time_point now) const;
 
     std::mutex m_mutex;
-    std::vector<std::int64_t> m_weights;
-    std::int64_t m_total = 1;
-    std::int64_t m_done = 0;  // weight of the finished units
+    std::vector<double> m_weights;
+    double m_total = 1;
+    double m_done = 0;  // weight of the finished units
     std::size_t m_unit = 0;
     Clock::time_point m_start{};
     Clock::duration m_pausedTotal{};
@@ -44,7 +47,8 @@ private:
         double active = 0;  // seconds of work
         double fraction = 0;
     };
-    std::optional<Sample> m_first;
+    std::optional<Sample> m_first;      // of the run
+    std::optional<Sample> m_unitFirst;  // of the current unit, its fraction of itself
 };
 
 }  // namespace Tavrin::Runner

@@ -7,6 +7,7 @@
 #include "Transcoder/DataItem.h"
 #include "Transcoder/Runner/JobBuilder.h"
 #include "Transcoder/Runner/ProgressMeter.h"
+#include "Transcoder/Runner/WorkEstimate.h"
 #include "Transcoder/TranscoderModel.h"
 
 #include <glog/logging.h>
@@ -164,12 +165,14 @@ struct RunnerState {
         return "the engine found the streams not to be copied as they are";
     }
 
-    static std::int64_t WeightOf(const Unit& unit)
+    static double WeightOf(const Unit& unit) { return Runner::EstimateWork(unit.sources, PresetOf(unit), unit.lossless); }
+
+    static TrimmedPreset PresetOf(const Unit& unit)
     {
-        std::int64_t us = 0;
-        for (const auto& s : unit.sources)
-            us += std::max<std::int64_t>(s->GetDestinationDuration(true), 0);
-        return std::max<std::int64_t>(us, 1);
+        TrimmedPreset preset = unit.target->GetTrimmedPreset();
+        if (preset.IsEmpty() && !unit.sources.empty())
+            preset = unit.sources.front()->GetTrimmedPreset();
+        return preset;
     }
 
     // Every source of the batch and of the list: no output may replace one, whatever the
@@ -198,9 +201,7 @@ struct RunnerState {
         target.SetStatus(DataItemStatusConverting);
         ItemChanged(uid);
 
-        TrimmedPreset preset = target.GetTrimmedPreset();
-        if (preset.IsEmpty() && !unit.sources.empty())
-            preset = unit.sources.front()->GetTrimmedPreset();
+        const TrimmedPreset preset = PresetOf(unit);
         const ioPath chosen = target.GetOutputPath();
         const ioPath output = chosen.empty() ? chosen : Runner::FreeOutputPath(chosen, overwriteNow, taken);
         if (output != chosen) {
@@ -302,7 +303,7 @@ struct RunnerState {
         WaitForStartToReturn();
         const std::vector<Unit> units = PlanUnits(items);
         ResetForNewBatch(units);
-        std::vector<std::int64_t> weights;
+        std::vector<double> weights;
         for (const auto& u : units)
             weights.push_back(WeightOf(u));
         meter.Begin(weights);

@@ -73,6 +73,8 @@ enum MediaFileItemPreviewType : int { NoPreview = 0, VideoIcon = 1, AudioIcon = 
 
 // Output size estimate in bytes: (low, high).
 using SizePair = QPair<qulonglong, qulonglong>;
+// A size with no lower bound is a guess: no rate to go by. A total with one in it is one too.
+inline bool IsSizeGuess(const SizePair& size) { return size.first == 0 && size.second > 0; }
 // Role 292 set: (number of audio streams of the item the choice was made on, positions).
 using AudioStreamsChoice = QPair<size_t, QVector<int>>;
 // Role 297: (checked subtitle index, number of subtitle streams of the source item).

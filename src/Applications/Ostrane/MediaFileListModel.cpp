@@ -605,6 +605,7 @@ size_t MediaFileListModel::GetItemCount() const { return m_items.size(); }
 SizePair MediaFileListModel::GetTotalFileSize() const
 {
     SizePair total(0, 0);
+    bool guess = false;
     for (auto uid : m_items) {
         const auto* helper = HelperOf(uid);
         if (!helper || !helper->GetData(ItemSelectedRole).toBool())
@@ -613,8 +614,11 @@ SizePair MediaFileListModel::GetTotalFileSize() const
         if (size.canConvert<SizePair>()) {
             total.first += size.value<SizePair>().first;
             total.second += size.value<SizePair>().second;
+            guess = guess || IsSizeGuess(size.value<SizePair>());
         }
     }
+    if (guess)
+        total.first = 0;
     return total;
 }
 

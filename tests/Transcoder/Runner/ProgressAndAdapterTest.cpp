@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = ProgressMeter::Clock;
 
-TEST(ProgressMeter, WeighsUnitsByDurationAndEstimatesFromTimeSpent)
+TEST(ProgressMeter, WeighsUnitsByTheirWorkAndEstimatesFromTimeSpent)
 {
     ProgressMeter meter;
     const Clock::time_point t0{};
@@ -69,6 +69,24 @@ TEST(ProgressMeter, TheStartUpBeforeTheFirstReportIsNotExtrapolated)
     r = meter.ItemProgress(40, t0 + 30s);
     ASSERT_TRUE(r);
     EXPECT_LT(r->remainingSeconds, 0);
+}
+
+// Two units of one weight, the second twice as dear: halfway through it, what is left of it
+// goes by its own rate, not by the average that the cheap first unit keeps low.
+TEST(ProgressMeter, AUnitDearerThanItsWeightTellsItsOwnRemainder)
+{
+    ProgressMeter meter;
+    const Clock::time_point t0{};
+    meter.Begin({1000, 1000}, t0);
+    for (int p = 0; p <= 100; p += 10)
+        meter.ItemProgress(p, t0 + std::chrono::seconds(p / 10));
+    meter.NextUnit();
+    std::optional<ProgressMeter::Report> r;
+    for (int p = 0; p <= 50; p += 5)
+        r = meter.ItemProgress(p, t0 + 10s + std::chrono::seconds(p / 5));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->percent, 75);
+    EXPECT_EQ(r->remainingSeconds, 10);  // the average alone would say 7
 }
 
 TEST(ProgressMeter, ReportsAtMostFourTimesASecond)

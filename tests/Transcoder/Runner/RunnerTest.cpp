@@ -25,9 +25,11 @@
 #include "Transcoder/ModelItemWithStreams.h"
 #include "Transcoder/StreamCopy.h"
 #include "Transcoder/Runner/JobBuilder.h"
+#include "Transcoder/Runner/ProgressMeter.h"
 #include "Transcoder/Runner/Transcoder.h"
 #include "Transcoder/Runner/TranscoderFeaturesManager.h"
 #include "Transcoder/Runner/ViewStreams.h"
+#include "Transcoder/Runner/WorkEstimate.h"
 #include "Core/IOException.h"
 #include "Transcoder/TranscoderModel.h"
 #include "Transcoder/TranscodingFeatures.h"
@@ -45,6 +47,7 @@
 
 #include <QCoreApplication>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -52,6 +55,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 namespace Tavrin::Test {
@@ -641,6 +645,78 @@ INSTANTIATE_TEST_SUITE_P(
                     EstimateRow{"EncodedAtAQuality", "mp4", "webm_vp8_original", false, {}, -1},
                     EstimateRow{"AnimatedGif", "mp4", "gif_animated_240p", true, {}, -1}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// --- the remaining time of a batch ----------------------------------------------------------
+
+struct PaceRow {
+    const char* name;
+    const char* presetId;
+    // Seconds of work per second of media of the four clips below, as the encoder at its
+    // "medium" took them on four cores (noisy 720p, a 1080p fractal, 480p cells, a 360p test
+    // pattern): dearer per second the more pixels, and the content's share on top.
+    std::array<double, 4> secondsPerSecond;
+    double within;  // the told time within this factor of the time left
+};
+
+class BatchRemainingTimeTest : public RunnerTest, public testing::WithParamInterface<PaceRow> {};
+
+// Four items of unequal lengths and frames, fed unit after unit the progress a real batch
+// reports: the remaining time of the whole batch stays near the time really left.
+TEST_P(BatchRemainingTimeTest, StaysNearTheTimeReallyLeft)
+{
+    struct Clip {
+        const char* size;
+        int seconds;
+    };
+    const Clip clips[] = {{"1280x720", 60}, {"1920x1080", 20}, {"854x480", 40}, {"640x360", 30}};
+    const PaceRow& row = GetParam();
+    constexpr double kStartUp = 0.4;  // opening an item, before its first progress
+    std::vector<double> weights, spans;
+    for (std::size_t i = 0; i < std::size(clips); ++i) {
+        const QString seconds = QString::number(clips[i].seconds);
+        const QString clip = MakeMedia(QString("pace-%1.mp4").arg(clips[i].size),
+                                       {"-f", "lavfi", "-i", QString("color=c=gray:size=%1:rate=30:duration=%2").arg(clips[i].size, seconds),
+                                        "-f", "lavfi", "-i", "sine=frequency=440:duration=" + seconds, "-c:v", "libx264",
+                                        "-preset", "ultrafast", "-c:a", "aac", "-shortest"});
+        ASSERT_FALSE(clip.isEmpty());
+        ItemPtr item = Add(clip, row.presetId);
+        ASSERT_TRUE(item);
+        weights.push_back(Runner::EstimateWork({item}, item->GetTrimmedPreset(), false));
+        spans.push_back(clips[i].seconds * row.secondsPerSecond[i]);
+    }
+    const double batch = std::accumulate(spans.begin(), spans.end(), 0.0) + kStartUp * static_cast<double>(spans.size());
+
+    using Clock = Runner::ProgressMeter::Clock;
+    const Clock::time_point t0{};
+    const auto at = [&](double s) { return t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); };
+    Runner::ProgressMeter meter;
+    meter.Begin(weights, t0);
+    double start = 0;
+    int checked = 0;
+    for (std::size_t u = 0; u < spans.size(); ++u) {
+        start += kStartUp;
+        for (double done = 0; done < spans[u]; done += 0.5) {
+            const auto report = meter.ItemProgress(std::min(99, static_cast<int>(100 * done / spans[u])), at(start + done));
+            const double left = batch - start - done;
+            if (!report || report->remainingSeconds < 0 || left < 5)
+                continue;
+            const double told = report->remainingSeconds;
+            EXPECT_LT(std::max(told / left, left / told), row.within)
+                << "item " << u << " at " << done << " s of " << spans[u] << ": told " << told << " s, left " << left << " s";
+            ++checked;
+        }
+        start += spans[u];
+        meter.NextUnit();
+    }
+    EXPECT_GT(checked, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encoders, BatchRemainingTimeTest,
+                         // x265 spends nearly twice as long per pixel on the 480p cells and the 360p
+                         // frames as on the larger ones, which no item's frame tells beforehand.
+                         testing::Values(PaceRow{"H264", "mp4_h264_original", {0.18, 0.39, 0.10, 0.06}, 1.5},
+                                         PaceRow{"H265", "mp4_h265_original", {0.68, 1.20, 0.54, 0.29}, 2.0}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct FrameRow {
     const char* name;

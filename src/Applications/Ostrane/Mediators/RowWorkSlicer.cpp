@@ -155,6 +155,7 @@ void TotalSizeCounter::Recount(std::uint32_t uid)
     // Unsigned: taking out first and adding after comes out right.
     m_sum.first = m_sum.first - before.first + now.first;
     m_sum.second = m_sum.second - before.second + now.second;
+    m_guesses = m_guesses - (IsSizeGuess(before) ? 1 : 0) + (IsSizeGuess(now) ? 1 : 0);
     if (now == SizePair(0, 0)) {
         if (it != m_counted.end())
             m_counted.erase(it);
@@ -194,7 +195,7 @@ void TotalSizeCounter::Slice()
         return;
     }
     if (std::exchange(m_reportDue, false))
-        m_report(m_sum);
+        m_report(m_guesses > 0 ? SizePair(0, m_sum.second) : m_sum);
 }
 
 }  // namespace Tavrin

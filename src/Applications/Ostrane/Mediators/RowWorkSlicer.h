@@ -61,6 +61,7 @@ private:
 // takes out what it added before and puts in its new estimate, so a load of a thousand
 // files costs a thousand estimates rather than a thousand sums of the whole list. The
 // changed rows are counted a slice at a time and the total is reported once none waits.
+// A total with a guess in it is reported as one (no lower bound), as GetTotalFileSize does.
 class TotalSizeCounter : public QObject {
 public:
     using SizePair = QPair<qulonglong, qulonglong>;
@@ -84,6 +85,7 @@ private:
     std::deque<std::uint32_t> m_pending;
     std::unordered_set<std::uint32_t> m_pendingSet;
     SizePair m_sum;
+    std::size_t m_guesses = 0;  // counted rows whose size is a guess: the total is one
     bool m_all = false;
     bool m_reportDue = false;
     Util::PostedSlice* m_next;

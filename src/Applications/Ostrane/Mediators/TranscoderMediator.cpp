@@ -160,7 +160,7 @@ TranscoderMediator::TranscoderMediator(QObject* parent, MainForm& mainForm, Tran
     m_editorOpener = new RowEditorOpener(*m_mainForm.GetListView(), this);
     m_totalSize = new TotalSizeCounter(
         *m_listModel, model,
-        [header = m_mainForm.GetItemListHeader()](const SizePair& total) { header->SetNormalOutputSize(ToString(total)); },
+        [header = m_mainForm.GetItemListHeader()](const SizePair& total) { header->SetNormalOutputSize(ToEstimateString(total)); },
         this);
     auto* delegate = new DataItemDelegate(this);
     m_mainForm.GetListView()->setItemDelegate(delegate);
@@ -529,7 +529,7 @@ void TranscoderMediator::UpdateJoinOutputSize()
     const MediaFileDataHelper helper(m_model.GetJoinedItemUid(), m_model, m_presetsController->GetPresetStorage());
     QVariant size = helper.GetData(OutputSizeRole);
     const SizePair pair = size.convert(qMetaTypeId<SizePair>()) ? size.value<SizePair>() : SizePair(0, 0);
-    m_mainForm.GetItemListHeader()->SetJoinOutputSize(ToString(pair));
+    m_mainForm.GetItemListHeader()->SetJoinOutputSize(ToEstimateString(pair));
 }
 
 void TranscoderMediator::UpdateJoinConversionStatus()

@@ -451,6 +451,11 @@ QString ToString(const QPair<qulonglong, qulonglong>& size)
     return low == high ? low : QStringLiteral("~%1").arg(high);
 }
 
+QString ToEstimateString(const QPair<qulonglong, qulonglong>& size)
+{
+    return size.first == 0 && size.second > 0 ? QStringLiteral("~") : ToString(size);
+}
+
 namespace {
 
 // One style for every row: a style of its own per row is a new style-sheet proxy with
@@ -842,10 +847,8 @@ void DataItemWidget::UpdateOutputFileSize()
     // with no lower bound is only a guess (no rate to go by): the row tells it as unknown.
     if (Conf::IsImageContainer(Lower(Role(OutputContainerNameRole))) || size.second == 0)
         ui.outputQualityWidget->SetButtonText(compress);
-    else if (size.first == 0)
-        ui.outputQualityWidget->SetButtonText(QStringLiteral("%1 (~)").arg(compress));
     else
-        ui.outputQualityWidget->SetButtonText(QStringLiteral("%1 (%2)").arg(compress, ToString(size)));
+        ui.outputQualityWidget->SetButtonText(QStringLiteral("%1 (%2)").arg(compress, ToEstimateString(size)));
 }
 
 void DataItemWidget::UpdateSelectedItem()

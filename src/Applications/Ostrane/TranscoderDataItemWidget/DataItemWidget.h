@@ -139,5 +139,8 @@ private:
 void UpdateExtendedLabelMaxWidth(Gui::ExtendedLabel* label);
 // "12 MB", or "~14 MB" when the two bounds give different texts.
 QString ToString(const QPair<qulonglong, qulonglong>& size);
+// As ToString, but "~" alone for a size with no lower bound: a guess where no rate is known
+// beforehand (video encoded at a quality), whose number would mislead.
+QString ToEstimateString(const QPair<qulonglong, qulonglong>& size);
 
 }  // namespace Tavrin

@@ -258,6 +258,84 @@ TEST_F(BatchIntegrationTest, AStoppedBatchLeavesNoPartialOutputAndTouchesNoEarli
     EXPECT_EQ(Digests(QStringList(sources) << users), before) << "sources and the user's file are untouched";
 }
 
+struct TotalRow {
+    const char* name;
+    const char* presetId;
+    std::vector<std::int64_t> videoBitrates;  // per file, asked through its quality; 0 keeps the preset's
+    double within;                            // the written total within this factor of the told one; 0: told "~"
+};
+
+class HeaderTotalFixture : public BatchIntegrationTest {
+public:
+    // The size as the header reads after "Output size:".
+    QString TotalShown() const
+    {
+        const auto* label = m_window.GetItemListHeader()->findChild<QLabel*>("textOutputSizeNormalModeLabel");
+        const QString text = label ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : QString();
+        return text.section(':', 1).trimmed();
+    }
+};
+
+class HeaderTotalTest : public HeaderTotalFixture, public testing::WithParamInterface<TotalRow> {};
+
+// The header's total before converting against what the batch writes: a total that follows
+// known rates holds it, and one with an output encoded at a quality (no rate to go by) says
+// only "~", as that row does.
+TEST_P(HeaderTotalTest, HoldsWhatIsWrittenOrTellsThatItCannotKnow)
+{
+    const TotalRow& row = GetParam();
+    const QStringList sources = {MakeClip("total-a.mp4", 3, "640x360"), MakeClip("total-b.mp4", 2, "640x360")};
+    const auto uids = GivenLoadedItems(sources);
+    ASSERT_EQ(uids.size(), 2u);
+    ChoosePreset(row.presetId);
+    for (std::size_t i = 0; i < uids.size(); ++i) {
+        if (row.videoBitrates[i] <= 0)
+            continue;
+        const auto item = m_model.GetItemByUid(uids[i]);
+        TrimmedPreset preset = item->GetTrimmedPreset();
+        preset.SetCBR(row.videoBitrates[i]);
+        item->SetTrimmedPreset(preset);
+        m_model.NotifyItemChanged(uids[i]);
+    }
+    const SizePair total = m_mediator->GetListModel()->GetTotalFileSize();
+    ASSERT_GT(total.second, 0u);
+    if (row.within == 0) {
+        EXPECT_TRUE(WaitUntil([&] { return TotalShown() == "~"; })) << TotalShown().toStdString();
+        return;
+    }
+    EXPECT_TRUE(WaitUntil([&] { return TotalShown() == ToString(total); }))
+        << TotalShown().toStdString() << " for " << total.first << ".." << total.second;
+
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return !m_statistics->finished.empty(); }, kHangGuardMs));
+    ASSERT_TRUE(m_statistics->finished[0].success);
+    double written = 0;
+    for (const auto uid : uids)
+        written += static_cast<double>(QFileInfo(m_model.GetItemByUid(uid)->GetOutputPath().toQString()).size());
+    EXPECT_GE(written, static_cast<double>(total.first) / row.within) << TotalShown().toStdString();
+    EXPECT_LE(written, static_cast<double>(total.second) * row.within) << TotalShown().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presets, HeaderTotalTest,
+    testing::Values(TotalRow{"H264AtABitrate", "mp4_h264_480p", {0, 0}, 1.3},
+                    TotalRow{"H264AtItsAutomaticRate", "mp4_h264_original", {0, 0}, 1.35},
+                    TotalRow{"H265AtABitrate", "mp4_h265_original", {400000, 400000}, 1.3},
+                    TotalRow{"H265AtAQuality", "mp4_h265_original", {0, 0}, 0},
+                    TotalRow{"H265OneAtABitrateOneAtAQuality", "mp4_h265_original", {400000, 0}, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(HeaderTotalFixture, IsToldAgainOnceNoOutputIsAtAQuality)
+{
+    ASSERT_EQ(GivenLoadedItems({MakeClip("total-a.mp4", 3, "640x360"), MakeClip("total-b.mp4", 2, "640x360")}).size(), 2u);
+    ChoosePreset("mp4_h265_original");
+    ASSERT_TRUE(WaitUntil([&] { return TotalShown() == "~"; })) << TotalShown().toStdString();
+    ChoosePreset("mp4_h264_480p");
+    const SizePair total = m_mediator->GetListModel()->GetTotalFileSize();
+    ASSERT_GT(total.first, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return TotalShown() == ToString(total); })) << TotalShown().toStdString();
+}
+
 // The statistics hub as the program builds it, but over a local usage file of the test's own,
 // hearing the list's item reports the way the orchestrator wires them.
 TEST_F(BatchIntegrationTest, TheUsageFileGetsEachConvertedFileWithItsCodecsDurationsAndErrorCode)
@@ -377,6 +455,15 @@ TEST_F(JoinHeaderTest, TheJoinedSizeIsItsPartsEstimateBeforeAndAfterTheJoin)
     const auto bytes = static_cast<qulonglong>(written.size());
     EXPECT_GT(bytes, parts.second / 4) << JoinSize().toStdString();
     EXPECT_LT(bytes, parts.second * 4) << JoinSize().toStdString();
+}
+
+TEST_F(JoinHeaderTest, AJoinEncodedAtAQualityTellsThatItsSizeCannotBeKnown)
+{
+    const QStringList sources = {MakeClip("join-size-a.mp4", 3, "320x240"), MakeClip("join-size-b.mp4", 2, "320x240")};
+    ASSERT_EQ(GivenLoadedItems(sources).size(), 2u);
+    ChoosePreset("mp4_h265_original");
+    Join();
+    EXPECT_TRUE(WaitUntil([&] { return JoinSize() == "~"; })) << JoinSize().toStdString();
 }
 
 TEST_F(JoinHeaderTest, ARefusedJoinNamesItsCause)
