@@ -16,13 +16,18 @@ public:
         exported.push_back(uid);
         exportedOnOwnThread = exportedOnOwnThread && QThread::currentThread() == thread();
     }
-    void Flush() override { ++flushes; }
+    void Flush() override
+    {
+        ++flushes;
+        exportedAtFlush.push_back(exported.size());
+    }
     void OnPresetChanged(const Conf::IPresetPtr&) override {}
 
     bool modulesReady = true;
     std::vector<std::uint32_t> exported;
     bool exportedOnOwnThread = true;
     int flushes = 0;
+    std::vector<std::size_t> exportedAtFlush;  // how many files were handed over before each flush
 };
 
 }  // namespace Tavrin::Test

@@ -906,10 +906,17 @@ void TranscoderMediator::OnAllTranscodingCompleted(bool isSuccess, PathList outp
         m_whenCompleteAction();
         return;
     }
-    m_exportManager->Flush();
+    FlushExportsAfterQueuedOnes();
 }
 
-void TranscoderMediator::OnAllTranscodingAborted(PathList) { m_exportManager->Flush(); }
+void TranscoderMediator::OnAllTranscodingAborted(PathList) { FlushExportsAfterQueuedOnes(); }
+
+// The finished items reach the export manager through the forwarder, which may hold them past
+// a loaded turn; the batch's end comes another way, so its flush queues behind them.
+void TranscoderMediator::FlushExportsAfterQueuedOnes()
+{
+    m_forwarder.Forward([this] { m_exportManager->Flush(); });
+}
 
 void TranscoderMediator::OnWhenCompleteModeChanged(WhenCompleteMode mode)
 {

@@ -179,6 +179,7 @@ private slots:
     void OnExported(std::string moduleName, bool success, std::map<std::string, std::string> moduleParameters);
     void OnAllTranscodingCompleted(bool isSuccess, PathList lstPathConvertedItems);
     void OnAllTranscodingAborted(PathList lstPathConvertedItems);
+    void FlushExportsAfterQueuedOnes();
     void OnWhenCompleteModeChanged(WhenCompleteMode mode);
     void OnQuit();
     void OnSettingsChanged();

@@ -303,6 +303,8 @@ TEST_P(EndOfBatch, SoundRevealActionAndFlush)
         EXPECT_EQ(m_desktop->revealed[0].second, (QStringList{"/out/a/1.mp4", "/out/a/0.mp4"}));
         EXPECT_EQ(m_desktop->revealed[1].second, QStringList{"/out/b/2.mp4"});
     }
+    // The flush queues behind the exports still on their way.
+    WaitUntil([&] { return m_export->flushes > 0; }, row.flushes > 0 ? 5000 : 200);
     EXPECT_EQ(m_export->flushes, row.flushes);
     EXPECT_EQ(m_statistics->firstItemReports.size(), row.watchFolder ? 0u : 1u);
     EXPECT_EQ(m_statistics->finished[0].success, row.success);

@@ -167,7 +167,8 @@ TEST_F(BatchIntegrationTest, ThreeFilesPausedAndResumedBecomeThreePlayableFiles)
     EXPECT_FALSE(m_statistics->finished[0].stopped);
     EXPECT_EQ(m_window.GetTotalProgress().percent, 100);
     EXPECT_TRUE(BatchEnded());
-    EXPECT_EQ(m_export->exported.size(), 3u) << "every finished item goes to the export manager";
+    ASSERT_TRUE(WaitUntil([&] { return m_export->flushes == 1; }, kHangGuardMs)) << "the batch's end flushes the exports";
+    EXPECT_EQ(m_export->exportedAtFlush, std::vector<std::size_t>{3u}) << "every finished item goes to the export manager first";
 
     ASSERT_EQ(OutFolder().size(), 3u) << OutFolder().join(", ").toStdString();
     for (std::size_t i = 0; i < uids.size(); ++i) {
