@@ -42,7 +42,7 @@ struct TranscoderFeaturesManager::Impl {
     {
         std::vector<std::shared_ptr<DataItem>> out;
         for (const auto& item : model.GetValidItems(false))
-            if (item && !item->GetMediaInfo().streams.empty())
+            if (item && item->HasStreams())
                 out.push_back(item);
         return out;
     }
@@ -57,7 +57,7 @@ struct TranscoderFeaturesManager::Impl {
         const auto item = model.GetItemByUid(uid);
         if (!item || uid == model.GetJoinedItemUid())
             return;
-        if (!item->IsValidForTranscoding() || item->GetMediaInfo().streams.empty())
+        if (!item->IsValidForTranscoding() || !item->HasStreams())
             return;
         const TranscodingFeatures kind = KindOf(*item, item->GetTrimmedPreset());
         const auto it = itemKinds.find(uid);
@@ -74,15 +74,19 @@ struct TranscoderFeaturesManager::Impl {
         presetsPending = false;
         if (!presets)
             return;
-        const auto items = LoadedItems();
+        // Without lossless conversion no preset copies, whatever is listed: each file loaded
+        // asks again, and going over ten thousand of them each time kept a core busy.
+        const auto items = lossless ? LoadedItems() : std::vector<std::shared_ptr<DataItem>>();
         std::map<std::string, TranscodingFeatures> kinds;
         for (const auto& preset : presets->GetPresets()) {
             if (!preset)
                 continue;
             bool copy = lossless && !items.empty();
-            const TrimmedPreset trimmed(*preset);
-            for (std::size_t i = 0; copy && i < items.size(); ++i)
-                copy = CopiesStreams(*items[i], trimmed, lossless);
+            if (copy) {
+                const TrimmedPreset trimmed(*preset);
+                for (std::size_t i = 0; copy && i < items.size(); ++i)
+                    copy = CopiesStreams(*items[i], trimmed, lossless);
+            }
             kinds[preset->GetId()] = copy ? TranscodingFeatureNoReencoding : TranscodingFeatureNone;
         }
         if (presetsReported && kinds == presetKinds)
