@@ -20,6 +20,8 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 
 namespace Tavrin {
 
@@ -442,28 +444,28 @@ void MediaFileListModel::AddPendingParts(bool first)
     }
 }
 
-void MediaFileListModel::AddListItems(const std::vector<ioPath>& files, Conf::IPresetPtr preset,
-                                      const QString& commonPath)
+void MediaFileListModel::AddListItems(std::vector<ioPath> files, Conf::IPresetPtr preset, const QString& commonPath)
 {
     const std::string common = commonPath.toUtf8().toStdString();
-    if (!files.empty()) {
-        const bool waiting = !m_pendingAdds.empty();
-        m_pendingAdds.push_back({PendingAdd::Kind::List, files, 0, std::move(preset), common});
-        // Behind an add still going, this one waits its turn.
-        if (!waiting)
-            AddPendingParts(true);
-    }
     if (files.empty()) {
         emit NeedToTrackFolderAdded(0, false);
         return;
     }
-    bool hasSubdir = false;
-    for (const auto& f : files)
-        if (f.parent_path().utf8string() != common) {
-            hasSubdir = true;
-            break;
-        }
-    emit NeedToTrackFolderAdded(static_cast<int>(files.size()), hasSubdir);
+    // Whether any file lies below the common folder rather than in it: the paths' parts are
+    // compared as they are, a parent path made of each of ten thousand files took milliseconds.
+    const std::filesystem::path folder = ioPath(common).native();
+    const auto folderParts = std::distance(folder.begin(), folder.end());
+    const bool hasSubdir = std::any_of(files.begin(), files.end(), [&](const ioPath& f) {
+        const std::filesystem::path& file = f.native();
+        return std::distance(file.begin(), file.end()) != folderParts + 1 || !std::equal(folder.begin(), folder.end(), file.begin());
+    });
+    const int count = static_cast<int>(files.size());
+    const bool waiting = !m_pendingAdds.empty();
+    m_pendingAdds.push_back({PendingAdd::Kind::List, std::move(files), 0, std::move(preset), common});
+    // Behind an add still going, this one waits its turn.
+    if (!waiting)
+        AddPendingParts(true);
+    emit NeedToTrackFolderAdded(count, hasSubdir);
 }
 
 void MediaFileListModel::AddDVD(const ioPath& folder, Conf::IPresetPtr preset)

@@ -76,7 +76,7 @@ public:
     void OnAllTranscodingAborted(const std::vector<ioPath>& outputs) override;
 
     void AddItem(const ioPath& file, Conf::IPresetPtr preset);
-    void AddListItems(const std::vector<ioPath>& files, Conf::IPresetPtr preset, const QString& commonPath);
+    void AddListItems(std::vector<ioPath> files, Conf::IPresetPtr preset, const QString& commonPath);
     void AddDVD(const ioPath& folder, Conf::IPresetPtr preset);
     // Drops what the adds have not handed to the engine yet.
     void StopAdding();
