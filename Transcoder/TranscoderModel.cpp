@@ -28,11 +28,6 @@ struct PathHash {
 };
 using PathSet = std::unordered_set<ioPath, PathHash>;
 
-bool Contains(const PathSet& set, const ioPath& path)
-{
-    return set.count(path) > 0;
-}
-
 std::string ExtensionFor(const DataItem& item)
 {
     if (const auto preset = item.GetPreset()) {
@@ -105,13 +100,13 @@ public:
         m_spelled.clear();
         m_spelled.reserve(m_items.size());
         for (const auto& item : m_items)
-            m_spelled.insert(item->GetSourcePath());
+            Add(*item);
         m_files.reset();
     }
 
     void Add(const DataItem& item)
     {
-        m_spelled.insert(item.GetSourcePath());
+        m_spelled.emplace(PathHash()(item.GetSourcePath()), &item);
         m_files.reset();
     }
 
@@ -122,7 +117,8 @@ public:
     // way ("dir/.", "dir/../dir", a link).
     bool Contains(const ioPath& path) const
     {
-        if (m_spelled.count(path))
+        const auto same = m_spelled.equal_range(PathHash()(path));
+        if (std::any_of(same.first, same.second, [&](const auto& entry) { return entry.second->HasSourcePath(path); }))
             return true;
         const auto file = Core::GetFileIdentity(path);
         return file && Contains(*file);
@@ -141,8 +137,32 @@ public:
 
 private:
     const std::vector<ItemPtr>& m_items;
-    PathSet m_spelled;
+    // By the hash of each source path: no copies of ten thousand paths to make or let go.
+    std::unordered_multimap<std::size_t, const DataItem*> m_spelled;
     mutable std::optional<std::set<Core::FileIdentity, FileIdentityLess>> m_files;
+};
+
+// The names given, found by their hash in the list of what was given (no copies of the paths).
+class GivenNames {
+public:
+    template <class Given>
+    void Reset(const std::vector<Given>& given)
+    {
+        m_byHash.clear();
+        m_byHash.reserve(given.size());
+        for (std::size_t i = 0; i < given.size(); ++i)
+            m_byHash.emplace(PathHash()(given[i].path), i);
+    }
+    void Add(const ioPath& path, std::size_t at) { m_byHash.emplace(PathHash()(path), at); }
+    template <class Given>
+    bool Contains(const std::vector<Given>& given, const ioPath& path) const
+    {
+        const auto same = m_byHash.equal_range(PathHash()(path));
+        return std::any_of(same.first, same.second, [&](const auto& entry) { return given[entry.second].path == path; });
+    }
+
+private:
+    std::unordered_multimap<std::size_t, std::size_t> m_byHash;
 };
 
 }  // namespace
@@ -177,9 +197,15 @@ struct TranscoderModel::Impl {
     };
     std::vector<Assigned> assigned;
     bool assignedSettled = true;  // an empty list is
+    struct UsedNames {
+        const GivenNames& names;
+        const std::vector<Assigned>& given;
+    };
+    static bool Contains(const PathSet& set, const ioPath& path) { return set.count(path) > 0; }
+    static bool Contains(const UsedNames& used, const ioPath& path) { return used.names.Contains(used.given, path); }
     // The names in assigned, and the files already at them, to tell a new name or a new
     // source from them without going over the list.
-    PathSet assignedPaths;
+    GivenNames assignedNames;
     std::set<Core::FileIdentity, FileIdentityLess> assignedFiles;
     // DataItem::OutputPathChanges() when assigned was made or last found to hold: while it
     // stays, no item's name was changed since but by the assignment itself.
@@ -255,7 +281,7 @@ struct TranscoderModel::Impl {
             assigned.push_back({output, false, Core::GetFileIdentity(output)});
         }
         assignedSettled = settled;
-        assignedPaths = std::move(used);
+        assignedNames.Reset(assigned);
         assignedFiles.clear();
         for (const auto& a : assigned)
             if (a.file)
@@ -274,14 +300,15 @@ struct TranscoderModel::Impl {
         }
         sources.ForgetFiles();
         assigned.reserve(items.size());
+        const UsedNames used{assignedNames, assigned};
         for (std::size_t i = firstNew; i < items.size(); ++i) {
             DataItem& item = *items[i];
-            ioPath output = MakeUniqueLocked(item, assignedPaths, sources);
+            ioPath output = MakeUniqueLocked(item, used, sources);
             auto file = Core::GetFileIdentity(output);
             if (file)
                 assignedFiles.insert(*file);
             item.AssignOutputPath(output);
-            assignedPaths.insert(output);
+            assignedNames.Add(output, assigned.size());
             assigned.push_back({std::move(output), false, file});
         }
         AssignJoinedOutputPathLocked();
@@ -305,7 +332,7 @@ struct TranscoderModel::Impl {
         // An earlier output that is one of the new sources must move off it.
         for (std::size_t i = firstNew; i < items.size(); ++i) {
             const ioPath source = items[i]->GetSourcePath();
-            if (assignedPaths.count(source))
+            if (assignedNames.Contains(assigned, source))
                 return false;
             if (!assignedFiles.empty())
                 if (const auto f = Core::GetFileIdentity(source); f && assignedFiles.count(*f))
@@ -584,8 +611,13 @@ void TranscoderModel::RemoveAllItems()
         m_impl->waiting.clear();
         m_impl->AssignOutputPathsLocked();
     }
-    for (const auto& item : removed)
-        m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemRemoved, item->GetUid());
+    if (!removed.empty()) {
+        std::vector<std::uint32_t> uids;
+        uids.reserve(removed.size());
+        for (const auto& item : removed)
+            uids.push_back(item->GetUid());
+        m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemListRemoved, uids);
+    }
     PublishStatus();
 }
 

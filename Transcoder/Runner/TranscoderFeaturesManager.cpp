@@ -224,6 +224,16 @@ void TranscoderFeaturesManager::OnItemRemoved(std::uint32_t uid)
     m_impl->SchedulePresets();
 }
 
+void TranscoderFeaturesManager::OnItemListRemoved(const std::vector<std::uint32_t>& uids)
+{
+    m_impl->Post([impl = m_impl.get(), uids] {
+        for (const auto uid : uids)
+            impl->itemKinds.erase(uid);
+        impl->recount = true;
+    });
+    m_impl->SchedulePresets();
+}
+
 void TranscoderFeaturesManager::OnAllTranscodingCompleted(bool, const std::vector<ioPath>&) {}
 
 void TranscoderFeaturesManager::OnAllTranscodingAborted(const std::vector<ioPath>&) {}

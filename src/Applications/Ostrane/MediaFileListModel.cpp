@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <unordered_set>
 
 namespace Tavrin {
 
@@ -319,6 +320,31 @@ void MediaFileListModel::OnItemRemoved(std::uint32_t uid)
     emit TotalFileSizeChanged(uid);
 }
 
+void MediaFileListModel::OnItemListRemoved(const std::vector<std::uint32_t>& uids)
+{
+    // After "remove all" here the rows have gone already; the engine's list emptied elsewhere
+    // takes every row at once.
+    if (!m_items.empty()) {
+        const std::unordered_set<std::uint32_t> gone(uids.begin(), uids.end());
+        const bool all = std::all_of(m_items.begin(), m_items.end(), [&](std::uint32_t uid) { return gone.count(uid) > 0; });
+        if (all) {
+            emit ItemAboutToRemove(0);
+            const int s = Shift();
+            beginRemoveRows(QModelIndex(), s, s + static_cast<int>(m_items.size()) - 1);
+            ReleaseRows();
+            endRemoveRows();
+            if (Shift() == 1)
+                emit dataChanged(index(0, 0), index(0, 0));
+            emit TotalFileSizeChanged(0);
+        } else {
+            for (const std::uint32_t uid : std::vector<std::uint32_t>(m_items))
+                if (gone.count(uid))
+                    OnItemRemoved(uid);
+        }
+    }
+    SelectionUpdate();
+}
+
 void MediaFileListModel::OnAllTranscodingCompleted(bool success, const std::vector<ioPath>& outputs)
 {
     emit AllTranscodingCompleted(success, outputs);
@@ -532,6 +558,14 @@ void MediaFileListModel::RemoveAllFiles()
     if (any)
         beginRemoveRows(QModelIndex(), s, s + static_cast<int>(m_items.size()) - 1);
     m_model.RemoveAllItems();
+    ReleaseRows();
+    if (any)
+        endRemoveRows();
+    emit TotalFileSizeChanged(0);
+}
+
+void MediaFileListModel::ReleaseRows()
+{
     m_items.clear();
     m_released.reserve(m_released.size() + m_helpers.size());
     for (auto& helper : m_helpers)
@@ -539,9 +573,6 @@ void MediaFileListModel::RemoveAllFiles()
     m_helpers.clear();
     m_joinFacts.Clear();
     m_releaseSlice->Schedule(Util::TurnBudget::LowPriority());
-    if (any)
-        endRemoveRows();
-    emit TotalFileSizeChanged(0);
 }
 
 void MediaFileListModel::ReleaseSlice()

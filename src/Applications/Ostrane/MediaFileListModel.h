@@ -72,6 +72,7 @@ public:
     void OnItemListAdded(const std::vector<std::uint32_t>& uids) override;
     void OnItemChanged(std::uint32_t uid) override;
     void OnItemRemoved(std::uint32_t uid) override;
+    void OnItemListRemoved(const std::vector<std::uint32_t>& uids) override;
     void OnAllTranscodingCompleted(bool success, const std::vector<ioPath>& outputs) override;
     void OnAllTranscodingAborted(const std::vector<ioPath>& outputs) override;
 
@@ -170,6 +171,8 @@ private:
     void PrepareReadyItem(MediaFileDataHelper& helper);
     MediaFileDataHelper* HelperOf(std::uint32_t uid) const;
     void RefreshJoinFacts(std::uint32_t uid);
+    // Every row's parts go (in slices), the rows with them.
+    void ReleaseRows();
     void ReleaseSlice();
 
     TranscoderModel& m_model;

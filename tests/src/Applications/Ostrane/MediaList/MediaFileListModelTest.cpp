@@ -97,6 +97,26 @@ TEST_F(ListModelTest, ALargeAddArrivesWholeAndInOrderAndRemoveAllTakesItsRest)
     EXPECT_EQ(m_list->GetItemCount(), 0u);
 }
 
+// The engine's list emptied by someone else (the orchestrator going away) takes every row
+// in one removal, heard of once, and the list takes new files afterwards.
+TEST_F(ListModelTest, TheEnginesListEmptiedElsewhereTakesEveryRowAtOnce)
+{
+    GivenFourItems();
+    QSignalSpy removed(m_list.get(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy totals(m_list.get(), &MediaFileListModel::TotalFileSizeChanged);
+    m_model.RemoveAllItems();
+    ASSERT_TRUE(WaitFor([&] { return m_list->GetItemCount() == 0; }));
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(removed.at(0).at(2).toInt(), 3);
+    EXPECT_EQ(m_list->rowCount(), 0);
+    ASSERT_EQ(totals.count(), 1);
+    EXPECT_EQ(totals.at(0).at(0).toUInt(), 0u) << "every row's share";
+    const auto uid = GivenLoadedItem(Media::Mp4);
+    EXPECT_EQ(m_list->GetItemCount(), 1u);
+    EXPECT_EQ(m_list->GetUidByIndex(size_t{0}), uid);
+}
+
 // What an add of a list reports for the statistics: how many files, and whether any lies
 // below the common folder rather than in it.
 struct FolderAddRow {
