@@ -117,10 +117,17 @@ public:
     // way ("dir/.", "dir/../dir", a link).
     bool Contains(const ioPath& path) const
     {
+        std::optional<Core::FileIdentity> file;
+        return Contains(path, file);
+    }
+
+    // The same, telling what file the path leads to where it was looked up on disk.
+    bool Contains(const ioPath& path, std::optional<Core::FileIdentity>& file) const
+    {
         const auto same = m_spelled.equal_range(PathHash()(path));
         if (std::any_of(same.first, same.second, [&](const auto& entry) { return entry.second->HasSourcePath(path); }))
             return true;
-        const auto file = Core::GetFileIdentity(path);
+        file = Core::GetFileIdentity(path);
         return file && Contains(*file);
     }
 
@@ -299,12 +306,11 @@ struct TranscoderModel::Impl {
             return;
         }
         sources.ForgetFiles();
-        assigned.reserve(items.size());
         const UsedNames used{assignedNames, assigned};
         for (std::size_t i = firstNew; i < items.size(); ++i) {
             DataItem& item = *items[i];
-            ioPath output = MakeUniqueLocked(item, used, sources);
-            auto file = Core::GetFileIdentity(output);
+            std::optional<Core::FileIdentity> file;
+            ioPath output = MakeUniqueLocked(item, used, sources, &file);
             if (file)
                 assignedFiles.insert(*file);
             item.AssignOutputPath(output);
@@ -370,8 +376,10 @@ struct TranscoderModel::Impl {
     }
 
     // A free name for the item's output (the joined item's follows its first part's).
+    // file: what is at the name on disk already, if anything.
     template <class Used>
-    ioPath MakeUniqueLocked(const DataItem& item, const Used& used, const ListedSources& sources) const
+    ioPath MakeUniqueLocked(const DataItem& item, const Used& used, const ListedSources& sources,
+                            std::optional<Core::FileIdentity>* file = nullptr) const
     {
         const ioPath folder = FolderForLocked(item);
         const std::string title = item.GetTitle();
@@ -383,8 +391,13 @@ struct TranscoderModel::Impl {
             return folder / ioPath(name);
         };
         ioPath candidate = nameFor(0);
-        for (int n = 1; Contains(used, candidate) || sources.Contains(candidate); ++n)
+        std::optional<Core::FileIdentity> found;
+        for (int n = 1; Contains(used, candidate) || sources.Contains(candidate, found); ++n) {
             candidate = nameFor(n);
+            found.reset();
+        }
+        if (file)
+            *file = found;
         return candidate;
     }
 };
@@ -502,7 +515,9 @@ std::vector<std::uint32_t> TranscoderModel::AppendNewItems(std::vector<ItemPtr> 
     uids.reserve(items.size());
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     const std::size_t firstNew = m_impl->items.size();
-    m_impl->items.reserve(firstNew + items.size());
+    // Grown as push_back grows it: a list appended to in parts of a hundred was moved whole each time.
+    if (m_impl->items.capacity() < firstNew + items.size())
+        m_impl->items.reserve(std::max(firstNew + items.size(), 2 * m_impl->items.capacity()));
     for (auto& item : items) {
         uids.push_back(item->GetUid());
         if (item->GetStatus() == DataItemStatusAnalyzing)
