@@ -247,7 +247,7 @@ void DataItem::ExtractStreamsInfo(const ExtractOptions& options)
     Details::ProbeResult result = dvd ? Details::ProbeConcatenated(parts, probe) : Details::ProbeFile(source, probe);
     if (!result.Ok()) {
         SetProcessingError(Proc::ProcessingError(result.errorCode, result.description));
-        m_status.store(result.status);
+        SetStatus(result.status);
         TAVRIN_THROW(MediaInfoException, result.description);
     }
     ApplyMediaInfo(std::move(result.info));
@@ -257,7 +257,38 @@ void DataItem::ExtractStreamsInfo(const ExtractOptions& options)
         SetLowVolume(false);
     SetProcessingError(Proc::ProcessingError());
     // Last, so whoever sees the ready status also sees the information.
-    m_status.store(DataItemStatusReady);
+    SetStatus(DataItemStatusReady);
+}
+
+void DataItem::SetStatus(DataItemStatus status)
+{
+    std::lock_guard<std::mutex> lock(m_tallyMutex);
+    const DataItemStatus before = m_status.exchange(status);
+    if (m_tally && (before == DataItemStatusAnalyzing) != (status == DataItemStatusAnalyzing))
+        m_tally->analysing.fetch_add(status == DataItemStatusAnalyzing ? 1 : -1);
+}
+
+void DataItem::SetChecked(bool checked)
+{
+    std::lock_guard<std::mutex> lock(m_tallyMutex);
+    if (m_checked.exchange(checked) != checked && m_tally)
+        m_tally->checked.fetch_add(checked ? 1 : -1);
+}
+
+void DataItem::SetTally(std::shared_ptr<Tally> tally)
+{
+    std::lock_guard<std::mutex> lock(m_tallyMutex);
+    const auto count = [this](Tally& t, int sign) {
+        if (m_checked.load())
+            t.checked.fetch_add(sign);
+        if (m_status.load() == DataItemStatusAnalyzing)
+            t.analysing.fetch_add(sign);
+    };
+    if (m_tally)
+        count(*m_tally, -1);
+    m_tally = std::move(tally);
+    if (m_tally)
+        count(*m_tally, 1);
 }
 
 void DataItem::DetectLowVolume(const ExtractOptions& options, Details::ProbedInput* input)
@@ -396,11 +427,26 @@ ioPath DataItem::GetOutputPath() const
     return m_impl->output;
 }
 
+namespace {
+
+std::atomic<std::uint64_t> outputPathChanges{0};
+
+}  // namespace
+
 void DataItem::SetOutputPath(const ioPath& path)
+{
+    AssignOutputPath(path);
+    // After the write: a list that reads the new count finds the new name.
+    outputPathChanges.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void DataItem::AssignOutputPath(const ioPath& path)
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     m_impl->output = path;
 }
+
+std::uint64_t DataItem::OutputPathChanges() { return outputPathChanges.load(std::memory_order_acquire); }
 
 bool DataItem::IsOutputPathCustom() const
 {
@@ -410,8 +456,11 @@ bool DataItem::IsOutputPathCustom() const
 
 void DataItem::SetOutputPathCustom(bool custom)
 {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
-    m_impl->outputCustom = custom;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        m_impl->outputCustom = custom;
+    }
+    outputPathChanges.fetch_add(1, std::memory_order_acq_rel);
 }
 
 DataItem::PresetPtr DataItem::GetPreset() const
@@ -449,6 +498,12 @@ MediaInfo DataItem::GetMediaInfo() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     return m_impl->info;
+}
+
+bool DataItem::HasStreams() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return !m_impl->info.streams.empty();
 }
 
 std::string DataItem::GetSourceContainerId() const

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -82,14 +83,23 @@ public:
     std::uint32_t GetUid() const { return m_uid; }
 
     DataItemStatus GetStatus() const { return m_status.load(); }
-    void SetStatus(DataItemStatus status) { m_status.store(status); }
+    void SetStatus(DataItemStatus status);
     int GetProgress() const { return m_progress.load(); }
     void SetProgress(int percent) { m_progress.store(percent); }
     Proc::ProcessingError GetProcessingError() const;
     void SetProcessingError(const Proc::ProcessingError& error);
 
     bool IsChecked() const { return m_checked.load(); }
-    void SetChecked(bool checked) { m_checked.store(checked); }
+    void SetChecked(bool checked);
+
+    // What a list keeps count of among its items, moved by each item as its flags change,
+    // so the list has its counts without going over its items.
+    struct Tally {
+        std::atomic<std::int64_t> checked{0};
+        std::atomic<std::int64_t> analysing{0};
+    };
+    // Counts the item in the tally (nullptr: in none) from now on; it leaves the one before.
+    void SetTally(std::shared_ptr<Tally> tally);
     // Loaded and openable: ready, converting, finished, failed or being exported.
     bool IsValidForTranscoding() const;
     bool IsDVD() const;
@@ -103,6 +113,12 @@ public:
     std::vector<ioPath> GetSourceParts() const;
     ioPath GetOutputPath() const;
     void SetOutputPath(const ioPath& path);
+    // The list's own assignment of names, which keeps track of what it gave: not counted
+    // in OutputPathChanges.
+    void AssignOutputPath(const ioPath& path);
+    // How many times SetOutputPath or SetOutputPathCustom was called on any item so far: a
+    // list that finds it unchanged since it named its items knows none was renamed since.
+    static std::uint64_t OutputPathChanges();
     // True once the output path was set for this item alone (not by the folder rules).
     bool IsOutputPathCustom() const;
     void SetOutputPathCustom(bool custom);
@@ -118,6 +134,8 @@ public:
     // What loading found; empty before loading and after a failure. Its preview frame stays
     // empty: GetPreviewFrame gives it.
     MediaInfo GetMediaInfo() const;
+    // Loading found streams: !GetMediaInfo().streams.empty(), without the copy.
+    bool HasStreams() const;
     // The source's container id ("mp4", "mkv"); empty before loading.
     std::string GetSourceContainerId() const;
     std::int64_t GetSourceDuration() const;
@@ -217,6 +235,8 @@ private:
     std::atomic<DataItemStatus> m_status{DataItemStatusAnalyzing};
     std::atomic<int> m_progress{0};
     std::atomic<bool> m_checked{true};
+    std::mutex m_tallyMutex;  // a change of the flags above and the tally's count go together
+    std::shared_ptr<Tally> m_tally;
     std::unique_ptr<SubtitlesManager> m_subtitles;
     struct Impl;
     PropagateConstPtr<Impl> m_impl;

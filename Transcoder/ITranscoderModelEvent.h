@@ -19,6 +19,13 @@ public:
     virtual void OnItemListAdded(const std::vector<std::uint32_t>& uids) = 0;
     virtual void OnItemChanged(std::uint32_t uid) = 0;
     virtual void OnItemRemoved(std::uint32_t uid) = 0;
+    // Many items went at once (all of them): one call instead of one each, which for ten
+    // thousand rows was a forwarded call each to every observer. By default, one each.
+    virtual void OnItemListRemoved(const std::vector<std::uint32_t>& uids)
+    {
+        for (const std::uint32_t uid : uids)
+            OnItemRemoved(uid);
+    }
     virtual void OnAllTranscodingCompleted(bool success, const std::vector<ioPath>& outputs) = 0;
     virtual void OnAllTranscodingAborted(const std::vector<ioPath>& outputs) = 0;
     virtual ~ITranscoderModelEvent() = default;

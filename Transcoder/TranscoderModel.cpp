@@ -25,24 +25,8 @@ using ItemPtr = TranscoderModel::ItemPtr;
 // Hashed as std::filesystem compares: part by part, so "a//b" and "a/b" are one name.
 struct PathHash {
     std::size_t operator()(const ioPath& p) const noexcept { return std::filesystem::hash_value(p.native()); }
-    std::size_t operator()(const ioPath* p) const noexcept { return (*this)(*p); }
-};
-struct PathPointeeEqual {
-    bool operator()(const ioPath* a, const ioPath* b) const noexcept { return *a == *b; }
 };
 using PathSet = std::unordered_set<ioPath, PathHash>;
-// Paths kept elsewhere, unchanged while the set is in use.
-using PathRefSet = std::unordered_set<const ioPath*, PathHash, PathPointeeEqual>;
-
-bool Contains(const PathSet& set, const ioPath& path)
-{
-    return set.count(path) > 0;
-}
-
-bool Contains(const PathRefSet& set, const ioPath& path)
-{
-    return set.count(&path) > 0;
-}
 
 std::string ExtensionFor(const DataItem& item)
 {
@@ -103,24 +87,47 @@ struct FileIdentityLess {
 };
 
 // The sources of the listed items: no output may take one, whoever's it is, or a batch would
-// write over a file it has still to read. Their identities are looked up once, and only when
-// a name is taken on disk.
+// write over a file it has still to read. Kept with the list (an append adds its sources, other
+// changes count them anew), so appending to a long list does not go over it; their identities
+// are looked up only when a name is taken on disk, and anew at each assignment.
 class ListedSources {
 public:
-    explicit ListedSources(const std::vector<ItemPtr>& items) : m_items(items)
+    explicit ListedSources(const std::vector<ItemPtr>& items) : m_items(items) { Reset(); }
+
+    // The list changed other than by an append.
+    void Reset()
     {
-        m_spelled.reserve(items.size());
-        for (const auto& item : items)
-            m_spelled.insert(item->GetSourcePath());
+        m_spelled.clear();
+        m_spelled.reserve(m_items.size());
+        for (const auto& item : m_items)
+            Add(*item);
+        m_files.reset();
     }
+
+    void Add(const DataItem& item)
+    {
+        m_spelled.emplace(PathHash()(item.GetSourcePath()), &item);
+        m_files.reset();
+    }
+
+    // A file seen on disk before may have been replaced since.
+    void ForgetFiles() const { m_files.reset(); }
 
     // Whether the path names a listed source, as text or as the same file reached another
     // way ("dir/.", "dir/../dir", a link).
     bool Contains(const ioPath& path) const
     {
-        if (m_spelled.count(path))
+        std::optional<Core::FileIdentity> file;
+        return Contains(path, file);
+    }
+
+    // The same, telling what file the path leads to where it was looked up on disk.
+    bool Contains(const ioPath& path, std::optional<Core::FileIdentity>& file) const
+    {
+        const auto same = m_spelled.equal_range(PathHash()(path));
+        if (std::any_of(same.first, same.second, [&](const auto& entry) { return entry.second->HasSourcePath(path); }))
             return true;
-        const auto file = Core::GetFileIdentity(path);
+        file = Core::GetFileIdentity(path);
         return file && Contains(*file);
     }
 
@@ -137,8 +144,32 @@ public:
 
 private:
     const std::vector<ItemPtr>& m_items;
-    PathSet m_spelled;
+    // By the hash of each source path: no copies of ten thousand paths to make or let go.
+    std::unordered_multimap<std::size_t, const DataItem*> m_spelled;
     mutable std::optional<std::set<Core::FileIdentity, FileIdentityLess>> m_files;
+};
+
+// The names given, found by their hash in the list of what was given (no copies of the paths).
+class GivenNames {
+public:
+    template <class Given>
+    void Reset(const std::vector<Given>& given)
+    {
+        m_byHash.clear();
+        m_byHash.reserve(given.size());
+        for (std::size_t i = 0; i < given.size(); ++i)
+            m_byHash.emplace(PathHash()(given[i].path), i);
+    }
+    void Add(const ioPath& path, std::size_t at) { m_byHash.emplace(PathHash()(path), at); }
+    template <class Given>
+    bool Contains(const std::vector<Given>& given, const ioPath& path) const
+    {
+        const auto same = m_byHash.equal_range(PathHash()(path));
+        return std::any_of(same.first, same.second, [&](const auto& entry) { return given[entry.second].path == path; });
+    }
+
+private:
+    std::unordered_multimap<std::size_t, std::size_t> m_byHash;
 };
 
 }  // namespace
@@ -147,6 +178,8 @@ struct TranscoderModel::Impl {
     mutable std::mutex mutex;                 // guards the fields below; never held while observers run
     std::vector<ItemPtr> items;               // list order
     std::unordered_map<std::uint32_t, ItemPtr> byUid;  // the same items: rows look theirs up per change
+    // The listed items' counts, kept by the items: a list of thousands is counted per change.
+    std::shared_ptr<DataItem::Tally> tally = std::make_shared<DataItem::Tally>();
     ItemPtr joined;
     bool joinMode = false;
     PresetPtr generalPreset;
@@ -171,6 +204,20 @@ struct TranscoderModel::Impl {
     };
     std::vector<Assigned> assigned;
     bool assignedSettled = true;  // an empty list is
+    struct UsedNames {
+        const GivenNames& names;
+        const std::vector<Assigned>& given;
+    };
+    static bool Contains(const PathSet& set, const ioPath& path) { return set.count(path) > 0; }
+    static bool Contains(const UsedNames& used, const ioPath& path) { return used.names.Contains(used.given, path); }
+    // The names in assigned, and the files already at them, to tell a new name or a new
+    // source from them without going over the list.
+    GivenNames assignedNames;
+    std::set<Core::FileIdentity, FileIdentityLess> assignedFiles;
+    // DataItem::OutputPathChanges() when assigned was made or last found to hold: while it
+    // stays, no item's name was changed since but by the assignment itself.
+    std::uint64_t pathChangesSeen = 0;
+    ListedSources sources{items};
 
     Core::EventHandlerList<ITranscoderModelEvent> handlers;
     std::atomic<bool> statusPublishing{false};
@@ -213,7 +260,8 @@ struct TranscoderModel::Impl {
     // source, so no conversion overwrites an input of the list or another's output.
     void AssignOutputPathsLocked()
     {
-        const ListedSources sources(items);
+        pathChangesSeen = DataItem::OutputPathChanges();
+        sources.Reset();
         PathSet used;
         used.reserve(items.size());
         for (const auto& item : items)
@@ -227,7 +275,7 @@ struct TranscoderModel::Impl {
                 ioPath custom = item->GetOutputPath();
                 if (sources.Contains(custom)) {
                     custom = NotSourceLocked(custom, sources, used);
-                    item->SetOutputPath(custom);
+                    item->AssignOutputPath(custom);
                     used.insert(custom);
                     settled = false;
                 }
@@ -235,71 +283,79 @@ struct TranscoderModel::Impl {
                 continue;
             }
             ioPath output = MakeUniqueLocked(*item, used, sources);
-            item->SetOutputPath(output);
+            item->AssignOutputPath(output);
             used.insert(output);
             assigned.push_back({output, false, Core::GetFileIdentity(output)});
         }
         assignedSettled = settled;
-        AssignJoinedOutputPathLocked(sources);
+        assignedNames.Reset(assigned);
+        assignedFiles.clear();
+        for (const auto& a : assigned)
+            if (a.file)
+                assignedFiles.insert(*a.file);
+        AssignJoinedOutputPathLocked();
     }
 
-    // After items[firstNew..] were appended: the same paths as AssignOutputPathsLocked, which
-    // it falls back to when the earlier items' names may not stand as they are.
+    // After items[firstNew..] were appended (their sources added to sources): the same paths
+    // as AssignOutputPathsLocked, which it falls back to when the earlier items' names may
+    // not stand as they are. Goes over the new items only.
     void AssignAppendedOutputPathsLocked(std::size_t firstNew)
     {
         if (!EarlierPathsStandLocked(firstNew)) {
             AssignOutputPathsLocked();
             return;
         }
-        const ListedSources sources(items);
-        assigned.reserve(items.size());  // the set points into it
-        PathRefSet used;
-        used.reserve(items.size());
-        for (const auto& a : assigned)
-            used.insert(&a.path);
+        sources.ForgetFiles();
+        const UsedNames used{assignedNames, assigned};
         for (std::size_t i = firstNew; i < items.size(); ++i) {
             DataItem& item = *items[i];
-            ioPath output = MakeUniqueLocked(item, used, sources);
-            auto file = Core::GetFileIdentity(output);
+            std::optional<Core::FileIdentity> file;
+            ioPath output = MakeUniqueLocked(item, used, sources, &file);
+            if (file)
+                assignedFiles.insert(*file);
+            item.AssignOutputPath(output);
+            assignedNames.Add(output, assigned.size());
             assigned.push_back({std::move(output), false, file});
-            item.SetOutputPath(assigned.back().path);
-            used.insert(&assigned.back().path);
         }
-        AssignJoinedOutputPathLocked(sources);
+        AssignJoinedOutputPathLocked();
     }
 
-    bool EarlierPathsStandLocked(std::size_t firstNew) const
+    bool EarlierPathsStandLocked(std::size_t firstNew)
     {
         if (!assignedSettled || assigned.size() != firstNew || firstNew > items.size())
             return false;
         for (std::size_t i = firstNew; i < items.size(); ++i)
             if (items[i]->IsOutputPathCustom())
                 return false;
-        for (std::size_t i = 0; i < firstNew; ++i)
-            if (items[i]->IsOutputPathCustom() != assigned[i].custom || items[i]->GetOutputPath() != assigned[i].path)
-                return false;
-        // An earlier output that is one of the new sources must move off it.
-        PathSet fresh;
-        std::set<Core::FileIdentity, FileIdentityLess> freshFiles;
-        for (std::size_t i = firstNew; i < items.size(); ++i) {
-            fresh.insert(items[i]->GetSourcePath());
-            if (const auto f = Core::GetFileIdentity(items[i]->GetSourcePath()))
-                freshFiles.insert(*f);
+        // Names changed elsewhere (a batch's free name, an item's own) since: look at each.
+        const std::uint64_t changes = DataItem::OutputPathChanges();
+        if (changes != pathChangesSeen) {
+            for (std::size_t i = 0; i < firstNew; ++i)
+                if (items[i]->IsOutputPathCustom() != assigned[i].custom || items[i]->GetOutputPath() != assigned[i].path)
+                    return false;
+            pathChangesSeen = changes;
         }
-        return std::none_of(assigned.begin(), assigned.end(), [&](const Assigned& a) {
-            return fresh.count(a.path) || (a.file && freshFiles.count(*a.file));
-        });
+        // An earlier output that is one of the new sources must move off it.
+        for (std::size_t i = firstNew; i < items.size(); ++i) {
+            const ioPath source = items[i]->GetSourcePath();
+            if (assignedNames.Contains(assigned, source))
+                return false;
+            if (!assignedFiles.empty())
+                if (const auto f = Core::GetFileIdentity(source); f && assignedFiles.count(*f))
+                    return false;
+        }
+        return true;
     }
 
-    void AssignJoinedOutputPathLocked(const ListedSources& sources)
+    void AssignJoinedOutputPathLocked()
     {
         if (joined) {
             const ItemPtr first = items.empty() ? nullptr : items.front();
             if (first) {
                 PathSet none;
-                joined->SetOutputPath(MakeUniqueLocked(*first, none, sources));
+                joined->AssignOutputPath(MakeUniqueLocked(*first, none, sources));
             } else {
-                joined->SetOutputPath(ioPath());
+                joined->AssignOutputPath(ioPath());
             }
         }
     }
@@ -320,8 +376,10 @@ struct TranscoderModel::Impl {
     }
 
     // A free name for the item's output (the joined item's follows its first part's).
+    // file: what is at the name on disk already, if anything.
     template <class Used>
-    ioPath MakeUniqueLocked(const DataItem& item, const Used& used, const ListedSources& sources) const
+    ioPath MakeUniqueLocked(const DataItem& item, const Used& used, const ListedSources& sources,
+                            std::optional<Core::FileIdentity>* file = nullptr) const
     {
         const ioPath folder = FolderForLocked(item);
         const std::string title = item.GetTitle();
@@ -333,8 +391,13 @@ struct TranscoderModel::Impl {
             return folder / ioPath(name);
         };
         ioPath candidate = nameFor(0);
-        for (int n = 1; Contains(used, candidate) || sources.Contains(candidate); ++n)
+        std::optional<Core::FileIdentity> found;
+        for (int n = 1; Contains(used, candidate) || sources.Contains(candidate, found); ++n) {
             candidate = nameFor(n);
+            found.reset();
+        }
+        if (file)
+            *file = found;
         return candidate;
     }
 };
@@ -452,12 +515,16 @@ std::vector<std::uint32_t> TranscoderModel::AppendNewItems(std::vector<ItemPtr> 
     uids.reserve(items.size());
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     const std::size_t firstNew = m_impl->items.size();
-    m_impl->items.reserve(firstNew + items.size());
+    // Grown as push_back grows it: a list appended to in parts of a hundred was moved whole each time.
+    if (m_impl->items.capacity() < firstNew + items.size())
+        m_impl->items.reserve(std::max(firstNew + items.size(), 2 * m_impl->items.capacity()));
     for (auto& item : items) {
         uids.push_back(item->GetUid());
         if (item->GetStatus() == DataItemStatusAnalyzing)
             m_impl->loading.insert(m_impl->loading.end(), item->GetUid());
         m_impl->byUid[item->GetUid()] = item;
+        item->SetTally(m_impl->tally);
+        m_impl->sources.Add(*item);
         m_impl->items.push_back(std::move(item));
     }
     if (newFiles)
@@ -532,6 +599,7 @@ void TranscoderModel::RemoveItem(std::uint32_t uid)
         std::lock_guard<std::mutex> lock(m_impl->mutex);
         auto it = std::find_if(m_impl->items.begin(), m_impl->items.end(), [uid](const ItemPtr& i) { return i->GetUid() == uid; });
         if (it != m_impl->items.end()) {
+            (*it)->SetTally(nullptr);
             m_impl->items.erase(it);
             m_impl->byUid.erase(uid);
             m_impl->loading.erase(uid);
@@ -552,12 +620,19 @@ void TranscoderModel::RemoveAllItems()
         std::lock_guard<std::mutex> lock(m_impl->mutex);
         removed.swap(m_impl->items);
         m_impl->byUid.clear();
+        // The removed items count on in the old tally, which goes with the last of them.
+        m_impl->tally = std::make_shared<DataItem::Tally>();
         m_impl->loading.clear();
         m_impl->waiting.clear();
         m_impl->AssignOutputPathsLocked();
     }
-    for (const auto& item : removed)
-        m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemRemoved, item->GetUid());
+    if (!removed.empty()) {
+        std::vector<std::uint32_t> uids;
+        uids.reserve(removed.size());
+        for (const auto& item : removed)
+            uids.push_back(item->GetUid());
+        m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemListRemoved, uids);
+    }
     PublishStatus();
 }
 
@@ -682,11 +757,19 @@ std::size_t TranscoderModel::GetItemCount() const
     return m_impl->items.size();
 }
 
+namespace {
+
+std::size_t CountOf(const std::atomic<std::int64_t>& count)
+{
+    return static_cast<std::size_t>(std::max<std::int64_t>(0, count.load()));
+}
+
+}  // namespace
+
 std::size_t TranscoderModel::GetCheckedItemsCount() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    return static_cast<std::size_t>(
-        std::count_if(m_impl->items.begin(), m_impl->items.end(), [](const ItemPtr& i) { return i->IsChecked(); }));
+    return CountOf(m_impl->tally->checked);
 }
 
 TranscoderModel::ItemCounts TranscoderModel::GetItemCounts() const
@@ -694,8 +777,7 @@ TranscoderModel::ItemCounts TranscoderModel::GetItemCounts() const
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     ItemCounts counts;
     counts.total = m_impl->items.size();
-    counts.checked = static_cast<std::size_t>(
-        std::count_if(m_impl->items.begin(), m_impl->items.end(), [](const ItemPtr& i) { return i->IsChecked(); }));
+    counts.checked = std::min(counts.total, CountOf(m_impl->tally->checked));
     return counts;
 }
 
@@ -731,8 +813,7 @@ std::size_t TranscoderModel::GetReadyItemCount() const
 std::size_t TranscoderModel::GetNotReadyItemCount() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    return static_cast<std::size_t>(std::count_if(m_impl->items.begin(), m_impl->items.end(),
-                                                   [](const ItemPtr& i) { return i->GetStatus() == DataItemStatusAnalyzing; }));
+    return CountOf(m_impl->tally->analysing);
 }
 
 std::vector<TranscoderModel::ItemPtr> TranscoderModel::GetNotReadyItems() const
@@ -881,7 +962,8 @@ void TranscoderModel::UpdateDestFilePathForItem(std::uint32_t uid, const ioPath&
                 target = ioPath(target.utf8string() + "." + ext);
         }
         // A custom name may be a listed source: the source is kept, the output takes a free name.
-        item->SetOutputPath(Impl::NotSourceLocked(target, ListedSources(m_impl->items), {}));
+        m_impl->sources.ForgetFiles();
+        item->SetOutputPath(Impl::NotSourceLocked(target, m_impl->sources, {}));
         item->SetOutputPathCustom(true);
         m_impl->assignedSettled = false;
     }

@@ -32,6 +32,11 @@ void TranscoderModelEventGUIAdapter::OnItemRemoved(std::uint32_t uid)
     m_forwarder.Forward([target = m_target, uid] { target->OnItemRemoved(uid); });
 }
 
+void TranscoderModelEventGUIAdapter::OnItemListRemoved(const std::vector<std::uint32_t>& uids)
+{
+    m_forwarder.Forward([target = m_target, uids] { target->OnItemListRemoved(uids); });
+}
+
 void TranscoderModelEventGUIAdapter::OnAllTranscodingCompleted(bool success, const std::vector<ioPath>& outputs)
 {
     m_forwarder.Forward([target = m_target, success, outputs] { target->OnAllTranscodingCompleted(success, outputs); });

@@ -39,6 +39,7 @@
 #include <QListView>
 #include <QListWidgetItem>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -337,16 +338,27 @@ bool VisibleRowsBuilt(QListView& view)
     return true;
 }
 
+// Runs the event loop as the program does, asleep between events, and looks at the
+// condition every 10 ms: a loop of processEvents kept a core busy (a tenth of the GUI
+// thread's time went to the condition alone with 10,000 rows) and took it from the loaders.
 bool WaitUntil(const std::function<bool()>& done, int ms)
 {
+    if (done())
+        return true;
     QElapsedTimer timer;
     timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    bool met = false;
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(10);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        met = done();
+        if (met || timer.elapsed() > ms)
+            loop.quit();
+    });
+    check.start();
+    loop.exec();
+    return met;
 }
 
 void PrintCauses(const StallMeter& meter)
@@ -432,8 +444,9 @@ RunResult RunOnce(TimedApplication& app, const QStringList& many, const QStringL
     r.addCallMs = Ms(Clock::now() - start);
     const bool loaded = WaitUntil(
         [&] {
-            return list->GetItemCount() == expected && model.GetNotReadyItemCount() == 0
-                && (model.GetStatus() & TranscoderModel::StatusLoading) == 0 && overlay->isHidden()
+            // The cheap looks first.
+            return overlay->isHidden() && list->GetItemCount() == expected
+                && (model.GetStatus() & TranscoderModel::StatusLoading) == 0 && model.GetNotReadyItemCount() == 0
                 && VisibleRowsBuilt(view);
         },
         600000);

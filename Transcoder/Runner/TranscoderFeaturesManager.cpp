@@ -10,6 +10,7 @@
 #include <boost/asio/post.hpp>
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <optional>
@@ -35,6 +36,13 @@ struct TranscoderFeaturesManager::Impl {
     std::map<std::string, TranscodingFeatures> presetKinds;
     bool presetsReported = false;
     std::atomic<bool> presetsPending{false};
+    // Between passes over the presets: whether every loaded item counted so far copies with
+    // each preset, so that a file loaded next is tried with the presets alone instead of the
+    // whole list again (ten thousand files loading kept a core busy).
+    std::map<std::string, bool> copiesAll;
+    bool anyCounted = false;
+    std::vector<std::uint32_t> fresh;    // loaded since the last pass
+    std::atomic<bool> recount{true};     // the items, their settings or the presets changed otherwise
 
     Impl(TranscoderModel& m, boost::intrusive_ptr<ClientAPI::PresetStorage> p) : model(m), presets(std::move(p)) {}
 
@@ -42,7 +50,7 @@ struct TranscoderFeaturesManager::Impl {
     {
         std::vector<std::shared_ptr<DataItem>> out;
         for (const auto& item : model.GetValidItems(false))
-            if (item && !item->GetMediaInfo().streams.empty())
+            if (item && item->HasStreams())
                 out.push_back(item);
         return out;
     }
@@ -57,14 +65,17 @@ struct TranscoderFeaturesManager::Impl {
         const auto item = model.GetItemByUid(uid);
         if (!item || uid == model.GetJoinedItemUid())
             return;
-        if (!item->IsValidForTranscoding() || item->GetMediaInfo().streams.empty())
+        if (!item->IsValidForTranscoding() || !item->HasStreams())
             return;
         const TranscodingFeatures kind = KindOf(*item, item->GetTrimmedPreset());
         const auto it = itemKinds.find(uid);
         if (it != itemKinds.end() && it->second == kind)
             return;
         if (it == itemKinds.end())
-            SchedulePresets();  // a newly loaded item takes part in the presets' kinds
+            fresh.push_back(uid);  // a newly loaded item takes part in the presets' kinds
+        else
+            recount = true;  // an edit that changed the item's own kind may change the presets' too
+        SchedulePresets();
         itemKinds[uid] = kind;
         handlers.Execute(&ITranscoderFeaturesHandler::SetItemCapabilities, uid, kind, false);
     }
@@ -74,16 +85,36 @@ struct TranscoderFeaturesManager::Impl {
         presetsPending = false;
         if (!presets)
             return;
-        const auto items = LoadedItems();
+        const auto all = presets->GetPresets();
+        const bool unknownPreset = std::any_of(all.begin(), all.end(), [this](const auto& preset) {
+            return preset && !copiesAll.count(preset->GetId());
+        });
+        // Without lossless conversion no preset copies, whatever is listed.
+        std::vector<std::shared_ptr<DataItem>> items;
+        if (recount.exchange(false) || (anyCounted && unknownPreset)) {
+            copiesAll.clear();
+            anyCounted = false;
+            fresh.clear();
+            if (lossless)
+                items = LoadedItems();
+        } else if (lossless) {
+            for (const std::uint32_t uid : fresh)
+                if (const auto item = model.GetItemByUid(uid); item && item->IsValidForTranscoding() && item->HasStreams())
+                    items.push_back(item);
+        }
+        fresh.clear();
+        anyCounted = anyCounted || !items.empty();
         std::map<std::string, TranscodingFeatures> kinds;
-        for (const auto& preset : presets->GetPresets()) {
+        for (const auto& preset : all) {
             if (!preset)
                 continue;
-            bool copy = lossless && !items.empty();
-            const TrimmedPreset trimmed(*preset);
-            for (std::size_t i = 0; copy && i < items.size(); ++i)
-                copy = CopiesStreams(*items[i], trimmed, lossless);
-            kinds[preset->GetId()] = copy ? TranscodingFeatureNoReencoding : TranscodingFeatureNone;
+            bool& copies = copiesAll.emplace(preset->GetId(), true).first->second;
+            if (copies && !items.empty()) {
+                const TrimmedPreset trimmed(*preset);
+                for (std::size_t i = 0; copies && i < items.size(); ++i)
+                    copies = CopiesStreams(*items[i], trimmed, lossless);
+            }
+            kinds[preset->GetId()] = lossless && anyCounted && copies ? TranscodingFeatureNoReencoding : TranscodingFeatureNone;
         }
         if (presetsReported && kinds == presetKinds)
             return;
@@ -98,6 +129,7 @@ struct TranscoderFeaturesManager::Impl {
         lossless = model.IsLosslessConversionEnabled();
         for (const auto uid : model.GetItemUids())
             UpdateItem(uid);
+        recount = true;
         UpdatePresets();
     }
 
@@ -185,7 +217,20 @@ void TranscoderFeaturesManager::OnItemChanged(std::uint32_t uid)
 
 void TranscoderFeaturesManager::OnItemRemoved(std::uint32_t uid)
 {
-    m_impl->Post([impl = m_impl.get(), uid] { impl->itemKinds.erase(uid); });
+    m_impl->Post([impl = m_impl.get(), uid] {
+        impl->itemKinds.erase(uid);
+        impl->recount = true;
+    });
+    m_impl->SchedulePresets();
+}
+
+void TranscoderFeaturesManager::OnItemListRemoved(const std::vector<std::uint32_t>& uids)
+{
+    m_impl->Post([impl = m_impl.get(), uids] {
+        for (const auto uid : uids)
+            impl->itemKinds.erase(uid);
+        impl->recount = true;
+    });
     m_impl->SchedulePresets();
 }
 
@@ -193,8 +238,16 @@ void TranscoderFeaturesManager::OnAllTranscodingCompleted(bool, const std::vecto
 
 void TranscoderFeaturesManager::OnAllTranscodingAborted(const std::vector<ioPath>&) {}
 
-void TranscoderFeaturesManager::OnNewPreset(const boost::intrusive_ptr<const Conf::IPreset>&) { m_impl->SchedulePresets(); }
+void TranscoderFeaturesManager::OnNewPreset(const boost::intrusive_ptr<const Conf::IPreset>&)
+{
+    m_impl->recount = true;
+    m_impl->SchedulePresets();
+}
 
-void TranscoderFeaturesManager::OnDeleteUserPreset(const boost::intrusive_ptr<const Conf::IPreset>&) { m_impl->SchedulePresets(); }
+void TranscoderFeaturesManager::OnDeleteUserPreset(const boost::intrusive_ptr<const Conf::IPreset>&)
+{
+    m_impl->recount = true;
+    m_impl->SchedulePresets();
+}
 
 }  // namespace Tavrin

@@ -51,6 +51,7 @@ public:
     void OnItemListAdded(const std::vector<std::uint32_t>& uids) override;
     void OnItemChanged(std::uint32_t uid) override;
     void OnItemRemoved(std::uint32_t uid) override;
+    void OnItemListRemoved(const std::vector<std::uint32_t>& uids) override;
     void OnAllTranscodingCompleted(bool success, const std::vector<ioPath>& outputs) override;
     void OnAllTranscodingAborted(const std::vector<ioPath>& outputs) override;
 

@@ -358,6 +358,52 @@ TEST_F(TranscoderModelTest, JoinModeHasItsOwnItemAndAddsUpDurations)
     EXPECT_FALSE(m_model.IsJoinModeEnabled());
 }
 
+// The counts the list header and the loading overlay show are kept as the items' flags
+// change, by whoever changes them, and follow the items in and out of the list.
+TEST(TranscoderModelCounts, FollowEachListedItemsTicksAndLoading)
+{
+    TranscoderModel model;  // no queue: nothing loads by itself
+    const auto counts = [&] {
+        const auto c = model.GetItemCounts();
+        EXPECT_EQ(c.checked, model.GetCheckedItemsCount());
+        return std::vector<std::size_t>{c.total, c.checked, model.GetNotReadyItemCount()};
+    };
+    using Counts = std::vector<std::size_t>;
+    model.AddListItems({PathOf(Media::Mp4), PathOf(Media::Mkv), PathOf(Media::Mp3)}, Tavrin::Test::VideoPreset(), "");
+    const auto uids = model.GetItemUids();
+    ASSERT_EQ(uids.size(), 3u);
+    EXPECT_EQ(counts(), (Counts{3, 3, 3}));
+
+    const auto first = model.GetItemByUid(uids[0]), second = model.GetItemByUid(uids[1]);
+    first->SetChecked(false);
+    first->SetChecked(false);
+    second->SetStatus(DataItemStatusReady);
+    second->SetStatus(DataItemStatusConverting);
+    EXPECT_EQ(counts(), (Counts{3, 2, 2}));
+    second->SetStatus(DataItemStatusAnalyzing);
+    EXPECT_EQ(counts(), (Counts{3, 2, 3}));
+    // The joined item is no row.
+    model.GetItemByUid(model.GetJoinedItemUid())->SetChecked(false);
+    EXPECT_EQ(counts(), (Counts{3, 2, 3}));
+
+    model.RemoveItem(uids[2]);
+    EXPECT_EQ(counts(), (Counts{2, 1, 2}));
+    // A copy counts as it is: unticked like its original.
+    model.DuplicateItems({uids[0]});
+    EXPECT_EQ(counts(), (Counts{3, 1, 3}));
+
+    model.RemoveAllItems();
+    EXPECT_EQ(counts(), (Counts{0, 0, 0}));
+    // Items that left the list count no more, and count again once back.
+    first->SetChecked(true);
+    second->SetStatus(DataItemStatusReady);
+    EXPECT_EQ(counts(), (Counts{0, 0, 0}));
+    model.AddItemCopy(first);
+    EXPECT_EQ(counts(), (Counts{1, 1, 1}));
+    first->SetStatus(DataItemStatusReady);
+    EXPECT_EQ(counts(), (Counts{1, 1, 0}));
+}
+
 // A copy is a new row: it does not carry the original's result, error or custom name.
 TEST_F(TranscoderModelTest, ADuplicateStartsFreshWithItsOwnName)
 {

@@ -253,7 +253,9 @@ signals:
     void PausePlayback();
     void TrayMessageClicked();
     void OpenWatchFolder();
-    void AddListItems(std::vector<Tavrin::ioPath> files, QString commonPath);
+    // The files are the window's no more: a handler may take them (the orchestrator does), since
+    // a copy of ten thousand paths held the window for milliseconds. Direct connections only.
+    void AddListItems(std::vector<Tavrin::ioPath>& files, QString commonPath);
     void AddItem(Tavrin::ioPath file);
     void AddDVD(Tavrin::ioPath folder);
     void JoinToggled(bool on);

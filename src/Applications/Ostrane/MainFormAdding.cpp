@@ -78,7 +78,7 @@ void MainForm::HandOnCollected(Tavrin::MediaIntake::Collected collected)
     if (collected.files.size() == 1)
         emit AddItem(collected.files.front());
     else
-        emit AddListItems(std::move(collected.files), collected.commonPath);
+        emit AddListItems(collected.files, collected.commonPath);
     if (m_tooltipInteractor && !m_onboardingPaused)
         m_tooltipInteractor->OnItemAdded();
 }

@@ -862,15 +862,27 @@ std::int64_t MediaFileDataHelper::AudioLimitOf(const std::string& container)
 {
     if (container.empty())
         return 0;
+    // The formats' descriptions do not change while the program runs, and making one is
+    // dear: each loaded file asks.
+    static std::mutex mutex;
+    static std::map<std::string, std::int64_t> known;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (const auto it = known.find(container); it != known.end())
+            return it->second;
+    }
+    std::int64_t limit = 0;
     try {
         const auto helper = Conf::CreateDataHelper(Conf::IPreset::KEY_FORMAT, container);
         const std::string path = Conf::IFormatFile::TAG_LIMITS + Core::Property::SEPARATOR + Conf::IFormatFile::TAG_LIMITS_AUDIO;
         if (helper && helper->GetProperty().ChildExistsByPath(path))
-            return helper->GetProperty().ChildByPath(path).GetInt64();
+            limit = helper->GetProperty().ChildByPath(path).GetInt64();
     } catch (const std::exception& e) {
         VLOG(1) << "No format limits for " << container << ": " << e.what();
     }
-    return 0;
+    std::lock_guard<std::mutex> lock(mutex);
+    known.emplace(container, limit);
+    return limit;
 }
 
 QVariant MediaFileDataHelper::GetLimitOfAudioStreamsForCurrentPreset() const

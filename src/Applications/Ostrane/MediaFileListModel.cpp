@@ -20,6 +20,9 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <unordered_set>
 
 namespace Tavrin {
 
@@ -317,6 +320,31 @@ void MediaFileListModel::OnItemRemoved(std::uint32_t uid)
     emit TotalFileSizeChanged(uid);
 }
 
+void MediaFileListModel::OnItemListRemoved(const std::vector<std::uint32_t>& uids)
+{
+    // After "remove all" here the rows have gone already; the engine's list emptied elsewhere
+    // takes every row at once.
+    if (!m_items.empty()) {
+        const std::unordered_set<std::uint32_t> gone(uids.begin(), uids.end());
+        const bool all = std::all_of(m_items.begin(), m_items.end(), [&](std::uint32_t uid) { return gone.count(uid) > 0; });
+        if (all) {
+            emit ItemAboutToRemove(0);
+            const int s = Shift();
+            beginRemoveRows(QModelIndex(), s, s + static_cast<int>(m_items.size()) - 1);
+            ReleaseRows();
+            endRemoveRows();
+            if (Shift() == 1)
+                emit dataChanged(index(0, 0), index(0, 0));
+            emit TotalFileSizeChanged(0);
+        } else {
+            for (const std::uint32_t uid : std::vector<std::uint32_t>(m_items))
+                if (gone.count(uid))
+                    OnItemRemoved(uid);
+        }
+    }
+    SelectionUpdate();
+}
+
 void MediaFileListModel::OnAllTranscodingCompleted(bool success, const std::vector<ioPath>& outputs)
 {
     emit AllTranscodingCompleted(success, outputs);
@@ -442,28 +470,28 @@ void MediaFileListModel::AddPendingParts(bool first)
     }
 }
 
-void MediaFileListModel::AddListItems(const std::vector<ioPath>& files, Conf::IPresetPtr preset,
-                                      const QString& commonPath)
+void MediaFileListModel::AddListItems(std::vector<ioPath> files, Conf::IPresetPtr preset, const QString& commonPath)
 {
     const std::string common = commonPath.toUtf8().toStdString();
-    if (!files.empty()) {
-        const bool waiting = !m_pendingAdds.empty();
-        m_pendingAdds.push_back({PendingAdd::Kind::List, files, 0, std::move(preset), common});
-        // Behind an add still going, this one waits its turn.
-        if (!waiting)
-            AddPendingParts(true);
-    }
     if (files.empty()) {
         emit NeedToTrackFolderAdded(0, false);
         return;
     }
-    bool hasSubdir = false;
-    for (const auto& f : files)
-        if (f.parent_path().utf8string() != common) {
-            hasSubdir = true;
-            break;
-        }
-    emit NeedToTrackFolderAdded(static_cast<int>(files.size()), hasSubdir);
+    // Whether any file lies below the common folder rather than in it: the paths' parts are
+    // compared as they are, a parent path made of each of ten thousand files took milliseconds.
+    const std::filesystem::path folder = ioPath(common).native();
+    const auto folderParts = std::distance(folder.begin(), folder.end());
+    const bool hasSubdir = std::any_of(files.begin(), files.end(), [&](const ioPath& f) {
+        const std::filesystem::path& file = f.native();
+        return std::distance(file.begin(), file.end()) != folderParts + 1 || !std::equal(folder.begin(), folder.end(), file.begin());
+    });
+    const int count = static_cast<int>(files.size());
+    const bool waiting = !m_pendingAdds.empty();
+    m_pendingAdds.push_back({PendingAdd::Kind::List, std::move(files), 0, std::move(preset), common});
+    // Behind an add still going, this one waits its turn.
+    if (!waiting)
+        AddPendingParts(true);
+    emit NeedToTrackFolderAdded(count, hasSubdir);
 }
 
 void MediaFileListModel::AddDVD(const ioPath& folder, Conf::IPresetPtr preset)
@@ -530,6 +558,14 @@ void MediaFileListModel::RemoveAllFiles()
     if (any)
         beginRemoveRows(QModelIndex(), s, s + static_cast<int>(m_items.size()) - 1);
     m_model.RemoveAllItems();
+    ReleaseRows();
+    if (any)
+        endRemoveRows();
+    emit TotalFileSizeChanged(0);
+}
+
+void MediaFileListModel::ReleaseRows()
+{
     m_items.clear();
     m_released.reserve(m_released.size() + m_helpers.size());
     for (auto& helper : m_helpers)
@@ -537,9 +573,6 @@ void MediaFileListModel::RemoveAllFiles()
     m_helpers.clear();
     m_joinFacts.Clear();
     m_releaseSlice->Schedule(Util::TurnBudget::LowPriority());
-    if (any)
-        endRemoveRows();
-    emit TotalFileSizeChanged(0);
 }
 
 void MediaFileListModel::ReleaseSlice()

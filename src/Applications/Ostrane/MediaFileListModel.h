@@ -72,11 +72,12 @@ public:
     void OnItemListAdded(const std::vector<std::uint32_t>& uids) override;
     void OnItemChanged(std::uint32_t uid) override;
     void OnItemRemoved(std::uint32_t uid) override;
+    void OnItemListRemoved(const std::vector<std::uint32_t>& uids) override;
     void OnAllTranscodingCompleted(bool success, const std::vector<ioPath>& outputs) override;
     void OnAllTranscodingAborted(const std::vector<ioPath>& outputs) override;
 
     void AddItem(const ioPath& file, Conf::IPresetPtr preset);
-    void AddListItems(const std::vector<ioPath>& files, Conf::IPresetPtr preset, const QString& commonPath);
+    void AddListItems(std::vector<ioPath> files, Conf::IPresetPtr preset, const QString& commonPath);
     void AddDVD(const ioPath& folder, Conf::IPresetPtr preset);
     // Drops what the adds have not handed to the engine yet.
     void StopAdding();
@@ -170,6 +171,8 @@ private:
     void PrepareReadyItem(MediaFileDataHelper& helper);
     MediaFileDataHelper* HelperOf(std::uint32_t uid) const;
     void RefreshJoinFacts(std::uint32_t uid);
+    // Every row's parts go (in slices), the rows with them.
+    void ReleaseRows();
     void ReleaseSlice();
 
     TranscoderModel& m_model;

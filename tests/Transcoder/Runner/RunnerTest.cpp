@@ -56,6 +56,7 @@
 #include <functional>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <thread>
 
 namespace Tavrin::Test {
@@ -1399,6 +1400,43 @@ TEST_F(RunnerTest, CapabilitiesTellNoReencodingWhereStreamCopyIsPossible)
         EXPECT_EQ(handler.items[item->GetUid()], TranscodingFeatureNone);
         EXPECT_EQ(handler.presets["mkv_h264_original"], TranscodingFeatureNone);
     }
+    manager->UnregisterEventHandler(&handler);
+}
+
+// Files that load one after another each take part in the presets' kinds as they come, a
+// removed one no longer does.
+TEST_F(RunnerTest, ThePresetsKindsFollowTheFilesAsTheyLoadAndGo)
+{
+    m_model.SetLosslessConversionEnabled(true);
+    ASSERT_FALSE(LongClip().isEmpty());
+    auto manager = TranscoderFeaturesManager::Create(m_model, s_store);
+    RecordingHandler handler;
+    manager->RegisterEventHandler(&handler);
+    std::optional<Core::ScopedEventRegistration<TranscoderModel, ITranscoderModelEvent>> events;
+    events.emplace(m_model, manager.get());
+    const auto reaches = [&](TranscodingFeatures kind) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(handler.mutex);
+                const auto it = handler.presets.find("mkv_h264_original");
+                if (it != handler.presets.end() && it->second == kind)
+                    return true;
+            }
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(10ms);
+        }
+    };
+    Add(LongClip(), "mkv_h264_original");
+    EXPECT_TRUE(reaches(TranscodingFeatureNoReencoding));
+    Add(LongClip(), "mkv_h264_original");
+    ItemPtr picture = Add(MediaFixture::Path(Media::Png), "mkv_h264_original");
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(reaches(TranscodingFeatureNone)) << "a still picture is encoded";
+    m_model.RemoveItem(picture->GetUid());
+    EXPECT_TRUE(reaches(TranscodingFeatureNoReencoding));
+    events.reset();
     manager->UnregisterEventHandler(&handler);
 }
 

@@ -61,6 +61,14 @@ void FilePreloadingController::OnItemRemoved(std::uint32_t)
     ShowCounter();
 }
 
+void FilePreloadingController::OnItemListRemoved(const std::vector<std::uint32_t>& uids)
+{
+    if (m_pendingCount <= 0)
+        return;
+    ExtendRun(-static_cast<int>(uids.size()));
+    ShowCounter();
+}
+
 // The model reports its status only when the flags change, which they do not from one
 // loaded file to the next; each loaded file is reported as changed.
 void FilePreloadingController::OnItemChanged(std::uint32_t)

@@ -34,6 +34,7 @@ public:
     void OnItemListAdded(const std::vector<std::uint32_t>& uids) override;
     void OnItemChanged(std::uint32_t uid) override;
     void OnItemRemoved(std::uint32_t uid) override;
+    void OnItemListRemoved(const std::vector<std::uint32_t>& uids) override;
     void OnAllTranscodingCompleted(bool, const std::vector<ioPath>&) override {}
     void OnAllTranscodingAborted(const std::vector<ioPath>&) override {}
 

@@ -127,8 +127,11 @@ TotalSizeCounter::TotalSizeCounter(const MediaFileListModel& list, const Transco
       m_list(list),
       m_model(model),
       m_report(std::move(report)),
-      m_next(new Util::PostedSlice([this] { Slice(); }, this))
+      m_next(new Util::PostedSlice([this] { Slice(); }, this)),
+      m_reportLater(new QTimer(this))
 {
+    m_reportLater->setSingleShot(true);
+    connect(m_reportLater, &QTimer::timeout, this, [this] { ReportWhenDue(); });
 }
 
 void TotalSizeCounter::Invalidate(std::uint32_t uid)
@@ -194,8 +197,24 @@ void TotalSizeCounter::Slice()
         m_next->Schedule(Util::TurnBudget::LowPriority());
         return;
     }
-    if (std::exchange(m_reportDue, false))
-        m_report(m_guesses > 0 ? SizePair(0, m_sum.second) : m_sum);
+    ReportWhenDue();
+}
+
+void TotalSizeCounter::ReportWhenDue()
+{
+    constexpr qint64 kLeastGapMs = 100;
+    // A sum half counted is not shown; the slice that ends it comes here again.
+    if (!m_reportDue || !m_pending.empty() || m_all)
+        return;
+    const qint64 since = m_sinceReport.isValid() ? m_sinceReport.elapsed() : kLeastGapMs;
+    if (since < kLeastGapMs) {
+        if (!m_reportLater->isActive())
+            m_reportLater->start(static_cast<int>(kLeastGapMs - since));
+        return;
+    }
+    m_reportDue = false;
+    m_sinceReport.start();
+    m_report(m_guesses > 0 ? SizePair(0, m_sum.second) : m_sum);
 }
 
 }  // namespace Tavrin

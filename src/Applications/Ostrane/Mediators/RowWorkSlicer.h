@@ -7,7 +7,9 @@
 // GUI thread.
 #include "Util/PostedSlice.h"
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <QPair>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -60,7 +62,9 @@ private:
 // Keeps the total output size of the checked rows as a running sum: a change of a row
 // takes out what it added before and puts in its new estimate, so a load of a thousand
 // files costs a thousand estimates rather than a thousand sums of the whole list. The
-// changed rows are counted a slice at a time and the total is reported once none waits.
+// changed rows are counted a slice at a time and the total is reported once none waits,
+// at most ten times a second while changes keep coming (showing it lays the header's rich
+// text out again: a tenth of the GUI thread's time while ten thousand files loaded).
 // A total with a guess in it is reported as one (no lower bound), as GetTotalFileSize does.
 class TotalSizeCounter : public QObject {
 public:
@@ -71,11 +75,12 @@ public:
 
     // The row's estimate or checked state may have changed; 0: any row's.
     void Invalidate(std::uint32_t uid);
-    bool IsIdle() const { return m_pending.empty() && !m_all && !m_next->IsScheduled(); }
+    bool IsIdle() const { return m_pending.empty() && !m_all && !m_next->IsScheduled() && !m_reportDue; }
 
 private:
     void Slice();
     void Recount(std::uint32_t uid);
+    void ReportWhenDue();
 
     const MediaFileListModel& m_list;
     const TranscoderModel& m_model;
@@ -89,6 +94,8 @@ private:
     bool m_all = false;
     bool m_reportDue = false;
     Util::PostedSlice* m_next;
+    QElapsedTimer m_sinceReport;
+    QTimer* m_reportLater;
 };
 
 }  // namespace Tavrin

@@ -299,8 +299,8 @@ void TranscoderMediator::Connect(DataItemDelegate* delegate)
             [this](const ioPath& path) { m_listModel->AddDVD(path, m_presetsController->GetCurrentPreset()); });
     connect(window, &MainForm::AddItem, this,
             [this](const ioPath& path) { m_listModel->AddItem(path, m_presetsController->GetCurrentPreset()); });
-    connect(window, &MainForm::AddListItems, this, [this](const std::vector<ioPath>& paths, const QString& commonPath) {
-        m_listModel->AddListItems(paths, m_presetsController->GetCurrentPreset(), commonPath);
+    connect(window, &MainForm::AddListItems, this, [this](std::vector<ioPath>& paths, const QString& commonPath) {
+        m_listModel->AddListItems(std::move(paths), m_presetsController->GetCurrentPreset(), commonPath);
     });
     connect(window, &MainForm::JoinToggled, this, [this](bool on) { m_listModel->SetJoinModeEnabled(on); });
     connect(list, &MediaFileListModel::TranscoderModelStatusChanged, window, &MainForm::OnTranscoderModelStatusChanged);

@@ -97,6 +97,68 @@ TEST_F(ListModelTest, ALargeAddArrivesWholeAndInOrderAndRemoveAllTakesItsRest)
     EXPECT_EQ(m_list->GetItemCount(), 0u);
 }
 
+// The engine's list emptied by someone else (the orchestrator going away) takes every row
+// in one removal, heard of once, and the list takes new files afterwards.
+TEST_F(ListModelTest, TheEnginesListEmptiedElsewhereTakesEveryRowAtOnce)
+{
+    GivenFourItems();
+    QSignalSpy removed(m_list.get(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy totals(m_list.get(), &MediaFileListModel::TotalFileSizeChanged);
+    m_model.RemoveAllItems();
+    ASSERT_TRUE(WaitFor([&] { return m_list->GetItemCount() == 0; }));
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(removed.at(0).at(2).toInt(), 3);
+    EXPECT_EQ(m_list->rowCount(), 0);
+    ASSERT_EQ(totals.count(), 1);
+    EXPECT_EQ(totals.at(0).at(0).toUInt(), 0u) << "every row's share";
+    const auto uid = GivenLoadedItem(Media::Mp4);
+    EXPECT_EQ(m_list->GetItemCount(), 1u);
+    EXPECT_EQ(m_list->GetUidByIndex(size_t{0}), uid);
+}
+
+// What an add of a list reports for the statistics: how many files, and whether any lies
+// below the common folder rather than in it.
+struct FolderAddRow {
+    const char* name;
+    std::vector<const char*> files;  // under the fixture's folder
+    const char* common;
+    bool subfolders;
+};
+
+void PrintTo(const FolderAddRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class FolderAddReport : public ListModelTest, public testing::WithParamInterface<FolderAddRow> {};
+
+TEST_P(FolderAddReport, TellsWhetherAFileLiesBelowTheCommonFolder)
+{
+    m_model.SetMediaInfoExtractionQueue(nullptr);
+    const FolderAddRow& row = GetParam();
+    const std::string root = "/nowhere/media";
+    std::vector<ioPath> files;
+    for (const char* file : row.files)
+        files.push_back(ioPath(root + "/" + file));
+    QSignalSpy tracked(m_list.get(), &MediaFileListModel::NeedToTrackFolderAdded);
+    m_list->AddListItems(files, VideoPreset(), QString::fromStdString(root + row.common));
+    ASSERT_EQ(tracked.count(), 1);
+    EXPECT_EQ(tracked.at(0).at(0).toInt(), static_cast<int>(row.files.size()));
+    EXPECT_EQ(tracked.at(0).at(1).toBool(), row.subfolders);
+    m_list->RemoveAllFiles();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FolderAddReport,
+    testing::Values(FolderAddRow{"AllInTheFolder", {"a.mp4", "b.mkv", "c.mp3"}, "", false},
+                    FolderAddRow{"OneInASubfolder", {"a.mp4", "sub/b.mkv", "c.mp3"}, "", true},
+                    FolderAddRow{"TheLastInASubfolder", {"a.mp4", "b.mkv", "deep/er/c.mp3"}, "", true},
+                    FolderAddRow{"InASiblingFolder", {"a.mp4", "b.mkv"}, "/a.mp4", true},
+                    FolderAddRow{"AFolderOfTheSameBeginning", {"x/a.mp4", "xy/b.mkv"}, "/x", true},
+                    FolderAddRow{"AllInTheSubfolderNamed", {"x/a.mp4", "x/b.mkv"}, "/x", false}),
+    [](const testing::TestParamInfo<FolderAddRow>& row) { return std::string(row.param.name); });
+
 TEST_F(ListModelTest, TheDragPayloadIsTheRowsUidsBigEndian)
 {
     const auto uids = GivenFourItems();
