@@ -347,14 +347,15 @@ int main(int argc, char** argv)
                              [&](const QString& workingFolder, const QStringList& arguments) {
                                  if (!mainForm)
                                      return;
+                                 // Forward first: a message about the files must stand above the window.
+                                 mainForm->BringToFront();
+                                 LOG(INFO) << "Main window brought to front";
                                  const QStringList files = HandedOverFiles(workingFolder, arguments);
                                  if (!files.isEmpty())
                                      mainForm->AddPreloadedFiles(files);
                                  // Once shown the window adds at once; before, at its first show.
                                  if (mainForm->isVisible())
                                      mainForm->PreloadFiles();
-                                 mainForm->BringToFront();
-                                 LOG(INFO) << "Main window brought to front";
                              });
 
             if (mainForm) {
