@@ -690,16 +690,25 @@ TEST_F(RowFixture, ARefreshWithNothingChangedNeitherLaysOutNorRepaintsTheRow)
 }
 
 // The rows of a real list, through the delegate, from loading to their information.
-using RowListTest = MediaListFixture;
+class RowListTest : public MediaListFixture {
+protected:
+    // The list shown in a view of the window's width, its rows drawn by the delegate.
+    void Show()
+    {
+        m_view.setItemDelegate(&m_delegate);
+        m_view.setModel(m_list.get());
+        m_view.resize(1100, 400);
+        m_view.show();
+    }
+
+    DataItemDelegate m_delegate;
+    QListView m_view;  // goes first, with the editors it opened
+};
 
 TEST_F(RowListTest, RowsGoFromLoadingToTheirFileInformation)
 {
-    QListView view;
-    DataItemDelegate delegate;
-    view.setItemDelegate(&delegate);
-    view.setModel(m_list.get());
-    view.resize(1100, 400);
-    view.show();
+    Show();
+    QListView& view = m_view;
     QObject::connect(m_list.get(), &QAbstractItemModel::rowsInserted, &view, [&](const QModelIndex&, int first, int last) {
         for (int r = first; r <= last; ++r)
             view.openPersistentEditor(m_list->index(r, 0));
@@ -719,19 +728,15 @@ TEST_F(RowListTest, RowsGoFromLoadingToTheirFileInformation)
     // A click on the row's check box reaches the engine.
     row->findChild<QCheckBox*>(QStringLiteral("selectItemCheckBox"))->click();
     EXPECT_FALSE(m_model.GetItemByUid(m_list->GetUidByIndex(size_t{0}))->IsChecked());
-    EXPECT_GT(delegate.sizeHint({}, m_list->index(0, 0)).height(), 0);
+    EXPECT_GT(m_delegate.sizeHint({}, m_list->index(0, 0)).height(), 0);
 }
 
 // An audio file's row shows the audio picture, its player button, and the effects button
 // once the file has an audio effect.
 TEST_F(RowListTest, AnAudioFileShowsTheAudioPictureAndItsEffectsButton)
 {
-    QListView view;
-    DataItemDelegate delegate;
-    view.setItemDelegate(&delegate);
-    view.setModel(m_list.get());
-    view.resize(1100, 400);
-    view.show();
+    Show();
+    QListView& view = m_view;
     const std::uint32_t uid = GivenLoadedItem(Media::Mp3);
     const QModelIndex index = m_list->GetIndexByUid(uid);
     view.openPersistentEditor(index);
