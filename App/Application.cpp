@@ -16,7 +16,12 @@
 
 #include <glog/logging.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
+#include <limits>
 
 namespace Tavrin::App {
 
@@ -122,5 +127,19 @@ void HighDpiFix()
 }
 
 void UseDesktopOpenGL() { QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL); }
+
+void TuneMemoryAllocator()
+{
+#if defined(__GLIBC__)
+    // On our machines handing memory back to the system (a heap trimmed, a large block
+    // unmapped) took 5 to 25 ms a time, and so did glibc's merging of a backlog of small
+    // freed blocks at the next large allocation: each landed on whichever tick freed or
+    // allocated next, and letting go of ten thousand rows held the window for that long.
+    // Freed memory is kept for reuse instead, and small blocks are merged as they are freed.
+    mallopt(M_MXFAST, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+#endif
+}
 
 }  // namespace Tavrin::App

@@ -61,5 +61,7 @@ private:
 // Both run before the application object exists.
 void HighDpiFix();
 void UseDesktopOpenGL();
+// First thing in main, before any thread starts.
+void TuneMemoryAllocator();
 
 }  // namespace Tavrin::App

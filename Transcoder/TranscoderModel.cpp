@@ -79,6 +79,34 @@ std::string FormatKeyOf(const DataItem& item)
     return key;
 }
 
+// Free a container's entries one by one while more() holds (the first whatever it says, so
+// each call makes progress); true once it is empty.
+template <class Container>
+bool DrainFront(Container& c, const std::function<bool()>& more, bool& first)
+{
+    while (!c.empty()) {
+        if (!first && !more())
+            return false;
+        first = false;
+        c.erase(c.begin());
+    }
+    return true;
+}
+
+template <class Container>
+bool DrainBack(Container& c, const std::function<bool()>& more, bool& first)
+{
+    while (!c.empty()) {
+        if (!first && !more())
+            return false;
+        first = false;
+        c.pop_back();
+    }
+    // The vector's own buffer goes with its last entry.
+    Container().swap(c);
+    return true;
+}
+
 struct FileIdentityLess {
     bool operator()(const Core::FileIdentity& a, const Core::FileIdentity& b) const
     {
@@ -112,6 +140,18 @@ public:
 
     // A file seen on disk before may have been replaced since.
     void ForgetFiles() const { m_files.reset(); }
+
+    // The list was emptied: what the index held goes to the caller, to be freed later.
+    struct Held {
+        std::unordered_multimap<std::size_t, const DataItem*> spelled;
+        std::optional<std::set<Core::FileIdentity, FileIdentityLess>> files;
+    };
+    Held Take()
+    {
+        Held held{std::exchange(m_spelled, {}), std::exchange(m_files, std::nullopt)};
+        Reset();
+        return held;
+    }
 
     // Whether the path names a listed source, as text or as the same file reached another
     // way ("dir/.", "dir/../dir", a link).
@@ -161,6 +201,7 @@ public:
             m_byHash.emplace(PathHash()(given[i].path), i);
     }
     void Add(const ioPath& path, std::size_t at) { m_byHash.emplace(PathHash()(path), at); }
+    bool Drain(const std::function<bool()>& more, bool& first) { return DrainFront(m_byHash, more, first); }
     template <class Given>
     bool Contains(const std::vector<Given>& given, const ioPath& path) const
     {
@@ -402,6 +443,30 @@ struct TranscoderModel::Impl {
     }
 };
 
+struct RemovedItems::Impl {
+    std::vector<TranscoderModel::ItemPtr> items;
+    std::unordered_map<std::uint32_t, TranscoderModel::ItemPtr> byUid;
+    std::vector<TranscoderModel::Impl::Assigned> assigned;
+    GivenNames assignedNames;
+    std::set<Core::FileIdentity, FileIdentityLess> assignedFiles;
+    ListedSources::Held sources;
+    std::set<std::uint32_t> loading;
+};
+
+RemovedItems::RemovedItems() : m_impl(std::make_unique<Impl>()) {}
+RemovedItems::~RemovedItems() = default;
+
+bool RemovedItems::ReleaseSome(const std::function<bool()>& more)
+{
+    Impl& r = *m_impl;
+    bool first = true;
+    // The indexes first: they point into the items.
+    return r.assignedNames.Drain(more, first) && DrainFront(r.sources.spelled, more, first)
+        && (!r.sources.files || DrainFront(*r.sources.files, more, first)) && DrainFront(r.assignedFiles, more, first)
+        && DrainFront(r.loading, more, first) && DrainFront(r.byUid, more, first) && DrainBack(r.assigned, more, first)
+        && DrainBack(r.items, more, first);
+}
+
 TranscoderModel::TranscoderModel() : m_impl(MakePropagateConst<Impl>())
 {
     m_impl->joined = std::make_shared<DataItem>(ioPath(), nullptr);
@@ -615,25 +680,36 @@ void TranscoderModel::RemoveItem(std::uint32_t uid)
 
 void TranscoderModel::RemoveAllItems()
 {
-    std::vector<ItemPtr> removed;
+    TakeAllItems();
+}
+
+std::unique_ptr<RemovedItems> TranscoderModel::TakeAllItems()
+{
+    auto removed = std::make_unique<RemovedItems>();
+    RemovedItems::Impl& r = *removed->m_impl;
     {
         std::lock_guard<std::mutex> lock(m_impl->mutex);
-        removed.swap(m_impl->items);
-        m_impl->byUid.clear();
+        r.items.swap(m_impl->items);
+        r.byUid.swap(m_impl->byUid);
+        r.assigned.swap(m_impl->assigned);
+        std::swap(r.assignedNames, m_impl->assignedNames);
+        r.assignedFiles.swap(m_impl->assignedFiles);
+        r.sources = m_impl->sources.Take();
+        r.loading.swap(m_impl->loading);
         // The removed items count on in the old tally, which goes with the last of them.
         m_impl->tally = std::make_shared<DataItem::Tally>();
-        m_impl->loading.clear();
         m_impl->waiting.clear();
         m_impl->AssignOutputPathsLocked();
     }
-    if (!removed.empty()) {
+    if (!r.items.empty()) {
         std::vector<std::uint32_t> uids;
-        uids.reserve(removed.size());
-        for (const auto& item : removed)
+        uids.reserve(r.items.size());
+        for (const auto& item : r.items)
             uids.push_back(item->GetUid());
         m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemListRemoved, uids);
     }
     PublishStatus();
+    return removed;
 }
 
 void TranscoderModel::ReorderItems(const std::vector<std::uint32_t>& uids)

@@ -29,6 +29,26 @@ namespace Tavrin {
 
 class DataItem;
 
+// What a removal of all let go of: the items and the list's names and indexes. Ten thousand
+// of them took a GUI tick of 20 to 40 ms to free (and glibc merges the freed blocks at the next
+// large allocation, so another thread freeing them only moved the cost to the GUI's next tick);
+// a list view frees them a slice at a time instead.
+class RemovedItems {
+public:
+    RemovedItems();
+    ~RemovedItems();
+    RemovedItems(const RemovedItems&) = delete;
+    RemovedItems& operator=(const RemovedItems&) = delete;
+
+    // Frees parts while more() holds, at least one; true once nothing is left.
+    bool ReleaseSome(const std::function<bool()>& more);
+
+private:
+    friend class TranscoderModel;
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
 class TranscoderModel : public IDataItemSourceChangeable, public Core::EventPublisher<ITranscoderModelEvent> {
 public:
     // Flags of GetStatus and OnModelStatusChanged.
@@ -66,6 +86,8 @@ public:
 
     void RemoveItem(std::uint32_t uid);
     void RemoveAllItems();
+    // The same, handing what was removed to the caller to free when it suits it.
+    std::unique_ptr<RemovedItems> TakeAllItems();
     // The new order; uids not in the list are ignored, listed items missing from uids keep
     // their relative order after the given ones.
     void ReorderItems(const std::vector<std::uint32_t>& uids);
@@ -159,6 +181,7 @@ private:
     void OnLoaded(std::uint32_t uid);
     void PublishStatus();
 
+    friend class RemovedItems;
     struct Impl;
     PropagateConstPtr<Impl> m_impl;
 };

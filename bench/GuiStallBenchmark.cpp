@@ -14,6 +14,7 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise. The media is
 // made with the ffmpeg command line once per work folder; the many files of the add are
 // hard links of a few clips under their own names.
+#include "App/Application.h"
 #include "App/LookAndFeel/ILookAndFeelManager.h"
 #include "App/LookAndFeel/LookAndFeelManager.h"
 #include "App/Settings/IniSettingsStore.h"
@@ -501,6 +502,8 @@ RunResult RunOnce(TimedApplication& app, const QStringList& many, const QStringL
 
 int main(int argc, char** argv)
 {
+    // As the program starts.
+    Tavrin::App::TuneMemoryAllocator();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     google::InitGoogleLogging(argv[0]);

@@ -543,6 +543,38 @@ TEST_F(TranscoderModelTest, OutputPathsFollowTheDestinationRulesAndNeverCollide)
     EXPECT_EQ(second->GetOutputPath(), ioPath("/data/whole.mkv"));
 }
 
+// What a removal of all hands over is freed a piece per call, and the list's names and
+// indexes went with it: the same files added again get the names they had, not "_1" ones.
+TEST_F(TranscoderModelTest, WhatARemovalOfAllHandsOverIsFreedPieceByPieceAndHoldsNoName)
+{
+    m_model.SetDestinationTheSameAsSource(false);
+    m_model.SetDestinationDirectoryPath(ioPath("/srv/out"), false);
+    const auto uids = AddLoaded({Media::Mp4, Media::Mp4, Media::Mkv});
+    std::vector<ioPath> names;
+    std::vector<std::weak_ptr<DataItem>> items;
+    for (const auto uid : uids) {
+        names.push_back(m_model.GetItemByUid(uid)->GetOutputPath());
+        items.push_back(m_model.GetItemByUid(uid));
+    }
+
+    auto removed = m_model.TakeAllItems();
+    EXPECT_EQ(m_model.GetItemCount(), 0u);
+    ASSERT_TRUE(WaitUntil([&] { return m_gui.Named("removed").size() == uids.size(); }));
+    const auto again = AddLoaded({Media::Mp4, Media::Mp4, Media::Mkv});
+    for (std::size_t i = 0; i < again.size(); ++i)
+        EXPECT_EQ(m_model.GetItemByUid(again[i])->GetOutputPath(), names[i]) << i;
+    EXPECT_TRUE(std::none_of(items.begin(), items.end(), [](const auto& i) { return i.expired(); }))
+        << "the removed items live until they are freed";
+
+    int calls = 1;
+    while (!removed->ReleaseSome([] { return false; }))
+        ++calls;
+    EXPECT_GT(calls, 3) << "one piece per call when no time is left";
+    EXPECT_TRUE(std::all_of(items.begin(), items.end(), [](const auto& i) { return i.expired(); }));
+    EXPECT_TRUE(removed->ReleaseSome([] { return false; }));
+    EXPECT_EQ(m_model.GetItemCount(), again.size());
+}
+
 TEST_F(TranscoderModelTest, AbortedLoadsLeaveItemsAnalysingAndClearTheLoadingFlag)
 {
     TranscoderModel model;  // no queue yet: the items wait

@@ -38,6 +38,16 @@ void JoinFacts::Remove(std::uint32_t uid)
     m_rows.erase(it);
 }
 
+bool JoinFacts::ReleaseSome(const std::function<bool()>& more)
+{
+    for (bool first = true; !m_rows.empty() && (first || more()); first = false)
+        m_rows.erase(m_rows.begin());
+    if (!m_rows.empty())
+        return false;
+    Clear();
+    return true;
+}
+
 void JoinFacts::Clear()
 {
     m_rows.clear();

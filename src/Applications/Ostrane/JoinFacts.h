@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -21,6 +22,8 @@ public:
     void Set(std::uint32_t uid, Row row);
     void Remove(std::uint32_t uid);
     void Clear();
+    // For facts no longer in use: frees rows while more() holds, at least one; true once none is left.
+    bool ReleaseSome(const std::function<bool()>& more);
 
     std::size_t ValidCount() const { return m_valid; }
     // At least one valid row, every valid row of one format and no row with effects.

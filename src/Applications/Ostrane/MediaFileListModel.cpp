@@ -331,7 +331,7 @@ void MediaFileListModel::OnItemListRemoved(const std::vector<std::uint32_t>& uid
             emit ItemAboutToRemove(0);
             const int s = Shift();
             beginRemoveRows(QModelIndex(), s, s + static_cast<int>(m_items.size()) - 1);
-            ReleaseRows();
+            ReleaseRows(nullptr);
             endRemoveRows();
             if (Shift() == 1)
                 emit dataChanged(index(0, 0), index(0, 0));
@@ -557,21 +557,16 @@ void MediaFileListModel::RemoveAllFiles()
     const bool any = !m_items.empty();
     if (any)
         beginRemoveRows(QModelIndex(), s, s + static_cast<int>(m_items.size()) - 1);
-    m_model.RemoveAllItems();
-    ReleaseRows();
+    ReleaseRows(m_model.TakeAllItems());
     if (any)
         endRemoveRows();
     emit TotalFileSizeChanged(0);
 }
 
-void MediaFileListModel::ReleaseRows()
+void MediaFileListModel::ReleaseRows(std::unique_ptr<RemovedItems> items)
 {
     m_items.clear();
-    m_released.reserve(m_released.size() + m_helpers.size());
-    for (auto& helper : m_helpers)
-        m_released.push_back(std::move(helper.second));
-    m_helpers.clear();
-    m_joinFacts.Clear();
+    m_released.push_back({std::exchange(m_helpers, {}), std::exchange(m_joinFacts, {}), std::move(items)});
     m_releaseSlice->Schedule(Util::TurnBudget::LowPriority());
 }
 
@@ -581,8 +576,20 @@ void MediaFileListModel::ReleaseSlice()
         m_releaseSlice->Schedule(Util::TurnBudget::NormalPriority());
         return;
     }
-    while (!m_released.empty() && Util::TurnBudget::Left())
-        m_released.pop_back();
+    const std::function<bool()> more = [] { return Util::TurnBudget::Left(); };
+    while (!m_released.empty()) {
+        Released& r = m_released.front();
+        // The rows before the engine's items, so that the last hold on each item goes last.
+        bool first = true;
+        while (!r.helpers.empty() && (first || more())) {
+            r.helpers.erase(r.helpers.begin());
+            first = false;
+        }
+        if (!r.helpers.empty() || !more() || !r.joinFacts.ReleaseSome(more) || !more()
+            || (r.items && !r.items->ReleaseSome(more)))
+            break;
+        m_released.pop_front();
+    }
     if (!m_released.empty())
         m_releaseSlice->Schedule(Util::TurnBudget::LowPriority());
 }

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +38,7 @@ namespace Tavrin {
 class EffectListController;
 class MediaFileDataHelper;
 class TranscoderModel;
+class RemovedItems;
 
 using PathList = std::vector<ioPath>;
 
@@ -171,8 +173,8 @@ private:
     void PrepareReadyItem(MediaFileDataHelper& helper);
     MediaFileDataHelper* HelperOf(std::uint32_t uid) const;
     void RefreshJoinFacts(std::uint32_t uid);
-    // Every row's parts go (in slices), the rows with them.
-    void ReleaseRows();
+    // Every row's parts go (in slices), the rows with them, and what the engine removed.
+    void ReleaseRows(std::unique_ptr<RemovedItems> items);
     void ReleaseSlice();
 
     TranscoderModel& m_model;
@@ -182,9 +184,14 @@ private:
     std::map<std::uint32_t, QSharedPointer<MediaFileDataHelper>> m_helpers;
     std::unique_ptr<MediaFileDataHelper> m_joinedHelper;
     JoinFacts m_joinFacts;  // of the rows in m_items
-    // The rows of a removal of all, with their items, let go a slice at a time: ten thousand
-    // of them take tens of milliseconds to free.
-    std::vector<QSharedPointer<MediaFileDataHelper>> m_released;
+    // The rows of a removal of all, with their items and the engine's names and indexes, let
+    // go a slice at a time: ten thousand of them take tens of milliseconds to free.
+    struct Released {
+        std::map<std::uint32_t, QSharedPointer<MediaFileDataHelper>> helpers;
+        JoinFacts joinFacts;
+        std::unique_ptr<RemovedItems> items;  // none when the engine emptied its list itself
+    };
+    std::deque<Released> m_released;
     Util::PostedSlice* m_releaseSlice = nullptr;
     std::unique_ptr<EffectListController> m_effectListController;
     std::vector<std::uint32_t> m_selectionBeforeJoin;

@@ -107,6 +107,7 @@ QStringList HandedOverFiles(const QString& workingFolder, const QStringList& arg
 
 int main(int argc, char** argv)
 {
+    App::TuneMemoryAllocator();
     // Before anything can log.
     App::StartLogging(argc > 0 ? argv[0] : nullptr);
     if (App::Application::CheckRunnedInstaller())

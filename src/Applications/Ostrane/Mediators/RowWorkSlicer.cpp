@@ -176,15 +176,16 @@ void TotalSizeCounter::Slice()
         return;
     }
     if (m_all) {
-        // Every row of the list, and every row counted so far (it may have gone).
+        // Every row of the list, counted from nothing: after a removal of all there is none to
+        // go over, rather than ten thousand gone ones to find missing.
         m_all = false;
         m_reportDue = true;
+        m_counted.clear();
+        m_sum = SizePair(0, 0);
+        m_guesses = 0;
         for (const std::uint32_t uid : m_model.GetItemUids())
             if (m_pendingSet.insert(uid).second)
                 m_pending.push_back(uid);
-        for (const auto& counted : m_counted)
-            if (m_pendingSet.insert(counted.first).second)
-                m_pending.push_back(counted.first);
     }
     while (!m_pending.empty() && Util::TurnBudget::Left()) {
         const std::uint32_t uid = m_pending.front();

@@ -4,11 +4,15 @@
 #include "src/Applications/Ostrane/MediaListResources.h"
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
+#include "Util/PostedSlice.h"
+#include "Util/TurnBudget.h"
 
 namespace Tavrin {
 
 DataItemDelegate::DataItemDelegate(QObject* parent)
-    : QStyledItemDelegate(parent), m_sizeTemplate(std::make_unique<DataItemWidget>(QModelIndex(), nullptr))
+    : QStyledItemDelegate(parent),
+      m_sizeTemplate(std::make_unique<DataItemWidget>(QModelIndex(), nullptr)),
+      m_deleteSlice(new Util::PostedSlice([this] { DeleteSlice(); }, this))
 {
     InitMediaListResources();
     // The first row's main page took 40 ms and more, nearly all of it paid once per run.
@@ -74,6 +78,30 @@ QWidget* DataItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     if (m_blocked)
         row->OnBlockInterface(true);
     return row;
+}
+
+void DataItemDelegate::destroyEditor(QWidget* editor, const QModelIndex&) const
+{
+    // The row is gone: nothing may reach its widget in the turns it still lives.
+    editor->disconnect();
+    disconnect(this, nullptr, editor, nullptr);
+    m_doomed.emplace_back(editor);
+    m_deleteSlice->Schedule(Util::TurnBudget::LowPriority());
+}
+
+void DataItemDelegate::DeleteSlice()
+{
+    if (!Util::TurnBudget::Start()) {
+        m_deleteSlice->Schedule(Util::TurnBudget::NormalPriority());
+        return;
+    }
+    // One at least per turn, so the backlog always moves.
+    do {
+        delete m_doomed.front().data();
+        m_doomed.pop_front();
+    } while (!m_doomed.empty() && Util::TurnBudget::Left());
+    if (!m_doomed.empty())
+        m_deleteSlice->Schedule(Util::TurnBudget::LowPriority());
 }
 
 void DataItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const

@@ -5,11 +5,15 @@
 #include <QStyledItemDelegate>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 namespace Tavrin {
 
 class DataItemWidget;
+namespace Util {
+class PostedSlice;
+}
 
 class DataItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -22,6 +26,9 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     // Row widgets keep their own geometry inside the view's row.
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Removing all rows lets every row in sight go at once: they are deleted a few per turn
+    // of the event loop, so the click does not hold the window while twenty rows are freed.
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
 signals:
     void ItemQualityEditorRequested(uint32_t itemUid, QWidget* requester);
@@ -42,6 +49,9 @@ private:
     // The model the two model-wide relays were made for.
     mutable QPointer<const QAbstractItemModel> m_relayedModel;
     bool m_blocked = false;  // the last blocking state: rows made later start with it
+    void DeleteSlice();
+    mutable std::deque<QPointer<QWidget>> m_doomed;  // hidden, disconnected, to be deleted
+    Util::PostedSlice* m_deleteSlice;
 };
 
 }  // namespace Tavrin

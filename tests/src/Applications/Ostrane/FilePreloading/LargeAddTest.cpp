@@ -4,11 +4,16 @@
 // missing ones named, the first rows before the rest; an add asked meanwhile follows it, and
 // "remove all" or a cancelled load during it leaves nothing behind.
 #include "../Mediators/OrchestratorFixture.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemDelegate.h"
+#include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -127,6 +132,28 @@ TEST_F(LargeAddTest, AddsAskedDuringALongAddFollowItInTheOrderAsked)
     m_window.AddFiles(second);
     ASSERT_TRUE(WaitUntil([&] { return AllListed(554); })) << List()->GetItemCount();
     EXPECT_EQ(ListedSources(), Utf8(first + single + small + second));
+}
+
+// The rows' widgets are freed a few per turn after "remove all": none may hear a row update meanwhile,
+// and none is left behind.
+TEST_F(LargeAddTest, RowWidgetsGoWithTheirRowsAndHearNothingMeanwhile)
+{
+    m_window.AddFiles(GivenFiles("rows", 40));
+    QAbstractItemView* view = m_window.GetListView();
+    const auto rowWidgets = [view] { return view->viewport()->findChildren<DataItemWidget*>(); };
+    ASSERT_TRUE(WaitUntil([&] { return AllListed(40) && rowWidgets().size() >= 40; })) << rowWidgets().size();
+    const std::uint32_t uid = List()->GetUidByIndex(0);
+    std::vector<QPointer<DataItemWidget>> rows;
+    for (DataItemWidget* row : rowWidgets())
+        rows.emplace_back(row);
+
+    emit m_window.RemoveAllFilesClicked(false);
+    auto* delegate = qobject_cast<DataItemDelegate*>(view->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    emit delegate->NeedToUpdateItem(uid);
+    emit delegate->ThemeChanged();
+    ASSERT_TRUE(WaitUntil([&] { return std::all_of(rows.begin(), rows.end(), [](const auto& r) { return r.isNull(); }); }));
+    EXPECT_EQ(List()->GetItemCount(), 0u);
 }
 
 struct StopCase {

@@ -74,7 +74,11 @@ protected:
         m_orchestrator = m_top->GetTranscoderMediator();
         const auto uids = GivenLoadedItems({MediaFixture::Path(Media::Mp4)});
         ASSERT_FALSE(uids.empty());
-        m_window.GetListView()->setCurrentIndex(m_orchestrator->GetListModel()->GetIndexByUid(uids.back()));
+        // As a click does: the row may have been made current while it still loaded, when the
+        // player takes no item, and a busy machine brings the loaded item's change later.
+        const QModelIndex row = m_orchestrator->GetListModel()->GetIndexByUid(uids.back());
+        m_window.GetListView()->setCurrentIndex(row);
+        emit m_window.ItemClicked(row);
     }
     PlayerWidget& Window() { return *m_top->GetPlayerMediator()->GetPlayerWindow(); }
 
