@@ -95,13 +95,16 @@ void DataItemDelegate::DeleteSlice()
         m_deleteSlice->Schedule(Util::TurnBudget::NormalPriority());
         return;
     }
-    // One at least per turn, so the backlog always moves.
-    do {
+    // A row takes milliseconds to delete: one that would overrun a half-spent pass waits for
+    // the start of the next (a pass with nothing done yet always takes one).
+    while (!m_doomed.empty() && Util::TurnBudget::Fits(m_deleteCost.Get())) {
+        const auto start = Util::TurnBudget::Clock::now();
         delete m_doomed.front().data();
         m_doomed.pop_front();
-    } while (!m_doomed.empty() && Util::TurnBudget::Left());
+        m_deleteCost.Add(Util::TurnBudget::Clock::now() - start);
+    }
     if (!m_doomed.empty())
-        m_deleteSlice->Schedule(Util::TurnBudget::LowPriority());
+        m_deleteSlice->Schedule(Util::TurnBudget::FirstPriority());
 }
 
 void DataItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const

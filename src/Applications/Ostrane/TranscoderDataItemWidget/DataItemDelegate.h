@@ -1,6 +1,9 @@
 #pragma once
 // The list view's delegate: every row's persistent editor is a DataItemWidget, connected
 // to the list model and to this delegate, whose signals reach the orchestration.
+#include "Util/PostedSlice.h"
+#include "Util/TurnBudget.h"
+
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -11,9 +14,6 @@
 namespace Tavrin {
 
 class DataItemWidget;
-namespace Util {
-class PostedSlice;
-}
 
 class DataItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -52,6 +52,7 @@ private:
     void DeleteSlice();
     mutable std::deque<QPointer<QWidget>> m_doomed;  // hidden, disconnected, to be deleted
     Util::PostedSlice* m_deleteSlice;
+    Util::TurnBudget::Typical m_deleteCost;  // of one row
 };
 
 }  // namespace Tavrin
