@@ -165,12 +165,30 @@ def h264_frame(img, crf, preset="medium"):
 
 
 def jpeg_picture(img, quality):
-    """The picture through libjpeg (4:2:0) at this quality, decoded back."""
+    """The picture through libjpeg (4:2:0) at this quality, decoded back as the engine decodes it: ffmpeg's
+    decoder, then libswscale to RGB (its chroma and colour differ from libjpeg's own decoding)."""
     from PIL import Image
     buf = io.BytesIO()
     Image.fromarray(img).save(buf, "JPEG", quality=int(quality))
-    buf.seek(0)
-    return np.asarray(Image.open(buf).convert("RGB")).copy()
+    h, w = img.shape[:2]
+    dec = ["ffmpeg", "-v", "error", "-f", "jpeg_pipe", "-i", "-", "-frames:v", "1", "-pix_fmt", "rgb24",
+           "-f", "rawvideo", "-"]
+    out = subprocess.run(dec, input=buf.getvalue(), check=True, capture_output=True).stdout
+    return np.frombuffer(out, np.uint8).reshape(h, w, 3)
+
+
+def yuv420_frame(img):
+    """The picture as an uncompressed 4:2:0 video frame turned back into RGB by libswscale, as the engine turns
+    decoded frames into the model's input: chroma at half size, and libswscale's conversion to RGB (the same
+    bytes as the engine's graph) a little darker, about one code value."""
+    h, w = img.shape[:2]
+    cmd = ["ffmpeg", "-v", "error", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "%dx%d" % (w, h), "-i", "-",
+           "-frames:v", "1", "-pix_fmt", "yuv420p", "-f", "rawvideo", "-"]
+    yuv = subprocess.run(cmd, input=np.ascontiguousarray(img).tobytes(), check=True, capture_output=True).stdout
+    cmd = ["ffmpeg", "-v", "error", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", "%dx%d" % (w, h), "-i", "-",
+           "-frames:v", "1", "-pix_fmt", "rgb24", "-f", "rawvideo", "-"]
+    out = subprocess.run(cmd, input=yuv, check=True, capture_output=True).stdout
+    return np.frombuffer(out, np.uint8).reshape(h, w, 3)
 
 
 def add_noise(img, sigma, rng):
@@ -178,7 +196,7 @@ def add_noise(img, sigma, rng):
 
 
 # The held-out inputs, each measured apart: (name, reduction, compression, its setting).
-INPUT_KINDS = [("bicubic", "bicubic", None, 0), ("area", "area", None, 0),
+INPUT_KINDS = [("bicubic", "bicubic", None, 0), ("area", "area", None, 0), ("bicubic-420", "bicubic", "yuv420", 0),
                ("h264-crf18", "bicubic", "h264", 18), ("h264-crf23", "bicubic", "h264", 23),
                ("h264-crf28", "bicubic", "h264", 28), ("jpeg-q75", "bicubic", "jpeg", 75)]
 
@@ -190,37 +208,52 @@ def degraded_input(hr, scale, kind):
         return h264_frame(lr, value)
     if codec == "jpeg":
         return jpeg_picture(lr, value)
+    if codec == "yuv420":
+        return yuv420_frame(lr)
     return lr
 
 
-def random_degradation(hr, scale, rng):
+# How each random degradation ends (after the reduction, blur and noise): shares of H.264, JPEG, an uncompressed
+# 4:2:0 frame and nothing (the RGB reduction itself), and the shares of blur and noise. "compressed" is the pool the
+# first degraded-input models trained on; "mixed" gives clean and mildly degraded inputs a larger share, so that one
+# network serves clean and compressed inputs.
+POOLS = {"compressed": {"h264": 0.55, "jpeg": 0.30, "yuv420": 0.0, "blur": 0.25, "noise": 0.25, "crf": (18, 30)},
+         "mixed": {"h264": 0.45, "jpeg": 0.20, "yuv420": 0.15, "blur": 0.15, "noise": 0.15, "crf": (16, 30)}}
+
+
+def random_degradation(hr, scale, rng, pool="compressed"):
     """One low-resolution input as real sources make them: a reduction of some kind, now and then a little blur
     or noise, mostly H.264 or JPEG compression over the range users meet."""
+    mix = POOLS[pool]
     flags = str(rng.choice(["area", "bicubic", "bilinear", "lanczos"], p=[0.35, 0.3, 0.25, 0.1]))
-    blur = float(rng.uniform(0.3, 0.5 * scale + 0.1)) if rng.random() < 0.25 else 0.0
+    blur = float(rng.uniform(0.3, 0.5 * scale + 0.1)) if rng.random() < mix["blur"] else 0.0
     lr = downscale(hr, scale, flags, blur)
     recipe = [flags] + (["blur %.2f" % blur] if blur else [])
-    if rng.random() < 0.25:
+    if rng.random() < mix["noise"]:
         sigma = float(rng.uniform(0.5, 3.0))
         lr = add_noise(lr, sigma, rng)
         recipe.append("noise %.1f" % sigma)
     c = rng.random()
-    if c < 0.55:
-        crf = int(rng.integers(18, 31))
+    if c < mix["h264"]:
+        crf = int(rng.integers(mix["crf"][0], mix["crf"][1] + 1))
         preset = str(rng.choice(["veryfast", "medium", "slow"]))
         lr = h264_frame(lr, crf, preset)
         recipe.append("h264 crf %d %s" % (crf, preset))
-    elif c < 0.85:
+    elif c < mix["h264"] + mix["jpeg"]:
         q = int(rng.integers(60, 96))
         lr = jpeg_picture(lr, q)
         recipe.append("jpeg q %d" % q)
+    elif c < mix["h264"] + mix["jpeg"] + mix["yuv420"]:
+        lr = yuv420_frame(lr)
+        recipe.append("yuv420")
     return lr, " ".join(recipe)
 
 
-def degraded_pairs(train, scale, variants, seed, cache=None, workers=2):
+def degraded_pairs(train, scale, variants, seed, cache=None, workers=2, pool="compressed"):
     """A pool of (degraded low-resolution, picture) pairs: per picture one clean bicubic reduction and
     variants - 1 random degradations, made once and kept beside the picture cache."""
-    pool_cache = cache and "%s.x%d.pool%d-%d.npz" % (os.path.splitext(cache)[0], scale, variants, seed)
+    pool_cache = cache and "%s.x%d.pool%s%d-%d.npz" % (os.path.splitext(cache)[0], scale,
+                                                       "" if pool == "compressed" else pool, variants, seed)
     keys = ["%s#%d" % (n, k) for n, _ in train for k in range(variants)]
     if pool_cache and os.path.exists(pool_cache):
         with np.load(pool_cache) as z:
@@ -232,14 +265,14 @@ def degraded_pairs(train, scale, variants, seed, cache=None, workers=2):
         i, (name, hr), k = job
         if k == 0:
             return downscale(hr, scale), "bicubic"
-        return random_degradation(hr, scale, np.random.default_rng([seed, scale, i, k]))
+        return random_degradation(hr, scale, np.random.default_rng([seed, scale, i, k]), pool)
 
     jobs = [(i, item, k) for i, item in enumerate(train) for k in range(variants)]
     with concurrent.futures.ThreadPoolExecutor(workers) as ex:
         made = list(ex.map(make, jobs))
     counts = {}
     for _, recipe in made:
-        kind = "h264" if "h264" in recipe else "jpeg" if "jpeg" in recipe else "none"
+        kind = "h264" if "h264" in recipe else "jpeg" if "jpeg" in recipe else "yuv420" if "yuv420" in recipe else "none"
         counts[kind] = counts.get(kind, 0) + 1
     print("degraded pool: %d pairs (%s)" % (len(made), ", ".join("%s %d" % kv for kv in sorted(counts.items()))),
           flush=True)
@@ -751,6 +784,9 @@ def main():
     ap.add_argument("--degrade", type=int, default=0, metavar="N",
                     help="train on N inputs per picture: one clean bicubic reduction and N - 1 degraded as real "
                          "sources are (reductions of several kinds, blur, noise, H.264 and JPEG compression)")
+    ap.add_argument("--pool", choices=sorted(POOLS), default="compressed",
+                    help="the mix of the degraded inputs (--degrade): compressed (mostly H.264 and JPEG) or mixed "
+                         "(a larger share of clean and uncompressed 4:2:0 inputs)")
     ap.add_argument("--out", help="ONNX file to write")
     ap.add_argument("--report", help="JSON file for the held-out measurements")
     ap.add_argument("--reference", help="text file for PyTorch's output on a generated frame")
@@ -787,7 +823,7 @@ def main():
             reference_samples(model, a.reference)
         return result
     if a.degrade:
-        pairs = degraded_pairs(train, a.scale, a.degrade, a.seed, a.cache, max(1, a.threads))
+        pairs = degraded_pairs(train, a.scale, a.degrade, a.seed, a.cache, max(1, a.threads), a.pool)
     else:
         pairs = training_pairs(train, a.scale, a.cache)
 
