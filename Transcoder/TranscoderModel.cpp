@@ -3,6 +3,7 @@
 #include "Core/FileUtils.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/Details/DvdLayout.h"
+#include "Util/Drain.h"
 
 #include <glog/logging.h>
 
@@ -77,34 +78,6 @@ std::string FormatKeyOf(const DataItem& item)
             key += "|a:" + s.codecId + ":" + std::to_string(s.audio.sampleRate) + ":" + std::to_string(s.audio.channels);
     }
     return key;
-}
-
-// Free a container's entries one by one while more() holds (the first whatever it says, so
-// each call makes progress); true once it is empty.
-template <class Container>
-bool DrainFront(Container& c, const std::function<bool()>& more, bool& first)
-{
-    while (!c.empty()) {
-        if (!first && !more())
-            return false;
-        first = false;
-        c.erase(c.begin());
-    }
-    return true;
-}
-
-template <class Container>
-bool DrainBack(Container& c, const std::function<bool()>& more, bool& first)
-{
-    while (!c.empty()) {
-        if (!first && !more())
-            return false;
-        first = false;
-        c.pop_back();
-    }
-    // The vector's own buffer goes with its last entry.
-    Container().swap(c);
-    return true;
 }
 
 struct FileIdentityLess {
@@ -201,7 +174,7 @@ public:
             m_byHash.emplace(PathHash()(given[i].path), i);
     }
     void Add(const ioPath& path, std::size_t at) { m_byHash.emplace(PathHash()(path), at); }
-    bool Drain(const std::function<bool()>& more, bool& first) { return DrainFront(m_byHash, more, first); }
+    bool Drain(const std::function<bool()>& more, bool& first) { return Util::DrainFront(m_byHash, more, first); }
     template <class Given>
     bool Contains(const std::vector<Given>& given, const ioPath& path) const
     {
@@ -461,6 +434,8 @@ bool RemovedItems::ReleaseSome(const std::function<bool()>& more)
     Impl& r = *m_impl;
     bool first = true;
     // The indexes first: they point into the items.
+    using Util::DrainBack;
+    using Util::DrainFront;
     return r.assignedNames.Drain(more, first) && DrainFront(r.sources.spelled, more, first)
         && (!r.sources.files || DrainFront(*r.sources.files, more, first)) && DrainFront(r.assignedFiles, more, first)
         && DrainFront(r.loading, more, first) && DrainFront(r.byUid, more, first) && DrainBack(r.assigned, more, first)

@@ -1,5 +1,7 @@
 #include "src/Applications/Ostrane/JoinFacts.h"
 
+#include "Util/Drain.h"
+
 namespace Tavrin {
 
 void JoinFacts::Count(const Row& row, bool add)
@@ -40,9 +42,8 @@ void JoinFacts::Remove(std::uint32_t uid)
 
 bool JoinFacts::ReleaseSome(const std::function<bool()>& more)
 {
-    for (bool first = true; !m_rows.empty() && (first || more()); first = false)
-        m_rows.erase(m_rows.begin());
-    if (!m_rows.empty())
+    bool first = true;
+    if (!Util::DrainFront(m_rows, more, first))
         return false;
     Clear();
     return true;

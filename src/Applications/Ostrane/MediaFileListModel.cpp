@@ -9,6 +9,7 @@
 #include "Transcoder/TranscoderModel.h"
 #include "Transcoder/TranscoderModelEventGUIAdapter.h"
 #include "src/Applications/Ostrane/Constants.h"
+#include "Util/Drain.h"
 #include "Util/TurnBudget.h"
 
 #include <QCoreApplication>
@@ -581,11 +582,7 @@ void MediaFileListModel::ReleaseSlice()
         Released& r = m_released.front();
         // The rows before the engine's items, so that the last hold on each item goes last.
         bool first = true;
-        while (!r.helpers.empty() && (first || more())) {
-            r.helpers.erase(r.helpers.begin());
-            first = false;
-        }
-        if (!r.helpers.empty() || !more() || !r.joinFacts.ReleaseSome(more) || !more()
+        if (!Util::DrainFront(r.helpers, more, first) || !more() || !r.joinFacts.ReleaseSome(more) || !more()
             || (r.items && !r.items->ReleaseSome(more)))
             break;
         m_released.pop_front();
