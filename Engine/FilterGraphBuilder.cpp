@@ -13,6 +13,9 @@
 namespace Tavrin::Engine {
 namespace {
 
+// Accurate rounding and interpolated chroma: the exact inverse of the way to YUV, to a fraction of a code value.
+constexpr const char* kExactToRgb = "scale=flags=bicubic+accurate_rnd+full_chroma_int";
+
 template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
@@ -541,7 +544,8 @@ VideoPlan FilterGraphBuilder::BuildVideoPlan(const std::vector<TimeSpan>& keep, 
     const size_t beforeCut = StepsBeforeCut(steps);  // within the first text: no model comes before
     for (const auto& s : steps) {
         if (const auto* sr = std::get_if<SuperResolutionStep>(&s); sr && sr->model && !sr->model->empty()) {
-            chain.push_back("format=pix_fmts=rgb24");
+            // libswscale's default way to RGB is about a code value dark: the model would enlarge a darker picture.
+            chain.push_back(std::string(kExactToRgb) + ",format=pix_fmts=rgb24");
             plan.texts.push_back(AssembleVideo(cut, chain, beforeCut));
             plan.images.push_back(Images(segment));
             plan.models.push_back(sr->model);

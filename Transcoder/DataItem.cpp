@@ -244,6 +244,9 @@ void DataItem::ExtractStreamsInfo(const ExtractOptions& options)
     probe.timeout = options.timeout;
     probe.abort = options.abort;
     probe.keepInput = options.detectLowVolume;  // the audio level pass reads on from it
+    // The row shows the preview at 120 x 68; a larger kept one only costs memory (256 pixels
+    // held 1.5 GB at 10,000 files).
+    probe.previewMaxSide = 128;
     Details::ProbeResult result = dvd ? Details::ProbeConcatenated(parts, probe) : Details::ProbeFile(source, probe);
     if (!result.Ok()) {
         SetProcessingError(Proc::ProcessingError(result.errorCode, result.description));

@@ -172,13 +172,14 @@ TEST(DataItem, CopyForTheListHasANewUidAndKeepsSharedRecordsShared)
     EXPECT_DOUBLE_EQ(volume->GetGain(), 1.5);
 }
 
-TEST(DataItem, PreviewFrameIsTheLoadedPicture)
+TEST(DataItem, PreviewFrameIsTheLoadedPictureAtTheListsSize)
 {
-    const auto item = LoadedItem(Media::Mkv);
+    const auto item = LoadedItem(Media::Mkv);  // 160 x 120
     const auto preview = item->GetPreviewFrame();
-    EXPECT_EQ(preview.width, 160u);
-    EXPECT_EQ(preview.height, 120u);
-    EXPECT_GE(preview.stride, 640);
+    EXPECT_EQ(preview.width, 128u);
+    EXPECT_EQ(preview.height, 96u);
+    EXPECT_GE(preview.stride, 4 * 128);
+    EXPECT_EQ(preview.pixels.size(), static_cast<std::size_t>(preview.stride) * preview.height);
     EXPECT_TRUE(item->HasPreviewFrame());
     EXPECT_FALSE(DataItem(ioPath::from(MediaFixture::Path(Media::Mkv)), Tavrin::Test::VideoPreset()).HasPreviewFrame())
         << "not loaded yet";

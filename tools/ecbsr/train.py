@@ -151,6 +151,11 @@ def downscale(hr, scale, flags="bicubic", blur=0.0):
 
 
 # ---------------------------------------------------------------- degradations
+# Decoded pictures reach the model through libswscale's exact conversion to RGB, as in the engine: its default
+# one (no accurate rounding, chroma not interpolated) is about a code value dark.
+TO_RGB = ["-vf", "scale=flags=bicubic+accurate_rnd+full_chroma_int,format=rgb24"]
+
+
 def h264_frame(img, crf, preset="medium"):
     """The picture as one libx264 frame (4:2:0) decoded back to RGB, as the engine gets a decoded video frame."""
     h, w = img.shape[:2]
@@ -158,20 +163,20 @@ def h264_frame(img, crf, preset="medium"):
            "-frames:v", "1", "-c:v", "libx264", "-threads", "1", "-preset", preset, "-crf", str(crf),
            "-pix_fmt", "yuv420p", "-f", "h264", "-"]
     stream = subprocess.run(enc, input=np.ascontiguousarray(img).tobytes(), check=True, capture_output=True).stdout
-    dec = ["ffmpeg", "-v", "error", "-threads", "1", "-f", "h264", "-i", "-", "-frames:v", "1",
-           "-pix_fmt", "rgb24", "-f", "rawvideo", "-"]
+    dec = ["ffmpeg", "-v", "error", "-threads", "1", "-f", "h264", "-i", "-", "-frames:v", "1"] + TO_RGB + [
+           "-f", "rawvideo", "-"]
     out = subprocess.run(dec, input=stream, check=True, capture_output=True).stdout
     return np.frombuffer(out, np.uint8).reshape(h, w, 3)
 
 
 def jpeg_picture(img, quality):
     """The picture through libjpeg (4:2:0) at this quality, decoded back as the engine decodes it: ffmpeg's
-    decoder, then libswscale to RGB (its chroma and colour differ from libjpeg's own decoding)."""
+    decoder, then libswscale's exact conversion to RGB (its chroma differs from libjpeg's own decoding)."""
     from PIL import Image
     buf = io.BytesIO()
     Image.fromarray(img).save(buf, "JPEG", quality=int(quality))
     h, w = img.shape[:2]
-    dec = ["ffmpeg", "-v", "error", "-f", "jpeg_pipe", "-i", "-", "-frames:v", "1", "-pix_fmt", "rgb24",
+    dec = ["ffmpeg", "-v", "error", "-f", "jpeg_pipe", "-i", "-", "-frames:v", "1"] + TO_RGB + [
            "-f", "rawvideo", "-"]
     out = subprocess.run(dec, input=buf.getvalue(), check=True, capture_output=True).stdout
     return np.frombuffer(out, np.uint8).reshape(h, w, 3)
@@ -179,14 +184,13 @@ def jpeg_picture(img, quality):
 
 def yuv420_frame(img):
     """The picture as an uncompressed 4:2:0 video frame turned back into RGB by libswscale, as the engine turns
-    decoded frames into the model's input: chroma at half size, and libswscale's conversion to RGB (the same
-    bytes as the engine's graph) a little darker, about one code value."""
+    decoded frames into the model's input: chroma at half size, then the engine's exact conversion to RGB."""
     h, w = img.shape[:2]
     cmd = ["ffmpeg", "-v", "error", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "%dx%d" % (w, h), "-i", "-",
            "-frames:v", "1", "-pix_fmt", "yuv420p", "-f", "rawvideo", "-"]
     yuv = subprocess.run(cmd, input=np.ascontiguousarray(img).tobytes(), check=True, capture_output=True).stdout
     cmd = ["ffmpeg", "-v", "error", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", "%dx%d" % (w, h), "-i", "-",
-           "-frames:v", "1", "-pix_fmt", "rgb24", "-f", "rawvideo", "-"]
+           "-frames:v", "1"] + TO_RGB + ["-f", "rawvideo", "-"]
     out = subprocess.run(cmd, input=yuv, check=True, capture_output=True).stdout
     return np.frombuffer(out, np.uint8).reshape(h, w, 3)
 
@@ -252,7 +256,8 @@ def random_degradation(hr, scale, rng, pool="compressed"):
 def degraded_pairs(train, scale, variants, seed, cache=None, workers=2, pool="compressed"):
     """A pool of (degraded low-resolution, picture) pairs: per picture one clean bicubic reduction and
     variants - 1 random degradations, made once and kept beside the picture cache."""
-    pool_cache = cache and "%s.x%d.pool%s%d-%d.npz" % (os.path.splitext(cache)[0], scale,
+    # "-exact": decoded inputs made with the exact conversion to RGB (older pools were a code value dark).
+    pool_cache = cache and "%s.x%d.pool%s%d-%d-exact.npz" % (os.path.splitext(cache)[0], scale,
                                                        "" if pool == "compressed" else pool, variants, seed)
     keys = ["%s#%d" % (n, k) for n, _ in train for k in range(variants)]
     if pool_cache and os.path.exists(pool_cache):

@@ -3,18 +3,28 @@
 #include "Transcoder/TranscoderModel.h"
 #include "src/Applications/Ostrane/FilePreloading/FilePreloadingWidget.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace Tavrin::Converter {
 namespace {
 
 constexpr std::uint32_t kRunFlags = TranscoderModel::StatusHasItems | TranscoderModel::StatusLoading;
+// Loaded files move the counter at most this often: each showing lays its rich text out and
+// repaints the rows under the overlay, several milliseconds a time with 10,000 files coming in.
+constexpr qint64 kLeastGapMs = 50;
 
 }  // namespace
 
 FilePreloadingController::FilePreloadingController(FilePreloadingWidget& widget, TranscoderModel& model)
-    : m_widget(widget), m_model(model), m_adapter(*this)
+    : m_widget(widget), m_model(model), m_showLater(std::make_unique<QTimer>()), m_adapter(*this)
 {
+    m_showLater->setSingleShot(true);
+    QObject::connect(m_showLater.get(), &QTimer::timeout, m_showLater.get(), [this] {
+        if (Visible())
+            ShowCounter();
+    });
     m_registration.emplace(model, &m_adapter);
 }
 
@@ -74,6 +84,18 @@ void FilePreloadingController::OnItemListRemoved(const std::vector<std::uint32_t
 void FilePreloadingController::OnItemChanged(std::uint32_t)
 {
     if (Visible())
+        ShowCounterWhenDue();
+}
+
+// The latest count is always shown, at most kLeastGapMs after the change.
+void FilePreloadingController::ShowCounterWhenDue()
+{
+    if (m_showLater->isActive())
+        return;
+    const qint64 since = m_sinceShown.isValid() ? m_sinceShown.elapsed() : kLeastGapMs;
+    if (since < kLeastGapMs)
+        m_showLater->start(static_cast<int>(kLeastGapMs - since));
+    else
         ShowCounter();
 }
 
@@ -100,6 +122,8 @@ void FilePreloadingController::ShowCounter()
     const std::int64_t current = std::clamp<std::int64_t>(m_pendingCount - analysing + 1, 1, m_pendingCount);
     m_widget.SetProgressValue(static_cast<int>(current));
     m_widget.SetLoadedItemCount(static_cast<unsigned long>(current), static_cast<unsigned long>(m_pendingCount));
+    m_sinceShown.start();
+    m_showLater->stop();
 }
 
 }  // namespace Tavrin::Converter

@@ -8,8 +8,13 @@
 #include "Transcoder/ITranscoderModelEvent.h"
 #include "Transcoder/TranscoderModelEventGUIAdapter.h"
 
+#include <QElapsedTimer>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
+
+class QTimer;
 
 namespace Tavrin {
 class TranscoderModel;
@@ -42,9 +47,13 @@ private:
     bool Visible() const;
     void ExtendRun(int count);
     void ShowCounter();
+    void ShowCounterWhenDue();
 
     FilePreloadingWidget& m_widget;
     TranscoderModel& m_model;
+    // Before the adapter and the registration, so that it outlives every call they make.
+    QElapsedTimer m_sinceShown;
+    std::unique_ptr<QTimer> m_showLater;
     TranscoderModelEventGUIAdapter m_adapter;
     std::optional<Core::ScopedEventRegistration<TranscoderModel, ITranscoderModelEvent>> m_registration;
     std::int32_t m_pendingCount = 0;  // the added files this run covers
