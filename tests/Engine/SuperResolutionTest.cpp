@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -278,6 +279,41 @@ TEST_F(SuperResolution, TheEnlargedPictureIsCloserToTheOriginalThanTheScalersAre
     const double byModel = Psnr(model, reference), byLanczos = Psnr(lanczos, reference), byNearest = Psnr(nearest, reference);
     EXPECT_GT(byModel, byNearest + 0.3) << "model " << byModel << " dB, nearest " << byNearest << " dB";
     EXPECT_GT(byModel, byLanczos) << "model " << byModel << " dB, lanczos " << byLanczos << " dB";
+}
+
+// The mean of each colour over the picture.
+std::array<double, 3> MeanColour(const QImage& image)
+{
+    std::array<double, 3> sum{};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            sum[0] += qRed(p);
+            sum[1] += qGreen(p);
+            sum[2] += qBlue(p);
+        }
+    for (double& v : sum)
+        v /= static_cast<double>(image.width()) * image.height();
+    return sum;
+}
+
+TEST_F(SuperResolution, ADecodedVideoReachesTheModelInItsOwnColours)
+{
+    // A lossless 4:2:0 video of a picture: libswscale's default way back to RGB makes it about a code
+    // value darker (here 1.0, 1.3 and 0.7 on red, green and blue), which the enlarged video would keep.
+    const QString picture =
+        Tavrin::Test::MakeMedia("colours320.png", {"-f", "lavfi", "-i", "mandelbrot=size=320x240:rate=1", "-frames:v", "1"});
+    const QString video = Tavrin::Test::MakeMedia(
+        "colours320.mkv", {"-i", picture, "-c:v", "ffv1", "-pix_fmt", "yuv420p", "-frames:v", "1"});
+    ASSERT_FALSE(video.isEmpty());
+    const auto original = MeanColour(DecodeImageToFrame(ioPath::from(picture)));
+    for (int factor : {2, 4}) {
+        const QImage enlarged = Processed(video, {SuperResolutionStep{Model(factor)}});
+        ASSERT_EQ(enlarged.size(), QSize(320 * factor, 240 * factor));
+        const auto mean = MeanColour(enlarged);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(mean[c], original[c], 0.4) << "x" << factor << ", colour " << c;
+    }
 }
 
 // --- tiles and order ------------------------------------------------------------------------
