@@ -253,6 +253,7 @@ void MediaFileListModel::OnItemAdded(std::uint32_t uid)
     if (item && item->GetStatus() != DataItemStatusAnalyzing)
         PrepareReadyItem(*helper);
     beginInsertRows(QModelIndex(), row, row);
+    m_positionHints[uid] = m_items.size();
     m_items.push_back(uid);
     m_helpers[uid] = helper;
     RefreshJoinFacts(uid);
@@ -268,6 +269,7 @@ void MediaFileListModel::OnItemListAdded(const std::vector<std::uint32_t>& uids)
     const int first = Shift() + static_cast<int>(m_items.size());
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(uids.size()) - 1);
     for (auto uid : uids) {
+        m_positionHints[uid] = m_items.size();
         m_items.push_back(uid);
         m_helpers[uid] = QSharedPointer<MediaFileDataHelper>::create(uid, m_model, m_presetStorage);
         RefreshJoinFacts(uid);
@@ -567,6 +569,7 @@ void MediaFileListModel::RemoveAllFiles()
 void MediaFileListModel::ReleaseRows(std::unique_ptr<RemovedItems> items)
 {
     m_items.clear();
+    m_positionHints.clear();
     m_released.push_back({std::exchange(m_helpers, {}), std::exchange(m_joinFacts, {}), std::move(items)});
     m_releaseSlice->Schedule(Util::TurnBudget::LowPriority());
 }
@@ -676,10 +679,24 @@ std::uint32_t MediaFileListModel::GetUidByIndex(const QModelIndex& index) const
     return index.isValid() ? GetUidByIndex(static_cast<size_t>(index.row())) : 0;
 }
 
+// Every loaded file looks its row up a few times; a search of the whole list each time made a
+// load of n files cost n^2. A remembered position is checked against the list before it is
+// used, so inserts, removals and moves that shift rows need not tell it.
 std::int64_t MediaFileListModel::GetItemPosition(std::uint32_t uid) const
 {
+    if (const auto hint = m_positionHints.find(uid); hint != m_positionHints.end())
+        if (hint->second < m_items.size() && m_items[hint->second] == uid)
+            return static_cast<std::int64_t>(hint->second);
     const auto it = std::find(m_items.begin(), m_items.end(), uid);
-    return it == m_items.end() ? -1 : it - m_items.begin();
+    if (it == m_items.end()) {
+        m_positionHints.erase(uid);
+        return -1;
+    }
+    if (m_positionHints.size() > 2 * m_items.size() + 64)
+        m_positionHints.clear();  // mostly rows long gone
+    const auto position = static_cast<std::size_t>(it - m_items.begin());
+    m_positionHints[uid] = position;
+    return static_cast<std::int64_t>(position);
 }
 
 QModelIndex MediaFileListModel::InternalPositionToIndex(size_t position) const

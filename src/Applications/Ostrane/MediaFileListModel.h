@@ -29,6 +29,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TranscoderModelEventGUIAdapter;
@@ -179,6 +180,8 @@ private:
 
     TranscoderModel& m_model;
     std::vector<std::uint32_t> m_items;
+    // Where each uid last stood in m_items; checked before it is used (see GetItemPosition).
+    mutable std::unordered_map<std::uint32_t, std::size_t> m_positionHints;
     std::unique_ptr<TranscoderModelEventGUIAdapter> m_adapter;
     boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
     std::map<std::uint32_t, QSharedPointer<MediaFileDataHelper>> m_helpers;

@@ -193,12 +193,17 @@ TEST_P(DropTest, ReordersAsTheUserPointed)
     std::vector<std::uint32_t> dragged;
     for (int p : GetParam().dragged)
         dragged.push_back(uids[static_cast<std::size_t>(p)]);
+    for (auto uid : uids)
+        ASSERT_TRUE(m_list->GetIndexByUid(uid).isValid());  // each row's place looked up before the move
     QSignalSpy dropped(m_list.get(), &MediaFileListModel::ElementDropped);
     const QModelIndex parent = GetParam().parent >= 0 ? m_list->index(GetParam().parent, 0) : QModelIndex();
     EXPECT_TRUE(m_list->dropMimeData(Payload(dragged).get(), Qt::MoveAction, GetParam().row, 0, parent));
     std::string order;
-    for (auto uid : Order())
-        order += static_cast<char>('A' + (std::find(uids.begin(), uids.end(), uid) - uids.begin()));
+    const auto now = Order();
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        order += static_cast<char>('A' + (std::find(uids.begin(), uids.end(), now[i]) - uids.begin()));
+        EXPECT_EQ(m_list->GetIndexByUid(now[i]), m_list->InternalPositionToIndex(i)) << "row " << i;
+    }
     EXPECT_EQ(order, GetParam().expected);
     EXPECT_EQ(m_model.GetItemUids(), Order());
     EXPECT_EQ(dropped.count(), order == "ABCD" ? 0 : 1);
@@ -312,11 +317,14 @@ TEST_F(ListModelTest, JoinModeNeedsTwoItems)
 TEST_F(ListModelTest, RemovingRowsUpdatesTheTotals)
 {
     const auto a = GivenLoadedItem(Media::Mp4);
-    GivenLoadedItem(Media::Mkv);
+    const auto b = GivenLoadedItem(Media::Mkv);
+    ASSERT_EQ(m_list->GetIndexByUid(b).row(), 1);
     QSignalSpy total(m_list.get(), &MediaFileListModel::TotalFileSizeChanged);
     QSignalSpy about(m_list.get(), &MediaFileListModel::ItemAboutToRemove);
     m_list->RemoveItem(QPersistentModelIndex(m_list->GetIndexByUid(a)));
     EXPECT_EQ(m_list->GetItemCount(), 1U);
+    EXPECT_FALSE(m_list->GetIndexByUid(a).isValid());
+    EXPECT_EQ(m_list->GetIndexByUid(b).row(), 0) << "the row after the removed one moved up";
     EXPECT_EQ(about.count(), 1);
     EXPECT_EQ(total.count(), 1);
     m_list->RemoveAllFiles();
