@@ -3,8 +3,6 @@
 #include "Transcoder/TranscoderModel.h"
 #include "src/Applications/Ostrane/FilePreloading/FilePreloadingWidget.h"
 
-#include <QTimer>
-
 #include <algorithm>
 
 namespace Tavrin::Converter {
@@ -13,18 +11,19 @@ namespace {
 constexpr std::uint32_t kRunFlags = TranscoderModel::StatusHasItems | TranscoderModel::StatusLoading;
 // Loaded files move the counter at most this often: each showing lays its rich text out and
 // repaints the rows under the overlay, several milliseconds a time with 10,000 files coming in.
-constexpr qint64 kLeastGapMs = 50;
+constexpr int kLeastGapMs = 50;
 
 }  // namespace
 
 FilePreloadingController::FilePreloadingController(FilePreloadingWidget& widget, TranscoderModel& model)
-    : m_widget(widget), m_model(model), m_showLater(std::make_unique<QTimer>()), m_adapter(*this)
+    : m_widget(widget),
+      m_model(model),
+      m_paced(std::chrono::milliseconds(kLeastGapMs), [this] {
+          if (Visible())
+              ShowCounter();
+      }, nullptr),
+      m_adapter(*this)
 {
-    m_showLater->setSingleShot(true);
-    QObject::connect(m_showLater.get(), &QTimer::timeout, m_showLater.get(), [this] {
-        if (Visible())
-            ShowCounter();
-    });
     m_registration.emplace(model, &m_adapter);
 }
 
@@ -83,20 +82,9 @@ void FilePreloadingController::OnItemListRemoved(const std::vector<std::uint32_t
 // loaded file to the next; each loaded file is reported as changed.
 void FilePreloadingController::OnItemChanged(std::uint32_t)
 {
+    // The latest count is always shown, at most kLeastGapMs after the change.
     if (Visible())
-        ShowCounterWhenDue();
-}
-
-// The latest count is always shown, at most kLeastGapMs after the change.
-void FilePreloadingController::ShowCounterWhenDue()
-{
-    if (m_showLater->isActive())
-        return;
-    const qint64 since = m_sinceShown.isValid() ? m_sinceShown.elapsed() : kLeastGapMs;
-    if (since < kLeastGapMs)
-        m_showLater->start(static_cast<int>(kLeastGapMs - since));
-    else
-        ShowCounter();
+        m_paced.Request();
 }
 
 void FilePreloadingController::OnModelStatusChanged(std::uint32_t status)
@@ -122,8 +110,7 @@ void FilePreloadingController::ShowCounter()
     const std::int64_t current = std::clamp<std::int64_t>(m_pendingCount - analysing + 1, 1, m_pendingCount);
     m_widget.SetProgressValue(static_cast<int>(current));
     m_widget.SetLoadedItemCount(static_cast<unsigned long>(current), static_cast<unsigned long>(m_pendingCount));
-    m_sinceShown.start();
-    m_showLater->stop();
+    m_paced.Ran();
 }
 
 }  // namespace Tavrin::Converter

@@ -8,13 +8,10 @@
 #include "Transcoder/ITranscoderModelEvent.h"
 #include "Transcoder/TranscoderModelEventGUIAdapter.h"
 
-#include <QElapsedTimer>
+#include "Util/PacedCall.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
-
-class QTimer;
 
 namespace Tavrin {
 class TranscoderModel;
@@ -47,13 +44,11 @@ private:
     bool Visible() const;
     void ExtendRun(int count);
     void ShowCounter();
-    void ShowCounterWhenDue();
 
     FilePreloadingWidget& m_widget;
     TranscoderModel& m_model;
     // Before the adapter and the registration, so that it outlives every call they make.
-    QElapsedTimer m_sinceShown;
-    std::unique_ptr<QTimer> m_showLater;
+    Util::PacedCall m_paced;
     TranscoderModelEventGUIAdapter m_adapter;
     std::optional<Core::ScopedEventRegistration<TranscoderModel, ITranscoderModelEvent>> m_registration;
     std::int32_t m_pendingCount = 0;  // the added files this run covers

@@ -128,10 +128,8 @@ TotalSizeCounter::TotalSizeCounter(const MediaFileListModel& list, const Transco
       m_model(model),
       m_report(std::move(report)),
       m_next(new Util::PostedSlice([this] { Slice(); }, this)),
-      m_reportLater(new QTimer(this))
+      m_paced(new Util::PacedCall(std::chrono::milliseconds(100), [this] { Report(); }, this))
 {
-    m_reportLater->setSingleShot(true);
-    connect(m_reportLater, &QTimer::timeout, this, [this] { ReportWhenDue(); });
 }
 
 void TotalSizeCounter::Invalidate(std::uint32_t uid)
@@ -201,20 +199,19 @@ void TotalSizeCounter::Slice()
     ReportWhenDue();
 }
 
+// A sum half counted is not shown; the slice that ends it comes here again.
 void TotalSizeCounter::ReportWhenDue()
 {
-    constexpr qint64 kLeastGapMs = 100;
-    // A sum half counted is not shown; the slice that ends it comes here again.
-    if (!m_reportDue || !m_pending.empty() || m_all)
+    if (ReadyToReport())
+        m_paced->Request();
+}
+
+void TotalSizeCounter::Report()
+{
+    if (!ReadyToReport())
         return;
-    const qint64 since = m_sinceReport.isValid() ? m_sinceReport.elapsed() : kLeastGapMs;
-    if (since < kLeastGapMs) {
-        if (!m_reportLater->isActive())
-            m_reportLater->start(static_cast<int>(kLeastGapMs - since));
-        return;
-    }
     m_reportDue = false;
-    m_sinceReport.start();
+    m_paced->Ran();
     m_report(m_guesses > 0 ? SizePair(0, m_sum.second) : m_sum);
 }
 

@@ -5,11 +5,10 @@
 // rows' widgets, and adding up the total output size.
 //
 // GUI thread.
+#include "Util/PacedCall.h"
 #include "Util/PostedSlice.h"
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 #include <QPair>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -81,6 +80,8 @@ private:
     void Slice();
     void Recount(std::uint32_t uid);
     void ReportWhenDue();
+    bool ReadyToReport() const { return m_reportDue && m_pending.empty() && !m_all; }
+    void Report();
 
     const MediaFileListModel& m_list;
     const TranscoderModel& m_model;
@@ -94,8 +95,7 @@ private:
     bool m_all = false;
     bool m_reportDue = false;
     Util::PostedSlice* m_next;
-    QElapsedTimer m_sinceReport;
-    QTimer* m_reportLater;
+    Util::PacedCall* m_paced;
 };
 
 }  // namespace Tavrin
