@@ -221,15 +221,22 @@ def degraded_input(hr, scale, kind):
 # 4:2:0 frame and nothing (the RGB reduction itself), and the shares of blur and noise. "compressed" is the pool the
 # first degraded-input models trained on; "mixed" gives clean and mildly degraded inputs a larger share, so that one
 # network serves clean and compressed inputs.
-POOLS = {"compressed": {"h264": 0.55, "jpeg": 0.30, "yuv420": 0.0, "blur": 0.25, "noise": 0.25, "crf": (18, 30)},
-         "mixed": {"h264": 0.45, "jpeg": 0.20, "yuv420": 0.15, "blur": 0.15, "noise": 0.15, "crf": (16, 30)}}
+# "decoded" reduces mostly as the usual downscalers do (bicubic, the ffmpeg program's default) and rarely blurs, so
+# that the clean and the compressed inputs of one reduction do not ask for different sharpening.
+REDUCTIONS = ["area", "bicubic", "bilinear", "lanczos"]
+POOLS = {"compressed": {"h264": 0.55, "jpeg": 0.30, "yuv420": 0.0, "blur": 0.25, "noise": 0.25, "crf": (18, 30),
+                        "reductions": [0.35, 0.3, 0.25, 0.1]},
+         "mixed": {"h264": 0.45, "jpeg": 0.20, "yuv420": 0.15, "blur": 0.15, "noise": 0.15, "crf": (16, 30),
+                   "reductions": [0.35, 0.3, 0.25, 0.1]},
+         "decoded": {"h264": 0.50, "jpeg": 0.20, "yuv420": 0.15, "blur": 0.05, "noise": 0.10, "crf": (16, 30),
+                     "reductions": [0.2, 0.65, 0.1, 0.05]}}
 
 
 def random_degradation(hr, scale, rng, pool="compressed"):
     """One low-resolution input as real sources make them: a reduction of some kind, now and then a little blur
     or noise, mostly H.264 or JPEG compression over the range users meet."""
     mix = POOLS[pool]
-    flags = str(rng.choice(["area", "bicubic", "bilinear", "lanczos"], p=[0.35, 0.3, 0.25, 0.1]))
+    flags = str(rng.choice(REDUCTIONS, p=mix["reductions"]))
     blur = float(rng.uniform(0.3, 0.5 * scale + 0.1)) if rng.random() < mix["blur"] else 0.0
     lr = downscale(hr, scale, flags, blur)
     recipe = [flags] + (["blur %.2f" % blur] if blur else [])
@@ -790,8 +797,9 @@ def main():
                     help="train on N inputs per picture: one clean bicubic reduction and N - 1 degraded as real "
                          "sources are (reductions of several kinds, blur, noise, H.264 and JPEG compression)")
     ap.add_argument("--pool", choices=sorted(POOLS), default="compressed",
-                    help="the mix of the degraded inputs (--degrade): compressed (mostly H.264 and JPEG) or mixed "
-                         "(a larger share of clean and uncompressed 4:2:0 inputs)")
+                    help="the mix of the degraded inputs (--degrade): compressed (mostly H.264 and JPEG), mixed "
+                         "(a larger share of clean and uncompressed 4:2:0 inputs) or decoded (as mixed, reduced "
+                         "mostly bicubic and seldom blurred)")
     ap.add_argument("--out", help="ONNX file to write")
     ap.add_argument("--report", help="JSON file for the held-out measurements")
     ap.add_argument("--reference", help="text file for PyTorch's output on a generated frame")

@@ -7,6 +7,8 @@
 #include "Util/PostedSlice.h"
 #include "Util/TurnBudget.h"
 
+#include <QEvent>
+
 namespace Tavrin {
 
 DataItemDelegate::DataItemDelegate(QObject* parent)
@@ -17,18 +19,44 @@ DataItemDelegate::DataItemDelegate(QObject* parent)
     InitMediaListResources();
     // The first row's main page took 40 ms and more, nearly all of it paid once per run.
     DataItemWidget(QModelIndex()).BuildMainPage();
+    m_sizeTemplate->installEventFilter(this);
     connect(this, &DataItemDelegate::BlockingInterfaceSignal, this, [this](bool block) { m_blocked = block; });
 }
 
 DataItemDelegate::~DataItemDelegate() = default;
 
+bool DataItemDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_sizeTemplate.get()) {
+        switch (event->type()) {
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::LayoutRequest:
+        case QEvent::Polish:
+        case QEvent::ScreenChangeInternal:
+            m_rowSize = QSize();
+            break;
+        default:
+            break;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
 QSize DataItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    // The style sheet fixes the row's height; it applies once the template is polished.
-    m_sizeTemplate->ensurePolished();
-    QSize size = m_sizeTemplate->sizeHint().expandedTo(m_sizeTemplate->minimumSize());
+    if (!m_rowSize.isValid()) {
+        // The style sheet fixes the row's height; it applies once the template is polished.
+        m_sizeTemplate->ensurePolished();
+        m_rowSize = m_sizeTemplate->sizeHint().expandedTo(m_sizeTemplate->minimumSize());
+    }
+    QSize size = m_rowSize;
     const QVariant state = index.model() ? index.data(ItemStateRole) : QVariant();
-    if (state.isValid() && state.toInt() == JoinedFile)
+    // The enum's own type is read without the converter registry's lock.
+    const int rowState = state.userType() == qMetaTypeId<MediaFileItemStates>()
+                             ? static_cast<int>(state.value<MediaFileItemStates>())
+                             : state.isValid() ? state.toInt() : Normal;
+    if (rowState == JoinedFile)
         size.setHeight(0);
     return size;
 }

@@ -44,8 +44,14 @@ signals:
     void ApplyBitrateToAllRequested(uint32_t itemUid);
     void SelectAllFiles(bool selected);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::unique_ptr<DataItemWidget> m_sizeTemplate;
+    // The template's size, asked for every row at each layout of the list; forgotten when
+    // its style, font or layout changes.
+    mutable QSize m_rowSize;
     // The model the two model-wide relays were made for.
     mutable QPointer<const QAbstractItemModel> m_relayedModel;
     bool m_blocked = false;  // the last blocking state: rows made later start with it

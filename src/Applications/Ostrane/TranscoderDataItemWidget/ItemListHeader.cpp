@@ -304,14 +304,20 @@ ItemListHeader::~ItemListHeader() = default;
 
 const ItemListHeader::Impl& ItemListHeader::GetImpl() const { return *m_impl; }
 
+// Every row's change tells the counts again, mostly unchanged: measuring the counter's
+// text each time was a twentieth of the window's work while ten thousand files loaded.
 void ItemListHeader::SetSelectedFilesCount(size_t count)
 {
+    if (m_impl->selected == count)
+        return;
     m_impl->selected = count;
     m_impl->RefreshCounters();
 }
 
 void ItemListHeader::SetTotalFilesCount(size_t count)
 {
+    if (m_impl->total == count)
+        return;
     m_impl->total = count;
     m_impl->RefreshCounters();
     m_impl->RefreshCounterWidth();

@@ -899,5 +899,33 @@ TEST_F(SubtitleChooserTest, AnItemWithoutSubtitleTracksOrAPictureOutputHasNoSubt
     EXPECT_TRUE(Chooser(GivenRow(Media::SubtitledMkv))->isVisible());
 }
 
+// Rows take the styled row's height, the same at every layout, and a joined file's own row
+// takes none.
+TEST(RowHeightTest, RowsTakeTheStyledHeightAndTheJoinedFileRowNone)
+{
+    RegisterMediaListMetaTypes();
+    qApp->setStyleSheet(QStringLiteral("Tavrin--DataItemWidget { min-height: 77px; max-height: 77px; }"));
+    QStandardItemModel model;
+    for (const MediaFileItemStates state : {Normal, JoinedFile, JoinedPart}) {
+        auto* item = new QStandardItem;
+        item->setData(QVariant::fromValue(state), ItemStateRole);
+        model.appendRow(item);
+    }
+    auto* plain = new QStandardItem;
+    plain->setData(static_cast<int>(JoinedFile), ItemStateRole);
+    model.appendRow(plain);
+    {
+        DataItemDelegate delegate;
+        const auto height = [&](int row) { return delegate.sizeHint({}, model.index(row, 0)).height(); };
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(height(0), 77);
+            EXPECT_EQ(height(1), 0);
+            EXPECT_EQ(height(2), 77);
+            EXPECT_EQ(height(3), 0) << "the state as a plain number";
+        }
+    }
+    qApp->setStyleSheet(QString());
+}
+
 }  // namespace
 }  // namespace Tavrin::Test
