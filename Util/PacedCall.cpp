@@ -29,6 +29,4 @@ void PacedCall::Ran()
     m_later->stop();
 }
 
-bool PacedCall::IsWaiting() const { return m_later->isActive(); }
-
 }  // namespace Tavrin::Util

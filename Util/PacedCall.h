@@ -21,7 +21,6 @@ public:
     void Request();
     // The work was done: the gap starts again and a run waiting for its end is dropped.
     void Ran();
-    bool IsWaiting() const;
 
 private:
     std::chrono::milliseconds m_gap;

@@ -53,9 +53,11 @@ QSize DataItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&
     QSize size = m_rowSize;
     const QVariant state = index.model() ? index.data(ItemStateRole) : QVariant();
     // The enum's own type is read without the converter registry's lock.
-    const int rowState = state.userType() == qMetaTypeId<MediaFileItemStates>()
-                             ? static_cast<int>(state.value<MediaFileItemStates>())
-                             : state.isValid() ? state.toInt() : Normal;
+    int rowState = Normal;
+    if (state.userType() == qMetaTypeId<MediaFileItemStates>())
+        rowState = state.value<MediaFileItemStates>();
+    else if (state.isValid())
+        rowState = state.toInt();
     if (rowState == JoinedFile)
         size.setHeight(0);
     return size;
