@@ -791,7 +791,8 @@ def main():
                     help="start from this exported model on a linear base (as wide and deep or less) instead of afresh")
     ap.add_argument("--rate", type=float, default=2e-3, help="the highest learning rate, after the warm-up")
     ap.add_argument("--train-base", action="store_true", help="train the linear base along with the network")
-    ap.add_argument("--loss", choices=("l1", "mse"), default="l1")
+    ap.add_argument("--loss", choices=("l1", "mse", "gain"), default="l1",
+                    help="gain: the mean over patches of their error in decibels, so that every patch counts alike")
     ap.add_argument("--cache", help="file that keeps the decoded pictures between runs")
     ap.add_argument("--degrade", type=int, default=0, metavar="N",
                     help="train on N inputs per picture: one clean bicubic reduction and N - 1 degraded as real "
@@ -862,7 +863,7 @@ def main():
     if a.train_base and model.base is not None:
         for prm in model.base.parameters():
             prm.requires_grad_(True)
-    loss_of = F.l1_loss if a.loss == "l1" else F.mse_loss
+    loss_of = {"l1": F.l1_loss, "mse": F.mse_loss, "gain": patch_decibels}[a.loss]
     opt = torch.optim.Adam([p for p in model.parameters() if p.requires_grad], lr=5e-4)
     gen = batches(pairs, a.scale, a.patch, a.batch, rng)
     start = time.time()
@@ -894,6 +895,13 @@ def main():
     assert diff < 1e-4, "folding changed the output by %g" % diff
     plain = PlainSR(model, 0.5 / 255.0).eval()
     finish(a, plain, test)
+
+
+def patch_decibels(out, y):
+    """Minus the mean PSNR of the patches: a smooth patch that lanczos already gets right weighs as much as a
+    compressed one, which the plain error lets drown. The floor (50 dB) keeps flawless patches from ruling."""
+    mse = ((out - y) ** 2).mean(dim=(1, 2, 3))
+    return 10.0 * torch.log10(mse + 1e-5).mean()
 
 
 def blend(a, old, new, weight):
