@@ -17,6 +17,7 @@
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingMediaInfoController.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/FrameViewerController.h"
 #include "src/Applications/Ostrane/Features/AIUpscaling/UseCases/AIUpscalingInteractor.h"
+#include "src/Applications/Ostrane/Features/AIUpscaling/Utils/AIUpscalingUtils.h"
 #include "src/Applications/Ostrane/Features/Item/Entities/IItem.h"
 
 #include <gtest/gtest.h>
@@ -299,13 +300,13 @@ TEST_F(Workflow, WithoutAFileManagerASuccessSaysWhereTheOutputWent)
 
 // --- a real upscaling -----------------------------------------------------------------------
 
+// The program's own loader over the resources it ships, so that no factor falls back to the
+// default scaler unseen.
 std::string ModelFile(Converter::Entity::ScaleFactor factor)
 {
-    QFile file(QStringLiteral(TRANSVELOR_SOURCE_DIR "/resources/AI/Upscaling/ecbsr_x%1.onnx").arg(Converter::Entity::ScaleFactorToInt(factor)));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    std::string model = AI::Utils::LoadAIModel(factor);
+    EXPECT_FALSE(model.empty()) << "no model for x" << Converter::Entity::ScaleFactorToInt(factor);
+    return model;
 }
 
 class RealUpscaling : public Workflow {
