@@ -9,7 +9,8 @@
 //   GuiStallBenchmark [--files N] [--runs N] [--work DIR] [--no-style] [--list-stalls]
 //
 // --list-stalls prints every tick whose own CPU time passed 16 ms with its bounds on
-// CLOCK_MONOTONIC, to find it in a profile (perf record -k CLOCK_MONOTONIC).
+// CLOCK_MONOTONIC, to find it in a profile (perf record -k CLOCK_MONOTONIC), and how much of
+// it was the kernel's, page faults and events.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise. The media is
 // made with the ffmpeg command line once per work folder; the many files of the add are
@@ -49,6 +50,7 @@
 #include <glog/logging.h>
 
 #include <cxxabi.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -77,6 +79,21 @@ double ThreadCpuMs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The GUI thread's kernel time and page faults so far: a stall's CPU time outside its events
+// can be the kernel's.
+struct ThreadKernelUse {
+    double systemMs = 0;
+    long faults = 0;
+};
+
+ThreadKernelUse KernelUse()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return {static_cast<double>(u.ru_stime.tv_sec) * 1000.0 + static_cast<double>(u.ru_stime.tv_usec) / 1000.0,
+            u.ru_minflt + u.ru_majflt};
 }
 
 // Times every event delivered from the event loop (nested deliveries count in their
@@ -174,6 +191,7 @@ public:
         m_app.TakeLongestEvent();
         m_last = Clock::now();
         m_lastCpu = ThreadCpuMs();
+        m_lastKernel = KernelUse();
         m_timer.start();
     }
 
@@ -209,6 +227,8 @@ private:
         const double cpuNow = ThreadCpuMs();
         const double busy = std::max(0.0, std::min(cpuNow - m_lastCpu, late + 1.0) - 1.0);
         m_lastCpu = cpuNow;
+        const ThreadKernelUse kernel = m_listStalls ? KernelUse() : ThreadKernelUse{};
+        const ThreadKernelUse lastKernel = std::exchange(m_lastKernel, kernel);
         if (busy > 16.0)
             ++m_cpuOver16;
         ++m_ticks;
@@ -218,8 +238,13 @@ private:
             timespec t{};
             clock_gettime(CLOCK_MONOTONIC, &t);
             const double end = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-            std::printf("      stall %s: %.6f to %.6f, %.2f ms on the CPU, %.2f ms late\n", m_phase,
-                        end - (late + 1.0) / 1000.0, end, busy, late);
+            double inEvents = 0;
+            for (const auto& cause : causes)
+                inEvents += cause.second.ms;
+            std::printf("      stall %s: %.6f to %.6f, %.2f ms on the CPU (%.2f in the kernel, %ld page faults), "
+                        "%.2f ms late, %.2f ms in events\n",
+                        m_phase, end - (late + 1.0) / 1000.0, end, busy, kernel.systemMs - lastKernel.systemMs,
+                        kernel.faults - lastKernel.faults, late, inEvents);
             PrintCosts(causes, 3);
         }
         if (busy > m_worstCpu) {
@@ -240,6 +265,7 @@ private:
     const char* m_phase = "";
     Clock::time_point m_last;
     double m_lastCpu = 0;
+    ThreadKernelUse m_lastKernel;
     double m_worst = 0;
     double m_worstCpu = 0;
     int m_cpuOver16 = 0;
@@ -462,6 +488,11 @@ RunResult RunOnce(TimedApplication& app, const QStringList& many, const QStringL
     meter.Start("remove");
     start = Clock::now();
     emit window.RemoveAllFilesClicked(false);
+    const double removeCallMs = Ms(Clock::now() - start);
+    timespec removed{};
+    clock_gettime(CLOCK_MONOTONIC, &removed);
+    std::printf("    remove call %.2f ms (ending at %.6f on CLOCK_MONOTONIC)\n", removeCallMs,
+                static_cast<double>(removed.tv_sec) + static_cast<double>(removed.tv_nsec) / 1e9);
     WaitUntil([&] { return list->GetItemCount() == 0; }, 60000);
     WaitUntil([] { return false; }, 400);
     r.remove = Finish(meter, "remove all", start);

@@ -913,8 +913,7 @@ def blend(a, old, new, weight):
     start = load_exported(old, a.scale, a.channels, a.blocks, 0.5 / 255.0).eval()
     # The added channels' incoming weights are random start values that take no part in the old function; zero
     # them, so that the blend depends on the two files alone.
-    import onnx as _onnx
-    kept = [numpy_helper.to_array(i).shape[0] for i in _onnx.load(old).graph.initializer
+    kept = [numpy_helper.to_array(i).shape[0] for i in onnx.load(old).graph.initializer
             if len(numpy_helper.to_array(i).shape) == 4 and numpy_helper.to_array(i).shape[-1] == 3]
     with torch.no_grad():
         for ecb in [m for m in start.body if isinstance(m, ECB)][:-1]:
