@@ -569,8 +569,8 @@ void MediaFileListModel::RemoveAllFiles()
 void MediaFileListModel::ReleaseRows(std::unique_ptr<RemovedItems> items)
 {
     m_items.clear();
-    m_positionHints.clear();
-    m_released.push_back({std::exchange(m_helpers, {}), std::exchange(m_joinFacts, {}), std::move(items)});
+    m_released.push_back({std::exchange(m_positionHints, {}), std::exchange(m_helpers, {}), std::exchange(m_joinFacts, {}),
+                          std::move(items)});
     m_releaseSlice->Schedule(Util::TurnBudget::LowPriority());
 }
 
@@ -585,8 +585,8 @@ void MediaFileListModel::ReleaseSlice()
         Released& r = m_released.front();
         // The rows before the engine's items, so that the last hold on each item goes last.
         bool first = true;
-        if (!Util::DrainFront(r.helpers, more, first) || !more() || !r.joinFacts.ReleaseSome(more) || !more()
-            || (r.items && !r.items->ReleaseSome(more)))
+        if (!Util::DrainFront(r.positionHints, more, first) || !more() || !Util::DrainFront(r.helpers, more, first)
+            || !more() || !r.joinFacts.ReleaseSome(more) || !more() || (r.items && !r.items->ReleaseSome(more)))
             break;
         m_released.pop_front();
     }

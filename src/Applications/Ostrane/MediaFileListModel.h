@@ -190,6 +190,7 @@ private:
     // The rows of a removal of all, with their items and the engine's names and indexes, let
     // go a slice at a time: ten thousand of them take tens of milliseconds to free.
     struct Released {
+        std::unordered_map<std::uint32_t, std::size_t> positionHints;
         std::map<std::uint32_t, QSharedPointer<MediaFileDataHelper>> helpers;
         JoinFacts joinFacts;
         std::unique_ptr<RemovedItems> items;  // none when the engine emptied its list itself
