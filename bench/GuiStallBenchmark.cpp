@@ -81,6 +81,14 @@ double ThreadCpuMs()
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// Seconds on CLOCK_MONOTONIC, the clock perf record -k CLOCK_MONOTONIC stamps its samples with.
+double MonotonicSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 // The GUI thread's kernel time and page faults so far: a stall's CPU time outside its events
 // can be the kernel's.
 struct ThreadKernelUse {
@@ -235,9 +243,7 @@ private:
         m_gaps.push_back(late);
         auto causes = m_app.TakeSinceTick();
         if (busy > 16.0 && m_listStalls) {
-            timespec t{};
-            clock_gettime(CLOCK_MONOTONIC, &t);
-            const double end = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+            const double end = MonotonicSeconds();
             double inEvents = 0;
             for (const auto& cause : causes)
                 inEvents += cause.second.ms;
@@ -489,10 +495,7 @@ RunResult RunOnce(TimedApplication& app, const QStringList& many, const QStringL
     start = Clock::now();
     emit window.RemoveAllFilesClicked(false);
     const double removeCallMs = Ms(Clock::now() - start);
-    timespec removed{};
-    clock_gettime(CLOCK_MONOTONIC, &removed);
-    std::printf("    remove call %.2f ms (ending at %.6f on CLOCK_MONOTONIC)\n", removeCallMs,
-                static_cast<double>(removed.tv_sec) + static_cast<double>(removed.tv_nsec) / 1e9);
+    std::printf("    remove call %.2f ms (ending at %.6f on CLOCK_MONOTONIC)\n", removeCallMs, MonotonicSeconds());
     WaitUntil([&] { return list->GetItemCount() == 0; }, 60000);
     WaitUntil([] { return false; }, 400);
     r.remove = Finish(meter, "remove all", start);
