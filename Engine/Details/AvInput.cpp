@@ -6,6 +6,8 @@
 #include "Conf/LibavLog.h"
 #include "Engine/EngineException.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -59,18 +61,17 @@ bool CheckFile(const ioPath& path, int64_t& size, OpenedInput& failure)
         failure = Failure(Proc::INCORRECT_FILE_PATH, "empty path");
         return false;
     }
-    std::error_code ec;
-    const auto status = std::filesystem::status(path.native(), ec);
-    if (ec || !std::filesystem::exists(status)) {
+    // One stat for the kind and the size: each is a walk of the path, and a short probe pays for it.
+    struct stat st {};
+    if (::stat(path.native().c_str(), &st) != 0) {
         failure = Failure(Proc::CANT_OPEN_FILE, "no such file: " + path.utf8string());
         return false;
     }
-    if (!std::filesystem::is_regular_file(status)) {
+    if (!S_ISREG(st.st_mode)) {
         failure = Failure(Proc::CANT_OPEN_FILE, "not a regular file: " + path.utf8string());
         return false;
     }
-    const auto bytes = std::filesystem::file_size(path.native(), ec);
-    size = ec ? 0 : static_cast<int64_t>(bytes);
+    size = static_cast<int64_t>(st.st_size);
     return true;
 }
 
