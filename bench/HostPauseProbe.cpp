@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -93,7 +94,8 @@ int main(int argc, char** argv)
     std::printf("  cpu  >= 1 ms  >= 2 ms  >= 5 ms  >= 8 ms  dearest (ms)  charged in all (ms)  not charged (ms)\n");
     for (const auto& r : results) {
         const auto over = [&](double ms) {
-            return std::count_if(r.pauses.begin(), r.pauses.end(), [ms](const Pause& p) { return p.ms >= ms; });
+            return static_cast<long>(
+                std::count_if(r.pauses.begin(), r.pauses.end(), [ms](const Pause& p) { return p.ms >= ms; }));
         };
         double dearest = 0, all = 0;
         for (const auto& p : r.pauses) {
