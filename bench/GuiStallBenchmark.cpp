@@ -20,6 +20,7 @@
 #include "App/LookAndFeel/LookAndFeelManager.h"
 #include "App/Settings/IniSettingsStore.h"
 #include "Core/AppLocations.h"
+#include "bench/Clocks.h"
 #include "bench/MachineLine.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/TranscoderModel.h"
@@ -74,20 +75,10 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 // The CPU time this thread has used, in ms: on a loaded machine a stall is partly waiting
 // for a core, and this tells the thread's own work apart from that wait.
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+double ThreadCpuMs() { return Bench::ClockMs(CLOCK_THREAD_CPUTIME_ID); }
 
 // Seconds on CLOCK_MONOTONIC, the clock perf record -k CLOCK_MONOTONIC stamps its samples with.
-double MonotonicSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
+double MonotonicSeconds() { return Bench::ClockMs(CLOCK_MONOTONIC) / 1000.0; }
 
 // The GUI thread's kernel time and page faults so far: a stall's CPU time outside its events
 // can be the kernel's.

@@ -6,11 +6,11 @@
 // clock also spans is a pause that no code ran in.
 //
 //   taskset -c 4-7 build/ci/bench/HostPauseProbe --seconds 60 [--list]
+#include "Clocks.h"
 #include "MachineLine.h"
 
 #include <pthread.h>
 #include <sched.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,13 +21,6 @@
 #include <vector>
 
 namespace {
-
-double NowMs(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 struct Pause {
     double at;  // CLOCK_MONOTONIC, ms
@@ -46,12 +39,12 @@ void Spin(CpuResult& result, double seconds)
     CPU_ZERO(&one);
     CPU_SET(result.cpu, &one);
     pthread_setaffinity_np(pthread_self(), sizeof(one), &one);
-    const double end = NowMs(CLOCK_MONOTONIC) + seconds * 1000.0;
-    double wall = NowMs(CLOCK_MONOTONIC);
-    double cpu = NowMs(CLOCK_THREAD_CPUTIME_ID);
+    const double end = Bench::ClockMs(CLOCK_MONOTONIC) + seconds * 1000.0;
+    double wall = Bench::ClockMs(CLOCK_MONOTONIC);
+    double cpu = Bench::ClockMs(CLOCK_THREAD_CPUTIME_ID);
     while (wall < end) {
-        const double w = NowMs(CLOCK_MONOTONIC);
-        const double c = NowMs(CLOCK_THREAD_CPUTIME_ID);
+        const double w = Bench::ClockMs(CLOCK_MONOTONIC);
+        const double c = Bench::ClockMs(CLOCK_THREAD_CPUTIME_ID);
         const double gap = w - wall;
         if (gap >= 1.0) {
             if (c - cpu >= 0.9 * gap)

@@ -17,6 +17,7 @@
 #include "src/Applications/Ostrane/MediaListResources.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemWidget.h"
 
+#include "bench/Clocks.h"
 #include "bench/MachineLine.h"
 
 #include <QApplication>
@@ -39,12 +40,7 @@ using namespace Tavrin;
 
 namespace {
 
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+double ThreadCpuMs() { return Bench::ClockMs(CLOCK_THREAD_CPUTIME_ID); }
 
 double TimeCpu(const std::function<void()>& step)
 {
