@@ -51,10 +51,15 @@ void TextWatermarkItem::PaintContent(QPainter* painter, const QRectF& frame) con
     painter->translate(frame.center());
     painter->scale(scale, scale);
     painter->translate(-bounds.center());
-    QPen pen(m_outline, std::max(1.0, margin / scale));
+    // Drawn opaque: the caption's transparency is the frame's, applied once to what is drawn
+    // here, as the converter lays the opaque captions picture over the video at that alpha.
+    QColor outline = m_outline, fill = m_fill;
+    outline.setAlpha(255);
+    fill.setAlpha(255);
+    QPen pen(outline, std::max(1.0, margin / scale));
     pen.setJoinStyle(Qt::RoundJoin);
     painter->strokePath(path, pen);
-    painter->fillPath(path, m_fill);
+    painter->fillPath(path, fill);
     painter->restore();
 }
 

@@ -120,6 +120,7 @@ void Ui_AdjustAudioSettingsWidget::Retranslate()
     titleLabel->setText(Tr("Adjust audio"));
     descriptionLabel->setText(Tr("Make the output file louder or normalize its volume. "));
     volumeLabel->setText(Tr("Volume"));
+    volumeSpinBox->setPrefix(Tr("%"));
     volumeSpinBox->setSuffix(Tr(" %"));
     normalizeVolumeCheckBox->setText(Tr("Normalize volume"));
     tooltipButton->setToolTip(Tr("Normalizing evens out the file's volume, getting rid of volume peaks and lows."));

@@ -52,6 +52,12 @@ bool SameFrame(const QRectF& a, const QRectF& b)
         && std::abs(a.height() - b.height()) < e;
 }
 
+// The slider holds 0..255, the counter percent. A percentage goes to the slider truncated and
+// comes back rounded to the nearest, so a typed value is shown again as typed, from the
+// slider and from the item's record alike (50 % is 127, which is 49.8 %).
+int SliderValueToSpinBoxValue(int v) { return static_cast<int>(std::lround(v * 100.0 / 255.0)); }
+int SpinBoxValueToSliderValue(int p) { return static_cast<int>(p * 255.0 / 100.0); }
+
 }  // namespace
 
 CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent) : AbstractItemEditor(parent)
@@ -102,7 +108,7 @@ CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent) : AbstractItemEd
     connect(m_outlineButton, &QPushButton::clicked, this, [this] { PickColor(false); });
     connect(m_transparency, &QSlider::valueChanged, this, [this](int v) {
         const QSignalBlocker block(m_counter);
-        m_counter->setValue(static_cast<int>(v / 255.0 * 100.0));
+        m_counter->setValue(SliderValueToSpinBoxValue(v));
         if (!m_loading)
             Converter::CaptionsStatisticsHandler::GetInstance().OnTransparencyChanged();
         UpdateOnChangedControls();
@@ -110,7 +116,7 @@ CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent) : AbstractItemEd
     connect(m_counter, qOverload<int>(&QSpinBox::valueChanged), this, [this](int p) {
         {
             const QSignalBlocker block(m_transparency);
-            m_transparency->setValue(static_cast<int>(p * 255.0 / 100.0));
+            m_transparency->setValue(SpinBoxValueToSliderValue(p));
         }
         // Typed in, it changes the caption as the slider does: on the picture and in the item.
         if (!m_loading)

@@ -18,8 +18,9 @@ QString Tr(const char* text) { return QCoreApplication::translate("EffectsToolBa
 
 EffectsToolBarButton::EffectsToolBarButton(QWidget* parent) : QPushButton(parent)
 {
+    // The dot sits inside the tab's rounded corner, clear of its border.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(0, 4, 6, 0);
     m_indicator = new QLabel(this);
     m_indicator->setObjectName("effectsIndicator");
     m_indicator->setText(QStringLiteral("\u25CF"));  // the style sheet may give it a picture

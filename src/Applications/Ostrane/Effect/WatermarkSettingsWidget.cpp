@@ -45,6 +45,20 @@ namespace {
 QString WatermarkFormText(const char* text) { return QCoreApplication::translate("WatermarkSettingsWidget", text); }
 QString WatermarkPageText(const char* text) { return QCoreApplication::translate("Tavrin::WatermarkSettingsWidget", text); }
 
+// A folder that is gone (no Pictures folder, a remembered one since removed) would land in the
+// dialog's file-name box as a name: the dialog opens on its nearest existing parent instead.
+QString NearestExistingFolder(const QString& folder)
+{
+    QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path)
+            return QDir::homePath();
+        path = parent;
+    }
+    return path;
+}
+
 constexpr int kWatermarkPathWidth = 218;
 
 // Frames that went through the picture's pixels and back differ in the last digits only.
@@ -183,6 +197,7 @@ void WatermarkSettingsWidget::BrowseClicked()
     QString folder = settings ? QString::fromStdString(settings->GetString(Tavrin::Settings::lastWatermarkPath, {})) : QString();
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    folder = NearestExistingFolder(folder);
     const QString file = m_chooseFile ? m_chooseFile(folder)
                                       : QFileDialog::getOpenFileName(
                                             this, WatermarkPageText("Open File"), folder,

@@ -31,7 +31,7 @@ EffectMediator::EffectMediator(IDataItemSourceChangeable& source, EffectControll
     // The panel shows the page, then the controller switches the editor, then the rest.
     connect(m_toolBar, &EffectsToolBar::EffectActivated, m_panel, &EffectsWidget::ShowEffectSettings);
     connect(m_toolBar, &EffectsToolBar::EffectActivated, c, &EffectController::ActivateEditor);
-    connect(m_panel->GetWatermarkPage(), &WatermarkWidget::WatermarkActivated, this, [this, c] {
+    connect(m_panel->GetWatermarkPage(), &WatermarkWidget::ImageWatermarkActivated, this, [this, c] {
         c->ActivateEditor(GUI_EFFECT_WATERMARK);
         OnEffectActivated(GUI_EFFECT_WATERMARK);
     });

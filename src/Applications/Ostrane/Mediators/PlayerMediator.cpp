@@ -614,10 +614,16 @@ void PlayerMediator::OnSaveSnapshot()
     if (target.isEmpty())
         return;
     // The Output view's snapshot holds what the file will: the picture shown, with the edits.
+    // The watermark pages draw their overlay over a picture played without it, so there the
+    // picture is made again with every edit of the item being edited.
     QImage shown;
-    if (m_player->GetPlayerViewMode() == PlayerViewModeOutput)
-        if (const auto* video = m_player->GetVideoWindow())
+    if (m_player->GetPlayerViewMode() == PlayerViewModeOutput) {
+        const bool overlaid = m_activeEffect == GUI_EFFECT_WATERMARK || m_activeEffect == GUI_EFFECT_CAPTIONS;
+        if (const auto edited = overlaid ? m_effects->GetEffectController()->GetItemByUid(m_uid) : nullptr)
+            shown = Converter::Snapshot::OutputPicture(*edited, time);
+        else if (const auto* video = m_player->GetVideoWindow())
             shown = video->CurrentPicture();
+    }
     bool saved = false;
     if (!shown.isNull())
         saved = Converter::Snapshot::SavePicture(shown, target, settings.get());

@@ -1,7 +1,10 @@
 #include "src/Applications/Ostrane/SingleItemJobs/Snapshot.h"
 
 #include "App/Settings/ISettingsManager.h"
+#include "Engine/FrameExtractor.h"
 #include "Shared/ImplNames.h"
+#include "Transcoder/DataItem.h"
+#include "Transcoder/Runner/ViewStreams.h"
 #include "Transcoder/Runner/FrameExtractor.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
 
@@ -40,6 +43,22 @@ bool Snapshot::SaveSnapshot(const ioPath& source, std::int64_t time, const QStri
         return false;
     }
     return SavePicture(image, target);
+}
+
+QImage Snapshot::OutputPicture(const DataItem& item, std::int64_t time)
+{
+    try {
+        const Engine::ViewStreams streams = Runner::GetViewStreams(item, Proc::PLAY_MODE_OUTPUT_VIEW, {});
+        if (!streams.video)
+            return {};
+        Engine::FrameExtractor extractor;
+        extractor.Open(streams.video->path, streams.video->streamIndex);
+        extractor.SetFilters(streams.video->filters);
+        return extractor.ExtractFrame(time, Engine::FrameKind::Processed);
+    } catch (const std::exception& e) {
+        LOG(WARNING) << "No output picture of item " << item.GetUid() << ": " << e.what();
+        return {};
+    }
 }
 
 bool Snapshot::SavePicture(const QImage& picture, const QString& target, App::ISettingsManager* settings)

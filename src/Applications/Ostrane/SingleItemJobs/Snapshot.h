@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+namespace Tavrin {
+class DataItem;
+}
+
 namespace Tavrin::App {
 class ISettingsManager;
 }
@@ -26,6 +30,9 @@ public:
     // Writes a picture already at hand (the Output view's, with the item's edits); remembers
     // as SaveSnapshotAndRemember does when settings are given and it was written.
     static bool SavePicture(const QImage& picture, const QString& target, App::ISettingsManager* settings = nullptr);
+    // The Output view's picture of the item at time (µs of the output), with every edit of the
+    // item, as the conversion writes it; null when it could not be had.
+    static QImage OutputPicture(const DataItem& item, std::int64_t time);
     // The save dialog's filters: the extension's own first (exact match), the others in
     // the order bmp, jpg, png, tiff, then all files; joined by ";;".
     static QString GetExtFilter(const QString& extension);

@@ -15,6 +15,8 @@
 #include "Transcoder/Runner/Transcoder.h"
 #include "src/Applications/Ostrane/ApplicationSettingsKeys.h"
 #include "src/Applications/Ostrane/Constants.h"
+#include "Player/Widgets/VideoPlaybackOpenglWindow.h"
+#include "src/Applications/Ostrane/Effect/CaptionsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsSettingsWidget.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
 #include "src/Applications/Ostrane/Effect/EffectsWidget.h"
@@ -24,11 +26,16 @@
 #include "src/Applications/Ostrane/Effect/WatermarkWidget.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Adapters/IPlayerToolbar.h"
+#include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
+#include "src/Applications/Ostrane/Player/PlayerController.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -63,6 +70,7 @@ protected:
         s.alert = [this](const QString& title, const QString& text) { alerts << title + ": " + text; };
         s.effects.askApply = [] { return 0; };
         s.effects.alert = [this](const QString& title, const QString& text) { alerts << title + ": " + text; };
+        s.askSnapshotTarget = [this](QWidget*, const QString&, const QString&) { return m_out.filePath("snapshot.png"); };
         mediator = std::make_unique<PlayerMediator>(m_model, s);
         mediator->Connect(m_window, *m_mediator);
     }
@@ -99,6 +107,53 @@ protected:
         Engine::FrameExtractor extractor;
         extractor.Open(m_model.GetItemByUid(uid)->GetOutputPath());
         return extractor.ExtractFrame(500000).convertToFormat(QImage::Format_RGB32);
+    }
+    // The player's video window tells where it draws the clip's 4:3 picture (it does so as
+    // it paints), so the overlay pages know where the picture is; returns that rectangle.
+    QRect GivenPictureDrawn()
+    {
+        Player::VideoPlaybackOpenglWindow* video = mediator->GetPlayerController()->GetVideoWindow();
+        EXPECT_TRUE(video);
+        if (!video)
+            return {};
+        const QSize area = video->size();
+        const int width = std::min(area.width(), area.height() * 4 / 3);
+        const QRect picture((area.width() - width) / 2, (area.height() - width * 3 / 4) / 2, width, width * 3 / 4);
+        emit video->imageSizeChange(picture);
+        QCoreApplication::processEvents();
+        return picture;
+    }
+    // What the Output view shows at a point of the picture (fractions of it): the player's
+    // picture with the overlay drawn over it, as grey.
+    double ShownGrey(const QRect& picture, const QPointF& at)
+    {
+        Player::VideoPlaybackOpenglWindow* video = mediator->GetPlayerController()->GetVideoWindow();
+        const QImage shown = video->CurrentPicture().convertToFormat(QImage::Format_RGB32);
+        const double under = qGray(shown.pixel(int(at.x() * shown.width()), int(at.y() * shown.height())));
+        const QImage overlay = video->CurrentOverlay().convertToFormat(QImage::Format_ARGB32);
+        if (overlay.isNull())
+            return under;
+        const QRgb over = overlay.pixel(int(picture.left() + at.x() * picture.width()), int(picture.top() + at.y() * picture.height()));
+        const double alpha = qAlpha(over) / 255.0;
+        return under * (1 - alpha) + qGray(over) * alpha;
+    }
+    bool PictureShown()
+    {
+        return WaitUntil([this] { return !mediator->GetPlayerController()->GetVideoWindow()->CurrentPicture().isNull(); }, 10000);
+    }
+    static double GreyAt(const QImage& image, const QPointF& at)
+    {
+        return qGray(image.pixel(int(at.x() * image.width()), int(at.y() * image.height())));
+    }
+    // A white caption that is one solid block, so its middle shows its opacity alone.
+    CaptionsSettingsWidget& GivenSolidCaption()
+    {
+        CaptionsSettingsWidget& page = *Panel().GetCaptionsWidget();
+        page.SetPictureFolder(m_pictures.path());
+        page.SetFillColor(Qt::white);
+        page.SetOutlineColor(Qt::white);
+        page.GetTextEdit()->setPlainText(QString(QChar(0x2588)));
+        return page;
     }
     bool ControlsEnabled()
     {
@@ -138,7 +193,9 @@ TEST_F(EditorPagesToFile, APictureChosenInTheDialogIsInTheFileInTheLowerRightCor
     ImagePage().GetBrowseButton()->click();
     ImagePage().GetBrowseButton()->click();
     ASSERT_EQ(folders.size(), 2);
-    EXPECT_EQ(folders[0], QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)) << "nothing remembered yet";
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    EXPECT_EQ(folders[0], QFileInfo(pictures).isDir() ? pictures : QDir::homePath())
+        << "nothing remembered yet: the Pictures folder, or where it would be";
     EXPECT_EQ(folders[1], m_pictures.path()) << "the chosen picture's folder";
     EXPECT_EQ(QString::fromStdString(m_settings->GetString(Settings::lastWatermarkPath, {})), m_pictures.path());
     EXPECT_TRUE(ControlsEnabled());
@@ -161,6 +218,117 @@ TEST_F(EditorPagesToFile, APictureChosenInTheDialogIsInTheFileInTheLowerRightCor
     EXPECT_NEAR(qGray(frame.pixel(100, 100)), 128, 12) << "the rest is the source's grey";
     EXPECT_NEAR(qGray(frame.pixel(316, 236)), 128, 12) << "the margin is left free";
 }
+
+// The dialog opens on a folder that exists: one that is gone would sit in its file-name box.
+TEST_F(EditorPagesToFile, TheBrowseDialogOpensOnTheNearestFolderThatExists)
+{
+    const uint32_t uid = GivenClipsInTheList({{"Grey.mp4", "0x808080"}}).back();
+    OpenEditorOn(uid, GUI_EFFECT_WATERMARK);
+    Panel().GetWatermarkPage()->GetImageButton()->click();
+    QStringList folders;
+    ImagePage().SetSettings(m_settings);
+    ImagePage().SetFileChooser([&](const QString& folder) {
+        folders << folder;
+        return QString();
+    });
+    const QString gone = QDir(m_pictures.path()).filePath("Removed/Deeper");
+    m_settings->SetString(Settings::lastWatermarkPath, gone.toStdString());
+    ImagePage().GetBrowseButton()->click();
+    m_settings->SetString(Settings::lastWatermarkPath, "relative/and/gone");
+    ImagePage().GetBrowseButton()->click();
+    ASSERT_EQ(folders.size(), 2);
+    EXPECT_EQ(folders[0], m_pictures.path()) << "the remembered folder was removed";
+    EXPECT_TRUE(QFileInfo(folders[1]).isDir()) << folders[1].toStdString();
+    EXPECT_FALSE(folders[1].contains("gone"));
+    EXPECT_TRUE(ImagePage().GetFilePathEdit()->text().isEmpty()) << "cancelled: nothing chosen";
+}
+
+struct TransparencyRow {
+    const char* name;
+    int percent;
+};
+
+class CaptionTransparency : public EditorPagesToFile, public testing::WithParamInterface<TransparencyRow> {};
+
+// The caption's transparency on the Output view's picture is the one the file gets: the
+// rest of it is the caption's opacity, applied once (twice, 49 % would show 0.26 for 0.51).
+TEST_P(CaptionTransparency, ThePreviewShowsTheCaptionAsTheConvertedFileHasIt)
+{
+    const uint32_t uid = GivenClipsInTheList({{"Grey.mp4", "0x808080"}}).back();
+    OpenEditorOn(uid, GUI_EFFECT_WATERMARK);
+    const QRect picture = GivenPictureDrawn();
+    CaptionsSettingsWidget& page = GivenSolidCaption();
+    page.GetTransparencyCounter()->setValue(GetParam().percent);
+    ASSERT_TRUE(PictureShown());
+    // White over the grey: how much of the white is seen.
+    auto opacity = [](double grey) { return (grey - 128) / 127; };
+    const QPointF middle = page.GetFrame().center();
+    const double preview = opacity(ShownGrey(picture, middle));
+    Panel().GetActionApplyEffect()->click();
+    Panel().GetActionDone()->click();
+
+    const double converted = opacity(GreyAt(ConvertedFrame(uid), middle));
+    const double expected = (255 - page.GetTransparencySlider()->value()) / 255.0;
+    EXPECT_NEAR(expected, 1 - GetParam().percent / 100.0, 0.01);
+    EXPECT_NEAR(preview, expected, 0.03) << "the preview at the caption's opacity";
+    EXPECT_NEAR(converted, expected, 0.1) << "the file at the caption's opacity, give or take its encoding";
+    EXPECT_NEAR(preview, converted, 0.1) << "the preview as the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(All, CaptionTransparency,
+                         testing::Values(TransparencyRow{"Opaque", 0}, TransparencyRow{"Forty", 40}, TransparencyRow{"FortyNine", 49},
+                                         TransparencyRow{"Sixty", 60}),
+                         [](const testing::TestParamInfo<TransparencyRow>& p) { return p.param.name; });
+
+enum class Overlay { Caption, Image };
+
+struct SnapshotRow {
+    const char* name;
+    Overlay overlay;
+};
+
+class SnapshotAfterApply : public EditorPagesToFile, public testing::WithParamInterface<SnapshotRow> {};
+
+// Right after Apply, with the page still open, the snapshot holds what the Output view shows:
+// the picture with the caption or the image on it, as the file will have it.
+TEST_P(SnapshotAfterApply, TheSnapshotIsTheOutputPictureWithTheOverlay)
+{
+    const uint32_t uid = GivenClipsInTheList({{"Grey.mp4", "0x808080"}}).back();
+    OpenEditorOn(uid, GUI_EFFECT_WATERMARK);
+    const QRect picture = GivenPictureDrawn();
+    QRectF frame;
+    if (GetParam().overlay == Overlay::Caption) {
+        frame = GivenSolidCaption().GetFrame();
+    } else {
+        QImage red(64, 48, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const QString mark = m_pictures.filePath("Mark.png");
+        ASSERT_TRUE(red.save(mark));
+        Panel().GetWatermarkPage()->GetImageButton()->click();
+        ImagePage().SetSettings(m_settings);
+        ImagePage().SetFileChooser([&](const QString&) { return mark; });
+        ImagePage().GetBrowseButton()->click();
+        frame = ImagePage().GetFrame();
+    }
+    Panel().GetActionApplyEffect()->click();
+    ASSERT_TRUE(PictureShown());
+    Window().GetPlayerPlaybackControlPanelFromPlayer()->GetPlayerToolbar()->ActivateControl(
+        Converter::Adapters::PlayerToolbarControl::Snapshot);
+    const QImage saved(m_out.filePath("snapshot.png"));
+    ASSERT_EQ(saved.size(), QSize(320, 240));
+    // Inside the overlay's frame, clear of its line and grips, and well away from it.
+    const QRectF inside = frame.adjusted(frame.width() / 4, frame.height() / 4, -frame.width() / 4, -frame.height() / 4);
+    for (const QPointF& at : {inside.center(), inside.topLeft(), inside.bottomRight(), QPointF(0.3, 0.3)}) {
+        const double shown = ShownGrey(picture, at);
+        EXPECT_NEAR(GreyAt(saved, at), shown, 12) << "at " << at.x() << ", " << at.y();
+    }
+    EXPECT_GT(std::abs(GreyAt(saved, frame.center()) - 128), 30) << "the overlay is in the snapshot";
+    Panel().GetActionDone()->click();
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SnapshotAfterApply,
+                         testing::Values(SnapshotRow{"Caption", Overlay::Caption}, SnapshotRow{"Image", Overlay::Image}),
+                         [](const testing::TestParamInfo<SnapshotRow>& p) { return p.param.name; });
 
 TEST_F(EditorPagesToFile, AFileThatIsNoPictureIsRefusedAndChangesNothing)
 {
