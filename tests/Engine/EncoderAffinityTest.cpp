@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <sched.h>
@@ -64,17 +66,38 @@ std::map<int, std::set<int>> ThreadCpus(int except)
     return threads;
 }
 
+std::vector<int> ThreadIds()
+{
+    std::vector<int> tids;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(tasks))
+            if (const int tid = std::atoi(entry->d_name); tid > 0)
+                tids.push_back(tid);
+        closedir(tasks);
+    }
+    return tids;
+}
+
+// Narrows every thread of the process, as `taskset` does before the program starts: threads
+// that earlier tests left running would otherwise start new ones on every CPU.
 class ScopedAffinity {
 public:
     explicit ScopedAffinity(const cpu_set_t& narrow)
     {
-        sched_getaffinity(0, sizeof m_saved, &m_saved);
-        sched_setaffinity(0, sizeof narrow, &narrow);
+        for (const int tid : ThreadIds()) {
+            cpu_set_t saved;
+            if (sched_getaffinity(tid, sizeof saved, &saved) == 0 && sched_setaffinity(tid, sizeof narrow, &narrow) == 0)
+                m_saved.emplace_back(tid, saved);
+        }
     }
-    ~ScopedAffinity() { sched_setaffinity(0, sizeof m_saved, &m_saved); }
+    ~ScopedAffinity()
+    {
+        for (const auto& [tid, saved] : m_saved)
+            sched_setaffinity(tid, sizeof saved, &saved);
+    }
 
 private:
-    cpu_set_t m_saved;
+    std::vector<std::pair<int, cpu_set_t>> m_saved;
 };
 
 TEST(EncoderAffinity, HevcThreadsStayOnTheProcessCpus)
@@ -101,8 +124,6 @@ TEST(EncoderAffinity, HevcThreadsStayOnTheProcessCpus)
     auto job = JobOf(source, QDir(dir.path()).filePath("out.mp4"), "mp4", "libx265", "");
     job.video.threads = 0;  // as the presets leave it: the encoder picks its own
 
-    // Threads that were there before keep the affinity they had.
-    const std::map<int, std::set<int>> before = ThreadCpus(static_cast<int>(syscall(SYS_gettid)));
     std::map<int, std::set<int>> wider;
     std::atomic<bool> done{false};
     std::atomic<int> watcherTid{0};
@@ -114,7 +135,7 @@ TEST(EncoderAffinity, HevcThreadsStayOnTheProcessCpus)
             watcherTid = static_cast<int>(syscall(SYS_gettid));
             while (!done) {
                 for (const auto& [tid, cpus] : ThreadCpus(watcherTid))
-                    if (!before.count(tid) && cpus != allowed)
+                    if (cpus != allowed)
                         wider[tid] = cpus;
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
             }
