@@ -584,5 +584,39 @@ TEST_F(JoinHeaderTest, APausedJoinSaysSoUntilItResumes)
     EXPECT_EQ(JoinStatus()->GetText(), "Finished");
 }
 
+// A finished batch's states belong to that batch: a new join or preset shows the new state.
+TEST_F(JoinHeaderTest, AChangedJoinOrPresetForgetsTheLastBatchesStates)
+{
+    const QStringList clips = {MakeClip("forget-a.mp4", 1, "320x240"), MakeClip("forget-b.mp4", 1, "320x240")};
+    ASSERT_EQ(GivenLoadedItems(clips).size(), 2u);
+    Join();
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return !m_statistics->finished.empty(); }, kHangGuardMs));
+    ASSERT_TRUE(m_statistics->finished[0].success);
+    ASSERT_EQ(JoinStatus()->GetText(), "Finished");
+
+    // Unticked, a still added, ticked again: the still has no sound for the clips'.
+    auto* box = m_window.findChild<QCheckBox*>("joinCheckBox");
+    ASSERT_TRUE(WaitUntil([&] { return box->isEnabled(); }, kHangGuardMs));
+    box->click();
+    ASSERT_FALSE(m_model.IsJoinModeEnabled());
+    ASSERT_EQ(GivenLoadedItems({MakeStill("forget-still.png")}).size(), 3u);
+    Join();
+    EXPECT_TRUE(WaitUntil([&] { return JoinStatus()->GetText() == "Cannot be joined"; }))
+        << JoinStatus()->GetText().toStdString();
+
+    // Each file on its own, then another preset: no row keeps the state the batch left.
+    box->click();
+    ASSERT_FALSE(m_model.IsJoinModeEnabled());
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return m_statistics->finished.size() > 1; }, kHangGuardMs));
+    const auto statusOf = [&](int row) { return m_mediator->GetListModel()->index(row, 0).data(StatusRole).toInt(); };
+    for (int row = 0; row < 3; ++row)
+        ASSERT_TRUE(statusOf(row) == DataItemStatusFinished || statusOf(row) == DataItemStatusConversionError) << row;
+    ChoosePreset("mp4_h265_original");
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(WaitUntil([&] { return statusOf(row) == DataItemStatusReady; })) << "row " << row << ": " << statusOf(row);
+}
+
 }  // namespace
 }  // namespace Tavrin::Test
