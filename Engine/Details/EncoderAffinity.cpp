@@ -24,7 +24,8 @@ int AllowedCpuCount()
 
 namespace {
 
-// x265's own choice of frame threads for a pool of that many CPUs (with wavefront on).
+// x265's own choice of frame threads for a pool of that many CPUs (with wavefront on), but two
+// from two CPUs on: with one, 1080p at "medium" kept two CPUs 30 % idle (42.5 s against 29.9 s).
 int X265FrameThreads(int cpus, int height)
 {
     if (cpus >= 32)
@@ -33,7 +34,7 @@ int X265FrameThreads(int cpus, int height)
         return 4;
     if (cpus >= 8)
         return 3;
-    if (cpus >= 4)
+    if (cpus >= 2)
         return 2;
     return 1;
 }
