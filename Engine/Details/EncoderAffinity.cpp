@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include <dlfcn.h>
 #include <sched.h>
 
 extern "C" {
@@ -62,26 +61,8 @@ void FitX265ThreadsToAffinity(AVCodecContext* enc, const AVCodec* codec)
 }  // namespace Tavrin::Engine::Details
 
 // libnuma's call that libx265's workers make first: it sets the thread's CPUs to every CPU of
-// the nodes asked for, widening the process's affinity. This one, found before libnuma's, lets
-// libnuma choose and then keeps only the CPUs the thread had.
+// the nodes asked for, widening the process's affinity. libx265 asks for every node (its pool
+// is sized for the process, on all nodes), so the thread keeps the CPUs it started with, which
+// are the process's. Found before libnuma's, this one is what libx265 calls.
 struct bitmask;
-extern "C" __attribute__((visibility("default"))) int numa_run_on_node_mask(struct bitmask* nodes)
-{
-    using Call = int (*)(struct bitmask*);
-    static const Call libnuma = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "numa_run_on_node_mask"));
-    if (!libnuma)
-        return 0;
-    cpu_set_t before;
-    CPU_ZERO(&before);
-    if (sched_getaffinity(0, sizeof before, &before) != 0)
-        return libnuma(nodes);
-    const int result = libnuma(nodes);
-    cpu_set_t after;
-    CPU_ZERO(&after);
-    if (sched_getaffinity(0, sizeof after, &after) == 0) {
-        cpu_set_t kept;
-        CPU_AND(&kept, &before, &after);
-        sched_setaffinity(0, sizeof kept, CPU_COUNT(&kept) ? &kept : &before);
-    }
-    return result;
-}
+extern "C" __attribute__((visibility("default"))) int numa_run_on_node_mask(struct bitmask* /*nodes*/) { return 0; }
