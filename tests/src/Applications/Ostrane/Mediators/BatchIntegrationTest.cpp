@@ -6,6 +6,7 @@
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 #include "src/Applications/Ostrane/Statistics/StatisticsFixture.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
+#include "src/Applications/Ostrane/Presets/PresetsWidget.h"
 #include "src/Applications/Ostrane/Ui_MainFormClass.h"
 #include "src/Applications/Ostrane/Errors/TranscoderModelGuiErrorReporter.h"
 #include "src/Applications/Ostrane/MediaFileItemRole.h"
@@ -541,7 +542,16 @@ TEST_P(HalvesJoinTest, AreCopiedOrSayWhyNot)
     SetSetting(Settings::losslessConversion, true);
     m_model.SetLosslessConversionEnabled(true);
     ChoosePreset("mp4_h264_original");
+    // A tile of the preset, as the panel shows it: its badge says whether the files would be copied.
+    auto* tile = new QListWidgetItem("MP4 H.264 (Original Size)",
+                                     m_window.GetPresetsPanel()->GetListWidgetByGroup(TypeVideo));
+    tile->setData(IPresetsWidget::PresetIdRole, QStringLiteral("mp4_h264_original"));
+    tile->setData(IPresetsWidget::AccelerationRole, static_cast<int>(IPresetsWidget::NoAccelerationRole));
     ASSERT_EQ(GivenLoadedItems({first, second}).size(), 2u);
+    const auto badge = [&] { return tile->data(IPresetsWidget::AccelerationRole).toInt(); };
+    if (GetParam().copied) {
+        EXPECT_TRUE(WaitUntil([&] { return badge() == IPresetsWidget::QuickpassIconRole; })) << badge();
+    }
     Join();
     emit m_window.ConvertStartClicked();
     ASSERT_TRUE(WaitUntil([&] { return !m_statistics->finished.empty(); }, kHangGuardMs));
