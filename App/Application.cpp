@@ -11,6 +11,7 @@
 #include "App/Settings/SettingsStoreInterfaces.h"
 #include "App/Splash/ISplash.h"
 #include "Core/Exception.h"
+#include "Util/ConversionMemory.h"
 
 #include <boost/exception/diagnostic_information.hpp>
 
@@ -136,8 +137,9 @@ void TuneMemoryAllocator()
     // freed blocks at the next large allocation: each landed on whichever tick freed or
     // allocated next, and letting go of ten thousand rows held the window for that long.
     // Freed memory is kept for reuse instead, and small blocks are merged as they are freed.
+    // A conversion hands back what it frees (Util::ConversionMemory).
     mallopt(M_MXFAST, 0);
-    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    Util::KeepFreedMemoryWhileIdle();
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
 #endif
 }

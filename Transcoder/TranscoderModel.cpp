@@ -186,6 +186,27 @@ private:
     std::unordered_multimap<std::size_t, std::size_t> m_byHash;
 };
 
+// What a past batch left on an item ("Finished", an error, a failed export) says nothing of
+// the conversion that a changed preset or join would now make: the item waits as ready again.
+// True when the item was changed.
+bool ForgetBatchResult(DataItem& item)
+{
+    switch (item.GetStatus()) {
+    case DataItemStatusFinished:
+    case DataItemStatusConversionError:
+    case DataItemStatusExportFailed:
+    case DataItemStatusITunesMissing:
+    case DataItemStatusUploadAppMissing:
+    case DataItemStatusDvdBurnAppMissing:
+        item.SetProcessingError(Proc::ProcessingError());
+        item.SetProgress(0);
+        item.SetStatus(DataItemStatusReady);
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 struct TranscoderModel::Impl {
@@ -911,6 +932,7 @@ bool TranscoderModel::IsJoinModePossible() const
 void TranscoderModel::SetJoinModeEnabled(bool enabled)
 {
     std::uint32_t joinedUid = 0;
+    std::vector<std::uint32_t> changed;
     {
         std::lock_guard<std::mutex> lock(m_impl->mutex);
         if (m_impl->joinMode == enabled)
@@ -919,7 +941,15 @@ void TranscoderModel::SetJoinModeEnabled(bool enabled)
         m_impl->joined->UpdatePreset(m_impl->generalPreset);
         m_impl->AssignOutputPathsLocked();
         joinedUid = m_impl->joined->GetUid();
+        if (!m_impl->converting) {
+            ForgetBatchResult(*m_impl->joined);
+            for (const auto& item : m_impl->items)
+                if (ForgetBatchResult(*item))
+                    changed.push_back(item->GetUid());
+        }
     }
+    for (std::uint32_t uid : changed)
+        m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemChanged, uid);
     m_impl->handlers.Execute(&ITranscoderModelEvent::OnItemChanged, joinedUid);
 }
 
@@ -964,9 +994,13 @@ void TranscoderModel::UpdateGeneralPreset(PresetPtr preset)
         m_impl->generalPreset = preset;
         for (const auto& item : m_impl->items) {
             item->UpdatePreset(preset);
+            if (!m_impl->converting)
+                ForgetBatchResult(*item);
             changed.push_back(item->GetUid());
         }
         m_impl->joined->UpdatePreset(preset);
+        if (!m_impl->converting)
+            ForgetBatchResult(*m_impl->joined);
         m_impl->AssignOutputPathsLocked();
     }
     for (std::uint32_t uid : changed)

@@ -1,5 +1,6 @@
 #include "Engine/Details/EncodePass.h"
 #include "Engine/Details/AvHelpers.h"
+#include "Engine/Details/EncoderAffinity.h"
 
 #include "Engine/Details/Encoders.h"
 #include "Engine/Details/SubtitleCoding.h"
@@ -587,6 +588,7 @@ private:
         ApplyEncoderOptions(enc, m_job.video.options);
         QuietEncoderConsole(enc, m_videoCodec);
         LimitEncoderMemory(enc, m_videoCodec);
+        FitX265ThreadsToAffinity(enc, m_videoCodec);
         m_video.stream = m_videoStream;
         m_videoStream->sample_aspect_ratio = enc->sample_aspect_ratio;
         m_videoStream->avg_frame_rate = enc->framerate;

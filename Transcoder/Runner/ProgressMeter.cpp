@@ -9,6 +9,18 @@ namespace Tavrin::Runner {
 namespace {
 constexpr auto kReportInterval = std::chrono::milliseconds(250);
 constexpr double kOwnRateTrusted = 0.2;  // of a unit
+// An encoder takes its first frames at once, into its look-ahead (x264 "medium": 40 of them,
+// some 2 s of a 25 fps clip, within a fraction of a second): a rate measured over them put the
+// first estimates of a 45 s batch 30 % low. Rates are measured from the last report within
+// this much work after the first one.
+constexpr double kWarmUpSeconds = 2.0;
+
+// The sample the rate runs from: the latest one within the warm-up after the first.
+void FollowBase(std::optional<ProgressMeter::Sample>& base, const ProgressMeter::Sample& first, double active, double fraction)
+{
+    if (!base || active <= first.active + kWarmUpSeconds)
+        base = ProgressMeter::Sample{active, fraction};
+}
 }
 
 void ProgressMeter::Begin(const std::vector<double>& weights, Clock::time_point now)
@@ -27,6 +39,8 @@ void ProgressMeter::Begin(const std::vector<double>& weights, Clock::time_point 
     m_lastPercent = -1;
     m_first.reset();
     m_unitFirst.reset();
+    m_base.reset();
+    m_unitBase.reset();
 }
 
 ProgressMeter::Clock::duration ProgressMeter::ActiveLocked(Clock::time_point now) const
@@ -50,18 +64,22 @@ std::optional<ProgressMeter::Report> ProgressMeter::ItemProgress(int percent, Cl
         m_first = Sample{active, fraction};
     if (!m_unitFirst)
         m_unitFirst = Sample{active, unitFraction};
+    FollowBase(m_base, *m_first, active, fraction);
+    FollowBase(m_unitBase, *m_unitFirst, active, unitFraction);
+    const bool warm = active > m_first->active + kWarmUpSeconds;
+    const bool unitWarm = active > m_unitFirst->active + kWarmUpSeconds;
     Report r;
     r.percent = static_cast<int>(fraction * 100);
     if (m_lastReport && now - *m_lastReport < kReportInterval)
         return std::nullopt;
     if (r.percent == m_lastPercent && m_lastReport && now - *m_lastReport < 4 * kReportInterval)
         return std::nullopt;
-    const double spent = active - m_first->active, gained = fraction - m_first->fraction;
-    if (gained > 0.005 && spent > 0) {
+    const double spent = active - m_base->active, gained = fraction - m_base->fraction;
+    if (warm && gained > 0.005 && spent > 0) {
         const double perWeight = spent / (gained * m_total);  // seconds per unit of work
         double unitPerWeight = perWeight;
-        const double unitSpent = active - m_unitFirst->active, unitGained = unitFraction - m_unitFirst->fraction;
-        if (unitGained > 0.01 && unitSpent > 0 && weight > 0) {
+        const double unitSpent = active - m_unitBase->active, unitGained = unitFraction - m_unitBase->fraction;
+        if (unitWarm && unitGained > 0.01 && unitSpent > 0 && weight > 0) {
             // The unit's own rate, trusted more as it goes (wholly from a fifth of it on): its
             // first frames only fill the encoder's queues.
             const double own = unitSpent / (unitGained * weight);
@@ -82,6 +100,7 @@ void ProgressMeter::NextUnit()
         m_done += m_weights[m_unit];
     ++m_unit;
     m_unitFirst.reset();
+    m_unitBase.reset();
 }
 
 ProgressMeter::Report ProgressMeter::Finished()

@@ -1,7 +1,8 @@
 #pragma once
 // Total progress of a run over its units (items or one joined output), weighted by the work
 // each is expected to take, with the remaining time estimated from the rate since the first
-// progress report (the start-up before it is not extrapolated); paused time counts for
+// progress report (the start-up before it is not extrapolated) and after the encoders' first
+// frames, which fill their queues at once (a short warm-up); paused time counts for
 // nothing. The unit under way is measured by its own rate too, more the further it got, so
 // a unit that is dearer than its weight said corrects its own remainder at once. Reports at
 // most four times a second. Thread-safe.
@@ -30,6 +31,11 @@ public:
     void Pause(Clock::time_point now = Clock::now());
     void Resume(Clock::time_point now = Clock::now());
 
+    struct Sample {
+        double active = 0;  // seconds of work
+        double fraction = 0;
+    };
+
 private:
     Clock::duration ActiveLocked(Clock::time_point now) const;
 
@@ -43,12 +49,10 @@ private:
     std::optional<Clock::time_point> m_pausedSince;
     std::optional<Clock::time_point> m_lastReport;
     int m_lastPercent = -1;
-    struct Sample {
-        double active = 0;  // seconds of work
-        double fraction = 0;
-    };
     std::optional<Sample> m_first;      // of the run
     std::optional<Sample> m_unitFirst;  // of the current unit, its fraction of itself
+    std::optional<Sample> m_base;       // where the run's rate is measured from
+    std::optional<Sample> m_unitBase;   // where the unit's rate is measured from
 };
 
 }  // namespace Tavrin::Runner

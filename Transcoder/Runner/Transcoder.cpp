@@ -4,6 +4,7 @@
 #include "Conf/IFormatFile.h"
 #include "Engine/SubtitleExtractor.h"
 #include "Engine/TranscodePipeline.h"
+#include "Util/ConversionMemory.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/Runner/JobBuilder.h"
 #include "Transcoder/Runner/ProgressMeter.h"
@@ -111,6 +112,7 @@ struct RunnerState {
     // Runs one job on a new pipeline that Pause, Resume and Stop reach.
     Engine::TranscodeResult RunPipeline(const Engine::TranscodeJob& job, const std::function<void(int)>& onItemPercent)
     {
+        const Util::ConversionMemory handedBack;
         std::unique_ptr<Engine::ITranscodePipeline> pipeline = factory ? factory() : std::make_unique<Engine::TranscodePipeline>();
         {
             std::lock_guard<std::mutex> lock(mutex);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace Tavrin::Runner {
@@ -60,10 +61,10 @@ TEST(ProgressMeter, TheStartUpBeforeTheFirstReportIsNotExtrapolated)
     r = meter.ItemProgress(11, t0 + 4s);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->percent, 11);
-    EXPECT_EQ(r->remainingSeconds, 9);  // 10 % a second; from the start it would say 32 s
+    EXPECT_LT(r->remainingSeconds, 0) << "within the encoders' warm-up";
     r = meter.ItemProgress(51, t0 + 8s);
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->remainingSeconds, 5);
+    EXPECT_EQ(r->remainingSeconds, 5);  // 10 % a second; from the start it would say 8 s
     // A new run starts its own count.
     meter.Begin({1000}, t0 + 20s);
     r = meter.ItemProgress(40, t0 + 30s);
@@ -87,6 +88,36 @@ TEST(ProgressMeter, AUnitDearerThanItsWeightTellsItsOwnRemainder)
     ASSERT_TRUE(r);
     EXPECT_EQ(r->percent, 75);
     EXPECT_EQ(r->remainingSeconds, 10);  // the average alone would say 7
+}
+
+// Two 22.5 s items that take 22 s each, whose encoder swallows its first 9 % at once (its
+// look-ahead): every figure shown is within 15 % of the time really left, the first among them.
+TEST(ProgressMeter, TheEncodersFirstFramesDoNotMakeTheEstimateLow)
+{
+    constexpr double kUnitSeconds = 22.0, kBurst = 0.09, kBurstSeconds = 0.3;
+    const auto percentAt = [&](double t) {
+        const double f = t < kBurstSeconds ? kBurst * t / kBurstSeconds
+                                           : kBurst + (1 - kBurst) * (t - kBurstSeconds) / (kUnitSeconds - kBurstSeconds);
+        return static_cast<int>(std::min(1.0, f) * 100);
+    };
+    ProgressMeter meter;
+    const Clock::time_point t0{};
+    meter.Begin({1000, 1000}, t0);
+    int shown = 0;
+    for (int unit = 0; unit < 2; ++unit) {
+        for (double t = 0; t < kUnitSeconds; t += 0.05) {
+            const double now = unit * kUnitSeconds + t;
+            const auto r = meter.ItemProgress(percentAt(t), t0 + std::chrono::microseconds(static_cast<std::int64_t>(now * 1e6)));
+            if (!r || r->remainingSeconds < 0)
+                continue;
+            const double left = 2 * kUnitSeconds - now;
+            EXPECT_NEAR(r->remainingSeconds, left, std::max(0.15 * left, 1.0))
+                << "at " << now << " s" << (shown == 0 ? ", the first figure" : "");
+            ++shown;
+        }
+        meter.NextUnit();
+    }
+    EXPECT_GT(shown, 100);
 }
 
 TEST(ProgressMeter, ReportsAtMostFourTimesASecond)

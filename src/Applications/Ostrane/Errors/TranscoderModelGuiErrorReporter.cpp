@@ -190,11 +190,12 @@ QString TranscoderModelGuiErrorReporter::GetTranscodingErrorMessage(const std::s
         }
     case 15: break;
     case 22:
-        // One pass over both placeholders: a % in the volume name stays as it is.
-        return (QObject::tr("Conversion error. The files could not be converted because there is not enough disk space "
-                            "on drive %1. If you need assistance, please contact ")
-                + SupportLink("%2") + ".")
-            .arg(VolumeName(item->GetOutputPath().toQString()).toHtmlEscaped(), Attribute(LinkStyle()));
+        // The link is added after the one placeholder is filled: a % in the volume name stays as
+        // it is, and a link without an address has no place for the style.
+        return WithSupport(QObject::tr("Conversion error. The files could not be converted because there is not enough disk "
+                                       "space on drive %1. If you need assistance, please contact ")
+                               .arg(VolumeName(item->GetOutputPath().toQString()).toHtmlEscaped()),
+                           ".");
     case 26: return QObject::tr("Sorry, this file is copyright protected and cannot be converted.");
     case 27:
         return QObject::tr("The specified files cannot be joined, as some files are missing a video stream. Please make "

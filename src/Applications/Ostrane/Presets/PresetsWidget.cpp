@@ -83,6 +83,9 @@ PresetsWidget::PresetsWidget(QWidget* parent)
     m_searchPresetsList->setAttribute(Qt::WA_Hover);
     m_searchPresetsList->viewport()->setAttribute(Qt::WA_Hover);
 
+    // Every list that shows tiles takes the badges anew when the capabilities change.
+    m_badges->SetUpdateList(m_pageLists + QList<QListWidget*>{m_popupPresetsList, m_searchPresetsList});
+
     auto* clickOutside = new GroupListEventFilter(m_popupPresetsList);
     m_popupPresetsList->installEventFilter(clickOutside);
     m_searchPresetsList->installEventFilter(clickOutside);

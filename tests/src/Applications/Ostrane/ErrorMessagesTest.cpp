@@ -123,10 +123,16 @@ TEST(ErrorMessages, SupportTextsWithoutAMailboxRaiseNoQtWarning)
     });
     const QString cannotOpen = Reporter::GetErrorMessage(Item(DataItemStatusCannotOpen, 0));
     const QString unknown = Reporter::GetErrorMessage(Item(DataItemStatusConversionError, 12));
+    QTemporaryDir dir;
+    auto full = Item(DataItemStatusConversionError, 22);
+    full->SetOutputPath(ioPath::from(dir.filePath("out.mp4")));
+    const QString diskFull = Reporter::GetErrorMessage(full);
     qInstallMessageHandler(previous);
     EXPECT_EQ(warnings, 0);
     EXPECT_TRUE(cannotOpen.endsWith("contact support.")) << cannotOpen.toStdString();
     EXPECT_TRUE(unknown.contains("Contact support, please.")) << unknown.toStdString();
+    EXPECT_TRUE(diskFull.endsWith("please contact support.")) << diskFull.toStdString();
+    EXPECT_FALSE(diskFull.contains("%1")) << diskFull.toStdString();
 }
 
 // Without a configured address a link would lead nowhere: its words stay, as plain text.

@@ -6,6 +6,7 @@
 #include "src/Applications/Ostrane/MediaFileListModel.h"
 #include "src/Applications/Ostrane/Statistics/StatisticsFixture.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
+#include "src/Applications/Ostrane/Presets/PresetsWidget.h"
 #include "src/Applications/Ostrane/Ui_MainFormClass.h"
 #include "src/Applications/Ostrane/Errors/TranscoderModelGuiErrorReporter.h"
 #include "src/Applications/Ostrane/MediaFileItemRole.h"
@@ -541,7 +542,16 @@ TEST_P(HalvesJoinTest, AreCopiedOrSayWhyNot)
     SetSetting(Settings::losslessConversion, true);
     m_model.SetLosslessConversionEnabled(true);
     ChoosePreset("mp4_h264_original");
+    // A tile of the preset, as the panel shows it: its badge says whether the files would be copied.
+    auto* tile = new QListWidgetItem("MP4 H.264 (Original Size)",
+                                     m_window.GetPresetsPanel()->GetListWidgetByGroup(TypeVideo));
+    tile->setData(IPresetsWidget::PresetIdRole, QStringLiteral("mp4_h264_original"));
+    tile->setData(IPresetsWidget::AccelerationRole, static_cast<int>(IPresetsWidget::NoAccelerationRole));
     ASSERT_EQ(GivenLoadedItems({first, second}).size(), 2u);
+    const auto badge = [&] { return tile->data(IPresetsWidget::AccelerationRole).toInt(); };
+    if (GetParam().copied) {
+        EXPECT_TRUE(WaitUntil([&] { return badge() == IPresetsWidget::QuickpassIconRole; })) << badge();
+    }
     Join();
     emit m_window.ConvertStartClicked();
     ASSERT_TRUE(WaitUntil([&] { return !m_statistics->finished.empty(); }, kHangGuardMs));
@@ -582,6 +592,40 @@ TEST_F(JoinHeaderTest, APausedJoinSaysSoUntilItResumes)
     ASSERT_TRUE(WaitUntil([&] { return !m_statistics->finished.empty(); }, kHangGuardMs));
     EXPECT_TRUE(m_statistics->finished[0].success);
     EXPECT_EQ(JoinStatus()->GetText(), "Finished");
+}
+
+// A finished batch's states belong to that batch: a new join or preset shows the new state.
+TEST_F(JoinHeaderTest, AChangedJoinOrPresetForgetsTheLastBatchesStates)
+{
+    const QStringList clips = {MakeClip("forget-a.mp4", 1, "320x240"), MakeClip("forget-b.mp4", 1, "320x240")};
+    ASSERT_EQ(GivenLoadedItems(clips).size(), 2u);
+    Join();
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return !m_statistics->finished.empty(); }, kHangGuardMs));
+    ASSERT_TRUE(m_statistics->finished[0].success);
+    ASSERT_EQ(JoinStatus()->GetText(), "Finished");
+
+    // Unticked, a still added, ticked again: the still has no sound for the clips'.
+    auto* box = m_window.findChild<QCheckBox*>("joinCheckBox");
+    ASSERT_TRUE(WaitUntil([&] { return box->isEnabled(); }, kHangGuardMs));
+    box->click();
+    ASSERT_FALSE(m_model.IsJoinModeEnabled());
+    ASSERT_EQ(GivenLoadedItems({MakeStill("forget-still.png")}).size(), 3u);
+    Join();
+    EXPECT_TRUE(WaitUntil([&] { return JoinStatus()->GetText() == "Cannot be joined"; }))
+        << JoinStatus()->GetText().toStdString();
+
+    // Each file on its own, then another preset: no row keeps the state the batch left.
+    box->click();
+    ASSERT_FALSE(m_model.IsJoinModeEnabled());
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return m_statistics->finished.size() > 1; }, kHangGuardMs));
+    const auto statusOf = [&](int row) { return m_mediator->GetListModel()->index(row, 0).data(StatusRole).toInt(); };
+    for (int row = 0; row < 3; ++row)
+        ASSERT_TRUE(statusOf(row) == DataItemStatusFinished || statusOf(row) == DataItemStatusConversionError) << row;
+    ChoosePreset("mp4_h265_original");
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(WaitUntil([&] { return statusOf(row) == DataItemStatusReady; })) << "row " << row << ": " << statusOf(row);
 }
 
 }  // namespace
