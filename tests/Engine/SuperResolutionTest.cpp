@@ -533,4 +533,50 @@ INSTANTIATE_TEST_SUITE_P(
                     RangeRow{"TenBit2020", AV_PIX_FMT_YUV444P10LE, AVCOL_RANGE_MPEG, AVCOL_SPC_BT2020_NCL}),
     [](const testing::TestParamInfo<RangeRow>& p) { return std::string(p.param.name); });
 
+
+// The luma of the first picture of a file, as decoded (no conversion): the plane's code values.
+std::vector<int> DecodedLuma(const QString& path)
+{
+    QProcess p;
+    p.start("ffmpeg", {"-v", "error", "-i", path, "-frames:v", "1", "-vf", "extractplanes=y", "-f", "rawvideo", "-pix_fmt", "gray", "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    const QByteArray bytes = p.readAllStandardOutput();
+    return std::vector<int>(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                            reinterpret_cast<const unsigned char*>(bytes.constData()) + bytes.size());
+}
+
+// A phone clip, tagged limited range, with its darkest parts below black (luma 8) and its
+// brightest above white (luma 245): enlarged by the model they stay there, as a scaler keeps them.
+TEST_F(SuperResolution, LimitedRangeVideoKeepsWhatLiesBelowBlackAndAboveWhite)
+{
+    const QString source = Tavrin::Test::MakeMedia(
+        "outofrange.mp4", {"-f", "lavfi", "-i", "color=c=gray:size=64x48:rate=30:duration=0.2", "-vf",
+                           "format=yuv420p,geq=lum='if(lt(X,W/3),8,if(lt(X,2*W/3),128,245))':cb=128:cr=128", "-c:v", "libx264",
+                           "-qp", "0", "-pix_fmt", "yuv420p", "-color_range", "tv", "-colorspace", "bt709", "-color_primaries",
+                           "bt709", "-color_trc", "bt709"});
+    ASSERT_FALSE(source.isEmpty());
+    const std::vector<int> in = DecodedLuma(source);
+    ASSERT_EQ(in.size(), 64u * 48u);
+    ASSERT_EQ(*std::min_element(in.begin(), in.end()), 8);
+
+    TranscodeJob job = Tavrin::Test::JobOf(source, Out("up.mkv"), "matroska", "ffv1", "");
+    job.video.pixelFormat = "yuv420p";
+    job.inputs[0].filters.video = {SuperResolutionStep{Model(2)}};
+    TranscodePipeline pipeline;
+    const auto result = pipeline.Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    const std::vector<int> out = DecodedLuma(Out("up.mkv"));
+    ASSERT_EQ(out.size(), 128u * 96u);
+    // Away from the edges between the bands, where any enlargement rings.
+    for (const auto& [x0, x1, expected] : {std::array<int, 3>{4, 36, 8}, {48, 80, 128}, {92, 124, 245}}) {
+        double sum = 0;
+        int n = 0;
+        for (int y = 4; y < 92; ++y)
+            for (int x = x0; x < x1; ++x, ++n)
+                sum += out[static_cast<size_t>(y * 128 + x)];
+        EXPECT_NEAR(sum / n, expected, 2.0) << "the band of luma " << expected;
+    }
+}
+
 }  // namespace
