@@ -224,7 +224,7 @@ std::unique_ptr<FilterGraph> FilterGraph::CreateVideo(const VideoPlan& plan, con
             AVFilterContext* sink = graph->sink;
             format.width = av_buffersink_get_w(sink) * factor;
             format.height = av_buffersink_get_h(sink) * factor;
-            format.pixelFormat = AV_PIX_FMT_RGB24;
+            format.pixelFormat = static_cast<AVPixelFormat>(av_buffersink_get_format(sink));
             format.timeBase = av_buffersink_get_time_base(sink);
             format.sampleAspect = av_buffersink_get_sample_aspect_ratio(sink);
             format.frameRate = av_buffersink_get_frame_rate(sink);

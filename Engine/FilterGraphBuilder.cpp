@@ -15,6 +15,8 @@ namespace {
 
 // Accurate rounding and interpolated chroma: the exact inverse of the way to YUV, to a fraction of a code value.
 constexpr const char* kExactToRgb = "scale=flags=bicubic+accurate_rnd+full_chroma_int";
+// What a super-resolution model is handed: the best of these for the picture before it.
+constexpr const char* kModelFormats = "yuv444p|yuvj444p|yuv444p10le|yuv444p12le|yuv444p16le|rgb24";
 
 template <class... F>
 struct Overloaded : F... {
@@ -544,8 +546,9 @@ VideoPlan FilterGraphBuilder::BuildVideoPlan(const std::vector<TimeSpan>& keep, 
     const size_t beforeCut = StepsBeforeCut(steps);  // within the first text: no model comes before
     for (const auto& s : steps) {
         if (const auto* sr = std::get_if<SuperResolutionStep>(&s); sr && sr->model && !sr->model->empty()) {
-            // libswscale's default way to RGB is about a code value dark: the model would enlarge a darker picture.
-            chain.push_back(std::string(kExactToRgb) + ",format=pix_fmts=rgb24");
+            // The model's input stays Y'CbCr where the source is: libswscale's way to RGB clamps away what
+            // limited-range video holds below black and above white. Chroma is brought to full size exactly.
+            chain.push_back(std::string(kExactToRgb) + ",format=pix_fmts=" + kModelFormats);
             plan.texts.push_back(AssembleVideo(cut, chain, beforeCut));
             plan.images.push_back(Images(segment));
             plan.models.push_back(sr->model);

@@ -2,6 +2,7 @@
 
 #include "Engine/Details/AvHelpers.h"
 #include "Engine/Details/RgbPlanes.h"
+#include "Engine/Details/YuvPlanes.h"
 #include "Engine/EngineException.h"
 #include "Proc/Algorithms/Neurovane/NeurovaneSession.h"
 
@@ -17,6 +18,7 @@ extern "C" {
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -39,6 +41,12 @@ struct Lane {
     Proc::NeurovaneSession session;
     std::vector<float> planes;
 };
+
+// The models' outputs are made for the model library's byte write, which cuts value * 255 down:
+// half a code value under the value on average. Y'CbCr out of them takes the same.
+constexpr float kByteWriteShift = -0.5f / 255.0f;
+
+bool Takes(int format) { return format == AV_PIX_FMT_RGB24 || Details::IsModelYuvFormat(format); }
 
 // Tiles along one side: as few as `tile` allows, of even sizes.
 int TileSpan(int length, int tile)
@@ -90,13 +98,16 @@ struct SuperResolver::Impl {
     }
 
     // One model run over the source rectangle; returns the output tensor and sets its factor.
-    Ort::Value Run(Lane& lane, const AVFrame* in, int x, int y, int w, int h, int& factor) const
+    Ort::Value Run(Lane& lane, const AVFrame* in, const Details::YuvPlanes* yuv, int x, int y, int w, int h, int& factor) const
     {
         const size_t count = 3 * static_cast<size_t>(w) * static_cast<size_t>(h);
         if (lane.planes.size() < count)
             lane.planes.resize(count);
-        Details::RgbToPlanes(in->data[0] + static_cast<ptrdiff_t>(y) * in->linesize[0] + static_cast<ptrdiff_t>(x) * 3,
-                             in->linesize[0], w, h, lane.planes.data());
+        if (yuv)
+            yuv->ToPlanes(*in, x, y, w, h, lane.planes.data());
+        else
+            Details::RgbToPlanes(in->data[0] + static_cast<ptrdiff_t>(y) * in->linesize[0] + static_cast<ptrdiff_t>(x) * 3,
+                                 in->linesize[0], w, h, lane.planes.data());
         const Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtDeviceAllocator, OrtMemTypeCPU);
         const int64_t inShape[4] = {1, 3, h, w};
         std::vector<Ort::Value> inputs;
@@ -116,8 +127,11 @@ struct SuperResolver::Impl {
 
     void Enlarge(Lane& lane, const AVFrame* in, AVFrame* out) const
     {
-        if (in->format != AV_PIX_FMT_RGB24 || in->width <= 0 || in->height <= 0)
-            Fail("the super-resolution step takes RGB24 pictures");
+        if (!Takes(in->format) || in->width <= 0 || in->height <= 0)
+            Fail("the super-resolution step takes RGB24 or planar 4:4:4 Y'CbCr pictures");
+        std::optional<Details::YuvPlanes> yuv;
+        if (in->format != AV_PIX_FMT_RGB24)
+            yuv.emplace(*in);
         const int tileW = TileSpan(in->width, std::max(1, options.tile));
         const int tileH = TileSpan(in->height, std::max(1, options.tile));
         const int overlap = std::max(0, options.overlap);
@@ -128,10 +142,10 @@ struct SuperResolver::Impl {
                 const int px = std::max(0, tx - overlap), py = std::max(0, ty - overlap);
                 const int pw = std::min(in->width, tx + tw + overlap) - px, ph = std::min(in->height, ty + th + overlap) - py;
                 int f = 0;
-                const Ort::Value piece = Run(lane, in, px, py, pw, ph, f);
+                const Ort::Value piece = Run(lane, in, yuv ? &*yuv : nullptr, px, py, pw, ph, f);
                 if (factor == 0) {
                     factor = f;
-                    out->format = AV_PIX_FMT_RGB24;
+                    out->format = in->format;
                     out->width = in->width * factor;
                     out->height = in->height * factor;
                     if (av_frame_get_buffer(out, 0) < 0)
@@ -142,6 +156,11 @@ struct SuperResolver::Impl {
                     Fail("the super-resolution model enlarged two tiles differently");
                 }
                 // The tile's own part of the enlarged piece, without the overlap.
+                if (yuv) {
+                    yuv->FromPlanes(piece.GetTensorData<float>(), pw * factor, ph * factor, (tx - px) * factor, (ty - py) * factor,
+                                    tw * factor, th * factor, *out, tx * factor, ty * factor, kByteWriteShift);
+                    continue;
+                }
                 uint8_t* to = out->data[0] + static_cast<ptrdiff_t>(ty * factor) * out->linesize[0]
                     + static_cast<ptrdiff_t>(tx * factor) * 3;
                 Details::PlanesToRgb(piece.GetTensorData<float>(), pw * factor, ph * factor, (tx - px) * factor,
@@ -202,8 +221,8 @@ SuperResolver::~SuperResolver()
 
 void SuperResolver::Push(AVFrame* frame)
 {
-    if (!frame || frame->format != AV_PIX_FMT_RGB24)
-        Fail("the super-resolution step takes RGB24 pictures");
+    if (!frame || !Takes(frame->format))
+        Fail("the super-resolution step takes RGB24 or planar 4:4:4 Y'CbCr pictures");
     auto job = std::make_shared<Job>();
     job->in = Details::MakeFrame();
     av_frame_move_ref(job->in.get(), frame);

@@ -1,5 +1,7 @@
 #pragma once
-// Enlarges RGB24 frames with a super-resolution model (libNeurovane on ONNX Runtime).
+// Enlarges RGB24 or planar 4:4:4 Y'CbCr frames with a super-resolution model (libNeurovane on
+// ONNX Runtime). Y'CbCr reaches the model as R'G'B' of the frame's matrix and range with what
+// lies outside the nominal range kept (under 0, over 1), and comes back in the frame's format.
 // Frames are worked on by several threads at once, each with its own model session of one
 // thread (one session shared by many, or one session of many threads, keeps the CPUs
 // waiting on each other), and come out in the order they went in.
@@ -35,7 +37,7 @@ public:
     SuperResolver(const SuperResolver&) = delete;
     SuperResolver& operator=(const SuperResolver&) = delete;
 
-    // Takes the reference of an RGB24 frame (rgb24 only, else EngineException).
+    // Takes the reference of a frame of a format above (else EngineException).
     void Push(AVFrame* frame);
     // Moves the oldest enlarged frame into `out` (timestamps and properties kept). Without
     // `wait` only when it is finished. False when nothing is in flight or it is not finished.

@@ -96,7 +96,7 @@ TEST(FilterGraphBuilder, APlanIsCutAtTheSuperResolutionStepsWhichTakeRgb24)
     ASSERT_EQ(plan.models.size(), 1u);
     EXPECT_EQ(plan.models[0], model);
     EXPECT_TRUE(plan.cut);
-    EXPECT_EQ(plan.texts[0], "[in]trim=start=1.000000,setpts=PTS-STARTPTS[edited];[edited]hflip,scale=flags=bicubic+accurate_rnd+full_chroma_int,format=pix_fmts=rgb24[out]");
+    EXPECT_EQ(plan.texts[0], "[in]trim=start=1.000000,setpts=PTS-STARTPTS[edited];[edited]hflip,scale=flags=bicubic+accurate_rnd+full_chroma_int,format=pix_fmts=yuv444p|yuvj444p|yuv444p10le|yuv444p12le|yuv444p16le|rgb24[out]");
     EXPECT_EQ(plan.texts[1], "[in]transpose=clock,format=pix_fmts=yuv420p[out]");
     // Without a model there is nothing to cut at, and the one graph leaves the step out.
     EXPECT_EQ(FilterGraphBuilder::BuildVideoPlan({}, {SuperResolutionStep{}}, out).texts,

@@ -6,6 +6,7 @@
 #include "Engine/MediaProbe.h"
 #include "Engine/Details/AvHelpers.h"
 #include "Engine/Details/RgbPlanes.h"
+#include "Engine/Details/YuvPlanes.h"
 #include "Engine/EngineException.h"
 #include "Engine/FrameExtractor.h"
 #include "Engine/SuperResolver.h"
@@ -464,6 +465,118 @@ TEST_F(SuperResolution, DamagedModelBytesAreRefusedWithTheirCause)
         }
     }
     EXPECT_THROW(SuperResolver(std::make_shared<const std::string>()), EngineException);
+}
+
+// --- the range of the source ----------------------------------------------------------------
+
+struct RangeRow {
+    const char* name;
+    AVPixelFormat format;
+    AVColorRange range;
+    AVColorSpace matrix;
+};
+
+void PrintTo(const RangeRow& row, std::ostream* os) { *os << row.name; }
+
+class ModelPlanes : public testing::TestWithParam<RangeRow> {};
+
+// Every code value of the format, footroom and headroom of limited range included, comes back
+// from the model's planes as it went in: nothing is clamped to the nominal range on the way.
+TEST_P(ModelPlanes, GiveBackEveryCodeValue)
+{
+    const RangeRow row = GetParam();
+    Details::FramePtr in = Details::MakeFrame(), out = Details::MakeFrame();
+    for (AVFrame* f : {in.get(), out.get()}) {
+        f->format = row.format;
+        f->width = 64;
+        f->height = 48;
+        f->color_range = row.range;
+        f->colorspace = row.matrix;
+        ASSERT_GE(av_frame_get_buffer(f, 0), 0);
+    }
+    const bool wide = row.format != AV_PIX_FMT_YUV444P && row.format != AV_PIX_FMT_YUVJ444P;
+    const int max = row.format == AV_PIX_FMT_YUV444P10LE ? 1023 : 255;
+    auto value = [&](int p, int x, int y) { return p == 0 ? (x * 48 + y) % (max + 1) : (x * 7 + y * 11 + p * 300) % (max + 1); };
+    auto at = [&](AVFrame* f, int p, int x, int y) -> int {
+        const uint8_t* r = f->data[p] + y * f->linesize[p];
+        return wide ? reinterpret_cast<const uint16_t*>(r)[x] : r[x];
+    };
+    for (int p = 0; p < 3; ++p)
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                uint8_t* r = in->data[p] + y * in->linesize[p];
+                if (wide)
+                    reinterpret_cast<uint16_t*>(r)[x] = static_cast<uint16_t>(value(p, x, y));
+                else
+                    r[x] = static_cast<uint8_t>(value(p, x, y));
+            }
+    const Details::YuvPlanes planes(*in);
+    std::vector<float> rgb(3 * 64 * 48);
+    planes.ToPlanes(*in, 0, 0, 64, 48, rgb.data());
+    planes.FromPlanes(rgb.data(), 64, 48, 0, 0, 64, 48, *out, 0, 0);
+    int worst = 0;
+    for (int p = 0; p < 3; ++p)
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                worst = std::max(worst, std::abs(at(out.get(), p, x, y) - value(p, x, y)));
+    EXPECT_EQ(worst, 0);
+    EXPECT_LT(*std::min_element(rgb.begin(), rgb.end()), -0.05f) << "values below black reach the model";
+    EXPECT_GT(*std::max_element(rgb.begin(), rgb.end()), 1.05f) << "values above white reach the model";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ModelPlanes,
+    testing::Values(RangeRow{"Limited601", AV_PIX_FMT_YUV444P, AVCOL_RANGE_MPEG, AVCOL_SPC_SMPTE170M},
+                    RangeRow{"Limited709", AV_PIX_FMT_YUV444P, AVCOL_RANGE_MPEG, AVCOL_SPC_BT709},
+                    RangeRow{"Unspecified", AV_PIX_FMT_YUV444P, AVCOL_RANGE_UNSPECIFIED, AVCOL_SPC_UNSPECIFIED},
+                    RangeRow{"Full", AV_PIX_FMT_YUVJ444P, AVCOL_RANGE_JPEG, AVCOL_SPC_BT470BG},
+                    RangeRow{"TenBit2020", AV_PIX_FMT_YUV444P10LE, AVCOL_RANGE_MPEG, AVCOL_SPC_BT2020_NCL}),
+    [](const testing::TestParamInfo<RangeRow>& p) { return std::string(p.param.name); });
+
+
+// The luma of the first picture of a file, as decoded (no conversion): the plane's code values.
+std::vector<int> DecodedLuma(const QString& path)
+{
+    QProcess p;
+    p.start("ffmpeg", {"-v", "error", "-i", path, "-frames:v", "1", "-vf", "extractplanes=y", "-f", "rawvideo", "-pix_fmt", "gray", "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    const QByteArray bytes = p.readAllStandardOutput();
+    return std::vector<int>(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                            reinterpret_cast<const unsigned char*>(bytes.constData()) + bytes.size());
+}
+
+// A phone clip, tagged limited range, with its darkest parts below black (luma 8) and its
+// brightest above white (luma 245): enlarged by the model they stay there, as a scaler keeps them.
+TEST_F(SuperResolution, LimitedRangeVideoKeepsWhatLiesBelowBlackAndAboveWhite)
+{
+    const QString source = Tavrin::Test::MakeMedia(
+        "outofrange.mp4", {"-f", "lavfi", "-i", "color=c=gray:size=64x48:rate=30:duration=0.2", "-vf",
+                           "format=yuv420p,geq=lum='if(lt(X,W/3),8,if(lt(X,2*W/3),128,245))':cb=128:cr=128", "-c:v", "libx264",
+                           "-qp", "0", "-pix_fmt", "yuv420p", "-color_range", "tv", "-colorspace", "bt709", "-color_primaries",
+                           "bt709", "-color_trc", "bt709"});
+    ASSERT_FALSE(source.isEmpty());
+    const std::vector<int> in = DecodedLuma(source);
+    ASSERT_EQ(in.size(), 64u * 48u);
+    ASSERT_EQ(*std::min_element(in.begin(), in.end()), 8);
+
+    TranscodeJob job = Tavrin::Test::JobOf(source, Out("up.mkv"), "matroska", "ffv1", "");
+    job.video.pixelFormat = "yuv420p";
+    job.inputs[0].filters.video = {SuperResolutionStep{Model(2)}};
+    TranscodePipeline pipeline;
+    const auto result = pipeline.Run(job);
+    ASSERT_TRUE(result.Succeeded()) << result.description;
+    const std::vector<int> out = DecodedLuma(Out("up.mkv"));
+    ASSERT_EQ(out.size(), 128u * 96u);
+    // Away from the edges between the bands, where any enlargement rings.
+    for (const auto& [x0, x1, expected] : {std::array<int, 3>{4, 36, 8}, {48, 80, 128}, {92, 124, 245}}) {
+        double sum = 0;
+        int n = 0;
+        for (int y = 4; y < 92; ++y)
+            for (int x = x0; x < x1; ++x, ++n)
+                sum += out[static_cast<size_t>(y * 128 + x)];
+        EXPECT_NEAR(sum / n, expected, 2.0) << "the band of luma " << expected;
+    }
 }
 
 }  // namespace

@@ -22,11 +22,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace Tavrin::Test {
@@ -401,6 +405,84 @@ TEST_P(Pictures, AreWrittenAsPicturesOfTheirKindEnlargedByTheFactor)
 INSTANTIATE_TEST_SUITE_P(Rows, Pictures,
                          testing::Values(PictureRow{"JpegTwice", Media::Jpeg, &Observer::OnX2UpscaleRequested, 2, ".jpg", "jpeg"},
                                          PictureRow{"PngFourTimes", Media::Png, &Observer::OnX4UpscaleRequested, 4, ".png", "png"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The quality a JPEG file's luma quantisation table stands for on the libjpeg scale (1..100):
+// the quality whose scaled standard table has the nearest sum. 0 when there is no table.
+int JpegQuality(const QString& path)
+{
+    static constexpr int kStandardLuma[64] = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+                                              14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+                                              18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+                                              49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray d = file.readAll();
+    auto at = [&](int i) { return i < d.size() ? static_cast<unsigned char>(d[i]) : 0; };
+    long sum = -1;
+    for (int i = 2; i + 4 <= d.size() && at(i) == 0xFF && at(i + 1) != 0xDA;) {
+        const int length = at(i + 2) << 8 | at(i + 3);
+        for (int j = i + 4; at(i + 1) == 0xDB && j < i + 2 + length;) {
+            const bool wide = at(j) >> 4;
+            const bool luma = (at(j) & 15) == 0;
+            long tableSum = 0;
+            for (int k = 0; k < 64; ++k)
+                tableSum += wide ? (at(j + 1 + 2 * k) << 8 | at(j + 2 + 2 * k)) : at(j + 1 + k);
+            if (luma)
+                sum = tableSum;
+            j += 1 + (wide ? 128 : 64);
+        }
+        i += 2 + length;
+    }
+    if (sum < 0)
+        return 0;
+    int best = 0;
+    long nearest = std::numeric_limits<long>::max();
+    for (int q = 1; q <= 100; ++q) {
+        const long scale = q < 50 ? 5000 / q : 200 - 2 * q;
+        long scaled = 0;
+        for (int v : kStandardLuma)
+            scaled += std::clamp((v * scale + 50) / 100, 1L, 255L);
+        if (std::abs(scaled - sum) < nearest) {
+            nearest = std::abs(scaled - sum);
+            best = q;
+        }
+    }
+    return best;
+}
+
+struct JpegRow {
+    const char* name;
+    void (Observer::*choose)();
+    int factor;
+};
+
+void PrintTo(const JpegRow& row, std::ostream* os) { *os << row.name; }
+
+class PhotographQuality : public RealUpscaling, public testing::WithParamInterface<JpegRow> {};
+
+// A photograph saved at quality 75, as cameras and editors write it, comes back enlarged at
+// high quality, not blockier than the source.
+TEST_P(PhotographQuality, IsWrittenAtHighQuality)
+{
+    const QString scene = QDir(dir.path()).filePath("scene.png");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=1", "-frames:v", "1", scene});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    const QString source = QDir(dir.path()).filePath("photo.jpg");
+    ASSERT_TRUE(QImage(scene).save(source, "JPEG", 75));
+    ASSERT_EQ(JpegQuality(source), 75);
+
+    const ioPath written = Upscale(source, GetParam().choose);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(QImage(written.toQString()).size(), QSize(160, 120) * GetParam().factor);
+    EXPECT_GE(JpegQuality(written.toQString()), 90);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, PhotographQuality,
+                         testing::Values(JpegRow{"Twice", &Observer::OnX2UpscaleRequested, 2},
+                                         JpegRow{"FourTimes", &Observer::OnX4UpscaleRequested, 4}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // --- loading --------------------------------------------------------------------------------

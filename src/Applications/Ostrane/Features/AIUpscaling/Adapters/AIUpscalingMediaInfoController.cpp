@@ -1,6 +1,7 @@
 #include "src/Applications/Ostrane/Features/AIUpscaling/Adapters/AIUpscalingMediaInfoController.h"
 
 #include "ClientAPI/OpenSource.h"
+#include "ClientAPI/VbrScale.h"
 #include "Conf/FormatSupport.h"
 #include "Conf/IDataHelper.h"
 #include "Conf/IFormatCodec.h"
@@ -88,6 +89,18 @@ Core::Property CodecNode(const Core::Property& source, bool video)
     return codec;
 }
 
+// An enlarged photograph is written at the encoder's best quality: left to its defaults, a
+// JPEG encoder spreads a bitrate over the picture, and the larger the picture the blockier.
+void AtBestQuality(Core::Property& codec)
+{
+    const std::string id = StringChild(codec, Conf::IFormatCodec::TAG_CODEC_ID);
+    const std::int64_t best = ClientAPI::ToStoredVbrQuality(ClientAPI::VBR_QUALITY_BEST, id);
+    if (!ClientAPI::ToEncoderQuality(id, best))
+        return;  // lossless formats (PNG, TIFF, BMP) have no quality to choose
+    codec.SetChildT(Conf::IFormatCodec::TAG_BITRATE_MODE, Conf::IFormatCodec::TAG_BITRATE_MODE_VBR);
+    codec.SetChildT(Conf::IFormatCodec::TAG_QUALITY, best);
+}
+
 }  // namespace
 
 struct AIUpscalingMediaInfoController::Impl {
@@ -139,16 +152,19 @@ struct AIUpscalingMediaInfoController::Impl {
                 entry.SetChild(Conf::IPreset::KEY_FILTER_AUDIO_CODEC, CodecNode(a, false));
                 streams.AddChild(entry);
             }
+            std::string container = format.container ? StringChild(*format.container, Conf::IFormatFile::TAG_CONTAINER) : std::string();
             for (const Core::Property& v : format.video) {
                 Core::Property entry;
                 entry.SetChildT(Conf::IPreset::KEY_TYPE_ID, Conf::IPreset::STREAM_TYPE_VIDEO);
-                entry.SetChild(Conf::IPreset::KEY_FILTER_VIDEO_CODEC, CodecNode(v, true));
+                Core::Property codec = CodecNode(v, true);
+                if (Conf::IsImageContainer(container))
+                    AtBestQuality(codec);
+                entry.SetChild(Conf::IPreset::KEY_FILTER_VIDEO_CODEC, codec);
                 streams.AddChild(entry);
                 if (const Core::Property* gh = v.FindChild(Conf::IFormatCodec::TAG_GLOBAL_HEADER); gh && gh->GetBool())
                     globalHeader = true;
             }
             node.SetChild(Conf::IPreset::KEY_STREAMS, streams);
-            std::string container = format.container ? StringChild(*format.container, Conf::IFormatFile::TAG_CONTAINER) : std::string();
             // A photograph comes out as a picture of its own kind; only the picture of an audio
             // file (its cover) needs a video container.
             if (Conf::IsAudioContainer(container))
