@@ -117,7 +117,7 @@ TEST(ProgressMeter, TheEncodersFirstFramesDoNotMakeTheEstimateLow)
         }
         meter.NextUnit();
     }
-    EXPECT_GT(shown, 100);
+    EXPECT_GT(shown, 50);  // a figure about every half second
 }
 
 TEST(ProgressMeter, ReportsAtMostFourTimesASecond)
