@@ -1,5 +1,6 @@
 #include "Engine/FilterGraphBuilder.h"
 
+#include "Engine/HdrOutput.h"
 #include "Engine/SubtitleFileText.h"
 
 #include <algorithm>
@@ -487,6 +488,14 @@ std::string WithPalette(std::string text, const VideoGraphOutput& output)
     return text;
 }
 
+// The edits and the cut see the picture as it will be shown: SDR.
+std::string WithToneMap(std::string text, const VideoGraphOutput& output)
+{
+    if (output.toneMap)
+        text = "[in]" + ToneMapToSdrText(output.pixelFormat) + "[sdr];[sdr]" + text.substr(4);  // every text reads "[in]" first
+    return text;
+}
+
 // Subtitles are timed on the source, so the steps up to the last of them go before the cut,
 // unless one of those depends on which frames the cut leaves (stabilisation, a model).
 size_t StepsBeforeCut(const std::vector<VideoStep>& steps)
@@ -531,7 +540,7 @@ std::string FilterGraphBuilder::BuildVideo(const std::vector<TimeSpan>& keep, co
         ++labels.step;
     }
     AppendOutput(chain, output, steps.empty() ? nullptr : &steps.back());
-    return WithPalette(AssembleVideo(CutOf(keep), chain, StepsBeforeCut(steps)), output);
+    return WithToneMap(WithPalette(AssembleVideo(CutOf(keep), chain, StepsBeforeCut(steps)), output), output);
 }
 
 VideoPlan FilterGraphBuilder::BuildVideoPlan(const std::vector<TimeSpan>& keep, const std::vector<VideoStep>& steps,
@@ -565,6 +574,7 @@ VideoPlan FilterGraphBuilder::BuildVideoPlan(const std::vector<TimeSpan>& keep, 
     AppendOutput(chain, output, segment.empty() ? nullptr : &segment.back());
     plan.texts.push_back(WithPalette(AssembleVideo(cut, chain, plan.models.empty() ? beforeCut : 0), output));
     plan.images.push_back(Images(segment));
+    plan.texts.front() = WithToneMap(plan.texts.front(), output);
     return plan;
 }
 

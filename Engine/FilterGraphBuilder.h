@@ -18,6 +18,7 @@ struct VideoGraphOutput {
     int frameRateNum = 0, frameRateDen = 1;  // constant output rate; 0 = keep the timestamps
     bool evenSize = false;    // round the size up to even numbers (4:2:0 encoders)
     bool gifPalette = false;  // build an optimised palette for animated GIF (pal8 output)
+    bool toneMap = false;     // the frames are HDR: tone-mapped to BT.709 SDR before the edits
 };
 
 struct AudioGraphOutput {

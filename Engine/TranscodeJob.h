@@ -160,6 +160,7 @@ struct VideoEncoding {
     double quality = -1;      // CRF where the encoder has one, otherwise qscale; negative = unset
     std::string preset;       // encoder speed preset ("medium") where the encoder has one
     std::string pixelFormat;  // empty = the encoder's best match for the source
+    bool toneMapHdr = false;  // an HDR source becomes SDR even where the codec keeps HDR (devices)
     int width = 0, height = 0;  // non-zero: the exact output size after the steps
     int frameRateNum = 0, frameRateDen = 1;  // 0 = the source's
     int threads = 0;          // 0 = all cores

@@ -9,6 +9,7 @@
 #include "Engine/Details/SourceSet.h"
 #include "Engine/EngineException.h"
 #include "Engine/FilterGraphBuilder.h"
+#include "Engine/HdrOutput.h"
 #include "Engine/SubtitleFileText.h"
 
 #include <glog/logging.h>
@@ -70,6 +71,8 @@ bool KeepsVideo(const VideoEncoding& video, const AVStream& source)
     if (video.width != 0 && (video.width != (sideways ? par->height : par->width) || video.height != (sideways ? par->width : par->height)))
         return false;
     if (!video.pixelFormat.empty() && av_get_pix_fmt(video.pixelFormat.c_str()) != par->format)
+        return false;
+    if (video.toneMapHdr && IsHdrTransfer(par->color_trc))
         return false;
     if (video.frameRateNum != 0) {
         const AVRational rate = source.avg_frame_rate.num > 0 && source.avg_frame_rate.den > 0 ? source.avg_frame_rate

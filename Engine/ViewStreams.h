@@ -13,6 +13,7 @@ struct ViewStream {
     ioPath path;
     int streamIndex = kAutoStream;  // index in the source container, or kAutoStream
     FilterChain filters;            // kept spans and the steps of this stream's kind
+    bool toneMapHdr = false;        // HDR frames are shown tone-mapped to SDR, as the output holds them
 };
 
 struct ViewStreams {

@@ -1,5 +1,6 @@
 #include "Engine/Details/CopyPass.h"
 #include "Engine/Details/AvHelpers.h"
+#include "Engine/Details/ColourDescription.h"
 
 #include "Engine/EngineException.h"
 
@@ -242,6 +243,7 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
         t.stream->avg_frame_rate = in->avg_frame_rate;
         t.stream->disposition = in->disposition;
         av_dict_copy(&t.stream->metadata, in->metadata, 0);
+        CopyHdrSideData(in, t.stream);
         tracks.push_back(t);
     };
     if (layout.video) {

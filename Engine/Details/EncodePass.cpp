@@ -2,12 +2,14 @@
 #include "Engine/Details/AvHelpers.h"
 #include "Engine/Details/EncoderAffinity.h"
 
+#include "Engine/Details/ColourDescription.h"
 #include "Engine/Details/Encoders.h"
 #include "Engine/Details/SubtitleCoding.h"
 #include "Engine/EncoderPixelFormat.h"
 #include "Engine/EngineException.h"
 #include "Engine/FilterGraph.h"
 #include "Engine/FilterGraphBuilder.h"
+#include "Engine/HdrOutput.h"
 
 #include <glog/logging.h>
 
@@ -457,6 +459,8 @@ private:
             out.height = m_job.video.height;
             out.frameRateNum = m_job.video.frameRateNum;
             out.frameRateDen = m_job.video.frameRateDen;
+            if (IsHdrTransfer(f->color_trc))
+                KeepOrToneMapHdr(out, src, f);
             out.evenSize = NeedsEvenSize(out.pixelFormat);
         } else {
             // A later joined source takes the shape the encoder was opened with.
@@ -466,6 +470,7 @@ private:
             out.width = m_video.enc->width;
             out.height = m_video.enc->height;
             out.letterbox = true;
+            out.toneMap = IsHdrTransfer(f->color_trc) && !IsHdrTransfer(m_video.enc->color_trc);
             out.aspectNum = m_video.enc->sample_aspect_ratio.num;
             out.aspectDen = m_video.enc->sample_aspect_ratio.den;
             if (Valid(m_video.enc->framerate) && av_cmp_q(m_video.enc->framerate, frameRate) != 0) {
@@ -489,6 +494,19 @@ private:
         // the source's own ticks; a phone's variable rate is only an average of them.
         const AVRational ticks = src.ctx->streams[src.video]->r_frame_rate;
         m_videoOnRateTicks = out.frameRateNum > 0 || src.still || (Valid(ticks) && av_cmp_q(ticks, frameRate) == 0);
+    }
+
+    void KeepOrToneMapHdr(VideoGraphOutput& out, const OpenedSource& src, const AVFrame* f)
+    {
+        const char* sourceName = av_get_pix_fmt_name(static_cast<AVPixelFormat>(f->format));
+        const std::string kept = out.gifPalette ? std::string() : HdrKeepingFormat(*m_videoCodec, m_job.video, sourceName ? sourceName : "");
+        out.toneMap = kept.empty();
+        if (out.toneMap && !out.gifPalette && m_job.video.pixelFormat.empty())
+            out.pixelFormat = ChoosePixelFormat(ToneMappedFormat(static_cast<AVPixelFormat>(f->format)));
+        if (!kept.empty()) {
+            out.pixelFormat = kept;
+            m_hdrMetadata = ReadHdrMetadata(f, src.ctx->streams[src.video]);
+        }
     }
 
     std::string ChoosePixelFormat(AVPixelFormat source) const
@@ -576,6 +594,7 @@ private:
             ? av_inv_q(m_videoGraphFrameRate)
             : g.OutputTimeBase();
         FitEncoderTimeBase(enc, m_videoCodec);
+        SetEncoderColours(enc, m_filtered.get());
         if (m_videoCodec->id == AV_CODEC_ID_MJPEG)
             enc->color_range = AVCOL_RANGE_JPEG;
         SetQuality(enc, m_job.video.bitrate, m_job.video.quality);
@@ -587,6 +606,7 @@ private:
         enc->thread_count = m_job.video.threads;
         ApplyEncoderOptions(enc, m_job.video.options);
         QuietEncoderConsole(enc, m_videoCodec);
+        CarryHdrMetadata(enc, m_videoStream, m_hdrMetadata);
         LimitEncoderMemory(enc, m_videoCodec);
         FitX265ThreadsToAffinity(enc, m_videoCodec);
         m_video.stream = m_videoStream;
@@ -716,6 +736,7 @@ private:
     bool m_videoFlushed = false;
     AVRational m_videoGraphFrameRate{0, 1};
     bool m_videoOnRateTicks = true;  // the first source's frames lie on that rate's ticks
+    HdrMetadata m_hdrMetadata;       // of an HDR source kept HDR
     int64_t m_lastVideoPts = AV_NOPTS_VALUE;
     std::vector<EncodedTrack> m_audio;
     AudioGraphOutput m_audioOutput;

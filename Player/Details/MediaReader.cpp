@@ -7,6 +7,7 @@
 #include "Engine/EngineException.h"
 #include "Engine/FilterGraph.h"
 #include "Engine/FilterGraphBuilder.h"
+#include "Engine/HdrOutput.h"
 
 #include <glog/logging.h>
 
@@ -99,6 +100,7 @@ struct StreamState {
     std::unique_ptr<Engine::FilterGraph> graph;
     std::unique_ptr<FrameParallelGraph> parallel;  // instead of graph, for the effects of the video
     Engine::FilterChain filters;
+    bool toneMapHdr = false;
     Timeline timeline;
     bool ended = false;          // decoder and graph drained
     bool seeking = false;        // frames before the target are dropped
@@ -161,6 +163,7 @@ struct MediaReader::Impl {
         state->stream = st;
         state->dec = av::OpenDecoder(st, 0);
         state->filters = view.filters;
+        state->toneMapHdr = view.toneMapHdr;
         state->timeline.spans = Engine::FilterGraphBuilder::NormalizeSpans(view.filters.keep);
         const int64_t source = in->ctx->duration != AV_NOPTS_VALUE ? in->ctx->duration : 0;
         durationUs = std::max(durationUs, state->timeline.ViewDuration(source));
@@ -195,6 +198,7 @@ struct MediaReader::Impl {
         in.frameRate = s.stream->avg_frame_rate;
         Engine::VideoGraphOutput out;
         out.pixelFormat = "rgba";
+        out.toneMap = s.toneMapHdr && Engine::IsHdrTransfer(f->color_trc);
         // The frames keep the container's times.
         // Upright as the source plays, like the conversion's frames.
         const auto steps = Engine::FilterGraphBuilder::Upright(

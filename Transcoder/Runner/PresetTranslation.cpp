@@ -10,6 +10,7 @@
 #include "Conf/Preset.h"
 #include "Conf/IFormatCodecVideo.h"
 #include "Core/Exception.h"
+#include "Engine/HdrOutput.h"
 #include "Proc/Settings/SettingsEffectTranspose.h"
 #include "Shared/IResize.h"
 #include "Transcoder/DataItem.h"
@@ -190,6 +191,26 @@ Proc::ProcessingError TranslateAudio(const PresetOutput& output, const TrimmedPr
     if (audio.layout)
         encoding.channels = channels;
     return {};
+}
+
+bool IsDevicePreset(const Conf::IPreset* preset)
+{
+    if (!preset)
+        return false;
+    const auto tags = preset->GetTags();
+    return std::any_of(tags.begin(), tags.end(), [](const std::string& tag) { return tag.rfind("device_", 0) == 0; });
+}
+
+bool OutputToneMapsHdr(const DataItem& item, const PresetOutput& output, const MediaStreamDetails& source)
+{
+    if (!output.video)
+        return true;
+    Engine::VideoEncoding encoding;
+    if (TranslateVideo(output, item.GetTrimmedPreset(), source, FactsOf(item), encoding).GetErrorCode() != Proc::NO_TRANSCODING_ERROR)
+        return true;
+    encoding.toneMapHdr = IsDevicePreset(item.GetPreset().get());
+    const AVCodec* encoder = avcodec_find_encoder_by_name(encoding.encoder.c_str());
+    return !encoder || Engine::HdrKeepingFormat(*encoder, encoding, source.video.pixelFormat).empty();
 }
 
 std::optional<Engine::ResizeStep> PresetResize(const Conf::VideoOutputSettings& video, double pictureAspect)

@@ -50,6 +50,13 @@ Proc::ProcessingError TranslateVideo(const PresetOutput& output, const TrimmedPr
 Proc::ProcessingError TranslateAudio(const PresetOutput& output, const TrimmedPreset& preset, const MediaStreamDetails& source,
                                      const ClientAPI::SourceFacts& facts, Engine::AudioEncoding& encoding);
 
+// Whether the preset is made for a device (its tags): an HDR source is turned into SDR for it.
+bool IsDevicePreset(const Conf::IPreset* preset);
+
+// Whether the item's output turns an HDR source into SDR: its encoding cannot keep HDR, or
+// the item's preset is for a device. What the converter decides for the same item.
+bool OutputToneMapsHdr(const DataItem& item, const PresetOutput& output, const MediaStreamDetails& source);
+
 // The preset's own frame size as the last video step; empty when it keeps the source's.
 // pictureAspect is the shape (width / height as shown) of the picture that enters it: a DVD
 // frame takes the DVD pixel shape (4:3 or 16:9) nearest to it.

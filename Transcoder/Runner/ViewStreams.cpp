@@ -55,6 +55,7 @@ Engine::ViewStreams GetViewStreams(const DataItem& item, Proc::PlayMode mode, co
                                               static_cast<int>(chosen.video->video.height), filter);
             if (chosen.video->video.interlaced)
                 v->filters.video.insert(v->filters.video.begin(), Engine::DeinterlaceStep{});
+            v->toneMapHdr = preset && OutputToneMapsHdr(item, *preset, *chosen.video);
             if (preset && preset->video)
                 if (const auto resize = PresetResize(*preset->video, EditedPictureAspect(item, *chosen.video)))
                     v->filters.video.push_back(*resize);

@@ -1581,5 +1581,70 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DvdAspectTest,
                                          DvdRow{"StandardSquarePixels", "640x480", "1", "16:15"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+
+// The pixel format and transfer of a file's first video stream, as ffprobe reads them.
+std::string ProbedColour(const QString& path)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=pix_fmt,color_transfer", "-of",
+                        "csv=p=0", path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    const QStringList fields = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(',');
+    return fields.mid(0, 2).join(',').toStdString();  // side data lists follow
+}
+
+double MeanLuma(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGBA8888);
+    double sum = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const uchar* p = rgb.constScanLine(y) + 4 * x;
+            sum += 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+        }
+    return rgb.isNull() ? -1 : sum / (rgb.width() * rgb.height());
+}
+
+TEST_F(RunnerTest, AnHdrSourceIsToneMappedWhereThePresetCannotKeepItAndThePreviewShowsIt)
+{
+    const QString clip = MakeMedia("hdr10-phone.mp4",
+                                   {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30:duration=1", "-c:v", "libx265", "-pix_fmt",
+                                    "yuv420p10le", "-x265-params",
+                                    "log-level=error:colorprim=bt2020:transfer=smpte2084:colormatrix=bt2020nc:range=limited:"
+                                    "master-display=G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)L(10000000,1):max-cll=1000,400"});
+    ASSERT_FALSE(clip.isEmpty());
+    struct Row {
+        const char* preset;
+        const char* written;  // transfer and pixel format of the output
+        bool toneMapped;
+    };
+    for (const Row& row : {Row{"mp4_h264_480p", "yuv420p,bt709", true}, Row{"mkv_h264_original", "yuv420p,bt709", true},
+                           Row{"smartphone_4k_hevc", "yuv420p,bt709", true}, Row{"mp4_h265_original", "yuv420p10le,smpte2084", false}}) {
+        SCOPED_TRACE(row.preset);
+        ItemPtr item = Add(clip, row.preset);
+        ASSERT_TRUE(item);
+        Transcoder runner(m_model);
+        const RunOutcome out = Run(runner, {item});
+        ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+        ASSERT_EQ(out.result.outputs.size(), 1u);
+        const QString output = QString::fromStdString(out.result.outputs.front().utf8string());
+        EXPECT_EQ(ProbedColour(output), row.written);
+
+        const QImage shown = PlayerPictureAt(Runner::GetViewStreams(*item, Proc::PLAY_MODE_OUTPUT_VIEW, {}), 300000);
+        const QImage source = PlayerPictureAt(Runner::GetViewStreams(*item, Proc::PLAY_MODE_INPUT_VIEW, {}), 300000);
+        if (row.toneMapped) {
+            Engine::FrameExtractor converted;
+            converted.Open(out.result.outputs.front());
+            const QImage written = converted.ExtractFrame(300000);
+            EXPECT_NEAR(MeanLuma(shown), MeanLuma(written), 3.0);
+            EXPECT_GT(std::abs(MeanLuma(source) - MeanLuma(written)), 20.0) << "the file holds the picture tone-mapped";
+        } else {
+            // Kept HDR: the preview shows the frames as the input view does.
+            EXPECT_NEAR(MeanLuma(shown), MeanLuma(source), 3.0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Tavrin::Test
