@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,8 @@ struct TagRow {
     bool cover;                // the output holds the source's cover art
 };
 
+void PrintTo(const TagRow& row, std::ostream* os) { *os << row.name; }
+
 class FileTags : public Tags, public testing::WithParamInterface<TagRow> {};
 
 TEST_P(FileTags, AreKeptInTheOutputsOwnForm)
@@ -308,6 +311,8 @@ struct ChapterRow {
     std::vector<TimeSpan> keep;
     std::vector<Chapter> expected;
 };
+
+void PrintTo(const ChapterRow& row, std::ostream* os) { *os << row.name; }
 
 class Chapters : public Tags, public testing::WithParamInterface<ChapterRow> {};
 
