@@ -1,7 +1,9 @@
 #include "Engine/TranscodePipeline.h"
 
+#include "Engine/Details/Chapters.h"
 #include "Engine/Details/CopyPass.h"
 #include "Engine/Details/EncodePass.h"
+#include "Engine/Details/FileTags.h"
 #include "Engine/Details/Muxer.h"
 #include "Engine/Details/OutputCheck.h"
 #include "Engine/Details/OutputFile.h"
@@ -206,6 +208,10 @@ struct TranscodePipeline::Impl {
                                            : Proc::UNSUPPORTED_CODEC_BY_FORMAT,
                         "cannot copy the streams (" + why + ") and no encoder is given");
 
+        if (!singleFrame) {
+            Details::CarryFileTags(sources, muxer.Context());
+            Details::CarryChapters(sources, muxer.Context());
+        }
         int64_t totalUs = 0;
         for (const auto& s : sources)
             totalUs += s.OutputDurationUs();

@@ -1,6 +1,8 @@
 #include "Engine/Details/CopyPass.h"
 #include "Engine/Details/AvHelpers.h"
 #include "Engine/Details/ColourDescription.h"
+#include "Engine/Details/CoverArt.h"
+#include "Engine/Details/FileTags.h"
 
 #include "Engine/EngineException.h"
 
@@ -242,7 +244,7 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
         t.stream->sample_aspect_ratio = in->sample_aspect_ratio;
         t.stream->avg_frame_rate = in->avg_frame_rate;
         t.stream->disposition = in->disposition;
-        av_dict_copy(&t.stream->metadata, in->metadata, 0);
+        CarryStreamTags(first.ctx.get(), in, t.stream, false);
         CopyHdrSideData(in, t.stream);
         tracks.push_back(t);
     };
@@ -254,6 +256,7 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
         addTrack(first.audio[a]);
     for (size_t s : layout.subtitleTracks)
         addTrack(first.subtitles[s]);
+    CarryCoverArt(first, muxer);
     muxer.WriteHeader();
 
     PacketPtr pkt = MakePacket();

@@ -1,9 +1,10 @@
 #include "Engine/Details/EncodePass.h"
 #include "Engine/Details/AvHelpers.h"
 #include "Engine/Details/EncoderAffinity.h"
-
 #include "Engine/Details/ColourDescription.h"
+#include "Engine/Details/CoverArt.h"
 #include "Engine/Details/Encoders.h"
+#include "Engine/Details/FileTags.h"
 #include "Engine/Details/SubtitleCoding.h"
 #include "Engine/EncoderPixelFormat.h"
 #include "Engine/EngineException.h"
@@ -142,11 +143,13 @@ private:
         if (m_layout.video) {
             m_videoCodec = FindEncoder(m_job.video.encoder, m_muxer);
             m_videoStream = m_muxer.AddStream();
+            CarryStreamTags(first.ctx.get(), first.ctx->streams[first.video], m_videoStream, true);
         }
         for (size_t a = 0; a < m_layout.audioTracks; ++a)
             m_audio.push_back(MakeAudioTrack(first.ctx->streams[first.audio[a]]));
         for (size_t s : m_layout.subtitleTracks)
             m_subtitles.push_back(MakeSubtitleTrack(first.ctx->streams[first.subtitles[s]]));
+        CarryCoverArt(first, m_muxer);
         // The video encoder opens with its first filtered frame; without video all are open now.
         if (!m_layout.video)
             WriteHeader();
@@ -203,8 +206,7 @@ private:
         ApplyEncoderOptions(enc, m_job.audio.options);
         t.stream = m_muxer.AddStream();
         OpenEncoder(enc, codec, t.stream, m_muxer);
-        if (av_dict_copy(&t.stream->metadata, source->metadata, 0) < 0)
-            throw std::bad_alloc();
+        CarryStreamTags(m_sources.front().ctx.get(), source, t.stream, true);
         t.stream->disposition = source->disposition;
 
         char name[128] = {0};
