@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QTime>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -76,8 +77,8 @@ protected:
         m_player->AttachCutPanel(m_panel, m_panel);
         layout->addWidget(m_player);
         layout->addWidget(trimPage);
-        QObject::connect(m_player, &PlayerControlPanel::PlaybackTimeChanged, m_player,
-                         [this] { m_player->SetPlaybackPosition(m_player->GetCurrentPlaybackTime()); });
+        // No engine behind the player: a paused player shows where it is sought and reports
+        // nothing back.
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
@@ -96,7 +97,20 @@ protected:
     }
 
     Timeline* GetTimeline() const { return m_panel->GetTimeline(); }
+    // The player reports the picture it shows at t.
     void PlayerAt(std::int64_t t) { m_player->SetPlaybackPosition(t); }
+    // The user types t into the playback marker's time field.
+    void TypeTime(std::int64_t t)
+    {
+        auto* playback = dynamic_cast<TimelineMarker*>(GetTimeline()->GetPlaybackMarker());
+        ASSERT_TRUE(playback && playback->TimeEdit());
+        QWidget* field = playback->TimeEdit();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QTime(0, 0).addMSecs(static_cast<int>(t / 1000)).toString("hh:mm:ss.zzz"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QApplication::processEvents();
+    }
     void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QTest::keyClick(m_window.get(), key, mods);
@@ -186,7 +200,7 @@ struct ClickRow {
     const char* name;
     QString (*clip)();
     std::int64_t cut;
-    std::int64_t playbackBefore;  // where the playback marker is when the cut is clicked
+    std::int64_t playbackBefore;  // typed into the time field before the cut is clicked
     int zoomLevels;
     bool draggedFirst;  // the cut was dragged into place by 40 pixels before the click
 };
@@ -207,8 +221,9 @@ TEST_P(CutMarkerClick, TakesThePlaybackMarkerToTheCutAndLeavesTheCut)
     }
     const std::int64_t cut = marker->GetPosition();
     ASSERT_EQ(CutBoundary(), cut);
-    PlayerAt(row.playbackBefore);
-    ASSERT_NE(GetTimeline()->GetPlaybackPosition(), cut);
+    TypeTime(row.playbackBefore);
+    ASSERT_EQ(GetTimeline()->GetPlaybackPosition(), row.playbackBefore);
+    ASSERT_EQ(m_player->GetCurrentPlaybackTime(), row.playbackBefore) << "the player was sought there";
     const std::int64_t zoomStart = GetTimeline()->GetZoomStart();
 
     const QPoint at = ThumbCentre(marker);
@@ -219,7 +234,7 @@ TEST_P(CutMarkerClick, TakesThePlaybackMarkerToTheCutAndLeavesTheCut)
     EXPECT_EQ(CutBoundary(), cut) << "the fragments keep their border";
     EXPECT_EQ(GetTimeline()->GetPlaybackPosition(), cut) << "the playback marker went to the cut";
     EXPECT_EQ(GetTimeline()->GetPlaybackMarker()->GetPosition(), cut);
-    EXPECT_EQ(m_player->GetCurrentPlaybackTime(), cut);
+    EXPECT_EQ(m_player->GetCurrentPlaybackTime(), cut) << "the player shows the cut";
     EXPECT_EQ(GetTimeline()->GetZoomStart(), zoomStart) << "the cut is in the window: it stays";
 }
 
@@ -229,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ClickRow{"ThirtySecondsZoomed", ThirtySeconds, 10 * kS, 11 * kS, 3, false},
                     ClickRow{"ThirtySecondsDraggedIntoPlace", ThirtySeconds, 10 * kS, 25 * kS, 0, true},
                     ClickRow{"TwoHoursAt2400", TwoHours, 2400 * kS, 3000 * kS, 0, false},
-                    ClickRow{"TwoHoursDraggedIntoPlace", TwoHours, 2400 * kS, 5000 * kS, 0, true}),
+                    ClickRow{"TwoHoursDraggedIntoPlace", TwoHours, 2400 * kS, 3300 * kS, 0, true}),
     [](const auto& r) { return std::string(r.param.name); });
 
 // A cut marker held past the edge of a zoomed timeline scrolls the window that way with
