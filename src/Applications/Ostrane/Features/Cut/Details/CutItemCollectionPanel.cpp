@@ -135,6 +135,8 @@ CutItemCollectionDelegate::CutItemCollectionDelegate(std::uint32_t index, std::i
     auto* onButton = new QHBoxLayout(m_main);
     onButton->setContentsMargins(0, 0, 0, 0);
     onButton->setSpacing(0);
+    // A push button sizes itself by its own text; the pages on it need their height.
+    onButton->setSizeConstraint(QLayout::SetMinimumSize);
     onButton->addWidget(m_pages);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
