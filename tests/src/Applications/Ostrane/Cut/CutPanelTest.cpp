@@ -194,8 +194,7 @@ TEST_F(CutPanelTest, SegmentRowsShowTheirTextsAndButtonsWhole)
     Key(Qt::Key_C);
     PlayerAt(20 * S);
     Key(Qt::Key_C);
-    for (int i = 0; i < 5; ++i)  // the rows settle their sizes through posted layout requests
-        QApplication::processEvents();
+    QApplication::processEvents();
     using Row = Converter::Details::CutItemCollectionDelegate;
     const auto rows = m_panel->GetSegmentPanel()->Rows();
     ASSERT_EQ(rows.size(), 3u);
