@@ -41,8 +41,9 @@ struct Timeline::Impl : Adapters::ITimelineMarkerEventObserver {
         }
         owner.RebuildRanges();
     }
-    // The dragged thumb holds the mouse, so the timeline sees no moves of its own: where the
-    // pointer is goes to the zoom, which scrolls the window while it is held past an edge.
+    // The dragged thumb holds the mouse and keeps the moves that change its value, so these
+    // reach the timeline as this report: where the pointer is goes to the zoom, which scrolls
+    // the window while the pointer is held past an edge.
     void FollowDraggedCutMarker(std::uint16_t id)
     {
         if (following)
