@@ -72,6 +72,8 @@ void AdvancedSliderThumb::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_grabOffset = event->pos().x() - width() / 2;
+    m_pressX = mapTo(m_slider, event->pos()).x();
+    m_moved = false;
     m_dragged = true;
     emit dragStarted();
     event->accept();
@@ -79,23 +81,40 @@ void AdvancedSliderThumb::mousePressEvent(QMouseEvent* event)
 
 void AdvancedSliderThumb::mouseMoveEvent(QMouseEvent* event)
 {
+    // A move that leaves the value as it was goes on to the slider, so the slider sees the
+    // pointer while it is held beyond an end of the track.
+    if (!DragTo(event))
+        event->ignore();
+}
+
+bool AdvancedSliderThumb::DragTo(QMouseEvent* event)
+{
     if (!m_dragged || !m_slider)
-        return;
-    const int x = mapTo(m_slider, event->pos()).x() - m_grabOffset;
-    const int v = m_slider->pixelToValue(x);
-    if (v != m_value) {
-        setValue(v);
-        emit stepped(m_value);
-    }
+        return false;
+    const int x = mapTo(m_slider, event->pos()).x();
+    // Until the pointer leaves the pixel it was pressed on, the value stays what it was: a
+    // pixel stands for many values and the one set from code is not the pixel's own.
+    if (!m_moved && x == m_pressX)
+        return false;
+    m_moved = true;
+    const int v = m_slider->pixelToValue(x - m_grabOffset);
+    if (v == m_value)
+        return false;
+    setValue(v);
+    emit stepped(m_value);
+    return true;
 }
 
 void AdvancedSliderThumb::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!m_dragged)
         return;
-    mouseMoveEvent(event);
+    DragTo(event);
+    const bool click = !m_moved;
     m_dragged = false;
     emit dragFinished();
+    if (click)
+        emit clicked(false);
 }
 
 }  // namespace Tavrin::Gui

@@ -1,7 +1,9 @@
 #pragma once
 // One draggable handle of an AdvancedSlider. Its value is in the slider's range; the slider
 // places it. valueChanged comes for every change, from code or from a drag; stepped only
-// for a change the user made.
+// for a change the user made. A press and release that does not move the pointer is a click:
+// it leaves the value alone and emits clicked(). A drag's move that does not change the value
+// is left to the slider.
 #include <QAbstractButton>
 #include <QPointer>
 
@@ -36,12 +38,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Follows the pointer while dragged; true when the value changed.
+    bool DragTo(QMouseEvent* event);
+
     QPointer<AdvancedSlider> m_slider;
     QString m_name;
     QString m_styleTag;
     int m_value = 0;
     bool m_dragged = false;
     int m_grabOffset = 0;
+    int m_pressX = 0;  // in the slider
+    bool m_moved = false;
 };
 
 }  // namespace Tavrin::Gui

@@ -558,6 +558,52 @@ TEST(Window, PagesFollowTheViewStateAndTheBlockHoldsTheWindowOpen)
     window.UnregisterEventHandler(&recorder);
 }
 
+// A still picture has no time: the window shows no timeline, no ruler and no time field for
+// it, whichever of the bounds and the state comes first; its progress shows as a video's.
+struct StillRow {
+    const char* name;
+    std::int64_t end;
+    bool boundsFirst;
+    bool timeShown;
+};
+
+class WindowTime : public testing::TestWithParam<StillRow> {};
+
+TEST_P(WindowTime, ShowsOnlyForAnItemThatLasts)
+{
+    const StillRow& row = GetParam();
+    Details::AIUpscalingWindow window;
+    window.resize(1100, 680);
+    window.Show();
+    auto* timeline = window.findChild<Details::AIUpscalingTimeline*>("timeline");
+    auto* ruler = window.findChild<Gui::Details::TimeScale*>("timeScale");
+    auto* field = window.findChild<GUI::CustomStepTimeEdit*>("cutMarkerTimeEdit");
+    ASSERT_TRUE(timeline && ruler && field);
+    if (row.boundsFirst)
+        timeline->SetTimeBounds(0, row.end);
+    window.SetViewState(Entity::VIEW_LOADED);
+    if (!row.boundsFirst)
+        timeline->SetTimeBounds(0, row.end);
+    timeline->SetPlaybackPosition(0);
+    QApplication::processEvents();
+    EXPECT_EQ(timeline->isVisible(), row.timeShown);
+    EXPECT_EQ(ruler->isVisible(), row.timeShown);
+    EXPECT_EQ(field->isVisible(), row.timeShown);
+    window.SetViewState(Entity::VIEW_RUNNING);
+    EXPECT_TRUE(window.ProgressPanel()->isVisible());
+    window.SetViewState(Entity::VIEW_TOO_BIG);
+    QApplication::processEvents();
+    EXPECT_EQ(timeline->isVisible(), row.timeShown);
+    EXPECT_EQ(field->isVisible(), row.timeShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WindowTime,
+                         testing::Values(StillRow{"StillPicture", 0, true, false},
+                                         StillRow{"StillPictureBoundsAfterTheState", 0, false, false},
+                                         StillRow{"Video", 10000000, true, true},
+                                         StillRow{"VideoBoundsAfterTheState", 10000000, false, true}),
+                         [](const auto& r) { return std::string(r.param.name); });
+
 // --- the upscaling-only start ---------------------------------------------------------------
 
 Details::AIUpscalingWindow* TheWindow()

@@ -187,6 +187,34 @@ TEST_F(CutPanelTest, SegmentRowsDeleteAndRestore)
     EXPECT_EQ(m_items.item->GetDestinationDuration(false), m_items.item->GetSourceDuration());
 }
 
+// Each row shows its name over its bounds, neither cut, and its buttons whole inside it.
+TEST_F(CutPanelTest, SegmentRowsShowTheirTextsAndButtonsWhole)
+{
+    PlayerAt(10 * S);
+    Key(Qt::Key_C);
+    PlayerAt(20 * S);
+    Key(Qt::Key_C);
+    QApplication::processEvents();
+    using Row = Converter::Details::CutItemCollectionDelegate;
+    const auto rows = m_panel->GetSegmentPanel()->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    for (Row* row : rows) {
+        ASSERT_TRUE(row->isVisible());
+        const auto inRow = [row](const QWidget* w) { return QRect(w->mapTo(row, QPoint(0, 0)), w->size()); };
+        auto* name = row->findChild<QLabel*>("activeIntervalLabel");
+        auto* borders = row->findChild<QLabel*>("activeIntervalBordersLabel");
+        ASSERT_TRUE(name && borders);
+        EXPECT_GE(name->height(), name->sizeHint().height()) << name->text().toStdString();
+        EXPECT_GE(borders->height(), borders->sizeHint().height());
+        EXPECT_LE(inRow(name).bottom(), inRow(borders).top()) << "the name does not run into the bounds";
+        for (Row::Control c : {Row::Save, Row::Delete}) {
+            QPushButton* button = row->Button(c);
+            EXPECT_GE(button->height(), button->minimumSizeHint().height()) << button->objectName().toStdString();
+            EXPECT_TRUE(row->rect().contains(inRow(button))) << button->objectName().toStdString() << " lies inside its row";
+        }
+    }
+}
+
 // Three fragments: each row writes its bounds; a click checks that row alone, and Ctrl+S
 // saves the checked row's fragment and no other.
 TEST_F(CutPanelTest, CtrlSSavesTheCheckedSegment)

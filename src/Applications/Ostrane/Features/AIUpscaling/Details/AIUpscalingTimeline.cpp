@@ -79,6 +79,7 @@ void AIUpscalingTimeline::SetTimeBounds(std::int64_t minUs, std::int64_t maxUs)
     d.t1 = static_cast<double>(d.maxMs);
     d.p0 = minimum();
     d.p1 = maximum();
+    emit TimeBoundsChanged();
 }
 
 int AIUpscalingTimeline::TimeToPosition(std::int64_t ms) const

@@ -38,6 +38,7 @@ public:
 
 signals:
     void PlaybackTimeChanged();
+    void TimeBoundsChanged();
 
 private slots:
     void OnValueChanged(int value);

@@ -78,6 +78,7 @@ AIUpscalingWindow::AIUpscalingWindow(QWidget* parent) : GUI::MFrame(parent, "aiU
     d.lowerStack->setCurrentIndex(0);
     d.mainStack->addWidget(viewerFrame);
     d.mainStack->setCurrentIndex(0);
+    connect(d.timeline.get(), &AIUpscalingTimeline::TimeBoundsChanged, this, &AIUpscalingWindow::ShowLowerStack);
 
     auto* layout = new QHBoxLayout(this);
     layout->setObjectName("mainLayout");
@@ -114,15 +115,25 @@ void AIUpscalingWindow::SetViewState(Entity::ViewState state)
     case Entity::VIEW_TOO_BIG:
         d.mainStack->setCurrentIndex(1);
         d.lowerStack->setCurrentIndex(0);
+        ShowLowerStack();
         d.settings->SetWindowState(Adapters::IAIUpscalingEffectButtonsPresenter::STATE_UPSCALE);
         break;
     case Entity::VIEW_RUNNING:
         d.mainStack->setCurrentIndex(1);
         d.lowerStack->setCurrentIndex(1);
+        ShowLowerStack();
         d.settings->SetWindowState(Adapters::IAIUpscalingEffectButtonsPresenter::STATE_STOP);
         break;
     default: break;
     }
+}
+
+void AIUpscalingWindow::ShowLowerStack()
+{
+    // A still picture has no time to show: no timeline, no ruler, no time field; its
+    // progress still shows.
+    Impl& d = *m_impl;
+    d.lowerStack->setVisible(d.lowerStack->currentIndex() == 1 || d.timeline->GetMaxTime() > d.timeline->GetMinTime());
 }
 
 void AIUpscalingWindow::SetCloseBlock(bool block) { m_impl->closeBlock = block; }

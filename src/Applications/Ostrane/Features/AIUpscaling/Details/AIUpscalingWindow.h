@@ -51,6 +51,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ShowLowerStack();
+
     struct Impl;
     PropagateConstPtr<Impl> m_impl;
 };

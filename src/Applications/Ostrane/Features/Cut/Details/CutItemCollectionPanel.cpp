@@ -45,6 +45,18 @@ QLabel* RowLabel(const char* name)
     return l;
 }
 
+// The row's main button carries the row's pages: it is as tall as they are, not as its own
+// (empty) text. It may be narrower than its texts: the list never scrolls sideways.
+class PagesButton : public QPushButton {
+public:
+    explicit PagesButton(QWidget* parent) : QPushButton(parent) { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); }
+    QSize sizeHint() const override { return layout() ? layout()->totalSizeHint() : QPushButton::sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        return layout() ? QSize(0, layout()->totalMinimumSize().height()) : QPushButton::minimumSizeHint();
+    }
+};
+
 #ifdef Q_OS_MACOS
 const QString kSaveKeyText = QString::fromUtf8("⌘S");
 const QString kDeleteKeyText = QString::fromUtf8("⌫");
@@ -59,7 +71,7 @@ CutItemCollectionDelegate::CutItemCollectionDelegate(std::uint32_t index, std::i
     : QFrame(parent), m_index(index), m_start(start), m_end(end)
 {
     setObjectName("cutItemCollectionDelegate");
-    m_main = new QPushButton(this);
+    m_main = new PagesButton(this);
     m_main->setObjectName("mainButton");
     m_main->setCheckable(true);
     m_main->setFlat(true);

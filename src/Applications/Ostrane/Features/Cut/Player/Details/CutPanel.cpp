@@ -161,6 +161,8 @@ CutPanel::CutPanel(::Tavrin::PlayerControlPanel* playerPanel, Services services)
         const std::int64_t position = m.timeline->GetPlaybackPosition();
         if (!m.playerPanel || position == m.fromPlayer)
             return;
+        // The player is there now; a paused player need not report it back.
+        m.fromPlayer = position;
         m.playerPanel->SeekTo(position);
     });
     connect(playerPanel, &::Tavrin::PlayerControlPanel::PlaybackPositionShown, this, [this](std::int64_t position) {

@@ -3,6 +3,8 @@
 #include "Gui/AdvancedSliderThumb.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Details/TimelineMarker.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -17,10 +19,13 @@ using Adapters::ITimelineMarker;
 // Follows every marker so the playback position and the played range stay in step.
 struct Timeline::Impl : Adapters::ITimelineMarkerEventObserver {
     Timeline& owner;
+    bool following = false;
     explicit Impl(Timeline& t) : owner(t) {}
 
-    void OnPositionChanged(std::int64_t, std::int64_t now, Type type, std::uint16_t) override
+    void OnPositionChanged(std::int64_t, std::int64_t now, Type type, std::uint16_t id) override
     {
+        if (type == Type::Cut)
+            FollowDraggedCutMarker(id);
         if (type == Type::Playback) {
             const std::int64_t ms = ToMs(now);
             const int v = owner.ValueOfTime(ms);
@@ -36,6 +41,27 @@ struct Timeline::Impl : Adapters::ITimelineMarkerEventObserver {
         }
         owner.RebuildRanges();
     }
+    // The dragged thumb holds the mouse and keeps the moves that change its value, so these
+    // reach the timeline as this report: where the pointer is goes to the zoom, which scrolls
+    // the window while the pointer is held past an edge.
+    void FollowDraggedCutMarker(std::uint16_t id)
+    {
+        if (following)
+            return;
+        const ITimelineMarker* marker = owner.GetCutMarker(id);
+        if (!marker || !marker->IsDragged())
+            return;
+        const int width = owner.UsableTrackWidth();
+        if (width <= 0)
+            return;
+        following = true;
+        const QPoint at = owner.mapFromGlobal(QCursor::pos());
+        const double x = static_cast<double>(at.x() - owner.trackLeft()) / width;
+        owner.m_timelineObservers.Execute(&Adapters::ITimelineObserver::OnMousePositionChanged, x,
+                                          static_cast<bool>(QGuiApplication::mouseButtons() & Qt::LeftButton));
+        following = false;
+    }
+
     void OnDragStarted(Type, std::uint16_t) override {}
     void OnDragFinished(Type, std::uint16_t) override {}
     void OnAddCutMarker() override {}

@@ -16,6 +16,12 @@ namespace Tavrin::Converter::Details {
 
 namespace {
 
+#ifdef Q_OS_MACOS
+const QString kDeleteMarkKeyText = QString::fromUtf8("⌘⌫");
+#else
+const QString kDeleteMarkKeyText = QStringLiteral("Ctrl+Delete");
+#endif
+
 std::uint16_t GenerateID()
 {
     static std::uint16_t counter = 0;
@@ -42,6 +48,15 @@ TimelineMarker::TimelineMarker(Type type, std::int64_t position, Timeline* timel
     connect(m_thumb, &::Tavrin::Gui::AdvancedSliderThumb::dragFinished, this, [this] {
         m_observers.Execute(&Adapters::ITimelineMarkerEventObserver::OnDragFinished, m_type, m_id);
     });
+    // A click on a cut marker reports it where it is, which takes the playback marker there.
+    if (!playback)
+        connect(
+            m_thumb, &QAbstractButton::clicked, this,
+            [this] {
+                m_observers.Execute(&Adapters::ITimelineMarkerEventObserver::OnPositionChanged, m_ms * 1000, m_ms * 1000,
+                                    m_type, m_id);
+            },
+            Qt::DirectConnection);
 
     if (playback) {
         m_timeEdit = new ::Tavrin::GUI::CustomStepTimeEdit(timeline->window());
@@ -63,10 +78,10 @@ TimelineMarker::TimelineMarker(Type type, std::int64_t position, Timeline* timel
     button->setFixedSize(22, 16);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(playback ? QCoreApplication::translate("TrimWindow", "Cut here")
-                                : QCoreApplication::translate("TrimWindow", "Delete mark") + " (Ctrl+Delete)");
     button->hide();
     m_buttons[control] = button;
+    timeline->installEventFilter(this);  // the language changes through it
+    Retranslate();
     if (playback)
         connect(button, &QPushButton::clicked, this,
                 [this] { m_observers.Execute(&Adapters::ITimelineMarkerEventObserver::OnAddCutMarker); });
@@ -188,6 +203,16 @@ void TimelineMarker::OnTimeEdited()
     m_observers.Execute(&Adapters::ITimelineMarkerEventObserver::OnTimeEditingFinished, time);
 }
 
+void TimelineMarker::Retranslate()
+{
+    if (auto* b = Button(Control::CutHere))
+        b->setToolTip(QStringLiteral("%1 (%2)").arg(
+            QCoreApplication::translate("TrimWindow", "Cut here", "тултип на маленьких ножницах"), QStringLiteral("C")));
+    if (auto* b = Button(Control::DeleteMark))
+        b->setToolTip(QStringLiteral("%1 (%2)").arg(
+            QCoreApplication::translate("TrimWindow", "Delete mark", "тултип на крестике"), kDeleteMarkKeyText));
+}
+
 void TimelineMarker::WatchTimelinePlace()
 {
     // The field floats in the window under the timeline, so a move of any frame around the
@@ -200,6 +225,8 @@ bool TimelineMarker::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_timeline && event->type() == QEvent::ParentChange)
         WatchTimelinePlace();
+    if (watched == m_timeline && event->type() == QEvent::LanguageChange)
+        Retranslate();
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:

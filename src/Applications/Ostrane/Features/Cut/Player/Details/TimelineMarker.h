@@ -48,6 +48,7 @@ protected:
 
 private:
     void WatchTimelinePlace();
+    void Retranslate();
     void OnThumbStepped(int value);
     void PlaceButtons();
     void ShowTime();
