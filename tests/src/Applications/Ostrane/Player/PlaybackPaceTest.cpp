@@ -8,6 +8,7 @@
 #include "src/Applications/Ostrane/Constants.h"
 #include "src/Applications/Ostrane/Effect/EffectsToolBar.h"
 #include "src/Applications/Ostrane/Features/Cut/Player/Adapters/IPlaybackControls.h"
+#include "src/Applications/Ostrane/Features/Cut/Player/Details/Timeline.h"
 #include "src/Applications/Ostrane/Mediators/PlayerMediator.h"
 #include "src/Applications/Ostrane/Player/PlayerControlPanel.h"
 #include "src/Applications/Ostrane/Player/PlayerWidget.h"
@@ -186,6 +187,33 @@ protected:
     PlayerWidget& Window() { return *mediator->GetPlayerWindow(); }
     PlayerControlPanel& Panel() { return *Window().GetPlayerPlaybackControlPanelFromPlayer(); }
 
+    // The clip open where the row plays it, paused on its first picture.
+    void GivenPausedOnTheFirstPicture(const QString& path, Place place)
+    {
+        const auto uids = GivenLoadedItems({path});
+        ASSERT_FALSE(uids.empty());
+        mediator->OnCurrentItemChanged(uids.back());
+        PlayerController* player = mediator->GetPlayerController();
+        if (place == Place::Player) {
+            emit m_window.ShowPlayer();
+            player->PausePlayback();
+        } else {
+            emit m_window.ShowEditor();
+            if (place == Place::TrimPage)
+                Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_TRIM)->click();
+        }
+        ASSERT_TRUE(Window().isVisible());
+        Window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+        ASSERT_TRUE(WaitUntil([&] { return player->GetStatus() != PlayerController::Playing; }));
+        Player::VideoPlaybackOpenglWindow* video = player->GetVideoWindow();
+        ASSERT_TRUE(video);
+        Panel().GetPlaybackControls()->ActivateControl(Converter::Adapters::PlaybackControl::GotoStart);
+        ASSERT_TRUE(WaitUntil([&] { return NumberOf(video->CurrentPicture()) == 0; })) << "the first picture";
+        QTest::qWait(200);  // whatever the opening asked for has settled
+        ASSERT_EQ(NumberOf(video->CurrentPicture()), 0);
+    }
+
     QTemporaryDir m_sources;
     std::unique_ptr<PlayerMediator> mediator;
     std::shared_ptr<PacedSoundDevice> m_sound;
@@ -205,29 +233,9 @@ TEST_P(PlaybackPaceTest, ThePicturesMoveOnAtTheClipsPaceAndNothingSeeks)
     ASSERT_TRUE(MakeClip(row.clip, path, error)) << error.toStdString();
     const std::vector<double> times = PictureTimes(path);
     ASSERT_GT(times.size(), 60u);
-    const auto uids = GivenLoadedItems({path});
-    ASSERT_FALSE(uids.empty());
-    mediator->OnCurrentItemChanged(uids.back());
-
+    ASSERT_NO_FATAL_FAILURE(GivenPausedOnTheFirstPicture(path, row.place));
     PlayerController* player = mediator->GetPlayerController();
-    if (row.place == Place::Player) {
-        emit m_window.ShowPlayer();
-        player->PausePlayback();
-    } else {
-        emit m_window.ShowEditor();
-        if (row.place == Place::TrimPage)
-            Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_TRIM)->click();
-    }
-    ASSERT_TRUE(Window().isVisible());
-    Window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    ASSERT_TRUE(WaitUntil([&] { return player->GetStatus() != PlayerController::Playing; }));
     Player::VideoPlaybackOpenglWindow* video = player->GetVideoWindow();
-    ASSERT_TRUE(video);
-    Panel().GetPlaybackControls()->ActivateControl(Converter::Adapters::PlaybackControl::GotoStart);
-    ASSERT_TRUE(WaitUntil([&] { return NumberOf(video->CurrentPicture()) == 0; })) << "the first picture";
-    QTest::qWait(200);  // whatever the opening asked for has settled
-    ASSERT_EQ(NumberOf(video->CurrentPicture()), 0);
 
     // From here on every seek is one the playback made by itself.
     QSignalSpy seeks(&Panel(), &PlayerControlPanel::PlaybackTimeChanged);
@@ -290,6 +298,49 @@ INSTANTIATE_TEST_SUITE_P(
                     PaceRow{"TrimPage30", kFps30, Place::TrimPage, Sound::None},
                     PaceRow{"TrimPageVariable", kVariable, Place::TrimPage, Sound::None}),
     [](const auto& r) { return std::string(r.param.name); });
+
+class TimelineClick : public PlaybackPaceTest {};
+
+// A click on the timeline between two pictures seeks once; the player shows the picture of
+// that moment and stays there, however far from a whole millisecond its time is.
+TEST_P(TimelineClick, SeeksOnceAndStays)
+{
+    const PaceRow& row = GetParam();
+    const QString path = m_sources.filePath(QString(row.clip.name) + ".mp4");
+    QString error;
+    ASSERT_TRUE(MakeClip(row.clip, path, error)) << error.toStdString();
+    const std::vector<double> times = PictureTimes(path);
+    ASSERT_NO_FATAL_FAILURE(GivenPausedOnTheFirstPicture(path, row.place));
+    Player::VideoPlaybackOpenglWindow* video = mediator->GetPlayerController()->GetVideoWindow();
+    Converter::Details::Timeline* timeline = Panel().Timeline();
+    ASSERT_TRUE(WaitUntil([&] { return timeline->GetZoomEnd() > 2000000; })) << "the timeline spans the clip";
+
+    QSignalSpy seeks(&Panel(), &PlayerControlPanel::PlaybackTimeChanged);
+    const QPoint at(timeline->valueToPixel(timeline->ValueOfTime(801)), timeline->height() / 2);
+    QTest::mouseClick(timeline, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(seeks.count(), 1);
+    const int64_t clicked = Panel().GetCurrentPlaybackTime();
+    ASSERT_GT(clicked, 700000);
+    ASSERT_LT(clicked, 900000);
+    // The picture on screen at the clicked moment: the last one that starts at or before it.
+    const int picture =
+        static_cast<int>(std::upper_bound(times.begin(), times.end(), static_cast<double>(clicked) / 1e6) - times.begin()) - 1;
+    EXPECT_TRUE(WaitUntil([&] { return NumberOf(video->CurrentPicture()) == picture; }, 5000))
+        << "picture " << NumberOf(video->CurrentPicture()) << " for " << clicked << " us, " << picture << " expected";
+    QTest::qWait(1000);
+    EXPECT_EQ(NumberOf(video->CurrentPicture()), picture) << "it stays";
+    EXPECT_EQ(seeks.count(), 1) << "the player went on seeking by itself";
+    EXPECT_NEAR(static_cast<double>(Panel().GetCurrentPlaybackTime()) / 1e6, times[static_cast<size_t>(picture)], 0.002)
+        << "the time shown is the picture's";
+    Window().close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TimelineClick,
+                         testing::Values(PaceRow{"Player30", kFps30, Place::Player, Sound::None},
+                                         PaceRow{"PlayerVariable", kVariable, Place::Player, Sound::None},
+                                         PaceRow{"EditorVariable", kVariable, Place::Editor, Sound::None},
+                                         PaceRow{"TrimPageVariable", kVariable, Place::TrimPage, Sound::None}),
+                         [](const auto& r) { return std::string(r.param.name); });
 
 }  // namespace
 }  // namespace Tavrin::Test
