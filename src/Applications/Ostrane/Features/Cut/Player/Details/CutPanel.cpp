@@ -76,7 +76,8 @@ struct CutPanel::Impl {
     std::int64_t fromPlayer = -1;
     // The timeline holds whole milliseconds, the player the picture's own microseconds: the
     // player's position as the timeline shows it is where the player is, not a seek. Taken
-    // for one, every picture not on a whole millisecond sent the player back to the one before.
+    // for a seek, a picture off the millisecond grid (30 fps, a 1/90000 clock) would send the
+    // player back to the picture before, and playback would stand still.
     bool IsPlayersOwn(std::int64_t timelinePosition) const
     {
         return fromPlayer >= 0 && timelinePosition == Timeline::ToMs(fromPlayer) * 1000;
