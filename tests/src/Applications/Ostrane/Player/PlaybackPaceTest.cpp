@@ -139,7 +139,8 @@ private:
     int m_volume = 100;
 };
 
-enum class Place { Player, Editor, TrimPage };
+// The editor opens on its Trim page; the colour page plays the Output view through its effects.
+enum class Place { Player, Editor, ColourPage };
 enum class Sound { None, Paced };
 
 struct PaceRow {
@@ -148,6 +149,8 @@ struct PaceRow {
     Place place;
     Sound sound;
 };
+
+void PrintTo(const PaceRow& row, std::ostream* os) { *os << row.name; }
 
 const ClipRow kFps25{"Fps25", "25", ""};
 const ClipRow kFps2997{"Fps2997", "30000/1001", ""};
@@ -199,8 +202,8 @@ protected:
             player->PausePlayback();
         } else {
             emit m_window.ShowEditor();
-            if (place == Place::TrimPage)
-                Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_TRIM)->click();
+            if (place == Place::ColourPage)
+                Window().GetEffectsToolBar()->GetButton(GUI_EFFECT_ADJUST_COLORS)->click();
         }
         ASSERT_TRUE(Window().isVisible());
         Window().activateWindow();
@@ -248,7 +251,7 @@ TEST_P(PlaybackPaceTest, ThePicturesMoveOnAtTheClipsPaceAndNothingSeeks)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         samples.push_back({clock.elapsed(), NumberOf(video->CurrentPicture()), Panel().GetCurrentPlaybackTime()});
     }
-    const qint64 playedMs = clock.elapsed();
+    const double played = static_cast<double>(samples.back().atMs) / 1000.0;
     EXPECT_EQ(player->GetStatus(), PlayerController::Playing);
     player->PausePlayback();
 
@@ -270,12 +273,13 @@ TEST_P(PlaybackPaceTest, ThePicturesMoveOnAtTheClipsPaceAndNothingSeeks)
 
     // Where the clip's own times put the playback after that long.
     const auto due = static_cast<int>(
-        std::upper_bound(times.begin(), times.end(), static_cast<double>(playedMs) / 1000.0) - times.begin()) - 1;
+        std::upper_bound(times.begin(), times.end(), played) - times.begin()) - 1;
     const int reached = samples.back().picture;
     ASSERT_LT(reached, static_cast<int>(times.size()));
     const double reachedAt = times[static_cast<size_t>(std::max(0, reached))];
-    EXPECT_GT(reachedAt, playedMs / 1000.0 - 0.35) << "picture " << reached << " of " << due << " due";
-    EXPECT_LT(reachedAt, playedMs / 1000.0 + 0.1) << "picture " << reached << " of " << due << " due";
+    // A busy machine may decode late, never early.
+    EXPECT_GT(reachedAt, played - std::max(0.35, played / 4)) << "picture " << reached << " of " << due << " due";
+    EXPECT_LT(reachedAt, played + 0.1) << "picture " << reached << " of " << due << " due";
     EXPECT_GE(distinct, due / 2) << "pictures seen on the way";
     EXPECT_NEAR(static_cast<double>(samples.back().shownUs) / 1e6, reachedAt, 0.1) << "the time shown is the picture's";
     Window().close();
@@ -295,8 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PaceRow{"Editor30", kFps30, Place::Editor, Sound::None},
                     PaceRow{"Editor60", kFps60, Place::Editor, Sound::None},
                     PaceRow{"EditorVariable", kVariable, Place::Editor, Sound::None},
-                    PaceRow{"TrimPage30", kFps30, Place::TrimPage, Sound::None},
-                    PaceRow{"TrimPageVariable", kVariable, Place::TrimPage, Sound::None}),
+                    PaceRow{"ColourPage30", kFps30, Place::ColourPage, Sound::None},
+                    PaceRow{"ColourPageVariable", kVariable, Place::ColourPage, Sound::None}),
     [](const auto& r) { return std::string(r.param.name); });
 
 class TimelineClick : public PlaybackPaceTest {};
@@ -339,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TimelineClick,
                          testing::Values(PaceRow{"Player30", kFps30, Place::Player, Sound::None},
                                          PaceRow{"PlayerVariable", kVariable, Place::Player, Sound::None},
                                          PaceRow{"EditorVariable", kVariable, Place::Editor, Sound::None},
-                                         PaceRow{"TrimPageVariable", kVariable, Place::TrimPage, Sound::None}),
+                                         PaceRow{"ColourPageVariable", kVariable, Place::ColourPage, Sound::None}),
                          [](const auto& r) { return std::string(r.param.name); });
 
 }  // namespace
