@@ -103,17 +103,24 @@ void VideoPlaybackOpenglWindow::showEvent(QShowEvent* event)
 
 QRect VideoPlaybackOpenglWindow::ImageRect() const { return m_lastRect; }
 
-QImage VideoPlaybackOpenglWindow::CurrentPicture() const
+namespace {
+
+// An image over the frame's pixels that holds the frame: once the engine hands the next
+// picture the renderer lets this one go, and its buffer goes back to the decoder's pool.
+QImage HoldingImage(VideoFramePtr frame)
 {
-    const VideoFramePtr frame = m_renderer->Current();
-    return frame ? frame->Image() : QImage();
+    if (!frame)
+        return {};
+    const QImage view = frame->Image();
+    return QImage(view.constBits(), view.width(), view.height(), view.bytesPerLine(), view.format(),
+                  [](void* held) { delete static_cast<VideoFramePtr*>(held); }, new VideoFramePtr(std::move(frame)));
 }
 
-QImage VideoPlaybackOpenglWindow::CurrentOverlay() const
-{
-    const VideoFramePtr frame = m_renderer->CurrentOverlay();
-    return frame ? frame->Image() : QImage();
-}
+}  // namespace
+
+QImage VideoPlaybackOpenglWindow::CurrentPicture() const { return HoldingImage(m_renderer->Current()); }
+
+QImage VideoPlaybackOpenglWindow::CurrentOverlay() const { return HoldingImage(m_renderer->CurrentOverlay()); }
 
 void VideoPlaybackOpenglWindow::paintGL()
 {

@@ -31,6 +31,7 @@ public:
     // The rectangle the picture takes in the window, in device pixels; empty without one.
     QRect ImageRect() const;
     // The engine's latest picture at its own size, without the overlay; null before the first.
+    // Both keep their pixels whatever the engine shows next.
     QImage CurrentPicture() const;
     // The overlay drawn over the picture (a frame being edited, say); null without one.
     QImage CurrentOverlay() const;

@@ -74,6 +74,14 @@ struct CutPanel::Impl {
     Services services;
     QPointer<::Tavrin::PlayerControlPanel> playerPanel;
     std::int64_t fromPlayer = -1;
+    // The timeline holds whole milliseconds, the player the picture's own microseconds: the
+    // player's position as the timeline shows it is where the player is, not a seek. Taken
+    // for a seek, a picture off the millisecond grid (30 fps, a 1/90000 clock) would send the
+    // player back to the picture before, and playback would stand still.
+    bool IsPlayersOwn(std::int64_t timelinePosition) const
+    {
+        return fromPlayer >= 0 && timelinePosition == Timeline::ToMs(fromPlayer) * 1000;
+    }
     bool cutState = false;
     // The strip's widgets, shared with it.
     std::shared_ptr<Timeline> timeline;
@@ -159,7 +167,7 @@ CutPanel::CutPanel(::Tavrin::PlayerControlPanel* playerPanel, Services services)
     connect(d.timeline.get(), &Timeline::PlaybackTimeChanged, this, [this] {
         auto& m = *m_impl;
         const std::int64_t position = m.timeline->GetPlaybackPosition();
-        if (!m.playerPanel || position == m.fromPlayer)
+        if (!m.playerPanel || m.IsPlayersOwn(position))
             return;
         // The player is there now; a paused player need not report it back.
         m.fromPlayer = position;

@@ -224,7 +224,12 @@ void Timeline::OnValueChanged(int v)
 {
     if (m_updatingValue)
         return;
-    m_playback = TimeOfValue(v);
+    // The value finer than a millisecond: the release of a click on the track gives the
+    // pressed pixel's value again after the marker went to its millisecond, and is no move.
+    const std::int64_t ms = TimeOfValue(v);
+    if (ms == m_playback)
+        return;
+    m_playback = ms;
     // A click on the track moves the playback marker there, which tells the presenter.
     if (auto* marker = GetPlaybackMarker())
         marker->SetPosition(m_playback * 1000);
