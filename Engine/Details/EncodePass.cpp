@@ -596,6 +596,8 @@ private:
         if (m_videoCodec->id == AV_CODEC_ID_MJPEG)
             enc->color_range = AVCOL_RANGE_JPEG;
         SetQuality(enc, m_job.video.bitrate, m_job.video.quality);
+        if (m_job.video.constantBitrate)
+            SetConstantBitrate(enc, m_videoCodec);
         if (!m_job.video.preset.empty() && av_opt_find(enc->priv_data, "preset", nullptr, 0, 0)
             && av_opt_set(enc->priv_data, "preset", m_job.video.preset.c_str(), 0) < 0)
             ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "the encoder has no preset \"" + m_job.video.preset + "\"");

@@ -14,4 +14,11 @@ namespace Tavrin::Engine::Details {
 // Options the job gave the encoder win; call after ApplyEncoderOptions.
 void TuneForStillPicture(AVCodecContext* enc, const AVCodec* codec);
 
+// Holds the encoder's bitrate over every second, as a constant rate: the VBV's maximum rate is
+// the bitrate and its buffer one second of it (within the MPEG-2 main level's for MPEG-1/2);
+// encoders that can fill a picture up to the rate are told to (x264's CBR HRD, the stuffing of
+// MPEG-1/2/4, libvpx's CBR). Without a bitrate nothing changes; call after SetQuality and
+// before ApplyEncoderOptions, so that the job's own options win.
+void SetConstantBitrate(AVCodecContext* enc, const AVCodec* codec);
+
 }  // namespace Tavrin::Engine::Details

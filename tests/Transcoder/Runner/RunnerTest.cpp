@@ -296,6 +296,24 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureTimesRow{"CameraMp4IntoMp4", "times-camera.mp4", kCameraClip, "", "mp4_h264_480p", 1 / 30.0}),
     [](const testing::TestParamInfo<PictureTimesRow>& row) { return row.param.name; });
 
+// --- bitrate ------------------------------------------------------------------------------
+
+// The 480p preset's 1.5 Mbit/s CBR on a 10 s 720p clip that is still after its first seconds,
+// which an encoder aiming at an average undershoots by far: the file has that rate.
+TEST_F(RunnerTest, AConstantBitrateIsTheFilesRate)
+{
+    const QString source = MakeMedia("cbr-source.mp4", {"-f", "lavfi", "-i",
+                                                        "testsrc2=size=1280x720:rate=30:duration=3,tpad=stop_mode=clone:stop_duration=7",
+                                                        "-c:v", "libx264", "-preset", "ultrafast", "-crf", "18", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(source.isEmpty());
+    ItemPtr item = Add(source, "mp4_h264_480p");
+    ASSERT_TRUE(item);
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+    EXPECT_NEAR(VideoBitrate(item->GetOutputPath().toQString()) / 1.5e6, 1.0, 0.05);
+}
+
 // --- stills -------------------------------------------------------------------------------
 
 struct StillRow {
