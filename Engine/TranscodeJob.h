@@ -157,6 +157,7 @@ struct VideoEncoding {
     // of turning the frames (the container must take one); re-encoding turns the frames.
     bool turnsAsDisplayRotation = false;
     int64_t bitrate = 0;      // bits/s; 0 = the encoder's own or the quality below
+    bool constantBitrate = false;  // the bitrate held over every second (CBR), not only on average
     double quality = -1;      // CRF where the encoder has one, otherwise qscale; negative = unset
     std::string preset;       // encoder speed preset ("medium") where the encoder has one
     std::string pixelFormat;  // empty = the encoder's best match for the source

@@ -2,6 +2,7 @@
 #include "Engine/Details/AvHelpers.h"
 #include "Engine/Details/ColourDescription.h"
 #include "Engine/Details/CoverArt.h"
+#include "Engine/Details/CutPictures.h"
 #include "Engine/Details/FileTags.h"
 
 #include "Engine/EngineException.h"
@@ -82,39 +83,6 @@ std::vector<TimeSpan> CopiedSpans(const OpenedSource& src)
     return spans;
 }
 
-// Source time of the last video key frame at or before the time (give or take the
-// tolerance); NOPTS when none is found. A seek lands on a key frame only where the container
-// has an index: elsewhere (MPEG-TS) it lands on any packet before the time, so the packets are
-// read on until the time is passed. Reads its own view of the file, so the pass that follows
-// finds the source as it was.
-int64_t KeyFrameAtOrBefore(const OpenedSource& src, AVFormatContext* probe, int64_t us, int64_t toleranceUs)
-{
-    if (av_seek_frame(probe, -1, src.startUs + us, AVSEEK_FLAG_BACKWARD) < 0)
-        return AV_NOPTS_VALUE;
-    const int64_t limit = us + toleranceUs;
-    int64_t found = AV_NOPTS_VALUE;
-    PacketPtr pkt = MakePacket();
-    while (av_read_frame(probe, pkt.get()) >= 0) {
-        if (pkt->stream_index != src.video) {
-            av_packet_unref(pkt.get());
-            continue;
-        }
-        const AVRational base = probe->streams[pkt->stream_index]->time_base;
-        auto at = [&](int64_t ts) { return ts == AV_NOPTS_VALUE ? ts : av_rescale_q(ts, base, kMicro) - src.startUs; };
-        const int64_t shown = at(pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts);
-        const int64_t decoded = at(pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts);
-        const bool key = (pkt->flags & AV_PKT_FLAG_KEY) != 0;
-        av_packet_unref(pkt.get());
-        if (key && shown != AV_NOPTS_VALUE && shown <= limit)
-            found = shown;
-        // Decode times only grow: nothing further on is shown at or before the time. A key
-        // frame without a time ends the search too: what follows cannot be placed either.
-        if ((decoded != AV_NOPTS_VALUE && decoded > limit) || (key && (shown == AV_NOPTS_VALUE || shown > limit)))
-            break;
-    }
-    return found;
-}
-
 // Whether a picture shown from the time on comes, in decode order, before one shown before it:
 // a span ending there needs that picture to decode its last ones.
 bool EndNeedsALaterPicture(const OpenedSource& src, AVFormatContext* probe, int64_t endUs)
@@ -148,7 +116,6 @@ bool EndNeedsALaterPicture(const OpenedSource& src, AVFormatContext* probe, int6
 // before the first span (an edit list's start) and after the last (its end).
 bool CutsFitTheKeyFrames(const std::vector<OpenedSource>& sources, const Muxer& muxer, std::string* why)
 {
-    constexpr int64_t toleranceUs = 1000;  // a cut placed on the key frame's time, give or take its rounding
     const bool hides = HidesLeadIn(muxer.Format());
     for (size_t i = 0; i < sources.size(); ++i) {
         const OpenedSource& src = sources[i];
@@ -169,8 +136,8 @@ bool CutsFitTheKeyFrames(const std::vector<OpenedSource>& sources, const Muxer& 
             const TimeSpan& span = spans[si];
             if (span.startUs > 0 && !(i == 0 && si == 0 && hides)) {
                 open();
-                const int64_t key = KeyFrameAtOrBefore(src, probe.get(), span.startUs, toleranceUs);
-                if (key == AV_NOPTS_VALUE || key < span.startUs - toleranceUs) {
+                // The span's first picture is the first shown from its start on.
+                if (!FirstPictureFrom(src, probe.get(), span.startUs).key) {
                     *why = "a kept span starts between key frames and the container cannot hide the frames before it";
                     return false;
                 }
@@ -292,6 +259,17 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
             // frame read (the check made sure it is the span's start); without video, the span's start.
             const bool hideLeadIn = &src == &sources.front() && si == 0 && span.startUs > 0 && HidesLeadIn(muxer.Format());
             int64_t baseUs = layout.video && !hideLeadIn ? AV_NOPTS_VALUE : span.startUs;
+            // The picture the cut falls in is the piece's before: hidden whole, it does not
+            // show in both. The piece starts with the first picture shown from the cut on.
+            if (hideLeadIn && layout.video) {
+                const InputContextPtr probe = OpenInput(src.job->path, &src.ctx->interrupt_callback);
+                for (unsigned k = 0; k < probe->nb_streams; ++k)
+                    if (static_cast<int>(k) != src.video)
+                        probe->streams[k]->discard = AVDISCARD_ALL;
+                const CutPicture opening = FirstPictureFrom(src, probe.get(), span.startUs);
+                if (opening.shownUs != AV_NOPTS_VALUE)
+                    baseUs = std::max(span.startUs, opening.shownUs);
+            }
             bool keySeen = !layout.video;
             // From the source's start every packet is kept, as a plain copy keeps them (an
             // encoder's priming packet has a negative time); after a seek, what precedes the span goes.
@@ -371,7 +349,10 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
                 }
                 if (isVideo && !keySeen) {
                     const int64_t keyTs = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
-                    if (!(pkt->flags & AV_PKT_FLAG_KEY) || keyTs == AV_NOPTS_VALUE) {
+                    // A key frame shown before the span's first picture belongs to the piece before.
+                    const bool before = !fromStart && !hideLeadIn && keyTs != AV_NOPTS_VALUE
+                        && av_rescale_q(keyTs, in->time_base, kMicro) - src.startUs < span.startUs - kCutToleranceUs;
+                    if (!(pkt->flags & AV_PKT_FLAG_KEY) || keyTs == AV_NOPTS_VALUE || before) {
                         av_packet_unref(pkt.get());
                         continue;
                     }

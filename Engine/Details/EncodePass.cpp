@@ -1,10 +1,12 @@
 #include "Engine/Details/EncodePass.h"
 #include "Engine/Details/AvHelpers.h"
-#include "Engine/Details/EncoderAffinity.h"
 #include "Engine/Details/ColourDescription.h"
 #include "Engine/Details/CoverArt.h"
+#include "Engine/Details/EncoderAffinity.h"
+#include "Engine/Details/EncoderTuning.h"
 #include "Engine/Details/Encoders.h"
 #include "Engine/Details/FileTags.h"
+#include "Engine/Details/FrameTicks.h"
 #include "Engine/Details/SubtitleCoding.h"
 #include "Engine/EncoderPixelFormat.h"
 #include "Engine/EngineException.h"
@@ -128,8 +130,11 @@ private:
         std::vector<int> route;                    // stream index -> 0 video, 1 + a audio, -(2 + s) subtitle, INT_MIN none
         std::vector<bool> pastEnd;
         int64_t startVideoTb = 0;
+        int64_t videoStartPts = AV_NOPTS_VALUE;  // where the first frame given to the graph starts
         int64_t videoEndPts = AV_NOPTS_VALUE;  // where the last frame given to the graph ends
         int64_t videoEndSlack = 0;             // ticks of rounding in that end
+        AVRational graphTimeBase{0, 1};        // of the frames given to the graph
+        AVRational madeAtRate{0, 1};           // the rate the graph makes its frames at, when it is the source's
         std::vector<int64_t> nextAudioPts;
         DecodeHealth videoHealth;
         std::vector<DecodeHealth> audioHealth;
@@ -363,8 +368,10 @@ private:
             });
         }
         if (st.videoGraph && !m_stop) {
-            const int err = st.videoEndPts != AV_NOPTS_VALUE ? st.videoGraph->Close(st.videoEndPts - st.videoEndSlack)
-                                                             : st.videoGraph->Push(nullptr);
+            const int64_t end = Valid(st.madeAtRate) && st.videoEndPts != AV_NOPTS_VALUE
+                ? EndOnNearestTick(st.videoStartPts, st.videoEndPts, st.graphTimeBase, st.madeAtRate)
+                : st.videoEndPts - st.videoEndSlack;
+            const int err = st.videoEndPts != AV_NOPTS_VALUE ? st.videoGraph->Close(end) : st.videoGraph->Push(nullptr);
             if (err < 0)
                 ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "the video filters did not end: " + AvErrorText(err));
             DrainVideo(st);
@@ -491,11 +498,17 @@ private:
         const auto steps = FilterGraphBuilder::Upright(FilterGraphBuilder::TimedToFrames(src.job->filters.video, src.startUs, true),
                                                        DisplayQuarterTurns(src.ctx->streams[src.video]));
         st.videoGraph = FilterGraph::CreateVideo(FilterGraphBuilder::BuildVideoPlan(src.spans, steps, out), in, 0);
+        st.graphTimeBase = timeBase;
+        // Made at the source's own rate, the frames are the source's, one for one.
+        const AVRational madeAt{out.frameRateNum, std::max(1, out.frameRateDen)};
+        st.madeAtRate = out.frameRateNum > 0 && !src.still && av_cmp_q(madeAt, frameRate) == 0 ? madeAt : AVRational{0, 1};
         m_videoGraphFrameRate = Valid(st.videoGraph->OutputFrameRate()) ? st.videoGraph->OutputFrameRate() : frameRate;
         // The frames lie on the rate's ticks when they are made at it, or when it is the rate of
-        // the source's own ticks; a phone's variable rate is only an average of them.
+        // the source's own ticks and one frames are made at; a phone's variable rate, or a
+        // Matroska track's, is only an average of them.
         const AVRational ticks = src.ctx->streams[src.video]->r_frame_rate;
-        m_videoOnRateTicks = out.frameRateNum > 0 || src.still || (Valid(ticks) && av_cmp_q(ticks, frameRate) == 0);
+        m_videoOnRateTicks = out.frameRateNum > 0 || src.still
+            || (Valid(ticks) && av_cmp_q(ticks, frameRate) == 0 && FramesLieOnRateTicks(frameRate, src.ctx->streams[src.video]->time_base));
     }
 
     void KeepOrToneMapHdr(VideoGraphOutput& out, const OpenedSource& src, const AVFrame* f)
@@ -534,6 +547,7 @@ private:
             const int64_t duration = f->pkt_duration > 0 ? f->pkt_duration
                 : Valid(rate)                            ? av_rescale_q(1, av_inv_q(rate), in->time_base)
                                                          : 0;
+            st.videoStartPts = st.videoStartPts == AV_NOPTS_VALUE ? f->pts : std::min(st.videoStartPts, f->pts);
             st.videoEndPts = st.videoEndPts == AV_NOPTS_VALUE ? f->pts + duration : std::max(st.videoEndPts, f->pts + duration);
             // Millisecond timestamps are rounded: an end a tick late must not add a whole output frame.
             st.videoEndSlack = av_rescale_q_rnd(1000, kMicro, in->time_base, AV_ROUND_DOWN);
@@ -586,11 +600,15 @@ private:
         CheckFrameSize(m_videoCodec, enc->width, enc->height);
         enc->pix_fmt = static_cast<AVPixelFormat>(g.OutputFormat());
         enc->sample_aspect_ratio = g.OutputSampleAspect();
+        const bool anyTime = (m_muxer.Format()->flags & AVFMT_VARIABLE_FPS) || TakesTimesOfItsOwn(m_muxer.Format());
+        // A constant-rate format takes the rate the frames were made at, not the average of
+        // a clip with a missing frame: on its ticks two frames would meet and one be lost.
+        if (!m_videoOnRateTicks && !anyTime && Valid(NearConventionalRate(m_videoGraphFrameRate)))
+            m_videoGraphFrameRate = NearConventionalRate(m_videoGraphFrameRate);
         enc->framerate = m_videoGraphFrameRate;
         // Like the command line: frame-rate ticks where the rate is known. Frames that lie on no
         // rate's ticks keep their own times where the container takes frames at any time: on
         // the average's ticks they would be moved and two of them would meet on one.
-        const bool anyTime = (m_muxer.Format()->flags & AVFMT_VARIABLE_FPS) || TakesTimesOfItsOwn(m_muxer.Format());
         enc->time_base = Valid(m_videoGraphFrameRate) && m_videoGraphFrameRate.num <= 1000 * m_videoGraphFrameRate.den
                 && (m_videoOnRateTicks || !anyTime)
             ? av_inv_q(m_videoGraphFrameRate)
@@ -600,6 +618,8 @@ private:
         if (m_videoCodec->id == AV_CODEC_ID_MJPEG)
             enc->color_range = AVCOL_RANGE_JPEG;
         SetQuality(enc, m_job.video.bitrate, m_job.video.quality);
+        if (m_job.video.constantBitrate)
+            SetConstantBitrate(enc, m_videoCodec);
         if (!m_job.video.preset.empty() && av_opt_find(enc->priv_data, "preset", nullptr, 0, 0)
             && av_opt_set(enc->priv_data, "preset", m_job.video.preset.c_str(), 0) < 0)
             ENGINE_FAIL(Proc::INVALID_FRAME_PARAMETERS, "the encoder has no preset \"" + m_job.video.preset + "\"");
@@ -609,6 +629,8 @@ private:
         ApplyEncoderOptions(enc, m_job.video.options);
         QuietEncoderConsole(enc, m_videoCodec);
         CarryHdrMetadata(enc, m_videoStream, m_hdrMetadata);
+        if (m_sources.front().still)
+            TuneForStillPicture(enc, m_videoCodec);
         LimitEncoderMemory(enc, m_videoCodec);
         FitX265ThreadsToAffinity(enc, m_videoCodec);
         m_video.stream = m_videoStream;

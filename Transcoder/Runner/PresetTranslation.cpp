@@ -159,6 +159,8 @@ Proc::ProcessingError TranslateVideo(const PresetOutput& output, const TrimmedPr
     ApplyRate(video, codecId, encoding,
               [&] { return ClientAPI::AutoVideoBitrate(codecId, ClientAPI::EstimateOutputFrame(*stream, facts), facts); },
               ClientAPI::EstimateOutputBitrates(preset.GetFormat(), facts).video);
+    // Anything but VBR is a constant bitrate: held over every second, not only on average.
+    encoding.constantBitrate = video.bitrateMode != IFormatCodec::TAG_BITRATE_MODE_VBR && encoding.bitrate > 0;
     encoding.options = video.encodeOptions;
     if (const auto it = encoding.options.find("preset"); it != encoding.options.end()) {
         encoding.preset = it->second;

@@ -254,7 +254,10 @@ TEST_P(KeyFrameLookup, AcceptsOnlyCutsOnKeyFrames)
 INSTANTIATE_TEST_SUITE_P(
     Containers, KeyFrameLookup,
     testing::Values(KeyFrameRow{"MpegTsFromTheKeyFrame", "sparse-keys.ts", {4903222, 6000000}, true},
-                    KeyFrameRow{"MpegTsJustBeforeTheKeyFrame", "sparse-keys.ts", {4880000, 6000000}, false},
+                    // The cut falls in the picture before the key frame: that one is the piece
+                    // before's, and this piece starts at the key frame.
+                    KeyFrameRow{"MpegTsInThePictureBeforeTheKeyFrame", "sparse-keys.ts", {4880000, 6000000}, true},
+                    KeyFrameRow{"MpegTsAPictureBeforeTheKeyFrame", "sparse-keys.ts", {4860000, 6000000}, false},
                     KeyFrameRow{"MpegTsBetweenKeyFrames", "sparse-keys.ts", {3000000, 6000000}, false},
                     KeyFrameRow{"MatroskaFromTheKeyFrame", "sparse-keys.mkv", {4903000, 6000000}, true},
                     KeyFrameRow{"MatroskaBetweenKeyFrames", "sparse-keys.mkv", {3000000, 6000000}, false}),

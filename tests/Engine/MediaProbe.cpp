@@ -319,4 +319,30 @@ QString MakeMedia(const QString& fileName, const QStringList& args)
     return out;
 }
 
+double VideoBitrate(const QString& path)
+{
+    AVFormatContext* ctx = nullptr;
+    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return 0;
+    int64_t bytes = 0;
+    double first = -1, last = 0, frame = 0;
+    const int index = avformat_find_stream_info(ctx, nullptr) >= 0 ? av_find_best_stream(ctx, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) : -1;
+    AVPacket* pkt = av_packet_alloc();
+    while (index >= 0 && av_read_frame(ctx, pkt) >= 0) {
+        if (pkt->stream_index == index && pkt->pts != AV_NOPTS_VALUE) {
+            const AVRational tb = ctx->streams[index]->time_base;
+            const double at = pkt->pts * av_q2d(tb);
+            first = first < 0 ? at : std::min(first, at);
+            last = std::max(last, at);
+            frame = pkt->duration > 0 ? pkt->duration * av_q2d(tb) : frame;
+            bytes += pkt->size;
+        }
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    avformat_close_input(&ctx);
+    const double seconds = last - first + (frame > 0 ? frame : 1 / 30.0);
+    return first < 0 ? 0 : bytes * 8 / seconds;
+}
+
 }  // namespace Tavrin::Test

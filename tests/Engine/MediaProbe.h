@@ -55,6 +55,10 @@ double PeakLevel(const QString& path);
 // order: equal lists mean the packets were copied unchanged. Empty when unreadable.
 std::vector<std::string> PacketChecksums(const QString& path, const std::string& type);
 
+// The bits of the first video stream's packets over its length, in bits/s (without the
+// container's own); 0 when unreadable.
+double VideoBitrate(const QString& path);
+
 // Makes a file with the ffmpeg command line (arguments before the output name) in the
 // shared fixture folder; returns its path, or an empty string after a test failure.
 QString MakeMedia(const QString& fileName, const QStringList& args);

@@ -167,6 +167,8 @@ struct TimingRow {
     const char* seconds;
     const char* file;
     const char* container;
+    bool remuxedToMkv = false;  // the source copied into Matroska: 1 ms ticks and its average rate as its own
+    const char* encoder = "libx264";
 };
 
 void PrintTo(const TimingRow& row, std::ostream* os) { *os << row.name; }
@@ -190,8 +192,10 @@ TEST_P(SourceTiming, EveryFrameKeepsItsSourceTime)
                                       row.filter, "-fps_mode", "passthrough", "-enc_time_base", "1/90000", "-video_track_timescale", "90000", "-c:v", "libx264",
                                       "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
     ASSERT_FALSE(source.isEmpty());
+    const QString input = row.remuxedToMkv ? MakeMedia(QString(row.name) + "-source.mkv", {"-i", source, "-c", "copy"}) : source;
+    ASSERT_FALSE(input.isEmpty());
     QTemporaryDir dir;
-    auto job = JobOf(source, QDir(dir.path()).filePath(row.file), row.container, "libx264", "");
+    auto job = JobOf(input, QDir(dir.path()).filePath(row.file), row.container, row.encoder, "");
     TranscodePipeline pipeline;
     const auto result = pipeline.Run(job, {});
     ASSERT_TRUE(result.Succeeded()) << result.description;
@@ -212,7 +216,12 @@ INSTANTIATE_TEST_SUITE_P(All, SourceTiming,
                                          TimingRow{"ThirtyThenTenIntoMkv", kThirtyThenTen, "6", "vfr.mkv", "matroska"},
                                          TimingRow{"PhoneJitterIntoMp4", kPhoneJitter, "6", "jitter.mp4", "mp4"},
                                          TimingRow{"PhoneStrongJitterIntoMp4", kPhoneStrongJitter, "6", "jitter.mp4", "mp4"},
-                                         TimingRow{"PhoneStrongJitterIntoMkv", kPhoneStrongJitter, "6", "jitter.mkv", "matroska"}),
+                                         TimingRow{"PhoneStrongJitterIntoMkv", kPhoneStrongJitter, "6", "jitter.mkv", "matroska"},
+                                         TimingRow{"DroppedFrameInMkvIntoMp4", kDropped, "8.4", "dropped.mp4", "mp4", true},
+                                         TimingRow{"DroppedFrameInMkvIntoMkv", kDropped, "8.4", "dropped.mkv", "matroska", true},
+                                         TimingRow{"PhoneJitterInMkvIntoMp4", kPhoneStrongJitter, "6", "jitter.mp4", "mp4", true},
+                                         // A format of one constant rate: the rate the camera made them at.
+                                         TimingRow{"DroppedFrameInMkvIntoMpeg1", kDropped, "8.4", "dropped.mpg", "mpeg", true, "mpeg1video"}),
                          [](const testing::TestParamInfo<TimingRow>& p) { return p.param.name; });
 
 }  // namespace

@@ -241,6 +241,141 @@ INSTANTIATE_TEST_SUITE_P(Presets, CataloguePresetTest,
                                          PresetRow{"FlacFromWav", Media::Wav, "flac_lossless", "", "flac", 0, 0}),
                          [](const testing::TestParamInfo<PresetRow>& row) { return row.param.name; });
 
+// --- picture times -----------------------------------------------------------------------
+
+struct PictureTimesRow {
+    const char* name;
+    const char* sourceFile;
+    QStringList source;  // the command line's arguments making it
+    const char* remuxedFile;  // "" or the source copied into this file (Matroska: 1 ms ticks)
+    const char* presetId;
+    double frameSeconds;      // the source's frame length: times are held within half of it
+};
+
+void PrintTo(const PictureTimesRow& row, std::ostream* os) { *os << row.name; }
+
+class PictureTimesTest : public RunnerTest, public testing::WithParamInterface<PictureTimesRow> {};
+
+// Every picture of the source is in the output at its own time, whatever container held it.
+TEST_P(PictureTimesTest, EveryPictureKeepsItsTime)
+{
+    const PictureTimesRow& row = GetParam();
+    QString source = MakeMedia(row.sourceFile, row.source);
+    ASSERT_FALSE(source.isEmpty());
+    if (*row.remuxedFile)
+        source = MakeMedia(row.remuxedFile, {"-i", source, "-c", "copy"});
+    ASSERT_FALSE(source.isEmpty());
+    ItemPtr item = Add(source, row.presetId);
+    ASSERT_TRUE(item);
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+
+    const std::vector<double> expected = FrameTimes(source), written = FrameTimes(item->GetOutputPath().toQString());
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(written.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_NEAR(written[i] - written[0], expected[i] - expected[0], row.frameSeconds / 2) << "picture " << i;
+}
+
+// A PAL DVD clip: MPEG-2 with MP2 sound in MPEG-PS, starting half a second in, its sound ending first.
+const QStringList kPalDvdClip = {"-f", "lavfi", "-i", "testsrc2=size=720x576:rate=25", "-f", "lavfi", "-i",
+                                 "sine=frequency=440:duration=0.9", "-frames:v", "24", "-target", "pal-dvd", "-c:a", "mp2",
+                                 "-b:a", "224k", "-aspect", "16:9"};
+// A 30 fps camera clip with one picture missing: its average rate is not 30.
+const QStringList kCameraClip = {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=30", "-f", "lavfi", "-i", "sine=frequency=440",
+                                 "-frames:v", "91", "-t", "3.03", "-vf", "select=not(eq(n\\,40))", "-fps_mode", "passthrough",
+                                 "-enc_time_base", "1/90000", "-video_track_timescale", "90000", "-c:v", "libx264", "-preset",
+                                 "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Presets, PictureTimesTest,
+    testing::Values(PictureTimesRow{"DvdIntoDvd", "times-dvd.mpg", kPalDvdClip, "", "mpg_mpeg2_dvd", 0.04},
+                    PictureTimesRow{"DvdIntoMpeg1", "times-dvd.mpg", kPalDvdClip, "", "mpg_mpeg1_352x288", 0.04},
+                    PictureTimesRow{"CameraMkvIntoMp4", "times-camera.mp4", kCameraClip, "times-camera.mkv", "mp4_h264_480p", 1 / 30.0},
+                    PictureTimesRow{"CameraMp4IntoMp4", "times-camera.mp4", kCameraClip, "", "mp4_h264_480p", 1 / 30.0}),
+    [](const testing::TestParamInfo<PictureTimesRow>& row) { return row.param.name; });
+
+// --- bitrate ------------------------------------------------------------------------------
+
+// The 480p preset's 1.5 Mbit/s CBR on a 10 s 720p clip that is still after its first seconds,
+// which an encoder aiming at an average undershoots by far: the file has that rate.
+TEST_F(RunnerTest, AConstantBitrateIsTheFilesRate)
+{
+    const QString source = MakeMedia("cbr-source.mp4", {"-f", "lavfi", "-i",
+                                                        "testsrc2=size=1280x720:rate=30:duration=3,tpad=stop_mode=clone:stop_duration=7",
+                                                        "-c:v", "libx264", "-preset", "ultrafast", "-crf", "18", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(source.isEmpty());
+    ItemPtr item = Add(source, "mp4_h264_480p");
+    ASSERT_TRUE(item);
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+    EXPECT_NEAR(VideoBitrate(item->GetOutputPath().toQString()) / 1.5e6, 1.0, 0.05);
+}
+
+// --- stills -------------------------------------------------------------------------------
+
+struct StillRow {
+    const char* name;
+    const char* still;  // fixture file name
+    const char* presetId;
+};
+
+// A camera's photograph: full-range 4:2:2 JPEG; and a PNG with transparency.
+QString StillPicture(const QString& name)
+{
+    if (name.endsWith(".jpg"))
+        return MakeMedia(name, {"-f", "lavfi", "-i", "testsrc2=size=640x480", "-frames:v", "1", "-pix_fmt", "yuvj422p"});
+    return MakeMedia(name, {"-f", "lavfi", "-i", "testsrc2=size=640x480", "-frames:v", "1", "-pix_fmt", "rgba"});
+}
+
+void PrintTo(const StillRow& row, std::ostream* os) { *os << row.name; }
+
+class StillPresetTest : public RunnerTest, public testing::WithParamInterface<StillRow> {};
+
+// A photograph converts with every video preset into a file that shows it.
+TEST_P(StillPresetTest, ConvertsAPhotograph)
+{
+    const StillRow& row = GetParam();
+    const QString still = StillPicture(row.still);
+    ASSERT_FALSE(still.isEmpty());
+    ItemPtr item = Add(still, row.presetId);
+    ASSERT_TRUE(item);
+    Transcoder runner(m_model);
+    const RunOutcome out = Run(runner, {item});
+    ASSERT_TRUE(out.result.success) << item->GetProcessingError().GetErrorDescription();
+    const ProbedFile probed = Probe(item->GetOutputPath().toQString());
+    ASSERT_TRUE(probed.First("video"));
+    EXPECT_GE(probed.First("video")->frames, 1);
+}
+
+std::vector<StillRow> StillRows()
+{
+    static const char* const kPresets[] = {
+        "mp4_h264_original", "mp4_h264_480p",      "mp4_mpeg4_original", "mp4_h265_original", "mkv_h265_original",
+        "mkv_h264_original", "mkv_vp9_original",   "avi_mpeg4_original", "avi_mpeg4_480p",    "mov_h264_original",
+        "mov_prores_original", "webm_vp8_original", "webm_vp9_original", "flv_h264_original", "flv_flv1_480p",
+        "mpg_mpeg1_352x288", "mpg_mpeg2_dvd",      "mpg_mpeg2_original", "wmv_original",      "3gp_h263_176x144",
+        "3gp_mpeg4_320x240", "gif_animated_240p",  "jpg",                "png",               "bmp",
+        "tiff",              "webp",               "android_phone_720p", "basic_phone_3gp"};
+    std::vector<StillRow> rows;
+    static std::vector<std::string> names;
+    names.reserve(2 * std::size(kPresets));
+    for (const char* preset : kPresets)
+        for (const auto& [file, label] : {std::pair{"photo.jpg", "Jpeg"}, std::pair{"picture.png", "Png"}}) {
+            std::string name = std::string(label) + "_";
+            for (const char* c = preset; *c; ++c)
+                name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+            names.push_back(name);
+            rows.push_back(StillRow{names.back().c_str(), file, preset});
+        }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, StillPresetTest, testing::ValuesIn(StillRows()),
+                         [](const testing::TestParamInfo<StillRow>& row) { return std::string(row.param.name); });
+
 // --- edits ----------------------------------------------------------------------------------
 
 TEST_F(RunnerTest, CropRotationAndCutTakeEffect)
