@@ -13,6 +13,8 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <vector>
 
 namespace Tavrin {
 namespace {
@@ -68,6 +70,27 @@ bool TornTransportStream(AVFormatContext* ctx)
     return false;
 }
 
+// Whether a demuxer knows the first bytes for its own, by their content alone: the name is
+// left out, since a name's extension alone makes a weak guess of any bytes.
+bool RecognisedByContent(const ioPath& path)
+{
+    constexpr std::streamsize kProbeBytes = 1 << 20;
+    std::ifstream in(path.native(), std::ios::binary);
+    if (!in)
+        return false;
+    std::vector<unsigned char> buffer(kProbeBytes + AVPROBE_PADDING_SIZE, 0);
+    in.read(reinterpret_cast<char*>(buffer.data()), kProbeBytes);
+    const std::streamsize read = in.gcount();
+    if (read <= 0)
+        return false;
+    AVProbeData probe{};
+    probe.filename = "";
+    probe.buf = buffer.data();
+    probe.buf_size = static_cast<int>(read);
+    int score = 0;
+    return av_probe_input_format3(&probe, 1, &score) != nullptr && score > AVPROBE_SCORE_RETRY;
+}
+
 }  // namespace
 
 SourceEnd ReadSourceEnd(const ioPath& path)
@@ -80,6 +103,7 @@ SourceEnd ReadSourceEnd(const ioPath& path)
     request.files = {path};
     request.interrupt = AVIOInterruptCB{&Interrupt, &deadline};
     Engine::Details::OpenedInput input = Engine::Details::OpenLocalInput(request);
+    result.recognised = RecognisedByContent(path);
     if (!input.Ok() || input.streamInfoError < 0 || input.ctx->nb_streams == 0)
         return result;
     AVFormatContext* ctx = input.ctx.get();

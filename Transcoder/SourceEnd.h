@@ -13,10 +13,14 @@ struct SourceEnd {
     bool readsToEnd = false;     // packets reach the claimed length, or there is none to reach
     std::int64_t durationUs = 0; // the claimed length, 0 when unknown
     std::int64_t readEndUs = 0;  // the furthest packet end found near that length
+    // Its first bytes name a media format, whatever its name says: a copy cut short keeps
+    // them, a file that is no media has none, and no wait will make it open.
+    bool recognised = false;
 
     bool operator==(const SourceEnd& o) const
     {
-        return opened == o.opened && readsToEnd == o.readsToEnd && durationUs == o.durationUs && readEndUs == o.readEndUs;
+        return opened == o.opened && readsToEnd == o.readsToEnd && durationUs == o.durationUs &&
+               readEndUs == o.readEndUs && recognised == o.recognised;
     }
     bool operator!=(const SourceEnd& o) const { return !(*this == o); }
 };

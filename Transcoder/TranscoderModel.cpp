@@ -959,10 +959,18 @@ std::uint32_t TranscoderModel::GetJoinedItemUid() const
     return m_impl->joined->GetUid();
 }
 
+std::vector<TranscoderModel::ItemPtr> TranscoderModel::GetJoinParts() const
+{
+    std::vector<ItemPtr> parts = GetValidItems(true);
+    parts.erase(std::remove_if(parts.begin(), parts.end(), [](const ItemPtr& i) { return i->GetAutoConvertFlag(); }),
+                parts.end());
+    return parts;
+}
+
 std::int64_t TranscoderModel::GetJoinedDuration() const
 {
     std::int64_t total = 0;
-    for (const auto& item : GetValidItems(true))
+    for (const auto& item : GetJoinParts())
         total += item->GetDestinationDuration(true);
     return total;
 }

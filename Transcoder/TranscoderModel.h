@@ -117,6 +117,9 @@ public:
     // Items valid for transcoding; only the checked ones when checkedOnly.
     std::vector<ItemPtr> GetValidItems(bool checkedOnly) const;
     std::vector<ItemPtr> GetValidCheckedItems() const;
+    // What a join of the user's would take: the checked valid items, without those the
+    // watch folder converts on its own (their automatic-conversion mark).
+    std::vector<ItemPtr> GetJoinParts() const;
     // Items that can be converted now: loaded, valid, not converting or exporting.
     std::size_t GetReadyItemCount() const;
     // The source files of every listed item (a DVD's parts), in list order.
@@ -137,7 +140,7 @@ public:
     void SetJoinModeEnabled(bool enabled);
     // The joined output's own item; its uid is never a list member.
     std::uint32_t GetJoinedItemUid() const;
-    // µs: the destination durations of the checked valid items added up.
+    // µs: the destination durations of the join's parts added up.
     std::int64_t GetJoinedDuration() const;
     // Whether every valid item has the same container and stream codecs.
     bool AreAllInputFormatsEqual() const;

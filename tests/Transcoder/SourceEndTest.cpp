@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ TEST_P(SourceEndTest, AFileCutShortIsNotReadToItsEndAndAWholeOneIs)
     const SourceEnd end = ReadSourceEnd(ioPath::from(path));
     EXPECT_EQ(end.opened, row.opened);
     EXPECT_EQ(end.readsToEnd, row.readsToEnd) << "claims " << end.durationUs << " us, read to " << end.readEndUs;
+    EXPECT_TRUE(end.recognised) << "a copy cut short keeps the bytes that name its format";
     EXPECT_EQ(ReadSourceEnd(ioPath::from(path)), end) << "the same bytes read the same";
 }
 
@@ -71,6 +73,46 @@ INSTANTIATE_TEST_SUITE_P(
                     // What is left plays, but its last packet is torn.
                     EndRow{"TsCutInsideAPacket", "a.ts", kH264Aac, 40, true, false}),
     [](const testing::TestParamInfo<EndRow>& row) { return std::string(row.param.name); });
+
+struct NoiseRow {
+    const char* name;
+    const char* file;
+};
+
+void PrintTo(const NoiseRow& row, std::ostream* os) { *os << row.name; }
+
+class NoMediaTest : public testing::TestWithParam<NoiseRow> {};
+
+// Waiting does not make such a file open: its bytes name no format, whatever its name.
+TEST_P(NoMediaTest, RandomBytesOrTextAreNotRecognisedWhateverTheirName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(GetParam().file);
+    for (quint32 seed = 1; seed <= 40; ++seed) {
+        QRandomGenerator random(seed);
+        QByteArray bytes(50000, Qt::Uninitialized);
+        for (char& b : bytes)
+            b = static_cast<char>(random.bounded(256));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        const SourceEnd end = ReadSourceEnd(ioPath::from(path));
+        EXPECT_FALSE(end.recognised) << "seed " << seed;
+    }
+    QFile text(path);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 2000; ++i)
+        text.write("This is a line of a text file, no media at all.\n");
+    text.close();
+    EXPECT_FALSE(ReadSourceEnd(ioPath::from(path)).recognised) << "text";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NoMediaTest,
+                         testing::Values(NoiseRow{"Mp4", "fake.mp4"}, NoiseRow{"Mkv", "fake.mkv"}, NoiseRow{"Ts", "fake.ts"},
+                                         NoiseRow{"Mp3", "fake.mp3"}, NoiseRow{"Avi", "fake.avi"},
+                                         NoiseRow{"Dat", "fake.dat"}),
+                         [](const testing::TestParamInfo<NoiseRow>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace Tavrin::Test

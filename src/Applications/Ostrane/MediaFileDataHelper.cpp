@@ -396,7 +396,7 @@ QVariant MediaFileDataHelper::GetCopyRefusal() const
     if (m_uid == m_model->GetJoinedItemUid()) {
         if (!m_model->AreAllInputFormatsEqual())
             return QCoreApplication::translate("DataItemWidget", "Converted, not copied: the joined files differ in format");
-        parts = m_model->GetValidItems(true);
+        parts = m_model->GetJoinParts();
     }
     for (const auto& part : parts)
         if (const std::string why = part ? CopyRefusal(*part, preset) : std::string(); !why.empty())
@@ -461,7 +461,7 @@ QVariant MediaFileDataHelper::GetOutputSize() const
 SizePair MediaFileDataHelper::GetJoinedOutputSize() const
 {
     TrimmedPreset preset = m_item->GetTrimmedPreset();
-    const auto parts = m_model->GetValidItems(true);
+    const auto parts = m_model->GetJoinParts();
     if (preset.IsEmpty() && !parts.empty())
         preset = parts.front()->GetTrimmedPreset();
     // A part alone may be copied where the join is not (its parts differ in format): its

@@ -48,6 +48,7 @@
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/DataItemDelegate.h"
 #include "src/Applications/Ostrane/TranscoderDataItemWidget/ItemListHeader.h"
 #include "src/Applications/Ostrane/WatchFolder/WatchFolder.h"
+#include "src/Applications/Ostrane/WatchFolder/WatchFolderFile.h"
 #include "Util/Widgets/AlertBox.h"
 
 #include <QAbstractSpinBox>
@@ -444,7 +445,17 @@ void TranscoderMediator::UpdateItemCounts()
 {
     if (Busy())
         return;
-    const TranscoderModel::ItemCounts counts = m_model.GetItemCounts();
+    TranscoderModel::ItemCounts counts = m_model.GetItemCounts();
+    // The watch folder's rows are converted on their own, not among the user's files.
+    for (const WatchFolder::WatchFolderFile* file : m_watchFolder->Files()) {
+        const auto item = file->Uid() ? m_model.GetItemByUid(file->Uid()) : nullptr;
+        if (!item || !item->GetAutoConvertFlag() || counts.total == 0)
+            continue;
+        --counts.total;
+        if (item->IsChecked() && counts.checked > 0)
+            --counts.checked;
+    }
+    counts.checked = std::min(counts.checked, counts.total);
     ItemListHeader* header = m_mainForm.GetItemListHeader();
     header->SetSelectedFilesCount(counts.checked);
     header->SetTotalFilesCount(counts.total);

@@ -340,10 +340,8 @@ void WatchFolder::RecheckFiles()
         LOG(INFO) << "File ready to open";
         PrepareFile(file);
     }
-    if (recheck && !m_recheckPending) {
-        m_recheckPending = true;
-        QTimer::singleShot(m_services.recheckIntervalMs, this, &WatchFolder::RecheckFiles);
-    }
+    if (recheck)
+        ScheduleRecheck();
 }
 
 void WatchFolder::PrepareFile(WatchFolderFile* file)
@@ -464,13 +462,25 @@ void WatchFolder::DropPartial(WatchFolderFile* file, const std::shared_ptr<DataI
             QDir::cleanPath(QFileInfo(output).absolutePath()) == QDir::cleanPath(QDir::fromNativeSeparators(m_convertedFolder)))
             QFile::remove(output);
     }
-    // Waiting again: its removal from the list leaves it where it is, and a rescan finds it.
-    file->SetState(WatchFolderFile::FileWaiting);
+    // Looked at again from the start, by this object: the rescan that follows the batch may
+    // come before the item's removal reaches this engine, and would find the path known.
+    file->Rewait();
     emit RemoveItemFromModel(item->GetUid());
+    ScheduleRecheck();
+}
+
+void WatchFolder::ScheduleRecheck()
+{
+    if (m_recheckPending)
+        return;
+    m_recheckPending = true;
+    QTimer::singleShot(m_services.recheckIntervalMs, this, &WatchFolder::RecheckFiles);
 }
 
 WatchFolderFile* WatchFolder::FindByUid(std::uint32_t uid) const
 {
+    if (uid == 0)
+        return nullptr;
     for (WatchFolderFile* file : m_files)
         if (file->CompareUid(uid))
             return file;
@@ -484,9 +494,10 @@ WatchFolderFile* WatchFolder::FindByItemPath(std::uint32_t uid) const
     const auto item = m_model->GetItemByUid(uid);
     if (!item)
         return nullptr;
+    // An item that went is not another's that came for the same path since.
     const QString source = item->GetSourcePath().toQString();
     for (WatchFolderFile* file : m_files)
-        if (file->CompareFilename(source))
+        if ((file->Uid() == 0 || file->Uid() == uid) && file->CompareFilename(source))
             return file;
     return nullptr;
 }
@@ -501,6 +512,8 @@ void WatchFolder::OnItemAdded(std::uint32_t uid)
     file->SetUid(uid);
     m_model->SetAutoConvertFlag(uid, true);
     AssignOutput(file);
+    // The list learns that the row is the watch folder's: the user's totals and join leave it out.
+    m_model->NotifyItemChanged(uid);
     LOG(INFO) << "File " << file->Path().toStdString() << " added to model";
 }
 
@@ -509,8 +522,9 @@ void WatchFolder::OnItemChanged(std::uint32_t uid)
     if (!m_enabled || !m_model)
         return;
     const auto item = m_model->GetItemByUid(uid);
-    WatchFolderFile* file = item ? FindByItemPath(uid) : nullptr;
-    if (!file)
+    // Only the item it was given: a file found again after its item went waits for a new one.
+    WatchFolderFile* file = item ? FindByUid(uid) : nullptr;
+    if (!file || !file->CompareFilename(item->GetSourcePath().toQString()))
         return;
     const QString name = file->Name();
     const auto failed = [&] {

@@ -140,6 +140,8 @@ private:
     WatchFolderFile* FindByUid(std::uint32_t uid) const;
     WatchFolderFile* FindByItemPath(std::uint32_t uid) const;
     void Drop(WatchFolderFile* file);
+    // One more pass of RecheckFiles after the recheck interval, unless one is due already.
+    void ScheduleRecheck();
     void OpenLog();
     // The item's output goes into "Converted", under a name no other file there has.
     void AssignOutput(WatchFolderFile* file);

@@ -89,6 +89,9 @@ bool WatchFolderFile::Settled(const SourceEnd& end, int unreadableWaitMs)
 {
     if (!end.opened || !end.readsToEnd) {
         m_lastEnd.reset();
+        // An empty file is no judge of what it will hold.
+        if (!end.recognised && m_lastSize > 0)
+            return true;
         return m_unchanged.isValid() && m_unchanged.elapsed() >= unreadableWaitMs;
     }
     const bool same = m_lastEnd && *m_lastEnd == end;
@@ -109,6 +112,18 @@ bool WatchFolderFile::ChangedSinceTaken() const
         return false;
     const QFileInfo info(m_path);
     return !info.exists() || info.size() != m_takenSize || info.lastModified() != m_takenModified;
+}
+
+void WatchFolderFile::Rewait()
+{
+    m_uid = 0;
+    m_state = FileWaiting;
+    m_lastModified = QDateTime();
+    m_lastSize = -1;
+    m_unchanged.invalidate();
+    m_lastEnd.reset();
+    m_takenModified = QDateTime();
+    m_takenSize = -1;
 }
 
 void WatchFolderFile::Move(const QString& destination)

@@ -52,13 +52,16 @@ public:
     // Given a look at the end of the file, unchanged since the last check: whether it may be
     // handed over now. A file read to its end must look the same twice in a row; one that
     // cannot be read to its end is handed over only after unreadableWaitMs without a change,
-    // so that a broken file still meets its failure.
+    // so that a broken file still meets its failure; one whose bytes name no format at all
+    // is no copy under way of a media file, and is handed over at once to meet it.
     bool Settled(const SourceEnd& end, int unreadableWaitMs);
     // What the file looked like when it was handed to the list.
     void MarkTaken();
     // Its size or time is not what they were when it was handed over, or it is gone: what the
     // conversion read was not the whole file.
     bool ChangedSinceTaken() const;
+    // Found anew: no item of the list stands for it, and it is looked at again from the start.
+    void Rewait();
 
 signals:
     void ForgetMe();

@@ -17,10 +17,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -124,6 +128,8 @@ public:
         // Longer than any stall of these tests: a file that cannot be read to its end waits this
         // long before it is handed over to fail.
         services.unreadableWaitMs = 20 * kRecheckMs;
+        if (m_adjustServices)
+            m_adjustServices(services);
         m_engine = std::make_unique<WatchFolder::WatchFolder>(services);
         if (withEngine)
             withEngine();
@@ -165,6 +171,8 @@ public:
 
     QTemporaryDir m_temp;
     std::shared_ptr<App::IniSettingsStore> m_settings;
+    // Runs on the engine's services just before the engine is made.
+    std::function<void(WatchFolder::WatchFolder::Services&)> m_adjustServices;
     std::unique_ptr<WatchFolder::WatchFolder> m_engine;
     std::unique_ptr<OrchestratorFixture> m_orchestrator;
     std::unique_ptr<QSignalSpy> m_handed;
@@ -479,6 +487,194 @@ TEST_P(HiddenStartTest, TheWindowComesBackWhereNoTrayStandsForIt)
 INSTANTIATE_TEST_SUITE_P(Starts, HiddenStartTest,
                          testing::Values(HiddenStartRow{"Watching", true}, HiddenStartRow{"SettingsCancelled", false}),
                          [](const testing::TestParamInfo<HiddenStartRow>& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace Tavrin::Test
+
+namespace Tavrin::Test {
+namespace {
+
+// A clip of the given length made with the ffmpeg program.
+bool MakeClip(const QString& path, int seconds, const QString& size = "320x240")
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                            QStringLiteral("testsrc=size=%1:rate=30:duration=%2").arg(size).arg(seconds), "-f", "lavfi",
+                            "-i", QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), "-c:v", "libx264",
+                            "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+}
+
+// The header's text as the user reads it.
+QString Plain(const QLabel* label)
+{
+    if (!label)
+        return QString();
+    return QTextDocumentFragment::fromHtml(label->text()).toPlainText().replace(QChar::Nbsp, ' ').simplified();
+}
+
+// Two rows of the user's, joined, stand in the main list while the folder is watched.
+class BesideJoinedRowsTest : public Conversion<testing::Test> {
+protected:
+    struct Header {
+        QString count, duration, size;
+        bool operator==(const Header& o) const { return count == o.count && duration == o.duration && size == o.size; }
+    };
+
+    void StartBesideJoinedRows(const std::function<void()>& afterRows = {})
+    {
+        const QString mine = m_temp.filePath("mine");
+        QDir().mkpath(mine);
+        ASSERT_TRUE(MakeClip(mine + "/a.mp4", 3));
+        ASSERT_TRUE(MakeClip(mine + "/b.mp4", 3));
+        Start(true, [&] {
+            m_rows = m_orchestrator->GivenLoadedItems({mine + "/a.mp4", mine + "/b.mp4"});
+            auto* join = m_orchestrator->m_window.findChild<QCheckBox*>("joinCheckBox");
+            ASSERT_TRUE(join && WaitUntil([&] { return join->isEnabled(); }));
+            QTest::mouseClick(join, Qt::LeftButton, {}, QPoint(5, join->height() / 2));
+            ASSERT_TRUE(m_orchestrator->m_model.IsJoinModeEnabled());
+            // The joined size is told a turn later.
+            WaitUntil([] { return false; }, 200);
+            m_before = ReadHeader();
+            if (afterRows)
+                afterRows();
+        });
+        ASSERT_EQ(m_rows.size(), 2u);
+        // Whatever the header shows while a batch of the watch folder's runs.
+        QObject::connect(&m_sampler, &QTimer::timeout, [this] {
+            if (m_orchestrator && (m_orchestrator->m_model.GetStatus() & TranscoderModel::StatusConverting) != 0)
+                m_whileConverting.push_back(ReadHeader());
+        });
+        m_sampler.start(5);
+        QDir().mkpath(Watched());
+    }
+
+    Header ReadHeader() const
+    {
+        const auto& window = m_orchestrator->m_window;
+        return {Plain(window.findChild<QLabel*>("textFileTotalJoinModeLabel")),
+                Plain(window.findChild<QLabel*>("textDurationLabel")),
+                Plain(window.findChild<QLabel*>("textOutputSizeJoinModeLabel"))};
+    }
+
+    // The user's rows are there as they were, joined.
+    void ExpectTheUsersRowsStand()
+    {
+        auto& model = m_orchestrator->m_model;
+        EXPECT_EQ(model.GetItemUids(), m_rows) << "only the user's rows are left";
+        for (const std::uint32_t uid : m_rows) {
+            const auto item = model.GetItemByUid(uid);
+            ASSERT_TRUE(item);
+            EXPECT_EQ(item->GetStatus(), DataItemStatusReady) << item->GetSourcePath().utf8string();
+        }
+        EXPECT_TRUE(model.IsJoinModeEnabled());
+        EXPECT_EQ(FilesUnder(m_temp.filePath("mine")), QStringList({"a.mp4", "b.mp4"}));
+    }
+
+    std::vector<std::uint32_t> m_rows;
+    Header m_before;
+    std::vector<Header> m_whileConverting;
+    QTimer m_sampler;
+};
+
+TEST_F(BesideJoinedRowsTest, ANonMediaFileCopiedSlowlyFailsIntoFailedOnceAndIsNotProbedAgain)
+{
+    std::map<QString, int> probes;
+    m_adjustServices = [&](WatchFolder::WatchFolder::Services& services) {
+        // The program's own wait for a media file that cannot be read to its end yet.
+        services.unreadableWaitMs = WatchFolder::WatchFolder::Services{}.unreadableWaitMs;
+        services.readSourceEnd = [&probes](const QString& path) {
+            ++probes[QFileInfo(path).fileName()];
+            return ReadSourceEnd(ioPath::from(path));
+        };
+    };
+    StartBesideJoinedRows();
+    const QString noise = m_temp.filePath("noise.bin");
+    {
+        QFile out(noise);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        QRandomGenerator random(57);
+        QByteArray bytes(50000, Qt::Uninitialized);
+        for (char& b : bytes)
+            b = static_cast<char>(random.bounded(256));
+        out.write(bytes);
+    }
+    const QByteArray bytes = Bytes(noise);
+    const QString fake = Watched() + "/fake.mp4";
+    SlowCopy copy(noise, fake, 10, 150);
+
+    const QString failed = Watched() + "/Failed/fake.mp4";
+    ASSERT_TRUE(WaitUntil([&] { return copy.done && QFile::exists(failed) && Idle(); }, 60000))
+        << FilesUnder(Watched()).join(", ").toStdString() << "\n" << LogText().toStdString();
+    const int probed = probes["fake.mp4"];
+    WaitUntil([] { return false; }, 5 * kRecheckMs);
+
+    EXPECT_EQ(probes["fake.mp4"], probed) << "a file that failed is not looked at again";
+    EXPECT_EQ(HandedOver(fake), 1);
+    EXPECT_EQ(FilesUnder(Watched()), QStringList({"Failed/fake.mp4"}));
+    EXPECT_EQ(Bytes(failed), bytes) << "the original is kept whole";
+    const QString log = LogText();
+    EXPECT_EQ(log.count(QRegularExpression("\nError\t[0-9: -]+\tConversion is failed: fake.mp4\r\n")), 1) << log.toStdString();
+    EXPECT_EQ(log.count("Error\t"), 1) << log.toStdString();
+    ExpectTheUsersRowsStand();
+}
+
+TEST_F(BesideJoinedRowsTest, AFileChangedWhileItConvertsIsConvertedOnceItIsWholeAndStill)
+{
+    const QString first = m_temp.filePath("first.mp4");
+    const QString second = m_temp.filePath("second.mp4");
+    ASSERT_TRUE(MakeClip(first, 2));
+    ASSERT_TRUE(MakeClip(second, 4, "480x360"));
+    const QString clip = Watched() + "/clip.mp4";
+    std::unique_ptr<SlowCopy> rewrite;
+    StartBesideJoinedRows([&] {
+        // After the orchestrator's own slot: the batch reads the file while it is written over.
+        QObject::connect(m_engine.get(), &WatchFolder::WatchFolder::StartConvertation, m_engine.get(), [&] {
+            if (!rewrite)
+                rewrite = std::make_unique<SlowCopy>(second, clip, 10, 100);
+        });
+    });
+    ASSERT_TRUE(QFile::copy(first, clip));
+
+    const QString kept = Watched() + "/Original files/clip.mp4";
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(kept) && Idle(); }, 120000))
+        << FilesUnder(Watched()).join(", ").toStdString() << "\n" << LogText().toStdString();
+    WaitUntil([] { return false; }, 3 * kRecheckMs);
+
+    ASSERT_TRUE(rewrite && rewrite->done);
+    EXPECT_EQ(HandedOver(clip), 2) << "taken again once whole and still, and only then";
+    EXPECT_EQ(FilesUnder(Watched()), QStringList({"Converted/clip.mp4", "Original files/clip.mp4"}));
+    EXPECT_EQ(Bytes(kept), Bytes(second)) << "the original is the file as it ended";
+    double duration = 0;
+    const auto codecs = ProbeCodecs(Watched() + "/Converted/clip.mp4", &duration);
+    EXPECT_EQ(codecs.count("video"), 1u);
+    EXPECT_NEAR(duration, 4.0, 0.3) << "the output is the whole of the file as it ended";
+    const QString log = LogText();
+    EXPECT_EQ(log.count("\tConversion is failed: clip.mp4\r\n"), 1) << log.toStdString();
+    EXPECT_EQ(log.count("\tConversion is completed: clip.mp4\r\n"), 1) << log.toStdString();
+    ExpectTheUsersRowsStand();
+}
+
+TEST_F(BesideJoinedRowsTest, TheJoinHeaderCountsOnlyTheUsersRowsWhileAWatchedFileConverts)
+{
+    StartBesideJoinedRows();
+    ASSERT_EQ(m_before.count.toStdString(), "Selected Files: 2");
+    ASSERT_EQ(m_before.duration.toStdString(), "Duration: 00:00:06");
+    ASSERT_TRUE(MakeClip(m_temp.filePath("watched.mp4"), 5, "640x480"));
+    ASSERT_TRUE(QFile::copy(m_temp.filePath("watched.mp4"), Watched() + "/watched.mp4"));
+
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(Watched() + "/Original files/watched.mp4") && Idle(); }, 120000))
+        << FilesUnder(Watched()).join(", ").toStdString() << "\n" << LogText().toStdString();
+
+    ASSERT_FALSE(m_whileConverting.empty()) << "the header was read while the watched file converted";
+    for (const Header& seen : m_whileConverting) {
+        EXPECT_EQ(seen.count.toStdString(), m_before.count.toStdString());
+        EXPECT_EQ(seen.duration.toStdString(), m_before.duration.toStdString());
+        EXPECT_EQ(seen.size.toStdString(), m_before.size.toStdString());
+    }
+    EXPECT_TRUE(ReadHeader() == m_before) << ReadHeader().count.toStdString();
+    ExpectTheUsersRowsStand();
+}
 
 }  // namespace
 }  // namespace Tavrin::Test
