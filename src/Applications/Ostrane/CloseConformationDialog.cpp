@@ -41,6 +41,8 @@ void CloseConformationDialog::LoadSettings()
         m_selectedAction = 1;
         m_ui->minimizeRadio->setEnabled(false);
     }
+    // The choice shown is the one that will be taken.
+    (m_selectedAction == 0 ? m_ui->minimizeRadio : m_ui->closeRadio)->setChecked(true);
     m_ui->dontShow->setChecked(m_remember);
 }
 

@@ -53,6 +53,8 @@ TEST(CloseConfirmation, WithoutAWatchedFolderItExitsWithoutAsking)
     EXPECT_TRUE(dialog.DontShow());
     EXPECT_EQ(dialog.GetSelectedAction(), 1);
     EXPECT_FALSE(dialog.findChild<QRadioButton*>("minimizeRadio")->isEnabled());
+    EXPECT_FALSE(dialog.findChild<QRadioButton*>("minimizeRadio")->isChecked()) << "the choice shown is the one taken";
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>("closeRadio")->isChecked());
     EXPECT_EQ(dialog.size(), QSize(474, 171));
 }
 

@@ -193,3 +193,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace Tavrin
+namespace Tavrin {
+namespace {
+
+// Without a window frame the close question still reads as a panel over the main window: its
+// surface is not the window's background, and it has an edge.
+TEST(CloseQuestionLook, IsARaisedPanelWithAnEdge)
+{
+    ::Tavrin::Test::ApplyDarkTheme();
+    CloseConformationDialog dialog;
+    dialog.ensurePolished();
+    const QImage shot = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ::Tavrin::Test::ClearTheme();
+    const QRgb windowBackground = qRgb(0x12, 0x13, 0x16);
+    const QRgb surface = shot.pixel(shot.width() / 2, 4);  // above the choices
+    const QRgb edge = shot.pixel(shot.width() / 2, 0);
+    EXPECT_GT(std::abs(ThemeLookLuma(surface) - ThemeLookLuma(windowBackground)), 8) << std::hex << surface;
+    EXPECT_GT(std::abs(ThemeLookLuma(edge) - ThemeLookLuma(surface)), 4) << std::hex << edge;
+}
+
+}  // namespace
+}  // namespace Tavrin
