@@ -1,5 +1,6 @@
 #include "ClientAPI/SizeEstimate.h"
 
+#include "ClientAPI/MeasuredRate.h"
 #include "ClientAPI/VbrScale.h"
 #include "Conf/CodecSelection.h"
 #include "Conf/FormatSupport.h"
@@ -124,6 +125,9 @@ std::uint64_t VideoBits(const Core::Property& stream, const SourceFacts& source,
 
     if (!stillPicture && mode == Codec::TAG_BITRATE_MODE_CBR && bitrate > 0)
         return static_cast<std::uint64_t>(bitrate);
+    if (!stillPicture)
+        if (const auto measured = MeasuredVideoRate(codec, frame))
+            return Round1000(*measured);
     if (mode == Codec::TAG_BITRATE_MODE_VBR && codec.ChildExists(Codec::TAG_QUALITY))
         return Round1000(ReferenceBitsPerPixel(id) * VbrFactor(Int(codec, Codec::TAG_QUALITY), id) * pixels * perSecond);
     if (const double lossless = LosslessBitsPerPixel(id); lossless > 0)
