@@ -123,11 +123,12 @@ std::uint64_t VideoBits(const Core::Property& stream, const SourceFacts& source,
     const double perSecond = stillPicture ? 1.0 : frame.frameRate;
     const std::int64_t bitrate = Int(codec, Codec::TAG_BITRATE);
 
-    if (!stillPicture && mode == Codec::TAG_BITRATE_MODE_CBR && bitrate > 0)
-        return static_cast<std::uint64_t>(bitrate);
+    // Before a bitrate: a GIF's or ProRes' encoder takes none.
     if (!stillPicture)
         if (const auto measured = MeasuredVideoRate(codec, frame))
             return Round1000(*measured);
+    if (!stillPicture && mode == Codec::TAG_BITRATE_MODE_CBR && bitrate > 0)
+        return static_cast<std::uint64_t>(bitrate);
     if (mode == Codec::TAG_BITRATE_MODE_VBR && codec.ChildExists(Codec::TAG_QUALITY))
         return Round1000(ReferenceBitsPerPixel(id) * VbrFactor(Int(codec, Codec::TAG_QUALITY), id) * pixels * perSecond);
     if (const double lossless = LosslessBitsPerPixel(id); lossless > 0)
