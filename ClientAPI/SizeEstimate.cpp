@@ -1,5 +1,6 @@
 #include "ClientAPI/SizeEstimate.h"
 
+#include "ClientAPI/MeasuredRate.h"
 #include "ClientAPI/VbrScale.h"
 #include "Conf/CodecSelection.h"
 #include "Conf/FormatSupport.h"
@@ -122,6 +123,10 @@ std::uint64_t VideoBits(const Core::Property& stream, const SourceFacts& source,
     const double perSecond = stillPicture ? 1.0 : frame.frameRate;
     const std::int64_t bitrate = Int(codec, Codec::TAG_BITRATE);
 
+    // Before a bitrate: a GIF's or ProRes' encoder takes none.
+    if (!stillPicture)
+        if (const auto measured = MeasuredVideoRate(codec, frame))
+            return Round1000(*measured);
     if (!stillPicture && mode == Codec::TAG_BITRATE_MODE_CBR && bitrate > 0)
         return static_cast<std::uint64_t>(bitrate);
     if (mode == Codec::TAG_BITRATE_MODE_VBR && codec.ChildExists(Codec::TAG_QUALITY))

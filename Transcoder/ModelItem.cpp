@@ -1,6 +1,7 @@
 #include "Transcoder/ModelItem.h"
 #include "Transcoder/EditedFrame.h"
 
+#include "ClientAPI/MeasuredRate.h"
 #include "ClientAPI/SizeEstimate.h"
 #include "Conf/FormatSupport.h"
 #include "Conf/IFormatCodecAudio.h"
@@ -20,8 +21,9 @@ namespace {
 using Codec = Conf::IFormatCodec;
 using VT = Core::Property::ValueType;
 
-// A variable bitrate lands about a quarter either side of its estimate.
-constexpr double kVbrSpread = 0.25;
+// A rate at a quality is told as a narrow range: a row shows its high end, which stays near
+// what the codec was measured to take.
+constexpr double kVbrSpread = 0.1;
 
 std::string Text(const Core::Property& p, const std::string& key)
 {
@@ -267,9 +269,10 @@ bool ModelItem::HasRateToEstimateFrom(const TrimmedPreset& preset) const
     if (IsCopiedWith(preset))
         return true;
     const Core::Property video = preset.GetVideoSettings();
-    // The GIF encoder takes no bitrate: its size is the pictures' alone.
-    if (preset.GetFormatId() == Conf::IFormatFile::FORMAT_GIF || Text(video, Codec::TAG_CODEC_ID) == Conf::IFormatFile::FORMAT_GIF)
-        return false;
+    // A GIF, an output at a quality and a codec that takes no bitrate are sized from what the
+    // codec was measured to take per pixel.
+    if (preset.GetFormatId() == Conf::IFormatFile::FORMAT_GIF || ClientAPI::HasMeasuredRate(video))
+        return true;
     const std::string mode = Text(video, Codec::TAG_BITRATE_MODE);
     if (mode == Codec::TAG_BITRATE_MODE_CBR_AUTO)
         return true;

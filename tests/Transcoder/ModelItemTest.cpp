@@ -96,7 +96,7 @@ TEST(ModelItem, VariableBitrateIsARange)
     preset.SetVBR(10);
     const auto range = item->GetModelItemWithStreams()->EstimateBitrate(preset, true, false);
     ASSERT_GT(range.first, 0);
-    EXPECT_NEAR(static_cast<double>(range.second) / static_cast<double>(range.first), 1.25 / 0.75, 0.01);
+    EXPECT_NEAR(static_cast<double>(range.second) / static_cast<double>(range.first), 1.1 / 0.9, 0.01);
 }
 
 TEST(ModelItem, CopiedStreamsKeepTheSourceBitrates)

@@ -632,11 +632,12 @@ TEST_F(RunnerTest, LosslessSaveOfASidewaysClipCopiesOnlyWhereTheRotationIsCarrie
 // --- what the user asked of the output -------------------------------------------------------
 
 // 4 s, 640x360 H.264 with a key frame every second + AAC, in the container named.
-QString KeyedClip(const QString& extension)
+QString KeyedClip(const QString& extension, const QString& frame = "640x360")
 {
-    return MakeMedia("keyed." + extension, {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=4", "-f", "lavfi", "-i",
-                                            "sine=frequency=440:sample_rate=48000:duration=4", "-c:v", "libx264", "-preset",
-                                            "ultrafast", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2", "-shortest"});
+    const QString name = frame == "640x360" ? "keyed." + extension : QString("keyed-%1.%2").arg(frame, extension);
+    return MakeMedia(name, {"-f", "lavfi", "-i", QString("testsrc2=size=%1:rate=25:duration=4").arg(frame), "-f", "lavfi", "-i",
+                            "sine=frequency=440:sample_rate=48000:duration=4", "-c:v", "libx264", "-preset", "ultrafast",
+                            "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2", "-shortest"});
 }
 
 // What the capability manager tells the item: the kind the row and the estimate read.
@@ -725,6 +726,7 @@ struct EstimateRow {
     std::function<void(DataItem&)> edit;
     double tolerance;  // the written size within the row's range widened by this share; below 0: the
                        // size follows no known rate and the row tells none
+    const char* frame = "640x360";  // of the source
 };
 
 class SizeEstimateTest : public RunnerTest, public testing::WithParamInterface<EstimateRow> {};
@@ -733,7 +735,7 @@ class SizeEstimateTest : public RunnerTest, public testing::WithParamInterface<E
 TEST_P(SizeEstimateTest, TheRowsSizeHoldsWhatIsWritten)
 {
     const EstimateRow& row = GetParam();
-    const QString clip = KeyedClip(row.extension);
+    const QString clip = KeyedClip(row.extension, row.frame);
     ASSERT_FALSE(clip.isEmpty());
     m_model.SetLosslessConversionEnabled(row.lossless);
     ItemPtr item = Add(clip, row.presetId);
@@ -778,8 +780,34 @@ INSTANTIATE_TEST_SUITE_P(
                                 0.35},
                     EstimateRow{"EncodedAtAnAutomaticRate", "mp4", "mp4_h264_original", false, {}, 0.35},
                     EstimateRow{"EncodedAtABitrate", "mp4", "mp4_h264_480p", true, {}, 0.25},
-                    EstimateRow{"EncodedAtAQuality", "mp4", "webm_vp8_original", false, {}, -1},
-                    EstimateRow{"AnimatedGif", "mp4", "gif_animated_240p", true, {}, -1}),
+                    // At a quality: the measured rate of the codec at that quality and frame.
+                    // Vorbis at a quality takes a fraction of its usual rate for a plain tone.
+                    EstimateRow{"Vp8AtAQuality", "mp4", "webm_vp8_original", false, {}, 0.35},
+                    EstimateRow{"Vp8AtAQualitySmall", "mp4", "webm_vp8_original", false, {}, 0.35, "320x240"},
+                    EstimateRow{"Vp9AtAQuality", "mp4", "webm_vp9_original", false, {}, 0.25, "320x240"},
+                    EstimateRow{"H265AtAQuality", "mp4", "mp4_h265_original", false, {}, 0.25},
+                    EstimateRow{"H265AtAQualitySmall", "mp4", "mkv_h265_original", false, {}, 0.25, "320x240"},
+                    EstimateRow{"H264AtAQuality", "mp4", "mp4_h264_original", false,
+                                [](DataItem& item) {
+                                    TrimmedPreset preset = item.GetTrimmedPreset();
+                                    preset.SetVBR(16);
+                                    item.SetTrimmedPreset(preset);
+                                },
+                                0.25},
+                    EstimateRow{"H264AtAQualitySmall", "mp4", "mp4_h264_original", false,
+                                [](DataItem& item) {
+                                    TrimmedPreset preset = item.GetTrimmedPreset();
+                                    preset.SetVBR(16);
+                                    item.SetTrimmedPreset(preset);
+                                },
+                                0.25, "320x240"},
+                    EstimateRow{"Mpeg4AtAQuality", "mp4", "mp4_mpeg4_original", false, {}, 0.25},
+                    EstimateRow{"Flv1AtAQuality", "mp4", "flv_flv1_480p", false, {}, 0.25, "320x240"},
+                    EstimateRow{"ProRes", "mp4", "mov_prores_original", false, {}, 0.25, "320x240"},
+                    // Pictures times pixels times the bytes a GIF pixel takes.
+                    EstimateRow{"AnimatedGif", "mp4", "gif_animated_240p", true, {}, 0.25},
+                    EstimateRow{"AnimatedGifLarge", "mp4", "gif_animated_480p", true, {}, 0.25},
+                    EstimateRow{"AnimatedGifSmall", "mp4", "gif_animated_480p", true, {}, 0.25, "320x240"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // --- the remaining time of a batch ----------------------------------------------------------

@@ -692,8 +692,8 @@ void TranscoderMediator::UpdateTotalOutputSizeVisible()
 {
     const Conf::IPresetPtr preset = m_presetsController->GetCurrentPreset();
     const std::string container = preset ? preset->GetContainer() : std::string();
-    m_mainForm.GetItemListHeader()->SetOutputSizeVisible(!Conf::IsImageContainer(container)
-                                                         && container != Conf::IFormatFile::FORMAT_GIF);
+    // A GIF is sized like any video: its pictures times what a pixel of them takes.
+    m_mainForm.GetItemListHeader()->SetOutputSizeVisible(!Conf::IsImageContainer(container));
 }
 
 void TranscoderMediator::SetPresetsCapabilities(std::map<std::string, TranscodingFeatures>) {}

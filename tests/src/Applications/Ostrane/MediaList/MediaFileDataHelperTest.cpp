@@ -276,20 +276,23 @@ TEST_F(MediaListFixture, AnOutputWithoutAudioListsNoTrack)
     EXPECT_FALSE(Data(uid, AudioStreamListRole).toStringList().isEmpty());
 }
 
-// A size that follows no rate (an animated GIF, a video quality) is only a guess: no lower
-// bound, which the row tells as unknown.
-TEST_F(MediaListFixture, ASizeWithNoRateHasNoLowerBound)
+// A GIF and a video at a quality are sized from their codec's measured rate: a GIF's as one
+// figure (a bitrate in its settings is ignored, as its encoder does), a quality's as a narrow range.
+TEST_F(MediaListFixture, ASizeWithNoRateIsMeasured)
 {
     const auto gif = GivenLoadedItem(Media::Mp4, VideoPreset("gif", "gif", ""));
-    EXPECT_EQ(Data(gif, OutputSizeRole).value<SizePair>().first, 0U);
-    EXPECT_GT(Data(gif, OutputSizeRole).value<SizePair>().second, 0U);
+    const SizePair gifSize = Data(gif, OutputSizeRole).value<SizePair>();
+    EXPECT_GT(gifSize.first, 0U);
+    EXPECT_EQ(gifSize.first, gifSize.second);
     const auto uid = GivenLoadedItem(Media::Mp4);
     EXPECT_GT(Data(uid, OutputSizeRole).value<SizePair>().first, 0U);
     const auto item = m_model.GetItemByUid(uid);
     TrimmedPreset quality = item->GetTrimmedPreset();
     quality.SetVBR(10);
     item->SetTrimmedPreset(quality);
-    EXPECT_EQ(Data(uid, OutputSizeRole).value<SizePair>().first, 0U);
+    const SizePair atQuality = Data(uid, OutputSizeRole).value<SizePair>();
+    EXPECT_GT(atQuality.first, 0U);
+    EXPECT_LT(static_cast<double>(atQuality.second), static_cast<double>(atQuality.first) * 1.25);
 }
 
 // Whether the row's quality button opens an editor: a picture has its own quality editor, a

@@ -264,7 +264,8 @@ struct TotalRow {
     const char* name;
     const char* presetId;
     std::vector<std::int64_t> videoBitrates;  // per file, asked through its quality; 0 keeps the preset's
-    double within;                            // the written total within this factor of the told one; 0: told "~"
+    double within;                            // the written total within this factor of the told range
+    bool nearShown = false;                   // and within a quarter of the figure the header shows
 };
 
 class HeaderTotalFixture : public BatchIntegrationTest {
@@ -280,10 +281,9 @@ public:
 
 class HeaderTotalTest : public HeaderTotalFixture, public testing::WithParamInterface<TotalRow> {};
 
-// The header's total before converting against what the batch writes: a total that follows
-// known rates holds it, and one with an output encoded at a quality (no rate to go by) says
-// only "~", as that row does.
-TEST_P(HeaderTotalTest, HoldsWhatIsWrittenOrTellsThatItCannotKnow)
+// The header's total before converting against what the batch writes: one that follows known
+// rates, and one of outputs at a quality or of GIF pictures, sized from the codec's measured rate.
+TEST_P(HeaderTotalTest, HoldsWhatIsWritten)
 {
     const TotalRow& row = GetParam();
     const QStringList sources = {MakeClip("total-a.mp4", 3, "640x360"), MakeClip("total-b.mp4", 2, "640x360")};
@@ -300,11 +300,7 @@ TEST_P(HeaderTotalTest, HoldsWhatIsWrittenOrTellsThatItCannotKnow)
         m_model.NotifyItemChanged(uids[i]);
     }
     const SizePair total = m_mediator->GetListModel()->GetTotalFileSize();
-    ASSERT_GT(total.second, 0u);
-    if (row.within == 0) {
-        EXPECT_TRUE(WaitUntil([&] { return TotalShown() == "~"; })) << TotalShown().toStdString();
-        return;
-    }
+    ASSERT_GT(total.first, 0u);
     EXPECT_TRUE(WaitUntil([&] { return TotalShown() == ToString(total); }))
         << TotalShown().toStdString() << " for " << total.first << ".." << total.second;
 
@@ -316,6 +312,9 @@ TEST_P(HeaderTotalTest, HoldsWhatIsWrittenOrTellsThatItCannotKnow)
         written += static_cast<double>(QFileInfo(m_model.GetItemByUid(uid)->GetOutputPath().toQString()).size());
     EXPECT_GE(written, static_cast<double>(total.first) / row.within) << TotalShown().toStdString();
     EXPECT_LE(written, static_cast<double>(total.second) * row.within) << TotalShown().toStdString();
+    if (row.nearShown) {  // the figure shown is the range's high end
+        EXPECT_NEAR(static_cast<double>(total.second), written, written * 0.25) << TotalShown().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -323,19 +322,24 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TotalRow{"H264AtABitrate", "mp4_h264_480p", {0, 0}, 1.3},
                     TotalRow{"H264AtItsAutomaticRate", "mp4_h264_original", {0, 0}, 1.35},
                     TotalRow{"H265AtABitrate", "mp4_h265_original", {400000, 400000}, 1.3},
-                    TotalRow{"H265AtAQuality", "mp4_h265_original", {0, 0}, 0},
-                    TotalRow{"H265OneAtABitrateOneAtAQuality", "mp4_h265_original", {400000, 0}, 0}),
+                    TotalRow{"H265AtAQuality", "mp4_h265_original", {0, 0}, 1.25, true},
+                    TotalRow{"H265OneAtABitrateOneAtAQuality", "mp4_h265_original", {400000, 0}, 1.3, true},
+                    TotalRow{"Gif", "gif_animated_480p", {0, 0}, 1.25, true},
+                    TotalRow{"GifShrunk", "gif_animated_240p", {0, 0}, 1.25, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(HeaderTotalFixture, IsToldAgainOnceNoOutputIsAtAQuality)
+TEST_F(HeaderTotalFixture, FollowsThePresetAndShowsForAGif)
 {
     ASSERT_EQ(GivenLoadedItems({MakeClip("total-a.mp4", 3, "640x360"), MakeClip("total-b.mp4", 2, "640x360")}).size(), 2u);
-    ChoosePreset("mp4_h265_original");
-    ASSERT_TRUE(WaitUntil([&] { return TotalShown() == "~"; })) << TotalShown().toStdString();
-    ChoosePreset("mp4_h264_480p");
-    const SizePair total = m_mediator->GetListModel()->GetTotalFileSize();
-    ASSERT_GT(total.first, 0u);
-    EXPECT_TRUE(WaitUntil([&] { return TotalShown() == ToString(total); })) << TotalShown().toStdString();
+    const auto* label = m_window.GetItemListHeader()->findChild<QLabel*>("textOutputSizeNormalModeLabel");
+    ASSERT_TRUE(label);
+    for (const char* id : {"gif_animated_240p", "mp4_h265_original", "mp4_h264_480p"}) {
+        ChoosePreset(id);
+        const SizePair total = m_mediator->GetListModel()->GetTotalFileSize();
+        ASSERT_GT(total.first, 0u) << id;
+        EXPECT_TRUE(WaitUntil([&] { return TotalShown() == ToString(total); })) << id << ": " << TotalShown().toStdString();
+        EXPECT_FALSE(label->isHidden()) << id;
+    }
 }
 
 // The statistics hub as the program builds it, but over a local usage file of the test's own,
@@ -459,13 +463,23 @@ TEST_F(JoinHeaderTest, TheJoinedSizeIsItsPartsEstimateBeforeAndAfterTheJoin)
     EXPECT_LT(bytes, parts.second * 4) << JoinSize().toStdString();
 }
 
-TEST_F(JoinHeaderTest, AJoinEncodedAtAQualityTellsThatItsSizeCannotBeKnown)
+TEST_F(JoinHeaderTest, AJoinEncodedAtAQualityShowsNearWhatItWrites)
 {
     const QStringList sources = {MakeClip("join-size-a.mp4", 3, "320x240"), MakeClip("join-size-b.mp4", 2, "320x240")};
     ASSERT_EQ(GivenLoadedItems(sources).size(), 2u);
     ChoosePreset("mp4_h265_original");
     Join();
-    EXPECT_TRUE(WaitUntil([&] { return JoinSize() == "~"; })) << JoinSize().toStdString();
+    const SizePair told = RowSize(0);
+    ASSERT_GT(told.first, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return JoinSize() == ToString(told); })) << JoinSize().toStdString();
+    EXPECT_TRUE(JoinSize().startsWith("~")) << "a size at a quality is told as about";
+
+    emit m_window.ConvertStartClicked();
+    ASSERT_TRUE(WaitUntil([&] { return !m_statistics->finished.empty(); }, kHangGuardMs));
+    ASSERT_TRUE(m_statistics->finished[0].success);
+    const double written =
+        static_cast<double>(QFileInfo(m_model.GetItemByUid(m_model.GetJoinedItemUid())->GetOutputPath().toQString()).size());
+    EXPECT_NEAR(static_cast<double>(told.second), written, written * 0.25) << JoinSize().toStdString();
 }
 
 TEST_F(JoinHeaderTest, ARefusedJoinNamesItsCause)

@@ -87,7 +87,7 @@ TEST_F(WiringTest, AChosenPresetIsAnnouncedOnceAndSetsTheTotalSizeVisibility)
     for (const char* id : {"png", "gif_animated_480p", "mp4_h264_480p"}) {
         ChoosePreset(id);
         EXPECT_EQ(m_model.GetGeneralPreset()->GetId(), id);
-        EXPECT_EQ(size->isHidden(), std::string(id) != "mp4_h264_480p") << id;
+        EXPECT_EQ(size->isHidden(), std::string(id) == "png") << id;
     }
     EXPECT_EQ(configured.count(), 3);
 }
