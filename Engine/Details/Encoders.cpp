@@ -182,6 +182,11 @@ void EncodedTrack::Send(AVFrame* frame, Muxer& muxer)
         ENGINE_FAIL(Proc::TRANSCODING_EXCEPTION, std::string("encoding failed: ") + AvErrorText(err));
     while ((err = avcodec_receive_packet(enc.get(), packet.get())) >= 0) {
         packet->stream_index = stream->index;
+        // No picture is decoded after it is shown. libx265 has handed out a picture of a
+        // still with a decoding time it never set, which the muxer refuses; at its showing
+        // time the picture is whole and in order.
+        if (packet->pts != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE && packet->dts > packet->pts)
+            packet->dts = packet->pts;
         muxer.Write(packet.get(), enc->time_base);
     }
     if (err != AVERROR(EAGAIN) && err != AVERROR_EOF)
