@@ -9,11 +9,10 @@
 // The clip (testsrc2 1920x1080 at 30 fps with a tone, H.264 with a key frame every two
 // seconds, AAC) is made once per work folder; its making is not timed.
 #include "MachineLine.h"
+#include "ShippedModel.h"
 
 #include "ClientAPI/PresetStorage.h"
-#include "Core/AppLocations.h"
 #include "Transcoder/DataItem.h"
-#include "Transcoder/MediaInfoExtractorQueue.h"
 #include "Transcoder/Runner/Transcoder.h"
 #include "Transcoder/TranscoderModel.h"
 #include "src/Applications/Ostrane/Features/Cut/Adapters/TranscoderController.h"
@@ -124,15 +123,9 @@ int main(int argc, char** argv)
     QDir().mkpath(oursDir);
     QDir().mkpath(theirsDir);
 
-    auto store = ClientAPI::PresetStorage::Create();
-    QTemporaryDir userPresets;
-    store->LoadPresets(Core::AppLocations::GetLocations().GetResourcesFolder() / "presets" / "Presets.json",
-                       ioPath::from(userPresets.filePath("User.json")));
-    TranscoderModel model;
-    auto queue = MediaInfoExtractorQueue::Create(model);
-    model.SetMediaInfoExtractionQueue(queue);
-    model.SetDestinationTheSameAsSource(false);
-    model.SetDestinationDirectoryPath(ioPath::from(oursDir), false);
+    Bench::ShippedModel shipped(oursDir);
+    const ClientAPI::PresetStoragePtr& store = shipped.presets;
+    TranscoderModel& model = shipped.model;
     model.SetLosslessConversionEnabled(true);
     model.AddItem(ioPath::from(clip), store->GetPreset("mp4_h264_original"));
     const auto deadline = Clock::now() + std::chrono::seconds(60);

@@ -5,12 +5,11 @@
 //   IdleMemoryBenchmark [--work DIR] [--seconds N]   (a 1080p clip of N seconds, 4 unless given)
 #include "ChildProcess.h"
 #include "MachineLine.h"
+#include "ShippedModel.h"
 
 #include "App/Application.h"
 #include "ClientAPI/PresetStorage.h"
-#include "Core/AppLocations.h"
 #include "Transcoder/DataItem.h"
-#include "Transcoder/MediaInfoExtractorQueue.h"
 #include "Transcoder/Runner/Transcoder.h"
 #include "Transcoder/TranscoderModel.h"
 
@@ -18,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <condition_variable>
@@ -116,15 +114,9 @@ int main(int argc, char** argv)
     }
 
     QCoreApplication app(argc, argv);
-    auto store = ClientAPI::PresetStorage::Create();
-    QTemporaryDir userPresets;
-    store->LoadPresets(Core::AppLocations::GetLocations().GetResourcesFolder() / "presets" / "Presets.json",
-                       ioPath::from(userPresets.filePath("User.json")));
-    TranscoderModel model;
-    auto queue = MediaInfoExtractorQueue::Create(model);
-    model.SetMediaInfoExtractionQueue(queue);
-    model.SetDestinationTheSameAsSource(false);
-    model.SetDestinationDirectoryPath(ioPath::from(QString::fromStdString((work / "out").string())), false);
+    Bench::ShippedModel shipped(QString::fromStdString((work / "out").string()));
+    const ClientAPI::PresetStoragePtr& store = shipped.presets;
+    TranscoderModel& model = shipped.model;
     const long startKb = ResidentKb();
     Report("after start-up", startKb);
 

@@ -11,11 +11,10 @@
 // stereo) is made once per work folder; its making is not timed.
 #include "ChildProcess.h"
 #include "MachineLine.h"
+#include "ShippedModel.h"
 
 #include "ClientAPI/PresetStorage.h"
-#include "Core/AppLocations.h"
 #include "Transcoder/DataItem.h"
-#include "Transcoder/MediaInfoExtractorQueue.h"
 #include "Transcoder/Runner/Transcoder.h"
 #include "Transcoder/TranscoderModel.h"
 
@@ -86,15 +85,9 @@ int ConvertThroughRunner(int argc, char** argv, const std::string& clip, const s
                          Clock::time_point mainStart)
 {
     QCoreApplication app(argc, argv);
-    auto store = ClientAPI::PresetStorage::Create();
-    QTemporaryDir userPresets;
-    store->LoadPresets(Core::AppLocations::GetLocations().GetResourcesFolder() / "presets" / "Presets.json",
-                       ioPath::from(userPresets.filePath("User.json")));
-    TranscoderModel model;
-    auto queue = MediaInfoExtractorQueue::Create(model);
-    model.SetMediaInfoExtractionQueue(queue);
-    model.SetDestinationTheSameAsSource(false);
-    model.SetDestinationDirectoryPath(ioPath::from(QString::fromStdString(outDir)), false);
+    Bench::ShippedModel shipped(QString::fromStdString(outDir));
+    const ClientAPI::PresetStoragePtr& store = shipped.presets;
+    TranscoderModel& model = shipped.model;
     const auto added = Clock::now();
     const double cpuAdded = OwnCpuSeconds();
     model.AddItem(ioPath::from(QString::fromStdString(clip)), store->GetPreset("mp4_h264_480p"));
