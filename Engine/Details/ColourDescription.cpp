@@ -42,6 +42,14 @@ void AddStreamSideData(AVStream* out, AVPacketSideDataType type, const T& value)
     std::memcpy(data, &value, sizeof(T));
 }
 
+void AddHdrSideData(AVStream* out, const HdrMetadata& metadata)
+{
+    if (metadata.mastering)
+        AddStreamSideData(out, AV_PKT_DATA_MASTERING_DISPLAY_METADATA, *metadata.mastering);
+    if (metadata.contentLight)
+        AddStreamSideData(out, AV_PKT_DATA_CONTENT_LIGHT_LEVEL, *metadata.contentLight);
+}
+
 long Units(AVRational r, int per)
 {
     return r.den ? std::lround(av_q2d(r) * per) : 0;
@@ -115,19 +123,9 @@ void CarryHdrMetadata(AVCodecContext* enc, AVStream* out, const HdrMetadata& met
         return;
     if (std::strcmp(enc->codec->name, "libx265") == 0)
         SetX265Params(enc, metadata);
-    if (metadata.mastering)
-        AddStreamSideData(out, AV_PKT_DATA_MASTERING_DISPLAY_METADATA, *metadata.mastering);
-    if (metadata.contentLight)
-        AddStreamSideData(out, AV_PKT_DATA_CONTENT_LIGHT_LEVEL, *metadata.contentLight);
+    AddHdrSideData(out, metadata);
 }
 
-void CopyHdrSideData(const AVStream* in, AVStream* out)
-{
-    const HdrMetadata m = ReadHdrMetadata(nullptr, in);
-    if (m.mastering)
-        AddStreamSideData(out, AV_PKT_DATA_MASTERING_DISPLAY_METADATA, *m.mastering);
-    if (m.contentLight)
-        AddStreamSideData(out, AV_PKT_DATA_CONTENT_LIGHT_LEVEL, *m.contentLight);
-}
+void CopyHdrSideData(const AVStream* in, AVStream* out) { AddHdrSideData(out, ReadHdrMetadata(nullptr, in)); }
 
 }  // namespace Tavrin::Engine::Details

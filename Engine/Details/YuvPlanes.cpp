@@ -5,6 +5,7 @@
 #include <cstring>
 
 extern "C" {
+#include <libavutil/csp.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -41,13 +42,11 @@ YuvPlanes::YuvPlanes(const AVFrame& frame)
         m_cOffset = 128 * unit;
         m_cRange = 224 * unit;
     }
-    switch (frame.colorspace) {
-    case AVCOL_SPC_BT709: m_kr = 0.2126f; m_kb = 0.0722f; break;
-    case AVCOL_SPC_FCC: m_kr = 0.30f; m_kb = 0.11f; break;
-    case AVCOL_SPC_SMPTE240M: m_kr = 0.212f; m_kb = 0.087f; break;
-    case AVCOL_SPC_BT2020_NCL:
-    case AVCOL_SPC_BT2020_CL: m_kr = 0.2627f; m_kb = 0.0593f; break;
-    default: break;  // BT.601 (470BG, 170M) and unspecified
+    // Unspecified, and the matrices that are no luma weighting (RGB, YCgCo): BT.601.
+    const AVLumaCoefficients* luma = av_csp_luma_coeffs_from_avcsp(frame.colorspace);
+    if (luma && frame.colorspace != AVCOL_SPC_RGB && frame.colorspace != AVCOL_SPC_YCGCO) {
+        m_kr = static_cast<float>(av_q2d(luma->cr));
+        m_kb = static_cast<float>(av_q2d(luma->cb));
     }
 }
 
