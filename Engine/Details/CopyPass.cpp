@@ -111,6 +111,16 @@ bool EndNeedsALaterPicture(const OpenedSource& src, AVFormatContext* probe, int6
     return false;
 }
 
+// A view of the source of its own that reads only its video, for looking ahead at its pictures.
+InputContextPtr OpenVideoProbe(const OpenedSource& src)
+{
+    InputContextPtr probe = OpenInput(src.job->path, &src.ctx->interrupt_callback);
+    for (unsigned k = 0; k < probe->nb_streams; ++k)
+        if (static_cast<int>(k) != src.video)
+            probe->streams[k]->discard = AVDISCARD_ALL;
+    return probe;
+}
+
 // Whether every kept span of the sources starts on a video key frame and ends where its
 // pictures need none after it, except where the container hides what the copy brings along:
 // before the first span (an edit list's start) and after the last (its end).
@@ -125,12 +135,8 @@ bool CutsFitTheKeyFrames(const std::vector<OpenedSource>& sources, const Muxer& 
         const int64_t lengthUs = src.DurationUs();
         InputContextPtr probe;
         auto open = [&] {
-            if (probe)
-                return;
-            probe = OpenInput(src.job->path, &src.ctx->interrupt_callback);
-            for (unsigned k = 0; k < probe->nb_streams; ++k)
-                if (static_cast<int>(k) != src.video)
-                    probe->streams[k]->discard = AVDISCARD_ALL;
+            if (!probe)
+                probe = OpenVideoProbe(src);
         };
         for (size_t si = 0; si < spans.size(); ++si) {
             const TimeSpan& span = spans[si];
@@ -262,11 +268,7 @@ void RunCopy(std::vector<OpenedSource>& sources, const CopyLayout& layout, Muxer
             // The picture the cut falls in is the piece's before: hidden whole, it does not
             // show in both. The piece starts with the first picture shown from the cut on.
             if (hideLeadIn && layout.video) {
-                const InputContextPtr probe = OpenInput(src.job->path, &src.ctx->interrupt_callback);
-                for (unsigned k = 0; k < probe->nb_streams; ++k)
-                    if (static_cast<int>(k) != src.video)
-                        probe->streams[k]->discard = AVDISCARD_ALL;
-                const CutPicture opening = FirstPictureFrom(src, probe.get(), span.startUs);
+                const CutPicture opening = FirstPictureFrom(src, OpenVideoProbe(src).get(), span.startUs);
                 if (opening.shownUs != AV_NOPTS_VALUE)
                     baseUs = std::max(span.startUs, opening.shownUs);
             }

@@ -1,14 +1,11 @@
 #include "Engine/Details/EncoderAffinity.h"
+#include "Engine/Details/EncoderTuning.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include <sched.h>
-
-extern "C" {
-#include <libavutil/opt.h>
-}
 
 namespace Tavrin::Engine::Details {
 
@@ -44,18 +41,11 @@ void FitX265ThreadsToAffinity(AVCodecContext* enc, const AVCodec* codec)
 {
     if (std::strcmp(codec->name, "libx265") != 0)
         return;
-    AVDictionary* params = nullptr;
-    if (av_opt_get_dict_val(enc->priv_data, "x265-params", 0, &params) < 0)
-        return;
     int cpus = AllowedCpuCount();
     if (enc->thread_count > 0)
         cpus = std::min(cpus, enc->thread_count);
-    if (!av_dict_get(params, "pools", nullptr, 0) && !av_dict_get(params, "numa-pools", nullptr, 0))
-        av_dict_set(&params, "pools", std::to_string(cpus).c_str(), 0);
-    if (!av_dict_get(params, "frame-threads", nullptr, 0))
-        av_dict_set(&params, "frame-threads", std::to_string(X265FrameThreads(cpus, enc->height)).c_str(), 0);
-    av_opt_set_dict_val(enc->priv_data, "x265-params", params, 0);
-    av_dict_free(&params);
+    SetX265ParamUnlessSet(enc, "pools", std::to_string(cpus), {"numa-pools"});
+    SetX265ParamUnlessSet(enc, "frame-threads", std::to_string(X265FrameThreads(cpus, enc->height)));
 }
 
 }  // namespace Tavrin::Engine::Details

@@ -15,25 +15,24 @@ constexpr int64_t kMpegMainLevelBuffer = 1835008;  // bits: MPEG-2 main level's 
 
 bool Is(const AVCodec* codec, const char* name) { return std::strcmp(codec->name, name) == 0; }
 
-// Sets one parameter of libx265's x265-params, unless already set.
-void SetX265Param(AVCodecContext* enc, const char* key, const char* value)
+}  // namespace
+
+void SetX265ParamUnlessSet(AVCodecContext* enc, const char* key, const std::string& value, std::initializer_list<const char*> standIns)
 {
     AVDictionary* params = nullptr;
     if (av_opt_get_dict_val(enc->priv_data, "x265-params", 0, &params) < 0)
         return;
-    if (!av_dict_get(params, key, nullptr, 0)) {
-        av_dict_set(&params, key, value, 0);
+    const bool set = av_dict_get(params, key, nullptr, 0)
+        || std::any_of(standIns.begin(), standIns.end(), [&](const char* k) { return av_dict_get(params, k, nullptr, 0); });
+    if (!set && av_dict_set(&params, key, value.c_str(), 0) >= 0)
         av_opt_set_dict_val(enc->priv_data, "x265-params", params, 0);
-    }
     av_dict_free(&params);
 }
-
-}  // namespace
 
 void TuneForStillPicture(AVCodecContext* enc, const AVCodec* codec)
 {
     if (Is(codec, "libx265"))
-        SetX265Param(enc, "bframes", "0");
+        SetX265ParamUnlessSet(enc, "bframes", "0");
 }
 
 void SetConstantBitrate(AVCodecContext* enc, const AVCodec* codec)
@@ -50,7 +49,7 @@ void SetConstantBitrate(AVCodecContext* enc, const AVCodec* codec)
     if (Is(codec, "libx264"))
         av_opt_set(enc->priv_data, "nal-hrd", "cbr", 0);
     if (Is(codec, "libx265"))
-        SetX265Param(enc, "strict-cbr", "1");
+        SetX265ParamUnlessSet(enc, "strict-cbr", "1");
 }
 
 }  // namespace Tavrin::Engine::Details

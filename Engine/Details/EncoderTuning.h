@@ -5,8 +5,15 @@ extern "C" {
 }
 
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 
 namespace Tavrin::Engine::Details {
+
+// Sets one of libx265's x265-params unless the job's options set it or a key standing in for
+// it (x265's "numa-pools" for "pools"); nothing for an encoder without x265-params.
+void SetX265ParamUnlessSet(AVCodecContext* enc, const char* key, const std::string& value,
+                           std::initializer_list<const char*> standIns = {});
 
 // The frames are one still picture, maybe a single frame: libx265 gets no B-frames. With
 // fewer frames than its B-frame delay it gives their packets a decoding time it never set,

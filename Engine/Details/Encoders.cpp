@@ -1,6 +1,7 @@
 #include "Engine/Details/Encoders.h"
 
 #include "Conf/CodecSelection.h"
+#include "Engine/Details/EncoderTuning.h"
 #include "Engine/EngineException.h"
 
 #include <algorithm>
@@ -148,14 +149,7 @@ void QuietEncoderConsole(AVCodecContext* enc, const AVCodec* codec)
 {
     if (std::strcmp(codec->name, "libx265") != 0)
         return;
-    AVDictionary* params = nullptr;
-    if (av_opt_get_dict_val(enc->priv_data, "x265-params", 0, &params) < 0)
-        return;
-    if (!av_dict_get(params, "log-level", nullptr, 0)) {
-        av_dict_set(&params, "log-level", "error", 0);
-        av_opt_set_dict_val(enc->priv_data, "x265-params", params, 0);
-    }
-    av_dict_free(&params);
+    SetX265ParamUnlessSet(enc, "log-level", "error");
 }
 
 void OpenEncoder(AVCodecContext* enc, const AVCodec* codec, AVStream* st, Muxer& muxer)

@@ -276,8 +276,7 @@ BuiltJob BuildJob(const std::vector<std::shared_ptr<DataItem>>& sources, const T
             return built;
         job.video.copy = copy;
         job.video.turnsAsDisplayRotation = copy && turnsByMetadata;
-        const auto firstItem = std::find_if(sources.begin(), sources.end(), [](const auto& s) { return s != nullptr; });
-        job.video.toneMapHdr = firstItem != sources.end() && IsDevicePreset((*firstItem)->GetPreset().get());
+        job.video.toneMapHdr = IsDevicePreset(first.GetPreset().get());
     }
     if (wantAudio) {
         built.error = TranslateAudio(translated, trimmed, *firstSound, facts, job.audio);

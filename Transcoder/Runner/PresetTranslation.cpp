@@ -200,7 +200,8 @@ bool IsDevicePreset(const Conf::IPreset* preset)
     if (!preset)
         return false;
     const auto tags = preset->GetTags();
-    return std::any_of(tags.begin(), tags.end(), [](const std::string& tag) { return tag.rfind("device_", 0) == 0; });
+    return std::any_of(tags.begin(), tags.end(),
+                       [](const std::string& tag) { return tag.rfind(Conf::IPreset::DEVICE_TAG_PREFIX, 0) == 0; });
 }
 
 bool OutputToneMapsHdr(const DataItem& item, const PresetOutput& output, const MediaStreamDetails& source)
