@@ -68,24 +68,29 @@ double QualityFactor(const Measured& m, const std::string& codec, std::int64_t s
     return at && measured && at->value > 0 ? measured->value / at->value : 1.0;
 }
 
+// The measure the settings are sized by; nullptr when they follow a bitrate.
+const Measured* MeasureOf(const Core::Property& codec, const std::string& id)
+{
+    const Measured* m = Find(id);
+    return m && (m->quality < 0 || HasQuality(codec)) ? m : nullptr;
+}
+
 }  // namespace MeasuredRateDetails
 
 namespace D = MeasuredRateDetails;
 
 bool HasMeasuredRate(const Core::Property& videoCodec)
 {
-    const D::Measured* m = D::Find(D::TextOf(videoCodec, D::Codec::TAG_CODEC_ID));
-    if (!m)
-        return false;
-    return m->quality < 0 || D::HasQuality(videoCodec);
+    return D::MeasureOf(videoCodec, D::TextOf(videoCodec, D::Codec::TAG_CODEC_ID)) != nullptr;
 }
 
 std::optional<double> MeasuredVideoRate(const Core::Property& videoCodec, const OutputFrame& frame)
 {
-    if (!HasMeasuredRate(videoCodec))
-        return std::nullopt;
     const std::string id = D::TextOf(videoCodec, D::Codec::TAG_CODEC_ID);
-    const D::Measured& m = *D::Find(id);
+    const D::Measured* found = D::MeasureOf(videoCodec, id);
+    if (!found)
+        return std::nullopt;
+    const D::Measured& m = *found;
     const double pixels = static_cast<double>(frame.width) * frame.height;
     if (pixels <= 0 || frame.frameRate <= 0)
         return std::nullopt;

@@ -379,6 +379,13 @@ void DataItem::SetProcessingError(const Proc::ProcessingError& error)
     m_impl->error = error;
 }
 
+void DataItem::ResetToReady()
+{
+    SetProcessingError(Proc::ProcessingError());
+    SetProgress(0);
+    SetStatus(DataItemStatusReady);
+}
+
 bool DataItem::IsValidForTranscoding() const
 {
     switch (GetStatus()) {

@@ -88,6 +88,8 @@ public:
     void SetProgress(int percent) { m_progress.store(percent); }
     Proc::ProcessingError GetProcessingError() const;
     void SetProcessingError(const Proc::ProcessingError& error);
+    // Waits as ready again, as before any conversion: no error, no progress.
+    void ResetToReady();
 
     bool IsChecked() const { return m_checked.load(); }
     void SetChecked(bool checked);

@@ -198,9 +198,7 @@ bool ForgetBatchResult(DataItem& item)
     case DataItemStatusITunesMissing:
     case DataItemStatusUploadAppMissing:
     case DataItemStatusDvdBurnAppMissing:
-        item.SetProcessingError(Proc::ProcessingError());
-        item.SetProgress(0);
-        item.SetStatus(DataItemStatusReady);
+        item.ResetToReady();
         return true;
     default:
         return false;

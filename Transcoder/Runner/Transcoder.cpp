@@ -293,9 +293,7 @@ struct RunnerState {
         for (const auto& item : reset) {
             if (item->GetStatus() == DataItemStatusReady && item->GetProcessingError().GetErrorCode() == 0)
                 continue;
-            item->SetProcessingError(Proc::ProcessingError());
-            item->SetProgress(0);
-            item->SetStatus(DataItemStatusReady);
+            item->ResetToReady();
             ItemChanged(item->GetUid());
         }
     }
