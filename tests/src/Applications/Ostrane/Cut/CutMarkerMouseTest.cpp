@@ -2,6 +2,7 @@
 // moves it (the cursor itself, with the button held through the window system), so the
 // timeline sees what it sees in the program: a click on a marker, a drag past the edge of a
 // zoomed timeline; and the markers' tooltips.
+#include "TrimEditorWindow.h"
 #include "Engine/MediaProbe.h"
 #include "Gui/AdvancedSliderThumb.h"
 #include "Transcoder/DataItem.h"
@@ -29,13 +30,6 @@ using Converter::Details::Timeline;
 using Converter::Details::TimelineMarker;
 constexpr std::int64_t kS = 1000000;
 
-QString ThirtySeconds()
-{
-    static const QString path = MakeMedia("marker30.mp4", {"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=5:duration=30",
-                                                           "-c:v", "libx264", "-preset", "ultrafast"});
-    return path;
-}
-
 // Two hours in a few hundred pictures.
 QString TwoHours()
 {
@@ -43,14 +37,6 @@ QString TwoHours()
                                                            "-c:v", "libx264", "-preset", "ultrafast"});
     return path;
 }
-
-struct MarkerItem : IDataItemSource {
-    std::shared_ptr<DataItem> item;
-    std::shared_ptr<DataItem> GetItemByUid(std::uint32_t uid) const override
-    {
-        return item && item->GetUid() == uid ? item : nullptr;
-    }
-};
 
 // The trim editor over one clip, 1100 pixels wide as in the program's window.
 class CutMarkerMouse : public testing::Test {
@@ -66,17 +52,9 @@ protected:
         // Room in the window on both sides of the timeline: the pointer goes there, and
         // offscreen a pointer outside every window reaches no widget.
         layout->setContentsMargins(150, 0, 150, 0);
-        auto* trimPage = new TrimSettingsWidget(m_window.get());
-        m_player = new PlayerControlPanel(m_window.get());
-        m_player->SetItemSource(&m_items);
-        m_player->SetTimeBounds(0, m_items.item->GetSourceDuration());
-        Converter::Details::CutPanel::Services services;
-        services.reveal = [](const QString&, const QStringList&) {};
-        services.saveFailed = [] {};
-        m_panel = new Converter::Details::CutPanel(m_player, services);
-        m_player->AttachCutPanel(m_panel, m_panel);
-        layout->addWidget(m_player);
-        layout->addWidget(trimPage);
+        const TrimEditorWidgets w = AddTrimEditor(layout, m_items);
+        m_player = w.player;
+        m_panel = w.panel;
         // No engine behind the player: a paused player shows where it is sought and reports
         // nothing back.
         m_window->show();
@@ -176,7 +154,7 @@ protected:
         Release(to);
     }
 
-    MarkerItem m_items;
+    OneItem m_items;
     std::unique_ptr<QWidget> m_window;
     PlayerControlPanel* m_player = nullptr;
     Converter::Details::CutPanel* m_panel = nullptr;
@@ -185,7 +163,7 @@ protected:
 // The markers' small buttons name the key that does the same.
 TEST_F(CutMarkerMouse, TheMarkerButtonsTooltipsNameTheirKeys)
 {
-    Open(ThirtySeconds());
+    Open(ThirtySecondClip());
     auto* playback = dynamic_cast<TimelineMarker*>(GetTimeline()->GetPlaybackMarker());
     ASSERT_TRUE(playback);
     EXPECT_EQ(playback->Button(Adapters::ITimelineMarker::Control::CutHere)->toolTip(), "Cut here (C)");
@@ -240,9 +218,9 @@ TEST_P(CutMarkerClick, TakesThePlaybackMarkerToTheCutAndLeavesTheCut)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, CutMarkerClick,
-    testing::Values(ClickRow{"ThirtySecondsAtTen", ThirtySeconds, 10 * kS, 20 * kS, 0, false},
-                    ClickRow{"ThirtySecondsZoomed", ThirtySeconds, 10 * kS, 11 * kS, 3, false},
-                    ClickRow{"ThirtySecondsDraggedIntoPlace", ThirtySeconds, 10 * kS, 25 * kS, 0, true},
+    testing::Values(ClickRow{"ThirtySecondsAtTen", ThirtySecondClip, 10 * kS, 20 * kS, 0, false},
+                    ClickRow{"ThirtySecondsZoomed", ThirtySecondClip, 10 * kS, 11 * kS, 3, false},
+                    ClickRow{"ThirtySecondsDraggedIntoPlace", ThirtySecondClip, 10 * kS, 25 * kS, 0, true},
                     ClickRow{"TwoHoursAt2400", TwoHours, 2400 * kS, 3000 * kS, 0, false},
                     ClickRow{"TwoHoursDraggedIntoPlace", TwoHours, 2400 * kS, 3300 * kS, 0, true}),
     [](const auto& r) { return std::string(r.param.name); });
@@ -294,8 +272,8 @@ TEST_P(CutMarkerDraggedPastTheEdge, ScrollsTheZoomWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CutMarkerDraggedPastTheEdge,
-                         testing::Values(EdgeRow{"ThirtySecondsRight", ThirtySeconds, 12 * kS, 3, 1},
-                                         EdgeRow{"ThirtySecondsLeft", ThirtySeconds, 18 * kS, 3, -1},
+                         testing::Values(EdgeRow{"ThirtySecondsRight", ThirtySecondClip, 12 * kS, 3, 1},
+                                         EdgeRow{"ThirtySecondsLeft", ThirtySecondClip, 18 * kS, 3, -1},
                                          EdgeRow{"TwoHoursRight", TwoHours, 2400 * kS, 8, 1},
                                          EdgeRow{"TwoHoursLeft", TwoHours, 4800 * kS, 8, -1}),
                          [](const auto& r) { return std::string(r.param.name); });

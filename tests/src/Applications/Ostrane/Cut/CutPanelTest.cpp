@@ -1,6 +1,7 @@
 // The trim editor's widgets on a real item, offscreen: markers set by key and by button,
 // a marker dragged with the mouse, segments deleted and restored, undo and redo by keys,
 // and the committed cut being the one the conversion uses.
+#include "TrimEditorWindow.h"
 #include "Core/AppLocations.h"
 #include "Engine/MediaProbe.h"
 #include "Gui/AdvancedSliderThumb.h"
@@ -52,43 +53,19 @@ using namespace Tavrin::Converter;
 using Cut = Proc::SettingsFilterCutController;
 constexpr std::int64_t S = 1000000;
 
-QString Clip()
-{
-    static const QString path = MakeMedia("panel30.mp4", {"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=5:duration=30",
-                                                          "-c:v", "libx264", "-preset", "ultrafast"});
-    return path;
-}
-
-// The editor's working copy is the item itself here.
-struct OneItem : IDataItemSource {
-    std::shared_ptr<DataItem> item;
-    std::shared_ptr<DataItem> GetItemByUid(std::uint32_t uid) const override
-    {
-        return item && item->GetUid() == uid ? item : nullptr;
-    }
-};
-
 class CutPanelTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(Clip().isEmpty());
-        m_items.item = std::make_shared<DataItem>(ioPath::from(Clip()), VideoPreset());
+        ASSERT_FALSE(ThirtySecondClip().isEmpty());
+        m_items.item = std::make_shared<DataItem>(ioPath::from(ThirtySecondClip()), VideoPreset());
         m_items.item->ExtractStreamsInfo();
         m_window = std::make_unique<QWidget>();
         m_window->resize(1100, 500);
-        auto* layout = new QVBoxLayout(m_window.get());
-        m_trimPage = new TrimSettingsWidget(m_window.get());  // the editor panel's segments
-        m_player = new PlayerControlPanel(m_window.get());
-        m_player->SetItemSource(&m_items);
-        m_player->SetTimeBounds(0, m_items.item->GetSourceDuration());
-        Converter::Details::CutPanel::Services services;
-        services.reveal = [](const QString&, const QStringList&) {};
-        services.saveFailed = [] {};
-        m_panel = new Converter::Details::CutPanel(m_player, services);
-        m_player->AttachCutPanel(m_panel, m_panel);
-        layout->addWidget(m_player);
-        layout->addWidget(m_trimPage);
+        const TrimEditorWidgets w = AddTrimEditor(new QVBoxLayout(m_window.get()), m_items);
+        m_trimPage = w.trimPage;  // the editor panel's segments
+        m_player = w.player;
+        m_panel = w.panel;
         // The player seeks where its timeline is moved; here it shows the position at once.
         QObject::connect(m_player, &PlayerControlPanel::PlaybackTimeChanged, m_player,
                          [this] { m_player->SetPlaybackPosition(m_player->GetCurrentPlaybackTime()); });
@@ -451,9 +428,9 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_FALSE(Clip().isEmpty());
+        ASSERT_FALSE(ThirtySecondClip().isEmpty());
         qRegisterMetaType<std::string>();
-        m_model.item = std::make_shared<DataItem>(ioPath::from(Clip()), VideoPreset());
+        m_model.item = std::make_shared<DataItem>(ioPath::from(ThirtySecondClip()), VideoPreset());
         m_model.item->ExtractStreamsInfo();
         EffectController::Services services;
         services.askApply = [] { return 1; };

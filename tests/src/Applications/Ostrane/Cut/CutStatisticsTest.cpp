@@ -1,5 +1,6 @@
 // What a trim session and a fragment save leave in the local usage file: the trim editor's
 // own counters in TRIM_CLOSED, and the save as a conversion marked as coming from it.
+#include "TrimEditorWindow.h"
 #include "Engine/MediaProbe.h"
 #include "Transcoder/DataItem.h"
 #include "Transcoder/Runner/ITranscoder.h"
@@ -25,13 +26,6 @@ namespace {
 
 using namespace Tavrin::Converter;
 constexpr std::int64_t S = 1000000;
-
-QString Clip()
-{
-    static const QString path = MakeMedia("stats30.mp4", {"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=5:duration=30",
-                                                          "-c:v", "libx264", "-preset", "ultrafast"});
-    return path;
-}
 
 // A runner that finishes every start at once, on a thread of its own, with the items' outputs.
 class InstantRunner : public ITranscoder {
@@ -71,20 +65,12 @@ private:
     std::thread m_thread;
 };
 
-struct WorkingCopy : IDataItemSource {
-    std::shared_ptr<DataItem> item;
-    std::shared_ptr<DataItem> GetItemByUid(std::uint32_t uid) const override
-    {
-        return item && item->GetUid() == uid ? item : nullptr;
-    }
-};
-
 class CutStatisticsTest : public StatisticsFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(Clip().isEmpty());
-        m_copy.item = std::make_shared<DataItem>(ioPath::from(Clip()), VideoPreset());
+        ASSERT_FALSE(ThirtySecondClip().isEmpty());
+        m_copy.item = std::make_shared<DataItem>(ioPath::from(ThirtySecondClip()), VideoPreset());
         m_copy.item->ExtractStreamsInfo();
         m_copy.item->SetOutputPath(ioPath::from(m_dir.filePath("out/stats30.mp4")));
         m_items.items.push_back(m_copy.item);  // the model the hub reads
@@ -94,19 +80,12 @@ protected:
         Converter::Adapters::SaveIntervalStatisticsHandler::AddStatisticsHandler(m_sharedHub);
 
         m_window = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(m_window.get());
-        m_page = new TrimSettingsWidget(m_window.get());
-        m_player = new PlayerControlPanel(m_window.get());
-        m_player->SetItemSource(&m_copy);
-        m_player->SetTimeBounds(0, m_copy.item->GetSourceDuration());
         Converter::Details::CutPanel::Services services;
         services.makeRunner = [] { return std::make_shared<InstantRunner>(); };
-        services.reveal = [](const QString&, const QStringList&) {};
-        services.saveFailed = [] {};
-        m_cut = new Converter::Details::CutPanel(m_player, services);
-        m_player->AttachCutPanel(m_cut, m_cut);
-        layout->addWidget(m_player);
-        layout->addWidget(m_page);
+        const TrimEditorWidgets w = AddTrimEditor(new QVBoxLayout(m_window.get()), m_copy, services);
+        m_page = w.trimPage;
+        m_player = w.player;
+        m_cut = w.panel;
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -131,7 +110,7 @@ protected:
         return found;
     }
 
-    WorkingCopy m_copy;
+    OneItem m_copy;
     std::unique_ptr<StatisticsHandler> m_hub;
     std::shared_ptr<StatisticsHandler> m_sharedHub;
     std::unique_ptr<QWidget> m_window;

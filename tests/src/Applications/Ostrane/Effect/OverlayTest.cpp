@@ -210,10 +210,7 @@ protected:
         m_item = std::make_shared<DataItem>(ioPath::from(MediaFixture::Path(media)), Tavrin::Test::VideoPreset());
         m_item->ExtractStreamsInfo();
         m_source.items[m_item->GetUid()] = m_item;
-        EffectController::Services services;
-        services.askApply = [] { return 0; };
-        services.alert = [](const QString&, const QString&) {};
-        m_mediator = std::make_unique<EffectMediator>(m_source, services);
+        m_mediator = QuietEditorOver(m_source);
         m_window = std::make_unique<Player::VideoPlaybackOpenglWindow>();
         m_window->resize(surface);
         m_renderer = std::make_shared<FakeRenderer>();

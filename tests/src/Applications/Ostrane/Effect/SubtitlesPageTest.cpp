@@ -78,10 +78,7 @@ protected:
             Proxy()->SetEditingPanel(std::make_shared<TrackEditorPanel>());
         m_item = LoadedItem(Media::MultiTrackMkv);
         m_source.items[m_item->GetUid()] = m_item;
-        EffectController::Services services;
-        services.askApply = [] { return 0; };
-        services.alert = [](const QString&, const QString&) {};
-        m_mediator = std::make_unique<EffectMediator>(m_source, services);
+        m_mediator = QuietEditorOver(m_source);
         m_controller = m_mediator->GetEffectController();
         m_controller->SetCurrentItem(m_item->GetUid());
     }

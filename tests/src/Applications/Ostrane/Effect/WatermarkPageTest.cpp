@@ -70,10 +70,7 @@ protected:
         m_item = std::make_shared<DataItem>(ioPath::from(MediaFixture::Path(Media::Mp4)), VideoPreset());
         m_item->ExtractStreamsInfo();
         m_source.items[m_item->GetUid()] = m_item;
-        EffectController::Services services;
-        services.askApply = [] { return 0; };
-        services.alert = [](const QString&, const QString&) {};
-        m_mediator = std::make_unique<EffectMediator>(m_source, services);
+        m_mediator = QuietEditorOver(m_source);
         m_controller = m_mediator->GetEffectController();
         m_controller->SetCurrentItem(m_item->GetUid());
         Panel().GetCaptionsWidget()->SetPictureFolder(m_pictures.path());

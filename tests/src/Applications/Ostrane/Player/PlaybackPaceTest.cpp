@@ -1,6 +1,7 @@
 // Clips of every common rate, and one of a variable rate on a 1/90000 clock, played from the
 // start in the player and in the editor with the real engine and widgets: the pictures shown
 // move on at the clip's own pace, never back, and the playback seeks nowhere by itself.
+#include "NoSoundDevice.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
 #include "Player/IAudioRenderer.h"
 #include "Player/IAudioRendererControl.h"
@@ -89,18 +90,6 @@ std::vector<double> PictureTimes(const QString& path)
         t -= times.front();
     return times;
 }
-
-// No sound device: the player keeps the system clock.
-class NoSoundDevice : public Player::IAudioRenderer, public Player::IAudioRendererControl {
-public:
-    bool Start(const Player::AudioFormat&, Player::IAudioSampleSource*) override { return false; }
-    void Stop() override {}
-    void SetVolume(int volume) override { m_volume = volume; }
-    int GetVolume() const override { return m_volume; }
-
-private:
-    int m_volume = 100;
-};
 
 // A sound device that takes the samples at the pace a real one plays them, with a fifth of a
 // second in its buffer: the player's clock follows the sound.

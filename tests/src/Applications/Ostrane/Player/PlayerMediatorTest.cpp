@@ -1,6 +1,7 @@
 // The player opened from the main window's list with the real engine on generated clips:
 // it plays, switches view, goes full screen and back with Esc, keeps the volume, reports
 // a missing or unreadable file and keeps files handed over while it is open.
+#include "NoSoundDevice.h"
 #include "src/Applications/Ostrane/Mediators/OrchestratorFixture.h"
 #include "Player/IAudioRenderer.h"
 #include "Player/Widgets/VideoPlaybackOpenglWindow.h"
@@ -83,18 +84,6 @@ int FrameOf(const QImage& picture)
     const double grey = qGray(rgb.pixel(rgb.width() / 2, rgb.height() / 2));
     return static_cast<int>(std::lround(grey * 219.0 / 255.0 / 2.0));
 }
-
-// No sound device, whatever the machine has: the player keeps the system clock.
-class NoSoundDevice : public Player::IAudioRenderer, public Player::IAudioRendererControl {
-public:
-    bool Start(const Player::AudioFormat&, Player::IAudioSampleSource*) override { return false; }
-    void Stop() override {}
-    void SetVolume(int volume) override { m_volume = volume; }
-    int GetVolume() const override { return m_volume; }
-
-private:
-    int m_volume = 100;
-};
 
 class PlayerMediatorTest : public testing::Test, public OrchestratorFixture {
 protected:
